@@ -1,0 +1,12 @@
+# Every third-party library is found here; only src/platform links them.
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
+find_package(JPEG REQUIRED)
+find_package(GIF REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Iconv)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
+find_package(fmt REQUIRED)
