@@ -1,0 +1,31 @@
+// Text conversions between the program's UTF-8 strings and the encodings of
+// files: 8-bit strings in a Windows code page and UTF-16LE wide strings.
+// Decoding never throws for bad data: a byte or unit that has no character
+// becomes U+FFFD. Encoding writes "?" for a character the code page lacks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv {
+
+constexpr unsigned kDefaultCodePage = 1252;
+
+// Windows code page numbers (1250-1258, 437, 850, 866, 874, 932, 936, 949,
+// 950, 20866, 28591-28605, 65001, ...). An unknown number raises
+// EConvertError; the bytes themselves never do.
+std::string CodePageToUtf8(std::string_view bytes, unsigned codePage = kDefaultCodePage);
+std::string Utf8ToCodePage(std::string_view text, unsigned codePage = kDefaultCodePage);
+
+// UTF-16 in both directions; an unpaired surrogate or a malformed UTF-8
+// sequence becomes U+FFFD. Bytes are little-endian; an odd last byte is
+// malformed.
+std::string Utf16ToUtf8(std::u16string_view text);
+std::string Utf16LEToUtf8(std::span<const uint8_t> bytes);
+std::u16string Utf8ToUtf16(std::string_view text);
+std::vector<uint8_t> Utf8ToUtf16LE(std::string_view text);
+
+} // namespace nv
