@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {
