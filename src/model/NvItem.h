@@ -1,0 +1,260 @@
+// The item base class TNvItem, the owner interface TNvItemOwner that every
+// container of items implements, the owning list TNvItemList and the factory
+// CreateItemOfKind.
+//
+// Everything that stands in the music or on a page is a TNvItem, told apart
+// by its one-byte type (TNvItemType, model/NvTypes.h). An item carries a
+// fixed record: the bytes that documents store for it as its record's fixed
+// block, read and written here through typed little-endian accessors at
+// fixed offsets (never by copying into a C++ struct).
+//
+// Ownership
+// ---------
+// An item's owner is a TNvItemOwner: a measure (its items), a column (its
+// column marks), a part or the score (their page objects), a note or rest
+// (the items attached to it) or a grace-note group (its grace notes). The
+// owner keeps its items in a TNvItemList and frees them; an item leaves its
+// owner's list when it is destroyed.
+//
+//   - `new TNvNote(Owner)` (or CreateItemOfKind(Type, Owner)) stores Owner and
+//     calls Owner->ItemCreated(item). The owner appends the item to its list,
+//     unless the list is suspended (TNvItemList::Suspended): then the creator
+//     inserts the item at the position it wants itself (list.Insert).
+//   - `delete item` calls Owner->ItemDestroyed(item) from ~TNvItem, after the
+//     derived destructors have freed the item's own attached items. The owner
+//     removes the item from every list that may hold it; removing an item
+//     that is not there does nothing.
+//   - An owner frees its items in its destructor by calling Clear() on its
+//     lists while it is still whole (first thing in the destructor body), so
+//     that each item leaves the lists while they still exist. A list that is
+//     destroyed with items still in it frees them without calling back.
+//
+// How a container implements the interface (sketch):
+//
+//   class TNvMeasure : public TComponent-or-whatever, public TNvItemOwner {
+//     TNvItemList FItems;
+//     uint8_t OwnerType() const override { return kMeasureOwnerType; }
+//     TNvMeasure *OwnerAsMeasure() override { return this; }
+//     void ItemCreated(TNvItem &Item) override { FItems.Attach(&Item); }
+//     void ItemDestroyed(TNvItem &Item) noexcept override
+//     { FItems.Remove(&Item); /* and from the beam lists */ }
+//     ~TNvMeasure() { FItems.Clear(); }
+//   };
+//
+// Owner type byte
+// ---------------
+// Code that asks what an item hangs on inspects OwnerType(): a note answers
+// its own type (20, or 43 for a secondary head), a rest 21, a grace group 32,
+// a measure 8 (kMeasureOwnerType); the column, the part and the score answer
+// itNone (0). The answer is the owner's class, never a byte read from a
+// document, so a damaged record cannot make a measure look like a note.
+// OwnerAsItem and OwnerAsMeasure are the checked ways from an owner to the
+// object behind it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/NvTypes.h"
+#include "platform/rtl/Classes.h"
+
+namespace nv {
+
+class TStream;
+class TNvItem;
+class TNvMeasure;
+struct TNvCalcItem;
+using PNvCalcItem = TNvCalcItem *;
+
+// What holds items. See the header comment for the protocol.
+class TNvItemOwner
+{
+public:
+  // The owner's type byte: an item owner answers its item type, a measure
+  // kMeasureOwnerType (8), every other owner itNone.
+  virtual uint8_t OwnerType() const = 0;
+  // Called by TNvItem's constructor with the item under construction (only
+  // its TNvItem part exists: do not call its virtual functions). Append it
+  // to the list, unless the list is suspended.
+  virtual void ItemCreated(TNvItem &Item) = 0;
+  // Called by ~TNvItem. Remove the item from every list that may hold it.
+  virtual void ItemDestroyed(TNvItem &Item) noexcept = 0;
+  // The item this owner is (a note, rest or grace group), else nullptr.
+  virtual TNvItem *OwnerAsItem() { return nullptr; }
+  // The measure this owner is, else nullptr.
+  virtual TNvMeasure *OwnerAsMeasure() { return nullptr; }
+
+protected:
+  TNvItemOwner() = default;
+  TNvItemOwner(const TNvItemOwner &) = delete;
+  TNvItemOwner &operator=(const TNvItemOwner &) = delete;
+  ~TNvItemOwner() = default;
+};
+
+// A list of items that it owns and frees.
+class TNvItemList
+{
+public:
+  TNvItemList() = default;
+  TNvItemList(const TNvItemList &) = delete;
+  TNvItemList &operator=(const TNvItemList &) = delete;
+  // Frees the items still held, without calling back into their owner (which
+  // is being destroyed); owners call Clear() before this.
+  ~TNvItemList();
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool Empty() const { return FItems.empty(); }
+  // The item at Index, nullptr when out of range.
+  TNvItem *Items(int Index) const;
+  int IndexOf(const TNvItem *Item) const;
+
+  void Add(TNvItem *Item) { FItems.push_back(Item); }
+  // Inserts at Index; an index out of range appends.
+  void Insert(int Index, TNvItem *Item);
+  // Removes the first occurrence; false when the item is not in the list.
+  bool Remove(const TNvItem *Item) noexcept;
+  // Frees every item, last first. Each item's destructor reaches its owner's
+  // ItemDestroyed, which removes it; an item that does not leave the list
+  // that way is taken out here.
+  void Clear();
+
+  // While suspended, Attach adds nothing: the creator of an item inserts it
+  // at a chosen position itself.
+  bool Suspended() const { return FSuspended; }
+  void SetSuspended(bool Value) { FSuspended = Value; }
+  // What an owner's ItemCreated does: append unless suspended.
+  void Attach(TNvItem *Item)
+  {
+    if (!FSuspended)
+      Add(Item);
+  }
+
+  std::vector<TNvItem *>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<TNvItem *>::const_iterator end() const { return FItems.end(); }
+
+private:
+  std::vector<TNvItem *> FItems;
+  bool FSuspended = false;
+};
+
+// Suspends a list for a positioned insert, restoring the previous state.
+class TNvListSuspension
+{
+public:
+  explicit TNvListSuspension(TNvItemList &List) : FList(List), FWas(List.Suspended())
+  {
+    List.SetSuspended(true);
+  }
+  ~TNvListSuspension() { FList.SetSuspended(FWas); }
+  TNvListSuspension(const TNvListSuspension &) = delete;
+  TNvListSuspension &operator=(const TNvListSuspension &) = delete;
+
+private:
+  TNvItemList &FList;
+  bool FWas;
+};
+
+class TNvItem : public TPersistent
+{
+public:
+  // Stores the owner (may be nullptr) and enters the item into its list
+  // (TNvItemOwner::ItemCreated). The type byte starts as itNone; every item
+  // class sets its own, and CreateItemOfKind sets the requested one.
+  explicit TNvItem(TNvItemOwner *AOwner);
+  // Leaves the owner's lists (TNvItemOwner::ItemDestroyed).
+  ~TNvItem() override;
+
+  TNvItemOwner *Owner() const { return FOwner; }
+  uint8_t ItemType() const { return FItemType; }
+  // Stores the type byte (TNvMark also prepares its word list).
+  virtual void SetItemType(uint8_t Type) { FItemType = Type; }
+
+  // The newest layout record made for the item, set by the typesetter.
+  PNvCalcItem CalcItem() const { return FCalcItem; }
+  void SetCalcItem(PNvCalcItem Value) { FCalcItem = Value; }
+
+  // The fixed record: RecordSize() bytes, zero-filled when the class sets
+  // its size, then given the class's defaults.
+  uint16_t RecordSize() const { return static_cast<uint16_t>(FRecord.size()); }
+  std::span<uint8_t> Record() { return FRecord; }
+  std::span<const uint8_t> Record() const { return FRecord; }
+
+  // Little-endian fields of the record. An access beyond the record is a
+  // programming error and raises Exception.
+  uint8_t GetU8(size_t Offset) const;
+  uint16_t GetU16(size_t Offset) const;
+  int16_t GetI16(size_t Offset) const { return static_cast<int16_t>(GetU16(Offset)); }
+  uint32_t GetU32(size_t Offset) const;
+  void SetU8(size_t Offset, uint8_t Value);
+  void SetU16(size_t Offset, uint16_t Value);
+  void SetI16(size_t Offset, int16_t Value) { SetU16(Offset, static_cast<uint16_t>(Value)); }
+  void SetU32(size_t Offset, uint32_t Value);
+
+  // Reads the item's stored record (the stream stands at its length field).
+  // The base reads the frame and the fixed block into the record and skips
+  // the rest; every item class reads its own gated parts as well.
+  virtual void LoadFromStream(TStream &Stream);
+
+  // Copies the record of an item of the same class; other sources go to
+  // the inherited assignment (which raises). Classes with further data
+  // override it, call it, and copy the rest.
+  void Assign(const TPersistent &Source) override;
+
+  // The measure that holds the item: through a note or rest it is attached
+  // to, and through a grace group; nullptr for page objects and loose items.
+  TNvMeasure *OwnerMeasure() const;
+
+protected:
+  // Sets the record to Size zero bytes.
+  void SetRecordSize(uint16_t Size) { FRecord.assign(Size, 0); }
+
+private:
+  friend class TNvItemList;
+  void CheckRange(size_t Offset, size_t Width) const;
+
+  TNvItemOwner *FOwner;
+  uint8_t FItemType = itNone;
+  PNvCalcItem FCalcItem = nullptr;
+  std::vector<uint8_t> FRecord;
+};
+
+// The C++ classes that item type codes make.
+enum class TNvItemClass : uint8_t
+{
+  None, // the code makes no item
+  Mark,
+  Note,
+  Pause,
+  Effect,
+  Liga,
+  Chord,
+  Vorschlag,
+  Lyric,
+  Frame,
+  Bend,
+  OleObject,
+  Text,
+  Image,
+  Line,
+  Rectangle,
+  Arc,
+  PageMark,
+  MIDIEvent,
+  Sound,
+};
+
+// The class that CreateItemOfKind makes for a type code.
+TNvItemClass ItemClassOfKind(uint8_t Type);
+// The class's name ("TNvNote"), "" for None.
+const char *ItemClassName(TNvItemClass Class);
+
+// The item for a type code, created with Owner (and so entered into its
+// list unless suspended) and given the type through SetItemType; nullptr,
+// with nothing created, for a code that makes no item. Without an owner, or
+// under a suspended list, the caller owns the result.
+TNvItem *CreateItemOfKind(uint8_t Type, TNvItemOwner *Owner);
+
+} // namespace nv
