@@ -277,7 +277,6 @@ void TMemoryStream::SetSize(int64_t size)
   if (size < 0 || static_cast<uint64_t>(size) > FData.max_size())
     throw EWriteError("Invalid stream size");
   FData.resize(static_cast<size_t>(size));
-  FData.shrink_to_fit();
   FPosition = std::min(FPosition, size);
 }
 
