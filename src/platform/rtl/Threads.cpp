@@ -146,11 +146,12 @@ bool CheckSynchronize(int TimeoutMs)
   return Ran;
 }
 
-void SetSynchronizeWakeup(std::function<void()> Wakeup)
+std::function<void()> SetSynchronizeWakeup(std::function<void()> Wakeup)
 {
   TSyncState &S = SyncState();
   std::lock_guard<std::mutex> Lock(S.Lock);
-  S.Wakeup = std::move(Wakeup);
+  std::swap(S.Wakeup, Wakeup);
+  return Wakeup;
 }
 
 void SetSynchronizeShutdown(bool ShutDown)

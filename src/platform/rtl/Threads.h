@@ -48,7 +48,8 @@ bool IsMainThread();
 // synchronised call goes back to the waiting worker.
 bool CheckSynchronize(int TimeoutMs = 0);
 // Called, on the posting thread, after every call posted for the main thread.
-void SetSynchronizeWakeup(std::function<void()> Wakeup);
+// Answers the hook it replaces.
+std::function<void()> SetSynchronizeWakeup(std::function<void()> Wakeup);
 // See the top of this file.
 void SetSynchronizeShutdown(bool ShutDown);
 
