@@ -55,6 +55,7 @@ public:
   // the existing index and adds nothing, dupError raises EStringListError.
   int Add(const std::string &S) { return AddObject(S, nullptr); }
   int AddObject(const std::string &S, TObject *AObject, std::int32_t ATag = 0);
+  // Adds Source's entries; their objects only when this list does not own its own.
   void AddStrings(const TStringList &Source);
   // Inserts before Index (appends when out of range); raises EStringListError
   // on a sorted list.

@@ -65,7 +65,8 @@ public:
   TThread();
   ~TThread() override;
 
-  // Starts Execute on a new thread; later calls do nothing.
+  // Starts Execute on a new thread; later calls do nothing. A thread that is
+  // terminated before Execute begins skips it (OnTerminate still runs).
   void Start();
   // Asks Execute to end; it is not interrupted.
   void Terminate();
