@@ -335,9 +335,7 @@ TFileStream::TFileStream(const std::string &fileName, TFileMode mode) : FFileNam
     throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") +
                       fileName + "\". " + std::strerror(error));
   }
-  struct stat info
-  {
-  };
+  struct stat info = {};
   if (::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(FHandle);
     FHandle = -1;
@@ -395,9 +393,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 
 int64_t TFileStream::Size()
 {
-  struct stat info
-  {
-  };
+  struct stat info = {};
   if (::fstat(FHandle, &info) != 0)
     throw EReadError("Cannot read the size of \"" + FFileName + "\"");
   return static_cast<int64_t>(info.st_size);
