@@ -1,0 +1,480 @@
+// Font files, their tables, the face substitution table and the resolution of
+// a logical font to a face and a scale.
+#include "platform/graphics/FontFaces.h"
+
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Numeric.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+namespace nv {
+
+namespace {
+
+// Big-endian reads from a font table; reads past its end give 0.
+class TTable
+{
+public:
+  explicit TTable(QByteArray Bytes) : FBytes(std::move(Bytes)) {}
+  bool Has(int Offset, int Length) const { return Offset >= 0 && Offset + Length <= FBytes.size(); }
+  int U16(int Offset) const
+  {
+    if (!Has(Offset, 2))
+      return 0;
+    const auto *P = reinterpret_cast<const unsigned char *>(FBytes.constData()) + Offset;
+    return (P[0] << 8) | P[1];
+  }
+  int I16(int Offset) const { return std::int16_t(std::uint16_t(U16(Offset))); }
+
+private:
+  QByteArray FBytes;
+};
+
+// A family and its four style files (regular, bold, italic, bold italic);
+// an empty name means the regular file serves that style.
+struct TFamilyFiles
+{
+  const char *Family;
+  const char *Folder;
+  const char *Files[4];
+};
+
+constexpr const char *LiberationFolder = "/usr/share/fonts/truetype/liberation2/";
+constexpr const char *UrwFolder = "/usr/share/fonts/opentype/urw-base35/";
+constexpr const char *DefaultFamily = "Liberation Sans";
+
+const TFamilyFiles TextFamilies[] = {
+    {"Liberation Sans",
+     LiberationFolder,
+     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+      "LiberationSans-BoldItalic.ttf"}},
+    {"Liberation Serif",
+     LiberationFolder,
+     {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
+      "LiberationSerif-BoldItalic.ttf"}},
+    {"Liberation Mono",
+     LiberationFolder,
+     {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+      "LiberationMono-BoldItalic.ttf"}},
+    // A chancery italic with one style only.
+    {"Z003", UrwFolder, {"Z003-MediumItalic.otf", "", "", ""}},
+    {"C059", UrwFolder, {"C059-Roman.otf", "C059-Bold.otf", "C059-Italic.otf", "C059-BdIta.otf"}},
+};
+
+// Faces the documents name, by the family that stands in for each. Modern
+// No. 20 is a high-contrast modern serif with vertical stress and ball
+// terminals; Century (C059) comes from the same modern lineage and keeps that
+// look, where Times would only match its narrowness.
+const std::pair<const char *, const char *> Substitutes[] = {
+    {"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"}, {"Monotype Corsiva", "Z003"},
+    {"Modern No. 20", "C059"},          {"MS Sans Serif", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},      {"Verdana", "Liberation Sans"},
+};
+
+const TFamilyFiles &TextFamily(const std::string &Name)
+{
+  std::string Family = DefaultFamily;
+  for (const TFamilyFiles &F : TextFamilies)
+    if (SameText(F.Family, Name))
+      return F;
+  for (const auto &[Face, Substitute] : Substitutes)
+    if (SameText(Face, Name))
+      Family = Substitute;
+  for (const TFamilyFiles &F : TextFamilies)
+    if (Family == F.Family)
+      return F;
+  return TextFamilies[0];
+}
+
+int StyleIndex(TFontStyles Style)
+{
+  return (Style.Contains(fsBold) ? 1 : 0) + (Style.Contains(fsItalic) ? 2 : 0);
+}
+
+// Every face loaded so far, by file. Faces are never freed while the program
+// runs (a replaced music font is kept), so a resolved font stays valid.
+class TFaceRegistry
+{
+public:
+  static TFaceRegistry &Instance()
+  {
+    // Deliberately never destroyed: font engines must not outlive the
+    // application object, which may go first at exit.
+    static TFaceRegistry *Registry = new TFaceRegistry;
+    return *Registry;
+  }
+
+  TFaceChoice Find(const std::string &Name, TFontStyles Style)
+  {
+    std::lock_guard Lock(FMutex);
+    if (const char *File = MusicFile(Name)) {
+      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
+        return {Face, true};
+      return {Default(Style), true};
+    }
+    const TFamilyFiles &Family = TextFamily(Name);
+    if (TFontFace *Face = LoadStyle(Family, Style))
+      return {Face, false};
+    return {Default(Style), false};
+  }
+
+  bool RegisterMusic(const std::string &Folder)
+  {
+    std::lock_guard Lock(FMutex);
+    FMusicFolder = Folder;
+    bool All = true;
+    for (const char *File : {MusicFontFile, JazzMusicFontFile}) {
+      const std::string Path = IncludeTrailingPathDelimiter(Folder) + File;
+      // Read the file again: it may have been rebuilt since.
+      auto It = FFaces.find(Path);
+      if (It != FFaces.end()) {
+        if (It->second)
+          FRetired.push_back(std::move(It->second));
+        FFaces.erase(It);
+      }
+      All = Load(Path) != nullptr && All;
+    }
+    return All;
+  }
+
+  static const char *MusicFile(const std::string &Name)
+  {
+    if (SameText(Name, MusicFaceName))
+      return MusicFontFile;
+    if (SameText(Name, JazzMusicFaceName))
+      return JazzMusicFontFile;
+    return nullptr;
+  }
+
+private:
+  const std::string &MusicFolder()
+  {
+    if (!FMusicFolder)
+      FMusicFolder = ProgramDir();
+    return *FMusicFolder;
+  }
+
+  TFontFace *Load(const std::string &Path)
+  {
+    auto It = FFaces.find(Path);
+    if (It == FFaces.end())
+      It = FFaces.emplace(Path, TFontFace::LoadFile(Path)).first;
+    return It->second.get();
+  }
+
+  TFontFace *LoadStyle(const TFamilyFiles &Family, TFontStyles Style)
+  {
+    const char *File = Family.Files[StyleIndex(Style)];
+    if (*File)
+      if (TFontFace *Face = Load(std::string(Family.Folder) + File))
+        return Face;
+    return Load(std::string(Family.Folder) + Family.Files[0]);
+  }
+
+  TFontFace *Default(TFontStyles Style)
+  {
+    if (TFontFace *Face = LoadStyle(TextFamilies[0], Style))
+      return Face;
+    if (!FSystemDefault)
+      FSystemDefault = TFontFace::SystemDefault();
+    return FSystemDefault.get();
+  }
+
+  std::mutex FMutex;
+  std::optional<std::string> FMusicFolder;
+  std::map<std::string, std::unique_ptr<TFontFace>> FFaces;
+  std::vector<std::unique_ptr<TFontFace>> FRetired;
+  std::unique_ptr<TFontFace> FSystemDefault;
+};
+
+void RequireApplication()
+{
+  if (!QGuiApplication::instance())
+    throw Exception("Fonts need the application object (EnsureGuiRuntime)");
+}
+
+// Code points of a text: byte codes for music faces, else UTF-8 (a malformed
+// sequence gives U+FFFD per byte).
+std::vector<char32_t> TextCodes(const std::string &Text, bool ByteCodes)
+{
+  std::vector<char32_t> Codes;
+  Codes.reserve(Text.size());
+  if (ByteCodes) {
+    for (unsigned char B : Text)
+      Codes.push_back(B);
+    return Codes;
+  }
+  const std::u16string Units = Utf8ToUtf16(Text);
+  for (std::size_t I = 0; I < Units.size(); ++I) {
+    const char16_t U = Units[I];
+    if (U >= 0xD800 && U < 0xDC00 && I + 1 < Units.size()) {
+      Codes.push_back(0x10000 + ((char32_t(U) - 0xD800) << 10) + (Units[++I] - 0xDC00));
+      continue;
+    }
+    Codes.push_back(U);
+  }
+  return Codes;
+}
+
+} // namespace
+
+int TFaceTables::Advance(std::uint32_t Glyph) const
+{
+  if (Advances.empty())
+    return 0;
+  return Glyph < Advances.size() ? Advances[Glyph] : Advances.back();
+}
+
+TFontFace::TFontFace(const QRawFont &Raw) : FRaw(Raw), FFamily(Raw.familyName().toStdString())
+{
+  TFaceTables &T = FTables;
+  const TTable Head(Raw.fontTable("head"));
+  const TTable Hhea(Raw.fontTable("hhea"));
+  const TTable Os2(Raw.fontTable("OS/2"));
+  const TTable Post(Raw.fontTable("post"));
+  const TTable Maxp(Raw.fontTable("maxp"));
+  const TTable Hmtx(Raw.fontTable("hmtx"));
+
+  const int Units = Head.U16(18);
+  T.UnitsPerEm = Units >= 16 && Units <= 16384 ? Units : 2048;
+  T.HheaAscender = Hhea.I16(4);
+  T.HheaDescender = Hhea.I16(6);
+  T.HheaLineGap = Hhea.I16(8);
+  T.MaxAdvance = Hhea.U16(10);
+
+  // Advance widths: one per long metric, the last repeated for the rest.
+  const int Glyphs = Maxp.U16(4);
+  int LongMetrics = Hhea.U16(34);
+  while (LongMetrics > 0 && !Hmtx.Has((LongMetrics - 1) * 4, 2))
+    --LongMetrics;
+  for (int G = 0; G < LongMetrics; ++G)
+    T.Advances.push_back(std::uint16_t(Hmtx.U16(G * 4)));
+  if (LongMetrics > 0)
+    T.Advances.resize(std::max(Glyphs, LongMetrics), T.Advances.back());
+
+  long long Sum = 0, Count = 0;
+  for (std::uint16_t A : T.Advances)
+    if (A > 0) {
+      Sum += A;
+      ++Count;
+    }
+  const int MeanAdvance = Count > 0 ? int(Sum / Count) : T.UnitsPerEm / 2;
+
+  if (Os2.Has(0, 78)) {
+    T.AvgCharWidth = Os2.I16(2);
+    T.WeightClass = Os2.U16(4);
+    T.StrikeoutSize = Os2.I16(26);
+    T.StrikeoutPosition = Os2.I16(28);
+    T.Italic = (Os2.U16(62) & 1) != 0;
+    T.WinAscent = Os2.U16(74);
+    T.WinDescent = Os2.U16(76);
+  } else {
+    T.WinAscent = T.HheaAscender;
+    T.WinDescent = -T.HheaDescender;
+  }
+  if (T.WinAscent + T.WinDescent <= 0) {
+    T.WinAscent = T.UnitsPerEm * 4 / 5;
+    T.WinDescent = T.UnitsPerEm / 5;
+  }
+  if (T.AvgCharWidth <= 0)
+    T.AvgCharWidth = MeanAdvance;
+  if (T.MaxAdvance <= 0)
+    T.MaxAdvance =
+        T.Advances.empty() ? T.UnitsPerEm : *std::max_element(T.Advances.begin(), T.Advances.end());
+  T.UnderlinePosition = Post.I16(8);
+  T.UnderlineThickness = Post.I16(10);
+  if (T.UnderlineThickness <= 0)
+    T.UnderlineThickness = std::max(1, T.UnitsPerEm / 20);
+  if (T.UnderlinePosition == 0)
+    T.UnderlinePosition = -T.UnitsPerEm / 10;
+  if (T.StrikeoutSize <= 0)
+    T.StrikeoutSize = T.UnderlineThickness;
+  if (T.StrikeoutPosition <= 0)
+    T.StrikeoutPosition = T.UnitsPerEm / 4;
+}
+
+std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
+{
+  RequireApplication();
+  QFile File(QString::fromStdString(Path));
+  if (!File.open(QIODevice::ReadOnly))
+    return nullptr;
+  const QByteArray Data = File.readAll();
+  if (Data.isEmpty())
+    return nullptr;
+  QRawFont Raw(Data, 16.0, QFont::PreferNoHinting);
+  if (!Raw.isValid() || Raw.fontTable("head").size() < 20)
+    return nullptr;
+  // Also known to the toolkit by family, for widgets that show the face.
+  QFontDatabase::addApplicationFontFromData(Data);
+  std::unique_ptr<TFontFace> Face(new TFontFace(Raw));
+  Face->FData = Data;
+  return Face;
+}
+
+std::unique_ptr<TFontFace> TFontFace::SystemDefault()
+{
+  RequireApplication();
+  QFont Font;
+  Font.setHintingPreference(QFont::PreferNoHinting);
+  Font.setPixelSize(16);
+  const QRawFont Raw = QRawFont::fromFont(Font);
+  if (!Raw.isValid())
+    return nullptr;
+  return std::unique_ptr<TFontFace>(new TFontFace(Raw));
+}
+
+std::uint32_t TFontFace::GlyphFor(char32_t Code)
+{
+  const auto It = FGlyphs.find(Code);
+  if (It != FGlyphs.end())
+    return It->second;
+  const QString S = QString::fromUcs4(&Code, 1);
+  const QList<quint32> Indexes = FRaw.glyphIndexesForString(S);
+  const std::uint32_t Glyph = Indexes.isEmpty() ? 0 : Indexes.front();
+  FGlyphs.emplace(Code, Glyph);
+  return Glyph;
+}
+
+const QRawFont &TFontFace::RawFont(double PixelSize)
+{
+  auto It = FSized.find(PixelSize);
+  if (It != FSized.end())
+    return It->second;
+  if (FSized.size() >= 64)
+    FSized.clear();
+  QRawFont Sized;
+  if (!FData.isEmpty()) {
+    Sized = QRawFont(FData, PixelSize, QFont::PreferNoHinting);
+  } else {
+    Sized = FRaw;
+    Sized.setPixelSize(PixelSize);
+  }
+  return FSized.emplace(PixelSize, Sized).first->second;
+}
+
+int TResolvedFont::Vertical(int Units) const
+{
+  return MulDiv(Units, ScaleNum, ScaleDen);
+}
+
+int TResolvedFont::Horizontal(int Units) const
+{
+  return MulDiv(Units, WidthNum, WidthDen);
+}
+
+double TResolvedFont::PixelSize() const
+{
+  return Face ? double(Face->Tables().UnitsPerEm) * ScaleNum / ScaleDen : 0.0;
+}
+
+double TResolvedFont::HorizontalStretch() const
+{
+  return (double(WidthNum) / WidthDen) / (double(ScaleNum) / ScaleDen);
+}
+
+TFaceChoice FindFace(const std::string &Name, TFontStyles Style)
+{
+  RequireApplication();
+  return TFaceRegistry::Instance().Find(Name, Style);
+}
+
+std::string SubstituteFace(const std::string &Face)
+{
+  if (IsMusicFace(Face))
+    return SameText(Face, MusicFaceName) ? MusicFaceName : JazzMusicFaceName;
+  return TextFamily(Face).Family;
+}
+
+bool IsMusicFace(const std::string &Face)
+{
+  return TFaceRegistry::MusicFile(Face) != nullptr;
+}
+
+std::string ResolveFontFamily(const std::string &Face, TFontStyles Style)
+{
+  const TFaceChoice Choice = FindFace(Face, Style);
+  return Choice.Face ? Choice.Face->Family() : std::string();
+}
+
+bool RegisterMusicFonts(const std::string &Folder)
+{
+  RequireApplication();
+  return TFaceRegistry::Instance().RegisterMusic(Folder);
+}
+
+TResolvedFont ResolveFont(const TFontData &Font)
+{
+  constexpr int Largest = 100000; // pixels; keeps every scaled length within 32 bits
+  TResolvedFont R;
+  const TFaceChoice Choice = FindFace(Font.Name, Font.Style);
+  R.Face = Choice.Face;
+  R.ByteCodes = Choice.Music || Font.Charset == SYMBOL_CHARSET;
+  if (!R.Face)
+    return R;
+  const TFaceTables &T = R.Face->Tables();
+  const int PixelsPerInch = Font.PixelsPerInch > 0 ? std::min(Font.PixelsPerInch, 100000) : 96;
+  int Height = std::clamp(Font.Height, -Largest, Largest);
+  if (Height == 0)
+    Height = -MulDiv(12, PixelsPerInch, 72);
+  if (Height < 0) {
+    R.ScaleNum = -Height;
+    R.ScaleDen = T.UnitsPerEm;
+  } else {
+    R.ScaleNum = Height;
+    R.ScaleDen = T.WinAscent + T.WinDescent;
+  }
+  R.WidthNum = R.ScaleNum;
+  R.WidthDen = R.ScaleDen;
+  const int Width = std::min(std::abs(std::max(Font.Width, -Largest)), Largest);
+  if (Width > 0) {
+    R.WidthNum = Width;
+    R.WidthDen = T.AvgCharWidth;
+  }
+  return R;
+}
+
+TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
+{
+  TGlyphLayout L;
+  if (!Font.Face)
+    return L;
+  const std::vector<char32_t> Codes = TextCodes(Text, Font.ByteCodes);
+  L.Glyphs.reserve(Codes.size());
+  L.X.reserve(Codes.size());
+  for (char32_t Code : Codes) {
+    const std::uint32_t Glyph = Font.Face->GlyphFor(Code);
+    L.Glyphs.push_back(Glyph);
+    L.X.push_back(L.Width);
+    L.Width += Font.Horizontal(Font.Face->Tables().Advance(Glyph));
+  }
+  return L;
+}
+
+QFont ToQFont(const TFontData &Font)
+{
+  const TResolvedFont R = ResolveFont(Font);
+  QFont Q(R.Face ? QString::fromStdString(R.Face->Family()) : QString());
+  Q.setPixelSize(std::max(1, int(R.PixelSize() + 0.5)));
+  Q.setBold(Font.Style.Contains(fsBold));
+  Q.setItalic(Font.Style.Contains(fsItalic));
+  Q.setUnderline(Font.Style.Contains(fsUnderline));
+  Q.setStrikeOut(Font.Style.Contains(fsStrikeOut));
+  Q.setHintingPreference(QFont::PreferNoHinting);
+  Q.setKerning(false);
+  return Q;
+}
+
+} // namespace nv

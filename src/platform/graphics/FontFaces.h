@@ -1,0 +1,114 @@
+// Internal to the graphics layer (includes the toolkit): loaded font files,
+// the numbers of their own tables, and a logical font resolved to a face and
+// a scale. Measuring and drawing both go through here, so they agree glyph
+// for glyph.
+#pragma once
+
+#include "platform/graphics/Fonts.h"
+
+#include <QFont>
+#include <QRawFont>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace nv {
+
+// The values of a face's 'head', 'hhea', 'OS/2', 'post' and 'hmtx' tables that
+// the text metrics are made of, in font units.
+struct TFaceTables
+{
+  int UnitsPerEm = 2048;
+  int WinAscent = 0;
+  int WinDescent = 0;
+  int HheaAscender = 0;
+  int HheaDescender = 0;
+  int HheaLineGap = 0;
+  int AvgCharWidth = 0;
+  int MaxAdvance = 0;
+  int WeightClass = 400;
+  bool Italic = false;
+  int UnderlinePosition = 0;
+  int UnderlineThickness = 0;
+  int StrikeoutPosition = 0;
+  int StrikeoutSize = 0;
+  std::vector<std::uint16_t> Advances; // by glyph index
+
+  int Advance(std::uint32_t Glyph) const;
+};
+
+// One font file, loaded once.
+class TFontFace
+{
+public:
+  // nullptr when the file is missing or is not a usable font.
+  static std::unique_ptr<TFontFace> LoadFile(const std::string &Path);
+  // The toolkit's default face: the last resort when no file of ours loads.
+  static std::unique_ptr<TFontFace> SystemDefault();
+
+  const std::string &Family() const { return FFamily; }
+  const TFaceTables &Tables() const { return FTables; }
+  // Glyph index of a code point by the face's character map (0 = none).
+  std::uint32_t GlyphFor(char32_t Code);
+  // The face at a pixel size, unhinted, for drawing.
+  const QRawFont &RawFont(double PixelSize);
+
+private:
+  explicit TFontFace(const QRawFont &Raw);
+  QRawFont FRaw;
+  QByteArray FData; // the file, for sized copies
+  std::string FFamily;
+  TFaceTables FTables;
+  std::unordered_map<char32_t, std::uint32_t> FGlyphs;
+  std::map<double, QRawFont> FSized;
+};
+
+// A logical font bound to its face: a length of v font units is
+// MulDiv(v, ScaleNum, ScaleDen) pixels vertically and MulDiv(v, WidthNum,
+// WidthDen) horizontally (these differ when the font has an explicit Width).
+struct TResolvedFont
+{
+  TFontFace *Face = nullptr;
+  bool ByteCodes = false;
+  int ScaleNum = 1;
+  int ScaleDen = 1;
+  int WidthNum = 1;
+  int WidthDen = 1;
+
+  int Vertical(int Units) const;
+  int Horizontal(int Units) const;
+  double PixelSize() const; // the em, in pixels
+  double HorizontalStretch() const;
+};
+
+TResolvedFont ResolveFont(const TFontData &Font);
+
+// The face of a name and style through the substitution table; never null
+// (the default face, or the toolkit's default as the last resort).
+struct TFaceChoice
+{
+  TFontFace *Face = nullptr;
+  bool Music = false;
+};
+TFaceChoice FindFace(const std::string &Name, TFontStyles Style);
+
+// The glyphs of a text and the pen position before each (integer advances,
+// no kerning); Width is the pen position after the last.
+struct TGlyphLayout
+{
+  std::vector<std::uint32_t> Glyphs;
+  std::vector<int> X;
+  int Width = 0;
+};
+
+TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
+
+// A toolkit font for widgets that show a logical font: the resolved family at
+// the font's pixel size, unhinted.
+QFont ToQFont(const TFontData &Font);
+
+} // namespace nv

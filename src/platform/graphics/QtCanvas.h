@@ -1,0 +1,53 @@
+// Internal to the platform layer (includes the toolkit): the canvas back end
+// that paints through a QPainter, anti-aliased. Coordinates keep the
+// platform's pixel rules: a filled rectangle covers whole pixels, lines run
+// through pixel centres, text cells start at pixel corners.
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+
+#include <QColor>
+
+#include <memory>
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+
+namespace nv {
+
+class TBitmap;
+
+QColor ToQColor(TColor Color);
+
+class TQtCanvas : public TCanvas
+{
+public:
+  // Paints on Device, with a painter begun at the first drawing call and
+  // ended by EndPaint (or the destructor).
+  explicit TQtCanvas(QPaintDevice *Device);
+  // Paints through a painter that someone else owns and ends.
+  explicit TQtCanvas(QPainter &Painter);
+  ~TQtCanvas() override;
+
+  // Ends the own painter, so the device can be read or resized.
+  void EndPaint();
+
+protected:
+  void DrawLine(TPoint From, TPoint To) override;
+  void DrawFillRect(const TRect &Rect) override;
+  void DrawText(int X, int Y, const std::string &Text) override;
+
+private:
+  // The painter, begun when needed; nullptr when there is nothing to paint on.
+  QPainter *Painter();
+  QPaintDevice *FDevice = nullptr;
+  std::unique_ptr<QPainter> FOwnPainter;
+  QPainter *FPainter = nullptr;
+};
+
+// The image of a bitmap, with its canvas's painting ended, for the layer's
+// own use (showing it on screen, printing it).
+QImage &ImageOf(TBitmap &Bitmap);
+
+} // namespace nv
