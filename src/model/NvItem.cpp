@@ -156,7 +156,24 @@ TNvItemOwner *OwnerOfOwner(TNvItemOwner *Owner)
 
 } // namespace
 
+TNvVoiceAddress TNvItemOwner::VoiceAddressOf(uint8_t StaffVoice) const
+{
+  return VoiceAddressOfByte(StaffVoice);
+}
+
+TNvVoiceAddress TNvItem::LoadedVoiceAddress(uint8_t StaffVoice) const
+{
+  TNvItemOwner *Measure = MeasureOwner();
+  return Measure ? Measure->VoiceAddressOf(StaffVoice) : VoiceAddressOfByte(StaffVoice);
+}
+
 TNvMeasure *TNvItem::OwnerMeasure() const
+{
+  TNvItemOwner *Owner = MeasureOwner();
+  return Owner ? Owner->OwnerAsMeasure() : nullptr;
+}
+
+TNvItemOwner *TNvItem::MeasureOwner() const
 {
   TNvItemOwner *Up = FOwner;
   if (!Up)
@@ -169,7 +186,7 @@ TNvMeasure *TNvItem::OwnerMeasure() const
   } else if (Up->OwnerType() == itVorschlag) {
     Up = OwnerOfOwner(Up);
   }
-  return Up ? Up->OwnerAsMeasure() : nullptr;
+  return Up && Up->OwnerAsMeasure() ? Up : nullptr;
 }
 
 } // namespace nv

@@ -86,6 +86,12 @@ public:
   virtual TNvItem *OwnerAsItem() { return nullptr; }
   // The measure this owner is, else nullptr.
   virtual TNvMeasure *OwnerAsMeasure() { return nullptr; }
+  // The voice address of a staff and voice byte for an item loaded into
+  // this owner. A measure answers its part's index in the piece and the
+  // flat voice index of that staff's voice (0 when the part has no such
+  // staff or voice); the default answers part 0 and voice 0 with the staff
+  // and voice of the byte.
+  virtual TNvVoiceAddress VoiceAddressOf(uint8_t StaffVoice) const;
 
 protected:
   TNvItemOwner() = default;
@@ -192,6 +198,9 @@ public:
   void SetU16(size_t Offset, uint16_t Value);
   void SetI16(size_t Offset, int16_t Value) { SetU16(Offset, static_cast<uint16_t>(Value)); }
   void SetU32(size_t Offset, uint32_t Value);
+  // The same by the field's type (uint8_t, uint16_t, int16_t, uint32_t).
+  template <typename T> T GetField(size_t Offset) const;
+  template <typename T> void SetField(size_t Offset, T Value);
 
   // Reads the item's stored record (the stream stands at its length field).
   // The base reads the frame and the fixed block into the record and skips
@@ -206,6 +215,11 @@ public:
   // The measure that holds the item: through a note or rest it is attached
   // to, and through a grace group; nullptr for page objects and loose items.
   TNvMeasure *OwnerMeasure() const;
+  // The owner that OwnerMeasure answers as the measure, or nullptr.
+  TNvItemOwner *MeasureOwner() const;
+  // The voice address of a staff and voice byte as the owning measure
+  // answers it (VoiceAddressOfByte without a measure).
+  TNvVoiceAddress LoadedVoiceAddress(uint8_t StaffVoice) const;
 
 protected:
   // Sets the record to Size zero bytes.
@@ -220,6 +234,38 @@ private:
   PNvCalcItem FCalcItem = nullptr;
   std::vector<uint8_t> FRecord;
 };
+
+template <typename T> T TNvItem::GetField(size_t Offset) const
+{
+  if constexpr (sizeof(T) == 1)
+    return static_cast<T>(GetU8(Offset));
+  else if constexpr (sizeof(T) == 2)
+    return static_cast<T>(GetU16(Offset));
+  else
+    return static_cast<T>(GetU32(Offset));
+}
+
+template <typename T> void TNvItem::SetField(size_t Offset, T Value)
+{
+  if constexpr (sizeof(T) == 1)
+    SetU8(Offset, static_cast<uint8_t>(Value));
+  else if constexpr (sizeof(T) == 2)
+    SetU16(Offset, static_cast<uint16_t>(Value));
+  else
+    SetU32(Offset, static_cast<uint32_t>(Value));
+}
+
+// Declares the getter Name() and the setter SetName(V) of the record field
+// of type Type at Offset, in an item class.
+#define NV_ITEM_FIELD(Type, Name, Offset)                                                          \
+  Type Name() const                                                                                \
+  {                                                                                                \
+    return GetField<Type>(Offset);                                                                 \
+  }                                                                                                \
+  void Set##Name(Type V)                                                                           \
+  {                                                                                                \
+    SetField<Type>(Offset, V);                                                                     \
+  }
 
 // The C++ classes that item type codes make.
 enum class TNvItemClass : uint8_t

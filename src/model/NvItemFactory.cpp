@@ -2,6 +2,8 @@
 #include <array>
 
 #include "model/NvItem.h"
+#include "model/NvMark.h"
+#include "model/NvNotes.h"
 
 namespace nv {
 
@@ -104,6 +106,18 @@ TNvItem *NewItemOfClass(TNvItemClass Class, TNvItemOwner *Owner)
   switch (Class) {
   case C::None:
     return nullptr;
+  case C::Mark:
+    return new TNvMark(Owner);
+  case C::Note:
+    return new TNvNote(Owner);
+  case C::Pause:
+    return new TNvPause(Owner);
+  case C::Effect:
+    return new TNvEffect(Owner);
+  case C::Liga:
+    return new TNvLiga(Owner);
+  case C::Vorschlag:
+    return new TNvVorschlag(Owner);
   default:
     // Classes still to come start as the base with the right type code.
     return new TNvItem(Owner);

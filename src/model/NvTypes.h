@@ -173,6 +173,15 @@ inline constexpr uint8_t MakeStaffVoice(uint8_t Staff, uint8_t Voice)
   return static_cast<uint8_t>((Staff << 4) | (Voice & 0x0F));
 }
 
+// The voice address a staff and voice byte gives alone: part 0, flat voice 0.
+inline constexpr TNvVoiceAddress VoiceAddressOfByte(uint8_t StaffVoice)
+{
+  TNvVoiceAddress Address;
+  Address.Staff = StaffOfByte(StaffVoice);
+  Address.StaffVoice = VoiceOfByte(StaffVoice);
+  return Address;
+}
+
 // Ticks: 512 to a whole note.
 inline constexpr int kTicksPerWhole = 512;
 
