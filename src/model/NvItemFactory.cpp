@@ -2,8 +2,12 @@
 #include <array>
 
 #include "model/NvItem.h"
+#include "model/NvLyricItems.h"
 #include "model/NvMark.h"
 #include "model/NvNotes.h"
+#include "model/NvOleContainer.h"
+#include "model/NvPageObjects.h"
+#include "model/NvSoundItems.h"
 
 namespace nv {
 
@@ -118,6 +122,32 @@ TNvItem *NewItemOfClass(TNvItemClass Class, TNvItemOwner *Owner)
     return new TNvLiga(Owner);
   case C::Vorschlag:
     return new TNvVorschlag(Owner);
+  case C::Chord:
+    return new TNvChord(Owner);
+  case C::Lyric:
+    return new TNvLyric(Owner);
+  case C::Frame:
+    return new TNvFrame(Owner);
+  case C::Bend:
+    return new TNvBend(Owner);
+  case C::OleObject:
+    return new TNvOleObject(Owner);
+  case C::Text:
+    return new TNvText(Owner);
+  case C::Image:
+    return new TNvImage(Owner);
+  case C::Line:
+    return new TNvLine(Owner);
+  case C::Rectangle:
+    return new TNvRectangle(Owner);
+  case C::Arc:
+    return new TNvArc(Owner);
+  case C::PageMark:
+    return new TNvPageMark(Owner);
+  case C::MIDIEvent:
+    return new TNvMIDIEvent(Owner);
+  case C::Sound:
+    return new TNvSound(Owner);
   default:
     // Classes still to come start as the base with the right type code.
     return new TNvItem(Owner);
