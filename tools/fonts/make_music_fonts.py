@@ -21,6 +21,7 @@ Usage: make_music_fonts.py --sources DIR --out DIR    build OrlenzaSymbols.ttf,
 
 import argparse
 import json
+import math
 import os
 import sys
 import tempfile
@@ -358,6 +359,7 @@ FACES = [
 OFL_URL = "https://openfontlicense.org"
 ASCENT = 1500  # 1.5 em: puts a note-value button's note inside its face at the usual offsets
 BRACE_PIXELS = 7  # brace width at the painter's 30-unit average width, in a 10-unit slot
+TRILL_CODE = 157
 BBOX_TOLERANCE = 4  # font units between metadata.json and the outline's own bounds
 
 
@@ -503,10 +505,12 @@ def plan_face(source, table):
             dy = rule.at * SPACE - vertical_centre(groups[rule.group])
             outlines[code] = Outline([(glyph, shift_matrix(dy))], advance)
         elif isinstance(rule, WithAccidental):
-            sign = outlines.get(157) or plan_single(source, table, 157, resolved)
-            acc = outlines.get(rule.accidental_code) or plan_single(source, table, rule.accidental_code, resolved)
+            # Sorted order has already planned the sign and the accidental.
+            if TRILL_CODE not in outlines or rule.accidental_code not in outlines:
+                raise BuildError(f"code {code}: needs codes {TRILL_CODE} and {rule.accidental_code} in the table")
+            sign, acc = outlines[TRILL_CODE], outlines[rule.accidental_code]
+            acc_glyph, acc_matrix = acc.parts[0]
             scale = 11 / 18
-            (acc_glyph, acc_matrix) = acc.parts[0]
             dx, dy = 2 * SPACE, 5 / 3 * SPACE
             matrix = (scale, 0, 0, scale, round(dx), round(dy + acc_matrix[5] * scale))
             advance = max(sign.advance, round(dx + acc.advance * scale))
@@ -516,12 +520,6 @@ def plan_face(source, table):
         else:
             raise BuildError(f"code {code}: unknown placement rule")
     return resolved, outlines
-
-
-def plan_single(source, table, code, resolved):
-    name, rule, _ = table[code]
-    single = {code: (name, rule, "")}
-    return plan_face(source, single)[1][code]
 
 
 def brace_outline(source, glyph, ascent, descent, avg_width):
@@ -588,14 +586,14 @@ def build_face(source, family, table):
         for glyph, matrix in outline.parts:
             box = transformed_bounds(source, glyph, matrix)
             lowest = min(lowest, box[1])
-    descent = int(-(-(-lowest + 25) // 50) * 50)  # at least 25 units below the deepest glyph
+    descent = math.ceil((25 - lowest) / 50) * 50  # at least 25 units below the deepest glyph
     inked_advances = [o.advance for o in outlines.values() if o.advance > 0]
     avg_width = round(sum(inked_advances) / len(inked_advances))
     for code, (name, rule, _) in table.items():
         if isinstance(rule, Brace):
-            outlines[code] = brace_outline(source, resolved[code], ASCENT, descent, avg_width)
-            if outlines[code].parts and (ASCENT + descent) / 4.4 > descent:
+            if (ASCENT + descent) / 4.4 > descent:
                 raise BuildError("the brace would reach below the descent")
+            outlines[code] = brace_outline(source, resolved[code], ASCENT, descent, avg_width)
 
     # One output glyph per distinct outline; shared ones keep the first code's name.
     glyph_names = {}
@@ -623,10 +621,8 @@ def build_face(source, family, table):
         notdef_pen.closePath()
     glyf[".notdef"] = notdef_pen.glyph()
     metrics[".notdef"] = (500, 50)
-    space_glyph = source.cmap.get(0x20)
-    space_advance = source.advance(space_glyph) if space_glyph else SPACE
     glyf["space"] = TTGlyphPen(None).glyph()
-    metrics["space"] = (space_advance, 0)
+    metrics["space"] = (SPACE, 0)  # one staff space in both faces
     glyf["blank"] = TTGlyphPen(None).glyph()
     metrics["blank"] = (0, 0)
     for name, outline in glyph_outlines.items():
