@@ -2,11 +2,10 @@
 #include "platform/graphics/Bitmap.h"
 
 #include "platform/graphics/QtCanvas.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QImage>
 #include <QPainter>
-
-#include <stdexcept>
 
 namespace nv {
 
@@ -19,6 +18,14 @@ struct TBitmap::TImpl
   {
     Canvas.EndPaint();
     return Image;
+  }
+  // The settled image, when (X, Y) lies in it.
+  QImage &Pixels(int X, int Y)
+  {
+    if (!Image.valid(X, Y))
+      throw Exception("Pixel (" + std::to_string(X) + ", " + std::to_string(Y) +
+                      ") outside the bitmap");
+    return Settled();
   }
 };
 
@@ -59,8 +66,7 @@ void TBitmap::SetSize(int Width, int Height)
   Width = std::max(Width, 0);
   Height = std::max(Height, 0);
   if (Width > 32767 || Height > 32767 || (long long)Width * Height > (1LL << 28))
-    throw std::runtime_error("Bitmap too large: " + std::to_string(Width) + " x " +
-                             std::to_string(Height));
+    throw Exception("Bitmap too large: " + std::to_string(Width) + " x " + std::to_string(Height));
   QImage &Old = F->Settled();
   if (Width == Old.width() && Height == Old.height())
     return;
@@ -80,27 +86,21 @@ TCanvas &TBitmap::Canvas()
 
 TColor TBitmap::Pixel(int X, int Y) const
 {
-  const QImage &Image = F->Settled();
-  if (!Image.valid(X, Y))
-    throw std::out_of_range("Pixel (" + std::to_string(X) + ", " + std::to_string(Y) +
-                            ") outside the bitmap");
+  const QImage &Image = F->Pixels(X, Y);
   const QRgb C = Image.pixel(X, Y);
   return RGBColor(std::uint8_t(qRed(C)), std::uint8_t(qGreen(C)), std::uint8_t(qBlue(C)));
 }
 
 void TBitmap::SetPixel(int X, int Y, TColor Color)
 {
-  QImage &Image = F->Settled();
-  if (!Image.valid(X, Y))
-    throw std::out_of_range("Pixel (" + std::to_string(X) + ", " + std::to_string(Y) +
-                            ") outside the bitmap");
+  QImage &Image = F->Pixels(X, Y);
   Image.setPixel(X, Y, ToQColor(Color).rgb());
 }
 
 void TBitmap::SaveToFile(const std::string &FileName) const
 {
   if (!F->Settled().save(QString::fromStdString(FileName), "PNG"))
-    throw std::runtime_error("Cannot write the picture " + FileName);
+    throw Exception("Cannot write the picture " + FileName);
 }
 
 } // namespace nv

@@ -44,7 +44,7 @@ public:
 
   TCanvas &Canvas();
 
-  // A pixel as $00BBGGRR; raises an exception outside the bitmap.
+  // A pixel as $00BBGGRR; raises Exception outside the bitmap.
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor Color);
 

@@ -12,11 +12,17 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <optional>
+
+// The toolkit's font database keeps fontconfig's configuration and pattern
+// caches for the whole run in blocks that LeakSanitizer cannot reach; they are
+// not ours to free. (One definition for the program: add patterns here.)
+extern "C" const char *__lsan_default_suppressions()
+{
+  return "leak:libfontconfig.so\n";
+}
 
 namespace nv {
 
@@ -110,8 +116,8 @@ class TFaceRegistry
 public:
   static TFaceRegistry &Instance()
   {
-    // Deliberately never destroyed: font engines must not outlive the
-    // application object, which may go first at exit.
+    // Deliberately never destroyed: its font engines must not be freed after
+    // the application object, which may go first at exit.
     static TFaceRegistry *Registry = new TFaceRegistry;
     return *Registry;
   }
@@ -303,6 +309,7 @@ TFontFace::TFontFace(const QRawFont &Raw) : FRaw(Raw), FFamily(Raw.familyName().
     T.StrikeoutSize = T.UnderlineThickness;
   if (T.StrikeoutPosition <= 0)
     T.StrikeoutPosition = T.UnitsPerEm / 4;
+  FRaw.setPixelSize(T.UnitsPerEm);
 }
 
 std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
@@ -320,7 +327,6 @@ std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
   // Also known to the toolkit by family, for widgets that show the face.
   QFontDatabase::addApplicationFontFromData(Data);
   std::unique_ptr<TFontFace> Face(new TFontFace(Raw));
-  Face->FData = Data;
   return Face;
 }
 
@@ -348,21 +354,12 @@ std::uint32_t TFontFace::GlyphFor(char32_t Code)
   return Glyph;
 }
 
-const QRawFont &TFontFace::RawFont(double PixelSize)
+const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 {
-  auto It = FSized.find(PixelSize);
-  if (It != FSized.end())
-    return It->second;
-  if (FSized.size() >= 64)
-    FSized.clear();
-  QRawFont Sized;
-  if (!FData.isEmpty()) {
-    Sized = QRawFont(FData, PixelSize, QFont::PreferNoHinting);
-  } else {
-    Sized = FRaw;
-    Sized.setPixelSize(PixelSize);
-  }
-  return FSized.emplace(PixelSize, Sized).first->second;
+  auto It = FPaths.find(Glyph);
+  if (It == FPaths.end())
+    It = FPaths.emplace(Glyph, FRaw.pathForGlyph(Glyph)).first;
+  return It->second;
 }
 
 int TResolvedFont::Vertical(int Units) const

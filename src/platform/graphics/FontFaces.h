@@ -1,16 +1,16 @@
 // Internal to the graphics layer (includes the toolkit): loaded font files,
 // the numbers of their own tables, and a logical font resolved to a face and
 // a scale. Measuring and drawing both go through here, so they agree glyph
-// for glyph.
+// for glyph. Like the toolkit's fonts, for the main thread.
 #pragma once
 
 #include "platform/graphics/Fonts.h"
 
 #include <QFont>
+#include <QPainterPath>
 #include <QRawFont>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,17 +54,18 @@ public:
   const TFaceTables &Tables() const { return FTables; }
   // Glyph index of a code point by the face's character map (0 = none).
   std::uint32_t GlyphFor(char32_t Code);
-  // The face at a pixel size, unhinted, for drawing.
-  const QRawFont &RawFont(double PixelSize);
+  // The outline of a glyph in font units, y downwards from the baseline.
+  // Text is drawn from these outlines, so the picture does not depend on the
+  // glyph rasteriser's settings (hinting, sub-pixel order) of the machine.
+  const QPainterPath &GlyphPath(std::uint32_t Glyph);
 
 private:
   explicit TFontFace(const QRawFont &Raw);
-  QRawFont FRaw;
-  QByteArray FData; // the file, for sized copies
+  QRawFont FRaw; // at one pixel per font unit
   std::string FFamily;
   TFaceTables FTables;
   std::unordered_map<char32_t, std::uint32_t> FGlyphs;
-  std::map<double, QRawFont> FSized;
+  std::unordered_map<std::uint32_t, QPainterPath> FPaths;
 };
 
 // A logical font bound to its face: a length of v font units is

@@ -1,11 +1,11 @@
 // The QPainter back end of the canvas. Text goes through the same glyph
 // layout as measuring (FontFaces.h): the glyphs of the face's character map at
-// integer advances, so what is drawn is exactly as wide as what was measured.
+// integer advances, so what is drawn is exactly as wide as what was measured;
+// they are filled as outlines, anti-aliased in grey levels.
 #include "platform/graphics/QtCanvas.h"
 
 #include "platform/graphics/FontFaces.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 
 namespace nv {
@@ -153,20 +153,15 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                ToQColor(Brush().Color()));
   const QColor Color = ToQColor(Font.Color);
   if (!Layout.Glyphs.empty()) {
-    const double Stretch = Resolved.HorizontalStretch();
-    QList<quint32> Glyphs(Layout.Glyphs.begin(), Layout.Glyphs.end());
-    QList<QPointF> Positions;
-    Positions.reserve(Glyphs.size());
-    for (int X0 : Layout.X)
-      Positions.append(QPointF(X0 / Stretch, 0));
-    QGlyphRun Run;
-    Run.setRawFont(Resolved.Face->RawFont(Resolved.PixelSize()));
-    Run.setGlyphIndexes(Glyphs);
-    Run.setPositions(Positions);
+    // Outlines in font units, scaled to the em and the horizontal stretch.
+    const double Scale = Resolved.PixelSize() / Tables.UnitsPerEm;
+    const double ScaleX = Scale * Resolved.HorizontalStretch();
+    QPainterPath Run;
+    for (std::size_t I = 0; I < Layout.Glyphs.size(); ++I)
+      Run.addPath(Resolved.Face->GlyphPath(Layout.Glyphs[I]).translated(Layout.X[I] / ScaleX, 0));
     P.save();
-    P.scale(Stretch, 1.0);
-    P.setPen(Color);
-    P.drawGlyphRun(QPointF(0, 0), Run);
+    P.scale(ScaleX, Scale);
+    P.fillPath(Run, Color);
     P.restore();
   }
   if (Font.Style.Contains(fsUnderline))
