@@ -217,6 +217,7 @@ TEST(MusicGlyphs, EveryCodeOfBothFontsDrawsOnAStaff)
 {
   ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
   const std::vector<int> &Codes = test::MusicCodes();
+  ASSERT_GT(Codes.size(), 100u) << "the font generator's code list did not read";
   constexpr int Columns = 16, Cell = 48, RowHeight = 72;
   const int Rows = int(Codes.size() + Columns - 1) / Columns;
   TBitmap Sheet(Columns * Cell + 20, 2 * (Rows * RowHeight + 20));

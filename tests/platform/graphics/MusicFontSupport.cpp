@@ -4,6 +4,8 @@
 #include "support/TestPaths.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace nv::test {
 
@@ -30,17 +32,24 @@ std::string MusicFontsProblem()
 
 const std::vector<int> &MusicCodes()
 {
+  // The code list that the font generator keeps beside itself; the codes of
+  // kind "ink" have an outline.
   static const std::vector<int> Codes = [] {
-    // The codes with an outline, as tools/fonts/make_music_fonts.py --list-codes gives them.
-    const std::pair<int, int> Ranges[] = {
-        {33, 36},   {39, 49},   {52, 59},   {64, 70},   {77, 82},   {90, 94},
-        {101, 117}, {120, 128}, {130, 131}, {134, 137}, {140, 145}, {148, 155},
-        {157, 160}, {164, 166}, {168, 181}, {211, 211}, {223, 223}, {230, 239}};
-    std::vector<int> List;
-    for (auto [First, Last] : Ranges)
-      for (int Code = First; Code <= Last; ++Code)
-        List.push_back(Code);
-    return List;
+    const std::filesystem::path List =
+        std::filesystem::path(__FILE__).parent_path() / "../../../tools/fonts/music_codes.txt";
+    std::ifstream In(List);
+    std::vector<int> Ink;
+    std::string Line;
+    while (std::getline(In, Line)) {
+      std::istringstream Fields(Line);
+      int Code = 0;
+      std::string Kind;
+      if (Line.empty() || Line[0] == '#' || !(Fields >> Code >> Kind))
+        continue;
+      if (Kind == "ink")
+        Ink.push_back(Code);
+    }
+    return Ink;
   }();
   return Codes;
 }

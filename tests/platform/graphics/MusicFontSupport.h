@@ -11,7 +11,8 @@ namespace nv::test {
 bool MusicFontsLoaded();
 // Why they did not load, for a test's failure message.
 std::string MusicFontsProblem();
-// Every character code drawn from the music fonts, ascending.
+// Every character code with an outline in the music fonts, from the font
+// generator's code list (tools/fonts/music_codes.txt); empty when it is missing.
 const std::vector<int> &MusicCodes();
 
 } // namespace nv::test

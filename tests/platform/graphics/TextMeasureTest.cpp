@@ -153,6 +153,7 @@ TEST(MusicMetrics, GlyphWidthsAreStableAndInProportion)
               CharWidth(F, 53) + CharWidth(F, 157) + CharWidth(F, 230))
         << Face;
     EXPECT_EQ(GetTextMetrics(F).tmCharSet, SYMBOL_CHARSET) << Face;
+    ASSERT_GT(test::MusicCodes().size(), 100u) << "the font generator's code list did not read";
     for (int Code : test::MusicCodes())
       EXPECT_GT(CharWidth(F, char32_t(Code)), 0) << Face << " code " << Code;
   }
