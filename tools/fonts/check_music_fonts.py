@@ -5,8 +5,9 @@ Both faces: their family names and no reserved font name of the sources; a glyph
 every code the painters use (at the code, its private-use alias and its Windows-1252
 character), an empty glyph at every other byte code; vertical metrics that clip nothing; the
 placements the painters rely on (heads on their staff position, clefs, rests, flags,
-accidentals, marks inside their layout boxes, the brace's size); the committed code list
-matching the generator's table; and, given the sources, byte-identical output when built again.
+accidentals, marks inside their layout boxes, the brace's size). The codes come from the
+committed music_codes.txt, which must match the generator's table. Given the sources, also
+the licence notices and byte-identical output when built again.
 
 Usage: check_music_fonts.py --fonts PROGRAM_DIR [--sources NPM_FONT_DIR]
 Exits with 1 and a list of the faults found.
@@ -19,6 +20,7 @@ import re
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the source folder clean when the test imports the generator
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_music_fonts as gen  # noqa: E402
 
@@ -27,8 +29,6 @@ from fontTools.ttLib import TTFont  # noqa: E402
 S = gen.SPACE
 CODES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "music_codes.txt")
 
-# Where the painters put a glyph, as (code, test, what it means). A test gets the glyph's
-# bounds (xMin, yMin, xMax, yMax) in font units, baseline at 0, up positive.
 def centre(box):
     return (box[1] + box[3]) / 2
 
@@ -43,6 +43,8 @@ def inside_box(top, bottom, tolerance=0.3):
     return lambda b: abs(centre(b) - (top + bottom) / 2 * S) <= tolerance * S
 
 
+# Where the painters put a glyph, as (code, test, what it means). A test gets the glyph's
+# bounds (xMin, yMin, xMax, yMax) in font units, baseline at 0, up positive.
 PLACEMENTS = [
     # Note heads are written with the baseline at the note's staff position.
     *[(c, centred_at(0, 0.1), "head centred on its staff position") for c in (41, 42, 52, 53, 101, 102, 211)],

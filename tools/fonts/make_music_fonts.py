@@ -20,6 +20,7 @@ Usage: make_music_fonts.py --sources DIR --out DIR    build OrlenzaSymbols.ttf,
 """
 
 import argparse
+import importlib.util
 import json
 import math
 import os
@@ -225,7 +226,8 @@ GLYPHS = {
     223: ("articTenutoAbove", Centre(), "accent 9: tenuto"),
 }
 
-# Glyphs the jazz face takes from elsewhere because its source has none of that name.
+# The jazz face's table: its source has every glyph of the main table (replace entries here
+# where it lacks one).
 JAZZ_GLYPHS = dict(GLYPHS)
 
 # Codes that map to a glyph without ink but with an advance.
@@ -363,11 +365,6 @@ TRILL_CODE = 157
 BBOX_TOLERANCE = 4  # font units between metadata.json and the outline's own bounds
 
 
-def ink_codes():
-    """Every code that must draw ink in both faces, in code order."""
-    return sorted(GLYPHS)
-
-
 def list_codes(out):
     out.write("# Music-font byte codes of both faces, written by make_music_fonts.py --list-codes.\n")
     out.write("# code\tkind\tsymbol (kind ink: the glyph has an outline; blank: no outline, an advance)\n")
@@ -380,10 +377,13 @@ def list_codes(out):
 # --- Font building ---------------------------------------------------------------------
 
 
-def load_source(folder):
+# fontTools is imported where fonts are built, so that --list-codes runs on any Python.
+
+
+def load_source(folder, font_file):
     from fontTools.ttLib import TTFont
 
-    font_path = os.path.join(folder, os.path.basename(folder) + ".otf")
+    font_path = os.path.join(folder, font_file)
     meta_path = os.path.join(folder, "metadata.json")
     for path in (font_path, meta_path, os.path.join(folder, "LICENSE.txt")):
         if not os.path.isfile(path):
@@ -397,9 +397,9 @@ def load_source(folder):
 class Source:
     """One SMuFL source font with its metadata; resolves SMuFL names to outlines."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, font_file):
         self.folder = folder
-        self.font, self.meta = load_source(folder)
+        self.font, self.meta = load_source(folder, font_file)
         self.cmap = self.font.getBestCmap()
         self.glyph_set = self.font.getGlyphSet()
         self.hmtx = self.font["hmtx"]
@@ -479,6 +479,12 @@ def vertical_centre(box):
     return (box[1] + box[3]) / 2
 
 
+def union(a, b):
+    if a is None:
+        return b
+    return (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
+
+
 def shift_matrix(dy):
     return (1, 0, 0, 1, 0, round(dy))
 
@@ -489,9 +495,7 @@ def plan_face(source, table):
     groups = {}
     for code, (_, rule, _) in table.items():
         if isinstance(rule, GroupCentre):
-            box = source.bounds(resolved[code])
-            g = groups.get(rule.group)
-            groups[rule.group] = box if g is None else (min(g[0], box[0]), min(g[1], box[1]), max(g[2], box[2]), max(g[3], box[3]))
+            groups[rule.group] = union(groups.get(rule.group), source.bounds(resolved[code]))
     outlines = {}
     for code, (name, rule, _) in sorted(table.items()):
         glyph = resolved[code]
@@ -726,8 +730,8 @@ def build(sources_dir, out_dir):
 
     os.makedirs(out_dir, exist_ok=True)
     results = []
-    for file_name, family, table, folder, _ in FACES:
-        source = Source(os.path.join(sources_dir, folder))
+    for file_name, family, table, folder, font_file in FACES:
+        source = Source(os.path.join(sources_dir, folder), font_file)
         font = build_face(source, family, table)
         buf = io.BytesIO()
         font.save(buf)
@@ -748,6 +752,9 @@ def main(argv):
         return 0
     if not args.sources or not args.out:
         parser.error("--sources and --out are required")
+    if importlib.util.find_spec("fontTools") is None:
+        print("make_music_fonts: error: needs fontTools (Debian python3-fonttools): run it with /usr/bin/python3", file=sys.stderr)
+        return 1
     try:
         build(args.sources, args.out)
     except BuildError as e:
