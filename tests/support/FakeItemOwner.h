@@ -1,10 +1,18 @@
 // A stand-in container of items for tests of the item classes: it keeps
 // its items in a TNvItemList like the real containers, answers the owner
 // type byte it is given, counts the items that left it, and answers voice
-// addresses from a part index and a flat voice base of its own.
+// addresses from a part index and a flat voice base of its own. Standing in
+// for a measure, it answers a real measure of a score of its own (code that
+// follows OwnerMeasure finds a whole measure, part and score there), while
+// the items themselves stay in the stand-in's list.
 #pragma once
 
+#include <memory>
+
 #include "model/NvItem.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
 
 namespace nv::test {
 
@@ -12,9 +20,13 @@ class TFakeItemOwner : public TNvItemOwner
 {
 public:
   // A measure by default; pass itNone and false for a column or page.
-  explicit TFakeItemOwner(uint8_t Type = kMeasureOwnerType, bool IsMeasure = true)
-      : FType(Type), FIsMeasure(IsMeasure)
+  explicit TFakeItemOwner(uint8_t Type = kMeasureOwnerType, bool IsMeasure = true) : FType(Type)
   {
+    if (IsMeasure) {
+      FScore = std::make_unique<TNvScore>();
+      TNvPart *Part = FScore->AddPiece()->AddPart();
+      FMeasure = Part->MeasureCount() ? Part->GetMeasure(0) : Part->AddMeasure();
+    }
   }
   ~TFakeItemOwner() { Items.Clear(); }
 
@@ -25,11 +37,7 @@ public:
     ++Departed;
     Items.Remove(&Item);
   }
-  // A token that stands for "this is a measure"; never dereferenced.
-  TNvMeasure *OwnerAsMeasure() override
-  {
-    return FIsMeasure ? reinterpret_cast<TNvMeasure *>(this) : nullptr;
-  }
+  TNvMeasure *OwnerAsMeasure() override { return FMeasure; }
   TNvVoiceAddress VoiceAddressOf(uint8_t StaffVoice) const override
   {
     TNvVoiceAddress Address = VoiceAddressOfByte(StaffVoice);
@@ -45,7 +53,8 @@ public:
 
 private:
   uint8_t FType;
-  bool FIsMeasure;
+  std::unique_ptr<TNvScore> FScore;
+  TNvMeasure *FMeasure = nullptr;
 };
 
 } // namespace nv::test
