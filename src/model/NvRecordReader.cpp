@@ -13,13 +13,13 @@ namespace nv {
 // -------------------------------------------------------- TNvRecordStream
 
 TNvRecordStream::TNvRecordStream(TStream &Base, uint16_t DocumentVersion, unsigned CodePage)
-    : FBase(Base), FDocumentVersion(DocumentVersion), FCodePage(CodePage)
+    : FBase(Base), FBaseSize(Base.Size()), FDocumentVersion(DocumentVersion), FCodePage(CodePage)
 {
 }
 
 int64_t TNvRecordStream::Limit()
 {
-  return FLimits.empty() ? FBase.Size() : FLimits.back();
+  return FLimits.empty() ? FBaseSize : FLimits.back();
 }
 
 int64_t TNvRecordStream::BytesLeft()

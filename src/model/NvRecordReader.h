@@ -59,7 +59,8 @@ inline constexpr int kMaxRecordDepth = 32;
 
 // A read-only view of a stream that keeps the ends of the open records.
 // Positions are those of the underlying stream; Size() answers the end of
-// the innermost open record (or of the underlying stream).
+// the innermost open record (or of the underlying stream, whose size is
+// taken once: it must not change while it is read).
 class TNvRecordStream : public TStream
 {
 public:
@@ -92,6 +93,7 @@ public:
 
 private:
   TStream &FBase;
+  int64_t FBaseSize;
   std::vector<int64_t> FLimits;
   uint16_t FDocumentVersion;
   unsigned FCodePage;
