@@ -146,13 +146,15 @@ private:
   bool FSuspended = false;
 };
 
-// Suspends a list for a positioned insert, restoring the previous state.
+// Suspends a list for a positioned insert (or, with Suspended false, lets
+// items join it while its owner builds it), restoring the previous state.
 class TNvListSuspension
 {
 public:
-  explicit TNvListSuspension(TNvItemList &List) : FList(List), FWas(List.Suspended())
+  explicit TNvListSuspension(TNvItemList &List, bool Suspended = true)
+      : FList(List), FWas(List.Suspended())
   {
-    List.SetSuspended(true);
+    List.SetSuspended(Suspended);
   }
   ~TNvListSuspension() { FList.SetSuspended(FWas); }
   TNvListSuspension(const TNvListSuspension &) = delete;

@@ -55,7 +55,7 @@ void TNvMark::Assign(const TPersistent &Source)
   FFontName = Mark.FFontName;
   FLabel = Mark.FLabel;
   FWords = Mark.FWords;
-  FPlayInstruction = CopyPlayInstruction(Mark.FPlayInstruction.get());
+  AssignPlayInstruction(Mark);
 }
 
 void TNvMark::LoadFromStream(TStream &Stream)
@@ -74,7 +74,7 @@ void TNvMark::LoadFromStream(TStream &Stream)
     if (R.Has(3) && TypeIn(Type, kLineStyleTypes))
       SetLineStyle(S.ReadU8());
     if (R.Has(4))
-      ReadPlayInstruction(S, FPlayInstruction);
+      LoadPlayInstruction(S);
     if (R.Has(5) && Type == itKeySignature)
       FWords = ReadWords(S, kKeyWords);
     if (R.Has(6) && TypeIn(Type, kLateFontTypes))

@@ -18,7 +18,7 @@ namespace nv {
 
 class TNvVoice;
 
-class TNvMark : public TNvItem
+class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {
 public:
   static constexpr uint16_t kBlockSize = 28;
@@ -57,13 +57,6 @@ public:
   // (type 85), the time signature's components (type 4).
   const std::vector<uint16_t> &Words() const { return FWords; }
   std::vector<uint16_t> &Words() { return FWords; }
-  // The play instruction, nullptr when none.
-  const TNvPlayInstruction *PlayInstruction() const { return FPlayInstruction.get(); }
-  void SetPlayInstruction(std::unique_ptr<TNvPlayInstruction> V)
-  {
-    FPlayInstruction = std::move(V);
-  }
-
   // Copies the record, both strings, the whole word list and the play
   // instruction (a source without one removes this mark's).
   void Assign(const TPersistent &Source) override;
@@ -79,7 +72,6 @@ private:
   std::string FFontName;
   std::string FLabel;
   std::vector<uint16_t> FWords;
-  std::unique_ptr<TNvPlayInstruction> FPlayInstruction;
 };
 
 } // namespace nv

@@ -21,23 +21,6 @@ uint8_t ClampPitch(uint8_t Pitch)
 
 namespace {
 
-// Lets items join List while the host builds it itself.
-class TAttachAll
-{
-public:
-  explicit TAttachAll(TNvItemList &List) : FList(List), FWas(List.Suspended())
-  {
-    List.SetSuspended(false);
-  }
-  ~TAttachAll() { FList.SetSuspended(FWas); }
-  TAttachAll(const TAttachAll &) = delete;
-  TAttachAll &operator=(const TAttachAll &) = delete;
-
-private:
-  TNvItemList &FList;
-  bool FWas;
-};
-
 bool IsNoteType(uint8_t Type)
 {
   return Type == itNote || Type == itNoteHead;
@@ -55,7 +38,7 @@ void TNvItemHost::AssignItems(const TNvItemHost &Source)
   if (&Source == this)
     return;
   FItems.Clear();
-  TAttachAll Attach(FItems);
+  TNvListSuspension Attach(FItems, false);
   for (const TNvItem *Item : Source.FItems)
     if (TNvItem *Copy = CreateItemOfKind(Item->ItemType(), this))
       Copy->Assign(*Item);
@@ -63,7 +46,7 @@ void TNvItemHost::AssignItems(const TNvItemHost &Source)
 
 void TNvItemHost::ReadItems(TStream &Stream, const TNvAcceptItem &Accept)
 {
-  TAttachAll Attach(FItems);
+  TNvListSuspension Attach(FItems, false);
   ReadItemEntries(Stream, *this, TNvUnknownItem::Skip, "Error item", Accept);
 }
 

@@ -47,4 +47,28 @@ void ReadPlayInstruction(TStream &Stream, std::unique_ptr<TNvPlayInstruction> &I
 // A copy of Source (nullptr for none).
 std::unique_ptr<TNvPlayInstruction> CopyPlayInstruction(const TNvPlayInstruction *Source);
 
+// The optional play instruction of an item (a mark, a text direction).
+class TNvPlayInstructionSlot
+{
+public:
+  // nullptr when none.
+  const TNvPlayInstruction *PlayInstruction() const { return FPlayInstruction.get(); }
+  void SetPlayInstruction(std::unique_ptr<TNvPlayInstruction> Value)
+  {
+    FPlayInstruction = std::move(Value);
+  }
+
+protected:
+  // A copy of Source's instruction; none when Source has none.
+  void AssignPlayInstruction(const TNvPlayInstructionSlot &Source)
+  {
+    FPlayInstruction = CopyPlayInstruction(Source.FPlayInstruction.get());
+  }
+  // Reads the stored form (ReadPlayInstruction).
+  void LoadPlayInstruction(TStream &Stream) { ReadPlayInstruction(Stream, FPlayInstruction); }
+
+private:
+  std::unique_ptr<TNvPlayInstruction> FPlayInstruction;
+};
+
 } // namespace nv
