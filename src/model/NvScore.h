@@ -28,6 +28,7 @@
 #include "model/NvScoreView.h"
 #include "model/NvTypes.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/StringList.h"
 
@@ -206,7 +207,20 @@ public:
   TStringList &MusicFonts() { return FMusicFonts; }
   const TStringList &MusicFonts() const { return FMusicFonts; }
   const std::string &CurrentMusicFont() const { return FCurrentMusicFont; }
-  void SetCurrentMusicFont(const std::string &Face) { FCurrentMusicFont = Face; }
+  void SetCurrentMusicFont(const std::string &Face)
+  {
+    FCurrentMusicFont = Face;
+    FMusicFontMeasured = false;
+  }
+  // Measures the current music font at 96 pixels per inch: the text metrics
+  // and the widths of "@", "A"-"F", "*", "4", "5", "M"-"R" at 144 points and
+  // of "*", "4", "5", "M"-"R" at 112 points (internal units: eighths of a
+  // pixel of the nominal 18- and 14-point sizes). The getters measure on
+  // first use, so a score that is never laid out never loads a font.
+  void MeasureMusicFont();
+  // A measured width; 0 for a glyph that is not measured at that size.
+  int MusicGlyphWidth(char Glyph, bool Small) const;
+  const TTextMetric &MusicTextMetric() const;
   // Text-font slots (face and 32-bit tag); a stored list may grow them.
   TStringList &TextFonts() { return FTextFonts; }
   const TStringList &TextFonts() const { return FTextFonts; }
@@ -404,6 +418,9 @@ private:
   TStringList FMusicFonts;
   std::string FCurrentMusicFont;
   TStringList FTextFonts;
+  std::array<int32_t, 25> FGlyphWidths{};
+  TTextMetric FMusicTextMetric;
+  bool FMusicFontMeasured = false;
   std::vector<uint8_t> FBlob;
   std::vector<TNvPercussionKit> FPercussionKits;
   std::vector<TNvPercussionEntry> FPercussionMap;

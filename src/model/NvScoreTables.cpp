@@ -1,7 +1,7 @@
-// The percussion tables of the score: the lookup from a notated key and a
-// kit to the map entry that sounds it, and from a sounding key back to its
-// entry. Map entries come from documents, so a step below the lowest or a
-// sounding key above 127 never reaches the 128-entry tables.
+// The music-font metrics of the score and its percussion tables: the lookup from a notated key and
+// a kit to the map entry that sounds it, and from a sounding key back to its entry. Map entries
+// come from documents, so a step below the lowest or a sounding key above 127 never reaches the
+// 128-entry tables.
 #include <algorithm>
 
 #include "model/NvPart.h"
@@ -14,7 +14,57 @@ namespace {
 constexpr int kStepKeys[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kLowestStep = 23;
 
+// The glyphs measured at 144 points, then those measured at 112 points; the
+// score keeps their widths in this order.
+constexpr char kLargeGlyphs[] = "@ABCDEF*45MNOPQR";
+constexpr char kSmallGlyphs[] = "*45MNOPQR";
+constexpr int kLargeCount = sizeof(kLargeGlyphs) - 1;
+constexpr int kSmallCount = sizeof(kSmallGlyphs) - 1;
+static_assert(kLargeCount + kSmallCount == 25);
+
+int GlyphSlot(char Glyph, bool Small)
+{
+  const char *Set = Small ? kSmallGlyphs : kLargeGlyphs;
+  for (int I = 0; Set[I]; ++I)
+    if (Set[I] == Glyph)
+      return Small ? kLargeCount + I : I;
+  return -1;
+}
+
 } // namespace
+
+void TNvScore::MeasureMusicFont()
+{
+  TFont Font;
+  Font.SetName(FCurrentMusicFont);
+  Font.SetPixelsPerInch(96);
+  Font.SetSize(144);
+  FMusicTextMetric = GetTextMetrics(Font);
+  for (int I = 0; I < kLargeCount; ++I)
+    FGlyphWidths[static_cast<size_t>(I)] =
+        CharWidth(Font, static_cast<unsigned char>(kLargeGlyphs[I]));
+  Font.SetSize(112);
+  for (int I = 0; I < kSmallCount; ++I)
+    FGlyphWidths[static_cast<size_t>(kLargeCount + I)] =
+        CharWidth(Font, static_cast<unsigned char>(kSmallGlyphs[I]));
+  FMusicFontMeasured = true;
+}
+
+const TTextMetric &TNvScore::MusicTextMetric() const
+{
+  if (!FMusicFontMeasured)
+    const_cast<TNvScore *>(this)->MeasureMusicFont();
+  return FMusicTextMetric;
+}
+
+int TNvScore::MusicGlyphWidth(char Glyph, bool Small) const
+{
+  const int Slot = GlyphSlot(Glyph, Small);
+  if (Slot < 0)
+    return 0;
+  MusicTextMetric(); // measures on first use
+  return FGlyphWidths[static_cast<size_t>(Slot)];
+}
 
 int TNvPercussionEntry::NotatedKey() const
 {

@@ -149,8 +149,7 @@ TEST_F(PageSetupTest, EveryChangeTellsTheScoreWhatItNeeds)
     EXPECT_EQ(Own.RulesInvalidations, C.Rules ? 1 : 0) << C.Name;
     EXPECT_EQ(Own.PageInvalidations, C.Repaints ? 1 : 0) << C.Name;
     EXPECT_EQ(Changed, C.Changed ? 1 : 0) << C.Name;
-    if (std::string(C.Name) == "TempMetrix")
-      EXPECT_EQ(Local.Page().Metrix(), Unit);
+    EXPECT_EQ(Local.Page().Metrix(), std::string(C.Name) == "Metrix" ? rmInches : Unit) << C.Name;
   }
 }
 

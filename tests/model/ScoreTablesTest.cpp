@@ -204,3 +204,25 @@ TEST(ScoreTables, AssignCopiesTheScoreDeeply)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST(ScoreMusicFont, GlyphWidthsAreTheFontsOwnAtBothSizes)
+{
+  TNvScore S;
+  TFont Font;
+  Font.SetName(S.CurrentMusicFont());
+  Font.SetPixelsPerInch(96);
+  Font.SetSize(144);
+  EXPECT_EQ(S.MusicGlyphWidth('@', false), CharWidth(Font, '@'));
+  EXPECT_EQ(S.MusicGlyphWidth('R', false), CharWidth(Font, 'R'));
+  EXPECT_EQ(S.MusicTextMetric().tmHeight, GetTextMetrics(Font).tmHeight);
+  Font.SetSize(112);
+  EXPECT_EQ(S.MusicGlyphWidth('*', true), CharWidth(Font, '*'));
+  EXPECT_EQ(S.MusicGlyphWidth('A', true), 0) << "not measured at the small size";
+  EXPECT_EQ(S.MusicGlyphWidth('Z', false), 0);
+}
+
+} // namespace
+} // namespace nv::test
