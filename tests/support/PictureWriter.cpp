@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/graphics/PictureEncoders.h"
+
 namespace nv::test {
 namespace {
 
@@ -110,10 +112,14 @@ std::vector<uint8_t> MakeBmp(const TRgbaBuffer &image, int bpp, bool topDown)
   return out.bytes;
 }
 
-std::vector<uint8_t> MakeIco(const std::vector<TRgbaBuffer> &images)
+std::vector<uint8_t> MakeIco(const std::vector<TRgbaBuffer> &images, bool png)
 {
   std::vector<std::vector<uint8_t>> dibs;
   for (const TRgbaBuffer &image : images) {
+    if (png) {
+      dibs.push_back(EncodePng(image));
+      continue;
+    }
     TOut dib;
     WriteDib(dib, image, 32, false, true);
     dibs.push_back(std::move(dib.bytes));

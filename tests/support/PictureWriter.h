@@ -14,8 +14,9 @@ namespace nv::test {
 // 256), 24 or 32 (alpha kept); rows bottom-up unless topDown.
 std::vector<uint8_t> MakeBmp(const TRgbaBuffer &image, int bpp, bool topDown = false);
 
-// An ICO file with one 32-bit image per entry (alpha kept, mask from alpha).
-std::vector<uint8_t> MakeIco(const std::vector<TRgbaBuffer> &images);
+// An ICO file with one 32-bit image per entry (alpha kept, mask from alpha),
+// or with each image stored as PNG.
+std::vector<uint8_t> MakeIco(const std::vector<TRgbaBuffer> &images, bool png = false);
 
 // An enhanced metafile of its header record alone, frame in 0.01 mm.
 std::vector<uint8_t> MakeEmf(int32_t frameWidth, int32_t frameHeight);

@@ -6,8 +6,8 @@
 //
 // Every decoder treats its bytes as hostile: sizes, offsets and counts are
 // checked against the data and against the limits below, and bad data raises
-// EInvalidGraphic with a message; nothing is allocated on a size that the
-// data cannot back.
+// EInvalidGraphic with a message. No picture grows beyond the limits, and
+// uncompressed pixels must be present before they are allocated.
 #pragma once
 
 #include <cstddef>

@@ -165,8 +165,6 @@ void DecodeRows(const TByteView &v, const TDibHeader &h, const TPalette &palette
                 TRgbaBuffer &out)
 {
   const uint64_t stride = RowStride(h.width, h.bpp);
-  const uint64_t lastRow = (uint64_t(h.width) * uint64_t(h.bpp) + 7) / 8;
-  v.Need(start, stride * uint64_t(h.height - 1) + lastRow);
   const TChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
   const uint8_t *data = v.Data();
   for (int64_t r = 0; r < h.height; ++r) {
@@ -287,6 +285,11 @@ TRgbaBuffer DecodeDib(std::span<const uint8_t> dib, uint64_t pixelOffset, bool i
     start = pixelOffset;
 
   const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
+  // Uncompressed rows must all be there before their pixels are allocated
+  // (the last row may lack its padding).
+  if (!rle)
+    v.Need(start, RowStride(h.width, h.bpp) * uint64_t(h.height - 1) +
+                      (uint64_t(h.width) * uint64_t(h.bpp) + 7) / 8);
   TRgbaBuffer out(int(h.width), int(h.height), 0);
   if (rle)
     DecodeRle(v, h, palette, start, out);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QBuffer>
+#include <QImage>
 #include <gif_lib.h>
 #include <jpeglib.h>
 
@@ -133,6 +135,20 @@ std::vector<uint8_t> EncodeGif(int width, int height, const std::vector<uint8_t>
   if (!ok)
     throw EInvalidGraphic("GIF image could not be written");
   return out;
+}
+
+std::vector<uint8_t> EncodePng(const TRgbaBuffer &image)
+{
+  QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < image.Height(); ++y)
+    std::copy(image.Row(y), image.Row(y) + image.Width(),
+              reinterpret_cast<uint32_t *>(out.scanLine(y)));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.Empty() || !out.save(&buffer, "PNG"))
+    throw EInvalidGraphic("PNG image could not be written");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace nv

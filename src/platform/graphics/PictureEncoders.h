@@ -1,5 +1,5 @@
-// Writers of small JPEG and GIF files for tests and fuzz seeds. The program
-// itself never writes pictures; tests cannot call libjpeg or giflib directly.
+// Writers of small JPEG, GIF and PNG files for tests and fuzz seeds. The program
+// itself never writes pictures; tests cannot call libjpeg, giflib or the toolkit directly.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,8 @@ std::vector<uint8_t> EncodeJpeg(const TRgbaBuffer &image, int quality = 90,
 std::vector<uint8_t> EncodeGif(int width, int height, const std::vector<uint8_t> &indices,
                                const std::vector<uint32_t> &palette, int transparent = -1,
                                bool interlaced = false);
+
+// A PNG of image with its alpha (icons keep their largest images as PNG).
+std::vector<uint8_t> EncodePng(const TRgbaBuffer &image);
 
 } // namespace nv

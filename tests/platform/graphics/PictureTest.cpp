@@ -90,6 +90,70 @@ TEST(Picture, BmpRunLengthCodes)
   EXPECT_EQ(d.Pixel(3, 0), MakeArgb(255, 0, 0));
 }
 
+// A BMP file of a hand-made header: the info header (size 40 or 12), then
+// Extra (masks or palette) and the pixel rows as given.
+std::vector<uint8_t> HandBmp(uint32_t headerSize, int32_t width, int32_t height, uint16_t bpp,
+                             uint32_t compression, std::vector<uint8_t> extra,
+                             std::vector<uint8_t> pixels)
+{
+  std::vector<uint8_t> bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> info(headerSize, 0);
+  PutU32(info, 0, headerSize);
+  if (headerSize == 12) {
+    info[4] = uint8_t(width);
+    info[6] = uint8_t(height);
+    info[8] = 1;
+    info[10] = uint8_t(bpp);
+  } else {
+    PutU32(info, 4, uint32_t(width));
+    PutU32(info, 8, uint32_t(height));
+    info[12] = 1;
+    info[14] = uint8_t(bpp);
+    PutU32(info, 16, compression);
+  }
+  bytes.insert(bytes.end(), info.begin(), info.end());
+  bytes.insert(bytes.end(), extra.begin(), extra.end());
+  PutU32(bytes, 10, uint32_t(bytes.size()));
+  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  return bytes;
+}
+
+TEST(Picture, BmpBitfieldsCoreHeaderAndOneBit)
+{
+  // 16-bit 5-6-5: pure red, pure green; one row padded to 4 bytes.
+  TRgbaBuffer rgb565 = Decode(
+      TGraphicKind::Bitmap, HandBmp(40, 2, 1, 16, 3, {0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0},
+                                    {0x00, 0xF8, 0xE0, 0x07}));
+  EXPECT_EQ(rgb565.Pixel(0, 0), MakeArgb(255, 0, 0));
+  EXPECT_EQ(rgb565.Pixel(1, 0), MakeArgb(0, 255, 0));
+  // 16-bit without masks: 5-5-5.
+  TRgbaBuffer rgb555 =
+      Decode(TGraphicKind::Bitmap, HandBmp(40, 1, 1, 16, 0, {}, {0x1F, 0x00, 0, 0}));
+  EXPECT_EQ(rgb555.Pixel(0, 0), MakeArgb(0, 0, 255));
+  // A core header with a 3-byte palette, 1 bit per pixel: 0b01000000.
+  TRgbaBuffer core = Decode(TGraphicKind::Bitmap,
+                            HandBmp(12, 3, 1, 1, 0, {0, 0, 0, 0xFF, 0xFF, 0xFF}, {0x40, 0, 0, 0}));
+  ASSERT_EQ(core.Width(), 3);
+  EXPECT_EQ(core.Pixel(0, 0), MakeArgb(0, 0, 0));
+  EXPECT_EQ(core.Pixel(1, 0), MakeArgb(255, 255, 255));
+  // Run-length rows stored top-down do not exist.
+  EXPECT_THROW(Decode(TGraphicKind::Bitmap, HandBmp(40, 2, -2, 8, 1, {}, {2, 0, 0, 1})),
+               EInvalidGraphic);
+}
+
+TEST(Picture, IconWithAPngImage)
+{
+  TRgbaBuffer image(48, 40, MakeArgb(10, 200, 30, 128));
+  TRgbaBuffer d = Decode(TGraphicKind::Icon, test::MakeIco({image}, true));
+  ASSERT_EQ(d.Width(), 48);
+  ASSERT_EQ(d.Height(), 40);
+  EXPECT_EQ(d.Pixel(7, 7), MakeArgb(10, 200, 30, 128));
+  std::vector<uint8_t> huge = test::MakeIco({image}, true);
+  // The PNG's own header says 100000 pixels wide.
+  PutU32(huge, 22 + 16, 0xA0860100);
+  EXPECT_THROW(Decode(TGraphicKind::Icon, huge), EInvalidGraphic);
+}
+
 TEST(Picture, DamagedBitmapsRaise)
 {
   const std::vector<uint8_t> good = test::MakeBmp(test::MakeTestImage(8, 8, kFill, kMarker), 24);
