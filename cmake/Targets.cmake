@@ -36,6 +36,6 @@ function(nv_test_folder folder)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${NV_PROGRAM_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NV_PROGRAM_DIR=${NV_PROGRAM_DIR};NV_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus;ASAN_OPTIONS=detect_leaks=1"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
