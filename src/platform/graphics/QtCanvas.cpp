@@ -1,12 +1,21 @@
 // The QPainter back end of the canvas. Text goes through the same glyph
 // layout as measuring (FontFaces.h): the glyphs of the face's character map at
 // integer advances, so what is drawn is exactly as wide as what was measured;
-// they are filled as outlines, anti-aliased in grey levels.
+// they are filled as outlines, anti-aliased in grey levels. Every call paints
+// under the canvas's device state (clip, origin, world transform, smoothing)
+// and leaves the painter as it found it.
 #include "platform/graphics/QtCanvas.h"
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FontFaces.h"
+#include "platform/graphics/Picture.h"
 
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace nv {
 
@@ -52,6 +61,145 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
   }
 }
 
+QPen ToQPen(const TPen &Pen)
+{
+  return QPen(ToQColor(Pen.Color()), std::max(1, Pen.Width()), ToQtPenStyle(Pen.Style()),
+              Qt::FlatCap, Qt::MiterJoin);
+}
+
+// Fills Area with the brush: a hatch lies on an opaque white ground.
+void FillWithBrush(QPainter &P, const QPainterPath &Area, const TBrush &Brush)
+{
+  const Qt::BrushStyle Style = ToQtBrushStyle(Brush.Style());
+  if (Style != Qt::SolidPattern)
+    P.fillPath(Area, Qt::white);
+  P.fillPath(Area, QBrush(ToQColor(Brush.Color()), Style));
+}
+
+// Saves the painter and sets the canvas's state on it; restores on leaving.
+class TStateScope
+{
+public:
+  TStateScope(QPainter &P, const TCanvasState &S, bool Smooth) : FPainter(P)
+  {
+    P.save();
+    P.resetTransform();
+    if (S.Clipped)
+      P.setClipRect(QRect(S.Clip.Left, S.Clip.Top, S.Clip.Width(), S.Clip.Height()),
+                    Qt::IntersectClip);
+    const TXForm &M = S.Transform;
+    P.setTransform(
+        QTransform(M.eM11, M.eM12, M.eM21, M.eM22, M.eDx + S.Origin.X, M.eDy + S.Origin.Y));
+    P.setRenderHint(QPainter::Antialiasing, Smooth);
+    P.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  }
+  ~TStateScope() { FPainter.restore(); }
+  TStateScope(const TStateScope &) = delete;
+  TStateScope &operator=(const TStateScope &) = delete;
+
+private:
+  QPainter &FPainter;
+};
+
+// The toolkit's angle (degrees counter-clockwise, on the ellipse's own
+// parameter) of a direction seen from the centre of Box, given in degrees
+// clockwise from +x with y downwards.
+double ParameterAngle(const QRectF &Box, double Direction)
+{
+  const double A = Direction * std::numbers::pi / 180;
+  const double Rx = std::max(Box.width() / 2, 1e-9), Ry = std::max(Box.height() / 2, 1e-9);
+  return std::atan2(-std::sin(A) / Ry, std::cos(A) / Rx) * 180 / std::numbers::pi;
+}
+
+void AddArc(QPainterPath &Path, TShapeKind Kind, const QRectF &Box, double Start, double Sweep)
+{
+  const double From = ParameterAngle(Box, Start);
+  double Span;
+  if (std::abs(Sweep) >= 360)
+    Span = Sweep < 0 ? 360 : -360;
+  else {
+    // The sweep's sense turned into the toolkit's (counter-clockwise positive).
+    Span = std::fmod(ParameterAngle(Box, Start + Sweep) - From + 720, 360);
+    if (Sweep > 0)
+      Span = Span == 0 ? -360 : Span - 360;
+    else if (Span == 0)
+      Span = 360;
+  }
+  if (Kind == TShapeKind::Pie)
+    Path.moveTo(Box.center());
+  else
+    Path.arcMoveTo(Box, From);
+  Path.arcTo(Box, From, Span);
+  if (Kind != TShapeKind::Arc)
+    Path.closeSubpath();
+}
+
+// The figure as a path: through pixel centres (an outline and what it
+// encloses), or between pixel corners (a fill without an outline).
+QPainterPath ShapePath(const TCanvasShape &S, bool Centred)
+{
+  const double D = Centred ? 0.5 : 0;
+  const auto At = [D](TPoint P) { return QPointF(P.X + D, P.Y + D); };
+  const TRect &B = S.Bounds;
+  const QRectF Box = Centred ? QRectF(B.Left + 0.5, B.Top + 0.5, B.Width() - 1, B.Height() - 1)
+                             : QRectF(B.Left, B.Top, B.Width(), B.Height());
+  QPainterPath Path;
+  Path.setFillRule(Qt::OddEvenFill);
+  switch (S.Kind) {
+  case TShapeKind::Polyline:
+  case TShapeKind::Polygon:
+    Path.moveTo(At(S.Points.front()));
+    for (std::size_t I = 1; I < S.Points.size(); ++I)
+      Path.lineTo(At(S.Points[I]));
+    if (S.Kind == TShapeKind::Polygon)
+      Path.closeSubpath();
+    break;
+  case TShapeKind::PolyBezier:
+    Path.moveTo(At(S.Points.front()));
+    for (std::size_t I = 1; I + 2 < S.Points.size(); I += 3)
+      Path.cubicTo(At(S.Points[I]), At(S.Points[I + 1]), At(S.Points[I + 2]));
+    break;
+  case TShapeKind::Rectangle:
+    Path.addRect(Box);
+    break;
+  case TShapeKind::Ellipse:
+    Path.addEllipse(Box);
+    break;
+  case TShapeKind::RoundRect:
+    Path.addRoundedRect(Box, std::min(S.Corner.cx / 2.0, Box.width() / 2),
+                        std::min(S.Corner.cy / 2.0, Box.height() / 2));
+    break;
+  case TShapeKind::Arc:
+  case TShapeKind::Pie:
+  case TShapeKind::Chord:
+    AddArc(Path, S.Kind, Box, S.StartAngle, S.SweepAngle);
+    break;
+  case TShapeKind::Path: {
+    const std::vector<TPoint> &P = S.Path.Points();
+    std::size_t I = 0;
+    for (TPathVerb Verb : S.Path.Verbs()) {
+      switch (Verb) {
+      case TPathVerb::MoveTo:
+        Path.moveTo(At(P[I++]));
+        break;
+      case TPathVerb::LineTo:
+        Path.lineTo(At(P[I++]));
+        break;
+      case TPathVerb::BezierTo:
+        Path.cubicTo(At(P[I]), At(P[I + 1]), At(P[I + 2]));
+        I += 3;
+        break;
+      case TPathVerb::Close:
+        Path.closeSubpath();
+        break;
+      }
+    }
+    break;
+  }
+  }
+  return Path;
+}
+
 } // namespace
 
 QColor ToQColor(TColor Color)
@@ -68,9 +216,16 @@ TQtCanvas::TQtCanvas(QPainter &Painter) : FPainter(&Painter)
 {
 }
 
+TQtCanvas::TQtCanvas() = default;
+
 TQtCanvas::~TQtCanvas()
 {
   EndPaint();
+}
+
+void TQtCanvas::BeginPaint()
+{
+  Painter();
 }
 
 void TQtCanvas::EndPaint()
@@ -82,6 +237,24 @@ void TQtCanvas::EndPaint()
   }
 }
 
+void TQtCanvas::Bind(QPainter *Painter, const TRect &Clip)
+{
+  EndPaint();
+  FPainter = Painter;
+  TCanvasState Start;
+  if (!Clip.IsEmpty()) {
+    Start.Clipped = true;
+    Start.Clip = Clip;
+  }
+  SetState(Start);
+}
+
+TRect TQtCanvas::DeviceRect() const
+{
+  const QPaintDevice *Device = FDevice ? FDevice : FPainter ? FPainter->device() : nullptr;
+  return Device ? TRect{0, 0, Device->width(), Device->height()} : TRect{};
+}
+
 QPainter *TQtCanvas::Painter()
 {
   if (!FPainter) {
@@ -91,24 +264,17 @@ QPainter *TQtCanvas::Painter()
     FOwnPainter = std::make_unique<QPainter>(FDevice);
     FPainter = FOwnPainter.get();
   }
-  if (!FPainter->isActive())
-    return nullptr;
-  FPainter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  return FPainter;
+  return FPainter->isActive() ? FPainter : nullptr;
 }
 
 void TQtCanvas::DrawLine(TPoint From, TPoint To)
 {
-  QPainter *Active = Painter();
-  if (!Active)
+  QPainter *P = Painter();
+  if (!P)
     return;
-  QPainter &P = *Active;
-  P.save();
-  QPen QtPen(ToQColor(Pen().Color()), std::max(1, Pen().Width()), ToQtPenStyle(Pen().Style()),
-             Qt::FlatCap, Qt::MiterJoin);
-  P.setPen(QtPen);
-  P.drawLine(QPointF(From.X + 0.5, From.Y + 0.5), QPointF(To.X + 0.5, To.Y + 0.5));
-  P.restore();
+  TStateScope Scope(*P, State(), Antialias());
+  P->setPen(ToQPen(Pen()));
+  P->drawLine(QPointF(From.X + 0.5, From.Y + 0.5), QPointF(To.X + 0.5, To.Y + 0.5));
 }
 
 void TQtCanvas::DrawFillRect(const TRect &Rect)
@@ -116,8 +282,61 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
   QPainter *P = Painter();
   if (!P)
     return;
-  P->fillRect(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()),
-              QBrush(ToQColor(Brush().Color()), ToQtBrushStyle(Brush().Style())));
+  TStateScope Scope(*P, State(), Antialias());
+  QPainterPath Area;
+  Area.addRect(QRectF(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
+  FillWithBrush(*P, Area, Brush());
+}
+
+void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible)
+{
+  QPainter *P = Painter();
+  if (!P)
+    return;
+  TStateScope Scope(*P, State(), Antialias());
+  const QPainterPath Path = ShapePath(Shape, PenVisible);
+  if (BrushVisible)
+    FillWithBrush(*P, Path, Brush());
+  if (PenVisible)
+    P->strokePath(Path, ToQPen(Pen()));
+}
+
+void TQtCanvas::DrawPixel(TPoint Point, TColor Color)
+{
+  QPainter *P = Painter();
+  if (!P)
+    return;
+  TStateScope Scope(*P, State(), false);
+  P->fillRect(QRectF(Point.X, Point.Y, 1, 1), ToQColor(Color));
+}
+
+void TQtCanvas::DrawBitmap(const TRect &Dest, TBitmap &Source, const TRect &SourceRect)
+{
+  // Reading the source ends its painting (this canvas's own, when the bitmap
+  // is drawn onto itself); the copy keeps the pixels as they were.
+  const QImage Image = ImageOf(Source);
+  QPainter *P = Painter();
+  if (!P)
+    return;
+  TStateScope Scope(*P, State(), false);
+  P->drawImage(QRectF(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), Image,
+               QRectF(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height()));
+}
+
+void TQtCanvas::DrawGraphic(const TRect &Dest, const TGraphic &Graphic)
+{
+  const auto *Raster = dynamic_cast<const TRasterGraphic *>(&Graphic);
+  if (!Raster || Raster->Empty())
+    return; // metafiles have no player here
+  QPainter *P = Painter();
+  if (!P)
+    return;
+  const TRgbaBuffer &Pixels = Raster->Image();
+  // The buffer's 0xAARRGGBB words are the image format's own.
+  const QImage Image(reinterpret_cast<const uchar *>(Pixels.Row(0)), Pixels.Width(),
+                     Pixels.Height(), Pixels.Width() * 4, QImage::Format_ARGB32);
+  TStateScope Scope(*P, State(), false);
+  P->drawImage(QRectF(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), Image);
 }
 
 void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
@@ -143,7 +362,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                  : (Align & TA_BOTTOM) != 0           ? -Metric.tmDescent
                                                       : Metric.tmAscent;
 
-  P.save();
+  TStateScope Scope(P, State(), true);
   P.translate(X, Y);
   if (Font.Orientation % 3600 != 0)
     P.rotate(-Font.Orientation / 10.0);
@@ -172,7 +391,6 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
     P.fillRect(QRect(0, -Resolved.Vertical(Tables.StrikeoutPosition), Layout.Width,
                      std::max(1, Resolved.Vertical(Tables.StrikeoutSize))),
                Color);
-  P.restore();
 }
 
 } // namespace nv
