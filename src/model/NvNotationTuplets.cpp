@@ -1,0 +1,51 @@
+// Tuplets as the notation rules see them: the span of a tuplet mark, the
+// tuplet that covers a tick of a voice, and the side of its bracket.
+#include "model/NvMark.h"
+#include "model/NvNotationShared.h"
+#include "model/NvRoutins.h"
+
+namespace nv {
+
+int TupletSpanOf(const TNvMark &Tuplet)
+{
+  return TupletSpan(Tuplet.Kind(), Tuplet.Value());
+}
+
+namespace {
+
+bool Covers(const TNvMark &Tuplet, int Tick)
+{
+  return Tuplet.Start() <= Tick && Tick < Tuplet.Start() + TupletSpanOf(Tuplet);
+}
+
+TNvMark *AsTuplet(TNvItem *Item)
+{
+  return Item->ItemType() == itTuplet ? dynamic_cast<TNvMark *>(Item) : nullptr;
+}
+
+} // namespace
+
+TNvMark *FindTuplet(const TNvMeasure &Measure, const TNvVoiceAddress &Address, int Tick)
+{
+  for (int I = 0; I < Measure.ItemCount(); ++I) {
+    TNvMark *Tuplet = AsTuplet(Measure.GetItem(I));
+    if (Tuplet && notation::SameVoice(Tuplet->VoiceAddress, Address) && Covers(*Tuplet, Tick))
+      return Tuplet;
+  }
+  return nullptr;
+}
+
+void notation::SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff,
+                              int Tick, bool Below)
+{
+  for (TNvItem *Item : Measure.Items()) {
+    TNvMark *Tuplet = AsTuplet(Item);
+    if (!Tuplet || !Covers(*Tuplet, Tick))
+      continue;
+    if (SameStaff ? SameVoiceStaff(Tuplet->VoiceAddress, Address)
+                  : SameVoice(Tuplet->VoiceAddress, Address))
+      Tuplet->SetFlags(WithBits(Tuplet->Flags(), kTupletBelow, Below));
+  }
+}
+
+} // namespace nv
