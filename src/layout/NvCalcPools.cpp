@@ -22,14 +22,11 @@ namespace nv {
 
 void TNvCalcItem::Reset(bool ClearLine)
 {
-  std::vector<PNvCalcItem> KeptPoints = std::move(Points);
-  std::string KeptText = std::move(Text);
+  // Copying from a blank record reuses the point list's and the text's
+  // storage (an empty copy keeps what the target holds).
+  static const TNvCalcItem Blank;
   TNvCalcLine *KeptLine = Line;
-  *this = TNvCalcItem{};
-  KeptPoints.clear();
-  KeptText.clear();
-  Points = std::move(KeptPoints);
-  Text = std::move(KeptText);
+  *this = Blank;
   if (!ClearLine)
     Line = KeptLine;
 }

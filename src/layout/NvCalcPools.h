@@ -17,8 +17,10 @@
 //                  column-record list and the score's page-record list
 //                  (those lists themselves belong to the model).
 //
-// Main thread only; the playback thread reads records only while the main
-// thread holds the play locks (no recalculation runs meanwhile).
+// Written on the main thread only. The playback thread reads column records
+// while a view plays, so a recalculation runs under the play locks of the
+// playing views: lists keep their capacity from build to build, but a
+// longer column or a larger score still reallocates them.
 #pragma once
 
 #include <algorithm>
