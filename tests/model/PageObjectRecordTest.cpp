@@ -227,5 +227,41 @@ TEST(ShapeRecords, BlocksOfLinesRectanglesAndArcs)
   EXPECT_EQ(Copy.Y4(), -3);
 }
 
+TEST(PageItemBlocks, ShortAndLongBlocksOfEveryClassKeepDefaultsAndSkipTheRest)
+{
+  struct Case
+  {
+    uint8_t Type;
+    size_t Size;
+  };
+  const Case Cases[] = {
+      {itChord, kChordBlock}, {itLyric, kLyricBlock},         {itFrame, kFrameBlock},
+      {itBend, kBendBlock},   {itOleObject, kOleObjectBlock}, {itText, kTextBlock},
+      {itImage, kImageBlock}, {itLine, kLineBlock},           {itRectangle, kRectangleBlock},
+      {itArc, kArcBlock},     {itPageMark, kPageMarkBlock},   {itSound, kSoundBlock}};
+  // (MIDI data: their length word follows the bytes kept; tested on its own.)
+  for (const Case &C : Cases) {
+    for (size_t Stored : {C.Size / 2, C.Size, C.Size + 6}) {
+      SCOPED_TRACE(std::to_string(C.Type) + ", block of " + std::to_string(Stored));
+      TFixedBlock Block(Stored);
+      for (size_t I = 0; I < Stored; ++I)
+        Block.U8(I, uint8_t(0xA0 + I));
+      TRecordWriter W;
+      W.Bytes(BlockEntry(C.Type, 1, Block));
+      W.Bytes(BlockEntry(itLine, 1, TFixedBlock(kLineBlock).U16(8, 5)));
+      TMemoryStream S = W.Stream();
+      TFakeItemOwner Page(itNone, false);
+      TNvItem *Item = ReadItemEntry(S, Page, TNvUnknownItem::Skip, "test");
+      TNvItem *Next = ReadItemEntry(S, Page, TNvUnknownItem::Skip, "test");
+      ASSERT_TRUE(Item && Next);
+      const std::unique_ptr<TNvItem> Fresh(CreateItemOfKind(C.Type, nullptr));
+      ASSERT_EQ(Item->RecordSize(), C.Size);
+      for (size_t I = 0; I < C.Size; ++I)
+        ASSERT_EQ(Item->GetU8(I), I < Stored ? uint8_t(0xA0 + I) : Fresh->GetU8(I)) << I;
+      EXPECT_EQ(GetObjectPage(*Next), 5) << "the next record reads from its own start";
+    }
+  }
+}
+
 } // namespace
 } // namespace nv
