@@ -41,6 +41,11 @@ class TNvPiece;
 class TNvStaff;
 class TNvVoice;
 struct TNvCalcPage;
+class TNvLayoutPools;
+
+// The layout's record pools live in layout/; the score only owns them.
+TNvLayoutPools *CreateLayoutPools();
+void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept;
 
 // A percussion kit: its name, 12 data bytes as stored (byte 6 the glyph of
 // its note head, byte 8 its size in percent) and the face of that glyph.
@@ -343,6 +348,14 @@ public:
 
   // --- Layout results (pooled and freed by the layout) ---
   std::vector<TNvCalcPage *> &PageRecords() { return FPageRecords; }
+  // The record pools, made on first use and reused by every recalculation.
+  TNvLayoutPools &LayoutPools()
+  {
+    if (!FLayoutPools)
+      FLayoutPools.reset(CreateLayoutPools());
+    return *FLayoutPools;
+  }
+  bool HasLayoutPools() const { return FLayoutPools != nullptr; }
   int PageCount = 0;
   int ColumnCounter1 = 0;
   int ColumnCounter2 = 0;
@@ -436,6 +449,11 @@ private:
   int FLastRecalculationPage = -1;
   INvPlaybackHooks *FPlaybackHooks = nullptr;
   std::vector<TNvCalcPage *> FPageRecords;
+  struct TLayoutPoolsDeleter
+  {
+    void operator()(TNvLayoutPools *Pools) const noexcept { DestroyLayoutPools(Pools); }
+  };
+  std::unique_ptr<TNvLayoutPools, TLayoutPoolsDeleter> FLayoutPools;
 };
 
 } // namespace nv
