@@ -1,0 +1,98 @@
+// The nvtool executable as tests and benchmarks run it: exit status, what
+// goes to standard output and what to standard error.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct TRun
+{
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ShellQuoted(const std::string &Text)
+{
+  std::string Quoted = "'";
+  for (const char C : Text)
+    Quoted += C == '\'' ? std::string("'\\''") : std::string(1, C);
+  return Quoted + "'";
+}
+
+std::string ReadFile(const std::string &Path)
+{
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+// Runs nvtool with Args, its output captured in files of Dir.
+TRun RunNvtool(const nv::test::TempDir &Dir, const std::vector<std::string> &Args)
+{
+  std::string Command = ShellQuoted(NV_NVTOOL_PATH);
+  for (const std::string &Arg : Args)
+    Command += ' ' + ShellQuoted(Arg);
+  Command += " >" + ShellQuoted(Dir / "out") + " 2>" + ShellQuoted(Dir / "err");
+  const int Raw = std::system(Command.c_str());
+  TRun Run;
+  Run.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+  Run.Out = ReadFile(Dir / "out");
+  Run.Err = ReadFile(Dir / "err");
+  return Run;
+}
+
+TEST(NvtoolProcessTest, FileThatCannotBeOpenedExitsOneWithTheMessage)
+{
+  nv::test::TempDir Dir;
+  const std::string Missing = Dir / "no such score.sfd";
+  const TRun Missed = RunNvtool(Dir, {"dump", Missing});
+  EXPECT_EQ(Missed.Status, 1);
+  EXPECT_EQ(Missed.Out, "");
+  EXPECT_NE(Missed.Err.find("Cannot open file \"" + Missing + "\""), std::string::npos)
+      << Missed.Err;
+
+  // A folder cannot be opened as a document either.
+  const TRun Folder = RunNvtool(Dir, {"dump", Dir.Path().string()});
+  EXPECT_EQ(Folder.Status, 1);
+  EXPECT_EQ(Folder.Out, "");
+  EXPECT_NE(Folder.Err.find("Cannot open file"), std::string::npos) << Folder.Err;
+}
+
+TEST(NvtoolProcessTest, FileThatIsNoDocumentExitsOneWithAMessage)
+{
+  nv::test::TempDir Dir;
+  const std::string Path = Dir / "text.sfd";
+  std::ofstream(Path) << "not a score";
+  const TRun Run = RunNvtool(Dir, {"dump", Path});
+  EXPECT_EQ(Run.Status, 1);
+  EXPECT_EQ(Run.Out, "");
+  EXPECT_FALSE(Run.Err.empty());
+}
+
+TEST(NvtoolProcessTest, WrongArgumentsExitTwoWithTheUsage)
+{
+  nv::test::TempDir Dir;
+  for (const std::vector<std::string> &Args :
+       {std::vector<std::string>{}, {"dump"}, {"dump", "a", "b"}, {"frobnicate"}}) {
+    const TRun Run = RunNvtool(Dir, Args);
+    EXPECT_EQ(Run.Status, 2) << Args.size();
+    EXPECT_EQ(Run.Out, "");
+    EXPECT_NE(Run.Err.find("usage: nvtool"), std::string::npos) << Run.Err;
+  }
+  const TRun Help = RunNvtool(Dir, {"help"});
+  EXPECT_EQ(Help.Status, 0);
+  EXPECT_NE(Help.Out.find("dump FILE"), std::string::npos) << Help.Out;
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// The subcommands of nvtool, one unit each (DumpCommand.cpp, ...), and what
+// they share. A command takes the arguments after its name, writes its JSON
+// to Out and its errors to Err, and answers the process exit status:
+// kExitOk, kExitFailed (the document could not be read, with the message on
+// Err) or kExitUsage (wrong arguments).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace nv {
+class TNvScore;
+}
+
+namespace nv::tool {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+using TToolArgs = std::vector<std::string>;
+using TToolCommand = int (*)(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+
+// nvtool dump FILE: the model of the document as JSON (ModelDump.h).
+int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+
+// Loads a document into Score as the program does (TNvScore::LoadFromFile).
+// A file that cannot be opened raises an error naming it.
+void LoadDocument(TNvScore &Score, const std::string &FileName);
+
+// Runs Body and answers its status; an exception's message goes to Err as
+// one line and the answer is kExitFailed.
+int RunReporting(std::ostream &Err, const std::function<int()> &Body);
+
+} // namespace nv::tool

@@ -1,0 +1,58 @@
+// nvtool: the developer tool that tests and benchmarks use to look into the
+// engine. `nvtool COMMAND ARGS...` runs one subcommand; each prints JSON on
+// standard output and its errors on standard error. It runs headless unless
+// QT_QPA_PLATFORM says otherwise.
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+#include "nvtool/Commands.h"
+#include "platform/gui/GuiRuntime.h"
+
+namespace {
+
+using namespace nv::tool;
+
+struct TCommand
+{
+  const char *Name;
+  const char *Arguments;
+  const char *Purpose;
+  TToolCommand Run;
+};
+
+const TCommand kCommands[] = {
+    {"dump", "FILE", "print the model of a document as JSON", RunDump},
+};
+
+void Usage(std::ostream &Out)
+{
+  Out << "usage: nvtool COMMAND ARGS...\ncommands:\n";
+  for (const TCommand &Command : kCommands)
+    Out << "  " << Command.Name << ' ' << Command.Arguments << "\n      " << Command.Purpose
+        << '\n';
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (argc < 2) {
+    Usage(std::cerr);
+    return kExitUsage;
+  }
+  const std::string_view Name = argv[1];
+  if (Name == "help" || Name == "--help") {
+    Usage(std::cout);
+    return kExitOk;
+  }
+  for (const TCommand &Command : kCommands)
+    if (Name == Command.Name) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);
+      nv::platform::EnsureGuiRuntime();
+      return Command.Run(TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
+    }
+  std::cerr << "nvtool: unknown command \"" << Name << "\"\n";
+  Usage(std::cerr);
+  return kExitUsage;
+}
