@@ -1,0 +1,340 @@
+// The native document reader over writer-made documents: the sample opens
+// into the model it describes, the host hears of every object in file order,
+// one load lays out once, and the header errors give their messages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/DocumentReaderSample.h"
+#include "model/NvDocumentReader.h"
+#include "model/NvLyricItems.h"
+#include "model/NvNotes.h"
+#include "model/NvPageObjects.h"
+#include "model/NvUserSymbols.h"
+#include "model/ScoreFixture.h"
+#include "support/TempDir.h"
+
+namespace nv::test {
+namespace {
+
+class DocumentReaderTest : public ScoreFixture
+{
+protected:
+  // Loads the bytes through a file, as the program does.
+  void LoadBytes(const std::vector<uint8_t> &Bytes, const std::string &Name = "doc.sfd")
+  {
+    const std::string Path = Dir / Name;
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(Bytes.data()), std::streamsize(Bytes.size()));
+    LoadDocumentFile(Score, Path);
+  }
+  void Load(const TDocumentRecord &Document) { LoadBytes(WriteDocument(Document)); }
+  // The message of the error that loading Bytes raises ("" when none).
+  std::string LoadError(const std::vector<uint8_t> &Bytes)
+  {
+    try {
+      LoadBytes(Bytes);
+    } catch (const Exception &E) {
+      return E.Message();
+    }
+    return "";
+  }
+
+  TNvPart *Part(int Index) { return Score.GetPiece(0)->GetPart(Index); }
+  TNvNote *Note(TNvMeasure *Measure, int Index)
+  {
+    return dynamic_cast<TNvNote *>(Measure->GetItem(Index));
+  }
+
+  TempDir Dir;
+};
+
+// ------------------------------------------------------------ the sample
+
+TEST_F(DocumentReaderTest, SampleSettingsPageAndLaterSections)
+{
+  using namespace sample;
+  Load(SampleDocument());
+  EXPECT_EQ(Score.Scale(), kScale);
+  EXPECT_EQ(Score.Align(), kAlign);
+  EXPECT_EQ(Score.MinPages(), kMinPages);
+  EXPECT_EQ(Score.FrontPages(), kFrontPages);
+  EXPECT_EQ(Score.MinColumnWidth(), 448);
+  EXPECT_EQ(Score.Page().Color(), TColor(kPageColor));
+  EXPECT_EQ(Score.Composer, "J. Composer");
+  EXPECT_EQ(Score.Poet, "A. Poet");
+  EXPECT_EQ(Score.Rights, "(c) Nobody");
+  ASSERT_EQ(Score.StringList().Count(), 2);
+  EXPECT_EQ(Score.StringList().Strings(1), "beta");
+
+  ASSERT_EQ(Score.PercussionKits().size(), 2u);
+  EXPECT_EQ(Score.PercussionKits()[0].Name, "Snare");
+  EXPECT_EQ(Score.PercussionKits()[0].HeadGlyph(), 0xD3);
+  EXPECT_EQ(Score.PercussionKits()[0].HeadSize(), 90);
+  EXPECT_EQ(Score.PercussionKits()[0].FontFace, "Orlenza Symbols");
+  // The kit that stored 14 data bytes keeps 12 and still reads its name.
+  EXPECT_EQ(Score.PercussionKits()[1].Data[11], 0x11);
+  EXPECT_EQ(Score.PercussionKits()[1].Name, "Long");
+  ASSERT_EQ(Score.PercussionMap().size(), 1u);
+  EXPECT_EQ(Score.PercussionMap()[0].Name, "Snare drum");
+  EXPECT_EQ(Score.PercussionMap()[0].Bytes[5], 0) << "a short entry leaves the rest 0";
+  // Step 30 is C of octave 1 (key 12) of kit 0; it sounds key 38.
+  ASSERT_NE(Score.PercussionEntry(12, 0), nullptr);
+  EXPECT_EQ(Score.PercussionEntry(12, 0)->SoundingKey(), 38);
+
+  ASSERT_EQ(Score.UserSymbols().Count(), 1);
+  EXPECT_EQ(Score.UserSymbols().Strings(0), "Logo");
+  auto *Logo = dynamic_cast<TNvUserSymbol *>(Score.UserSymbols().Objects(0));
+  ASSERT_NE(Logo, nullptr);
+  EXPECT_EQ(Logo->Width(), 80);
+  ASSERT_EQ(Logo->ObjectCount(), 1);
+  EXPECT_EQ(Logo->GetObject(0)->ItemType(), itLine);
+
+  EXPECT_EQ(View.ZoomValue, kZoom);
+  EXPECT_EQ(View.TempoScaleValue, kTempoScale);
+  EXPECT_EQ(Score.Blob(), (std::vector<uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Score.BlobSize(), 4);
+  ASSERT_EQ(Score.TextFonts().Count(), 23) << "23 stored fonts grow the 21 slots";
+  EXPECT_EQ(Score.TextFonts().Strings(22), "Courier");
+  EXPECT_EQ(Score.TextFonts().Tags(22), 22);
+  EXPECT_EQ(Score.TextFonts().Strings(8), "Arial") << "stored names replace the defaults";
+}
+
+TEST_F(DocumentReaderTest, SampleTree)
+{
+  using namespace sample;
+  Load(SampleDocument());
+  ASSERT_EQ(Score.PieceCount(), 1);
+  TNvPiece *Piece = Score.GetPiece(0);
+  EXPECT_EQ(Piece->Title(), "Sonatina");
+  EXPECT_EQ(Piece->Tempo(), kTempo);
+  EXPECT_EQ(Piece->TimeSignature(), kTimeSignature);
+  EXPECT_EQ(Piece->Spacing().StaffLineSpace, (std::vector<int16_t>{10, 20}));
+  EXPECT_EQ(Piece->Spacing().ColumnExtraWidth, (std::vector<int16_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Piece->Spacing().SystemAlign, (std::vector<int16_t>{0x3705}));
+  EXPECT_EQ(Piece->HideEmpty(), (std::vector<uint8_t>{1, 0, 1}));
+  ASSERT_EQ(Piece->PartCount(), 2);
+
+  TNvPart *Piano = Part(0);
+  EXPECT_EQ(Piano->Name(), "Piano");
+  EXPECT_EQ(Piano->Channel(), 1);
+  EXPECT_EQ(Piano->Volume(), 100);
+  ASSERT_EQ(Piano->StaffCount(), 2);
+  TNvStaff *Upper = Piano->GetStaff(0);
+  TNvStaff *Lower = Piano->GetStaff(1);
+  EXPECT_EQ(Upper->Tuning()[0], 64);
+  EXPECT_EQ(Upper->Tuning()[4], 45);
+  // The cross-staff voice: its own staff's second voice, standing at
+  // position 1 of the lower staff's list, once in the flat list.
+  ASSERT_EQ(Upper->VoiceCount(), 2);
+  TNvVoice *Crossing = Upper->GetVoice(1);
+  EXPECT_EQ(Crossing->SecondStaff(), Lower);
+  ASSERT_EQ(Lower->VoiceCount(), 2);
+  EXPECT_EQ(Lower->GetVoice(1), Crossing);
+  EXPECT_EQ(Crossing->StoredSecondStaff(), 0) << "the stored link is consumed";
+  EXPECT_EQ(Piano->VoiceCount(), 3);
+
+  ASSERT_EQ(Piano->MeasureCount(), 4);
+  TNvMeasure *M0 = Piano->GetMeasure(0);
+  ASSERT_EQ(M0->ItemCount(), 6);
+  EXPECT_EQ(M0->GetItem(0)->ItemType(), itClef);
+  EXPECT_EQ(M0->GetItem(1)->ItemType(), itKeySignature);
+  TNvNote *First = Note(M0, 2);
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->Pitch(), 0x50);
+  ASSERT_EQ(First->ItemCount(), 2);
+  EXPECT_EQ(First->GetItem(0)->ItemType(), itLiga);
+  auto *Syllable = dynamic_cast<TNvLyric *>(First->GetItem(1));
+  ASSERT_NE(Syllable, nullptr);
+  EXPECT_EQ(Syllable->Lines().Strings(0), "Hel-");
+  EXPECT_EQ(Note(M0, 3)->Start(), 128);
+  EXPECT_EQ(Note(M0, 4)->Pitch(), 0x54);
+  EXPECT_EQ(M0->GetItem(5)->ItemType(), itRest);
+
+  // The notes of the cross-staff voice.
+  TNvMeasure *M1 = Piano->GetMeasure(1);
+  ASSERT_EQ(M1->ItemCount(), 3);
+  EXPECT_EQ(M1->GetItem(0)->ItemType(), itDynamics);
+  EXPECT_EQ(Note(M1, 1)->VoiceAddress.StaffVoice, 1);
+  EXPECT_EQ(Note(M1, 2)->GetItem(0)->ItemType(), itStaccato);
+
+  // An entry of no class ends the measure's record: the note before it stays,
+  // the note and the tick spacing after it are lost.
+  TNvMeasure *M2 = Piano->GetMeasure(2);
+  ASSERT_EQ(M2->ItemCount(), 1);
+  EXPECT_EQ(Note(M2, 0)->Pitch(), 0x51);
+  EXPECT_TRUE(M2->TickSpacing().empty());
+  TNvMeasure *M3 = Piano->GetMeasure(3);
+  EXPECT_EQ(M3->TickSpacing(), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(M3->StaffFlags(), (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(M3->TypeByte(), 8);
+
+  TNvPart *Bass = Part(1);
+  EXPECT_EQ(Bass->Name(), "Bass");
+  EXPECT_EQ(Bass->MeasureCount(), 4);
+  ASSERT_EQ(Bass->ItemCount(), 1);
+  EXPECT_EQ(Bass->GetItem(0)->ItemType(), itText);
+  EXPECT_EQ(Bass->Spacing().SystemIndent, (std::vector<int16_t>{12}));
+  EXPECT_EQ(Bass->TotalTranspose(), -12);
+  EXPECT_EQ(Bass->VstName(), "Synth");
+  EXPECT_EQ(Bass->ExtraBytes(), (std::vector<uint8_t>{7, 8}));
+  EXPECT_GT(Bass->MeasuresEndPosition, Piano->MeasuresEndPosition);
+
+  // An entry of no class in a column is skipped by its length.
+  ASSERT_EQ(Piece->ColumnCount(), 4);
+  TNvColumn *C0 = Piece->GetColumn(0);
+  EXPECT_EQ(C0->TimeSignature(), kTimeSignature);
+  ASSERT_EQ(C0->ItemCount(), 2);
+  EXPECT_EQ(C0->GetItem(0)->ItemType(), itTempo);
+  EXPECT_EQ(C0->GetItem(1)->ItemType(), itMeasureNumber);
+  EXPECT_EQ(Piece->GetColumn(1)->BarlinePenStyle(), 1);
+  EXPECT_TRUE(Piece->GetColumn(2)->SystemBreak());
+  EXPECT_EQ(Piece->GetColumn(3)->TickSpacing(), (std::vector<int16_t>{5}));
+
+  // Only page objects stand on the score's pages, in page order.
+  ASSERT_EQ(Score.ItemCount(), 2);
+  EXPECT_EQ(Score.GetItem(0)->ItemType(), itPageMark);
+  auto *Title = dynamic_cast<TNvText *>(Score.GetItem(1));
+  ASSERT_NE(Title, nullptr);
+  EXPECT_EQ(Title->Lines().Strings(0), "Title");
+}
+
+// The host builds its tree from the additions: every object in file order,
+// the cross-staff voice again under its second staff, and every object read
+// is reported changed after it was added.
+TEST_F(DocumentReaderTest, HostHearsOfEveryObjectInFileOrder)
+{
+  Load(SampleDocument());
+  std::vector<std::string> Added;
+  for (const TRecordedEvent &E : Host.Named("AddItem"))
+    Added.push_back(std::string(E.Sender->ClassName()) + (E.Owner ? "@TNvStaff" : ""));
+  EXPECT_EQ(Added, (std::vector<std::string>{
+                       "TNvPiece", "TNvPart", "TNvStaff", "TNvVoice", "TNvVoice", "TNvStaff",
+                       "TNvVoice", "TNvVoice@TNvStaff", "TNvPart", "TNvStaff", "TNvVoice"}));
+  const TNvStaff *Lower = Part(0)->GetStaff(1);
+  const std::vector<TRecordedEvent> AddItems = Host.Named("AddItem");
+  EXPECT_EQ(AddItems[7].Owner, Lower);
+  EXPECT_EQ(AddItems[7].Sender, Lower->GetVoice(1));
+
+  for (const TRecordedEvent &Add : AddItems) {
+    if (Add.Owner)
+      continue;
+    const auto Changed =
+        std::find_if(Host.Events.begin(), Host.Events.end(), [&](const TRecordedEvent &E) {
+          return E.Name == "ItemChanged" && E.Sender == Add.Sender && !E.Owner;
+        });
+    EXPECT_NE(Changed, Host.Events.end()) << Add.Sender->ClassName() << " never reported read";
+  }
+}
+
+// The one recalculation of a load runs at the end, sees the new percussion
+// lookup, and ends the document's version word.
+TEST_F(DocumentReaderTest, OneRecalculationPerLoad)
+{
+  const int Before = Score.RecalculationCount();
+  bool KeysReady = false;
+  uint16_t VersionSeen = 0;
+  Score.OnRecalculate = [&](TObject *) {
+    KeysReady = Score.PercussionEntry(12, 0) != nullptr;
+    VersionSeen = Score.DocumentVersion;
+  };
+  TDocumentRecord Document = SampleDocument();
+  Document.Version = 1027;
+  Load(Document);
+  EXPECT_EQ(Score.RecalculationCount(), Before + 1);
+  EXPECT_EQ(Score.LastRecalculationPage(), 0);
+  EXPECT_TRUE(KeysReady);
+  EXPECT_EQ(VersionSeen, 1027) << "the file's version holds until the layout is done";
+  EXPECT_EQ(Score.DocumentVersion, 1028);
+  EXPECT_EQ(Score.UpdateLock(), 0);
+
+  // Read straight from a stream the same holds.
+  TMemoryStream Stream(WriteDocument(Document));
+  KeysReady = false;
+  LoadNativeDocument(Score, Stream);
+  EXPECT_EQ(Score.RecalculationCount(), Before + 2);
+  EXPECT_TRUE(KeysReady);
+}
+
+// A second load replaces what the first one read, tables included.
+TEST_F(DocumentReaderTest, ReloadReplacesTheDocument)
+{
+  Load(SampleDocument());
+  Load(SampleDocument());
+  EXPECT_EQ(Score.PieceCount(), 1);
+  EXPECT_EQ(Score.ItemCount(), 2);
+  EXPECT_EQ(Score.PercussionKits().size(), 2u);
+  EXPECT_EQ(Score.PercussionMap().size(), 1u);
+  EXPECT_EQ(Score.UserSymbols().Count(), 1);
+  EXPECT_EQ(Score.StringList().Count(), 2);
+}
+
+// ------------------------------------------------------------------ header
+
+TEST_F(DocumentReaderTest, HeaderErrors)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::vector<uint8_t> Bytes;
+    const char *Message;
+  };
+  const auto With = [](auto Change) {
+    TDocumentRecord Document = SampleDocument();
+    Change(Document);
+    return WriteDocument(Document);
+  };
+  const std::vector<TCase> Cases = {
+      {"empty file", {}, kNotDocumentMessage},
+      {"other first byte", With([](TDocumentRecord &D) { D.FirstByte = 0xFC; }),
+       kNotDocumentMessage},
+      {"older format F5", With([](TDocumentRecord &D) { D.FirstByte = 0xF5; }),
+       kNotDocumentMessage},
+      {"older format FA", With([](TDocumentRecord &D) { D.FirstByte = 0xFA; }),
+       kNotDocumentMessage},
+      {"signature in other case",
+       With([](TDocumentRecord &D) { D.Signature = "orlenza data file"; }), kNotDocumentMessage},
+      {"signature cut", {0xFB, 17, 0, 'O', 'r'}, kNotDocumentMessage},
+      {"signature too long", {0xFB, 0xFF, 0xFF}, kNotDocumentMessage},
+      {"no version", Written([](TRecordWriter &W) { W.U8(0xFB).ShortString(kDocumentSignature); }),
+       kDamagedDocumentMessage},
+      {"no sections", With([](TDocumentRecord &D) { D.Sections = 0; }), ""},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Load(SampleDocument());
+    EXPECT_EQ(LoadError(Case.Bytes), Case.Message);
+    EXPECT_EQ(Score.PieceCount(), 0) << "the score holds no pieces";
+    EXPECT_EQ(Score.ItemCount(), 0) << "and no page objects";
+  }
+}
+
+TEST_F(DocumentReaderTest, MissingOrUnreadableFileLeavesTheScore)
+{
+  Load(SampleDocument());
+  const int Recalculations = Score.RecalculationCount();
+  for (const std::string &Path : {Dir / "absent.sfd", Dir.Path().string()}) {
+    SCOPED_TRACE(Path);
+    try {
+      LoadDocumentFile(Score, Path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFOpenError &E) {
+      EXPECT_NE(E.Message().find(Path), std::string::npos) << E.Message();
+    }
+    EXPECT_EQ(Score.PieceCount(), 1);
+    EXPECT_EQ(Score.RecalculationCount(), Recalculations);
+  }
+}
+
+// Every extension is read as a native document until another reader claims it.
+TEST_F(DocumentReaderTest, ExtensionPicksTheReader)
+{
+  for (const char *Name : {"a.sfd", "a.SFD", "noextension", "a.mid", "a.xml"})
+    EXPECT_EQ(DocumentFormatOf(Name).Load, &LoadNativeDocument) << Name;
+  LoadBytes(WriteDocument(SampleDocument()), "score.SFD");
+  EXPECT_EQ(Score.PieceCount(), 1);
+  EXPECT_FALSE(Score.Importing);
+}
+
+} // namespace
+} // namespace nv::test
