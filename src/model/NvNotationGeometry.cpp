@@ -196,11 +196,13 @@ void BeamGeometry(TNvMeasure &Measure, int Group)
   const TNvScore *Score = ScoreOf(Measure);
   if (!Score)
     return;
-  const double LineSpace = Score->Page().LineSpace();
+  // Page lengths in tenths of a millimetre, whatever unit the page shows.
+  const TNvPage &Page = Score->Page();
+  const double LineSpace = Page.Tenths(TNvPageLength::LineSpace);
   TGeometry Geometry;
   Geometry.HalfSpace = RoundLength(LineSpace * 96 / 254 / 2);
   Geometry.TabHalfSpace = RoundLength(LineSpace * 96 * 13 / 254 / 20);
-  Geometry.StaffGap = RoundLength(Score->Page().Interval() * 96 / 254) + 8 * Geometry.HalfSpace;
+  Geometry.StaffGap = RoundLength(Page.Tenths(TNvPageLength::Interval) * 96 / 254) + 8 * Geometry.HalfSpace;
   Geometry.StemLength = ClampByte(Score->StemLength());
   const int MeasureLength = MeasureTimeInForce(Measure).Length;
 

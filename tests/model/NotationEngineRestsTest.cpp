@@ -75,9 +75,7 @@ struct FillCase
   std::vector<RestSeen> Expected;
 };
 
-class FillRestsTable : public ::testing::TestWithParam<FillCase>
-{
-};
+using FillRestsTable = ::testing::TestWithParam<FillCase>;
 
 TEST_P(FillRestsTable, FillsTheGapsOfVoiceZero)
 {
@@ -109,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The longer note of a chord keeps its voice sounding.
         FillCase{"ChordOfUnequalLengths", 0x0404, {{0, 128, 0}, {0, 256, 0}}, {{256, 256, 256}}},
         FillCase{"FullMeasureGetsNothing", 0x0404, {{0, 512, 0}}, {}}),
-    [](const auto &Info) { return Info.param.Name; });
+    CaseName());
 
 // A 4/4 measure with a triplet of eighths at 0 with these durations.
 void AddTriplet(MeasureBuilder &B, std::vector<uint16_t> Durations)

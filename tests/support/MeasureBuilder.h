@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/NvMark.h"
@@ -28,6 +29,13 @@ constexpr uint8_t MakePitch(int Octave, int Step)
 {
   return static_cast<uint8_t>(Octave * 16 + Step);
 }
+
+// Names the tests of a table of cases (INSTANTIATE_TEST_SUITE_P) after the
+// cases' Name fields.
+struct CaseName
+{
+  template <typename Info> std::string operator()(const Info &I) const { return I.param.Name; }
+};
 
 class MeasureBuilder
 {
