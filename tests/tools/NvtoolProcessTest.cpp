@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "model/NvScore.h"
+#include "nvtool/Commands.h"
+#include "nvtool/ModelDump.h"
+#include "support/DocumentWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -50,6 +54,22 @@ TRun RunNvtool(const nv::test::TempDir &Dir, const std::vector<std::string> &Arg
   Run.Out = ReadFile(Dir / "out");
   Run.Err = ReadFile(Dir / "err");
   return Run;
+}
+
+TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
+{
+  nv::test::TempDir Dir;
+  const std::string Path = Dir / "generated.sfd";
+  const std::vector<uint8_t> Bytes = nv::test::WriteDocument(nv::test::GeneratedDocument(2, 4));
+  std::ofstream(Path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(Bytes.data()), std::streamsize(Bytes.size()));
+
+  nv::TNvScore Score;
+  nv::tool::LoadDocument(Score, Path);
+  ASSERT_EQ(Score.PieceCount(), 1);
+  const TRun Run = RunNvtool(Dir, {"dump", Path});
+  EXPECT_EQ(Run.Status, 0) << Run.Err;
+  EXPECT_EQ(Run.Out, nv::tool::ScoreJson(Score));
 }
 
 TEST(NvtoolProcessTest, FileThatCannotBeOpenedExitsOneWithTheMessage)

@@ -26,8 +26,8 @@ using TToolCommand = int (*)(const TToolArgs &Args, std::ostream &Out, std::ostr
 // nvtool dump FILE: the model of the document as JSON (ModelDump.h).
 int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 
-// Loads a document into Score as the program does (TNvScore::LoadFromFile).
-// A file that cannot be opened raises an error naming it.
+// Loads a document into Score as the program does (TNvScore::LoadFromFile):
+// a file that cannot be opened or read raises an error that says why.
 void LoadDocument(TNvScore &Score, const std::string &FileName);
 
 // Runs Body and answers its status; an exception's message goes to Err as
