@@ -157,12 +157,30 @@ TEST(NotationEngineRests, TupletWithShortDurationsFallsBackToPlainRests)
             (std::vector<RestSeen>{{64, 64, 64}, {128, 128, 128}, {256, 256, 256}}));
 }
 
+// A slot too long to be halved into the gap ends the filling there.
+TEST(NotationEngineRests, TupletSlotThatFitsNowhereStopsTheFilling)
+{
+  MeasureBuilder B;
+  AddTriplet(B, {2000});
+  B.AddNote(0, 64, MakePitch(5, 0), 0, 0, 0, 124);
+  B.AddNote(128, 256, MakePitch(5, 0), 0, 0, 0, 384);
+  FillRests(B.Measure(), false, 0, false);
+  EXPECT_TRUE(RestsOf(B.Measure()).empty());
+}
+
 TEST(NotationEngineRests, NothingWithoutAColumnRecordOrATimeSignature)
 {
   MeasureBuilder Bare;
   Bare.AddNote(0, 128, MakePitch(5, 0));
   FillRests(Bare.Measure(), false, 0, false);
   EXPECT_TRUE(RestsOf(Bare.Measure()).empty()) << "no column record";
+
+  MeasureBuilder Unplaced;
+  Unplaced.SetTime(0x0404);
+  Unplaced.Piece().PlacedColumns = 0; // built, but none placed yet
+  Unplaced.AddNote(0, 128, MakePitch(5, 0));
+  FillRests(Unplaced.Measure(), false, 0, false);
+  EXPECT_TRUE(RestsOf(Unplaced.Measure()).empty()) << "no record to read";
 
   MeasureBuilder Free;
   Free.SetTime(0);
