@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -61,10 +62,14 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
   }
 }
 
-QPen ToQPen(const TPen &Pen)
+// Outlines Path in the pen. The outline is made as an area and filled, so a
+// one-pixel pen has the same square corners and ends as a wide one (the
+// toolkit's thin-line drawing would round them off).
+void StrokeWithPen(QPainter &P, const QPainterPath &Path, const TPen &Pen)
 {
-  return QPen(ToQColor(Pen.Color()), std::max(1, Pen.Width()), ToQtPenStyle(Pen.Style()),
-              Qt::FlatCap, Qt::MiterJoin);
+  QPainterPathStroker Stroker(QPen(Qt::black, std::max(1, Pen.Width()), ToQtPenStyle(Pen.Style()),
+                                   Qt::FlatCap, Qt::MiterJoin));
+  P.fillPath(Stroker.createStroke(Path), ToQColor(Pen.Color()));
 }
 
 // Fills Area with the brush: a hatch lies on an opaque white ground.
@@ -223,11 +228,6 @@ TQtCanvas::~TQtCanvas()
   EndPaint();
 }
 
-void TQtCanvas::BeginPaint()
-{
-  Painter();
-}
-
 void TQtCanvas::EndPaint()
 {
   if (FOwnPainter) {
@@ -262,6 +262,10 @@ QPainter *TQtCanvas::Painter()
     if (!FDevice || FDevice->width() <= 0 || FDevice->height() <= 0)
       return nullptr;
     FOwnPainter = std::make_unique<QPainter>(FDevice);
+    if (!FOwnPainter->isActive()) {
+      FOwnPainter.reset();
+      return nullptr;
+    }
     FPainter = FOwnPainter.get();
   }
   return FPainter->isActive() ? FPainter : nullptr;
@@ -273,8 +277,9 @@ void TQtCanvas::DrawLine(TPoint From, TPoint To)
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias());
-  P->setPen(ToQPen(Pen()));
-  P->drawLine(QPointF(From.X + 0.5, From.Y + 0.5), QPointF(To.X + 0.5, To.Y + 0.5));
+  QPainterPath Line(QPointF(From.X + 0.5, From.Y + 0.5));
+  Line.lineTo(QPointF(To.X + 0.5, To.Y + 0.5));
+  StrokeWithPen(*P, Line, Pen());
 }
 
 void TQtCanvas::DrawFillRect(const TRect &Rect)
@@ -298,7 +303,7 @@ void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool Brush
   if (BrushVisible)
     FillWithBrush(*P, Path, Brush());
   if (PenVisible)
-    P->strokePath(Path, ToQPen(Pen()));
+    StrokeWithPen(*P, Path, Pen());
 }
 
 void TQtCanvas::DrawPixel(TPoint Point, TColor Color)

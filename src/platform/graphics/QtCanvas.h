@@ -23,8 +23,8 @@ QColor ToQColor(TColor Color);
 class TQtCanvas : public TCanvas
 {
 public:
-  // Paints on Device, with a painter begun at the first drawing call (or
-  // BeginPaint) and ended by EndPaint (or the destructor).
+  // Paints on Device, with a painter begun at the first drawing call and
+  // ended by EndPaint (or the destructor).
   explicit TQtCanvas(QPaintDevice *Device);
   // Paints through a painter that someone else owns and ends.
   explicit TQtCanvas(QPainter &Painter);
@@ -32,8 +32,6 @@ public:
   TQtCanvas();
   ~TQtCanvas() override;
 
-  // Begins the own painter now (a printer starts its document so).
-  void BeginPaint();
   // Ends the own painter, so the device can be read or resized.
   void EndPaint();
   // Paints through Painter from now on (nullptr: paints nothing); the device

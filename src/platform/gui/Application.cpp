@@ -1,0 +1,234 @@
+// The application object on the toolkit's event loop. Calls that workers
+// queue for the main thread wake the loop through one posted event at a
+// time; the loop then runs every call that is waiting.
+#include "platform/gui/Application.h"
+
+#include "platform/gui/GuiInternal.h"
+#include "platform/gui/GuiRuntime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Threads.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
+#include <QToolTip>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace nv {
+
+namespace {
+
+QEvent::Type SyncEventType()
+{
+  static const QEvent::Type Type = QEvent::Type(QEvent::registerEventType());
+  return Type;
+}
+
+// The receiver of the wake-up events, while an application object exists.
+// Posting happens on worker threads, under the lock, so the receiver cannot
+// go while an event is being posted to it.
+std::mutex GWakeLock;
+QObject *GWakeTarget = nullptr;
+std::atomic<bool> GWakePending{false};
+
+void WakeMainThread()
+{
+  std::lock_guard<std::mutex> Lock(GWakeLock);
+  if (GWakeTarget && !GWakePending.exchange(true))
+    QCoreApplication::postEvent(GWakeTarget, new QEvent(SyncEventType()));
+}
+
+bool DisplayLess()
+{
+  const QString Platform = QGuiApplication::platformName();
+  return Platform == "offscreen" || Platform == "minimal";
+}
+
+} // namespace
+
+class TSyncDispatcher : public QObject
+{
+public:
+  bool event(QEvent *E) override
+  {
+    if (E->type() != SyncEventType())
+      return QObject::event(E);
+    // Cleared first: a call queued while these run posts a new wake-up.
+    GWakePending = false;
+    Application().RunQueuedCalls();
+    return true;
+  }
+};
+
+struct TApplication::TImpl
+{
+  TSyncDispatcher Dispatcher;
+  QEventLoop *Loop = nullptr;
+};
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+  platform::EnsureGuiRuntime();
+  QApplication::setQuitOnLastWindowClosed(false);
+  F = std::make_unique<TImpl>();
+  {
+    std::lock_guard<std::mutex> Lock(GWakeLock);
+    GWakeTarget = &F->Dispatcher;
+  }
+  SetSynchronizeWakeup(WakeMainThread);
+  WakeMainThread(); // calls queued before the application existed
+}
+
+TApplication::~TApplication()
+{
+  SetSynchronizeWakeup(nullptr);
+  std::lock_guard<std::mutex> Lock(GWakeLock);
+  GWakeTarget = nullptr;
+}
+
+void TApplication::RunQueuedCalls()
+{
+  // A failing queued call is reported; the calls behind it still run.
+  for (;;) {
+    try {
+      CheckSynchronize(0);
+      return;
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+void TApplication::Run()
+{
+  if (!FTerminated && !FRunning) {
+    QEventLoop Loop;
+    F->Loop = &Loop;
+    FRunning = true;
+    Loop.exec();
+    FRunning = false;
+    F->Loop = nullptr;
+  }
+  SetSynchronizeShutdown(true);
+}
+
+void TApplication::ProcessMessages()
+{
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+  FTerminated = true;
+  if (F->Loop)
+    F->Loop->quit();
+}
+
+void TApplication::HandleException(TObject *Sender)
+{
+  const std::exception_ptr Current = std::current_exception();
+  if (!Current)
+    return;
+  try {
+    try {
+      std::rethrow_exception(Current);
+    } catch (const std::exception &E) {
+      if (OnException)
+        OnException(Sender, E);
+      else
+        ShowException(E);
+    } catch (...) {
+      const Exception Unknown("Unknown error");
+      if (OnException)
+        OnException(Sender, Unknown);
+      else
+        ShowException(Unknown);
+    }
+  } catch (const std::exception &E) {
+    // The handler itself failed: nothing is left to show it but the log.
+    std::fprintf(stderr, "%s: exception handler failed: %s\n", FTitle.c_str(), E.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: exception handler failed\n", FTitle.c_str());
+  }
+}
+
+void TApplication::ShowException(const std::exception &E)
+{
+  const auto *Own = dynamic_cast<const Exception *>(&E);
+  const std::string Message = Own ? Own->Message() : E.what();
+  if (DisplayLess()) {
+    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), Message.c_str());
+    return;
+  }
+  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle),
+                        QString::fromStdString(Message));
+}
+
+void TApplication::CancelHint()
+{
+  QToolTip::hideText();
+}
+
+void TApplication::ActivateHint(TPoint CursorPos)
+{
+  const QPoint At(CursorPos.X, CursorPos.Y);
+  QWidget *Under = QApplication::widgetAt(At);
+  TControl *Control = ControlOf(Under);
+  if (Control && Control->ShowHint() && !Control->Hint().empty())
+    QToolTip::showText(At, QString::fromStdString(Control->Hint()), Control->Handle());
+  else
+    QToolTip::hideText();
+}
+
+TApplication &Application()
+{
+  static TApplication TheApplication;
+  return TheApplication;
+}
+
+int TScreen::PixelsPerInch() const
+{
+  if (FPixelsPerInch > 0)
+    return FPixelsPerInch;
+  platform::EnsureGuiRuntime();
+  const QScreen *S = QGuiApplication::primaryScreen();
+  return S ? qRound(S->logicalDotsPerInchY()) : 96;
+}
+
+int TScreen::Width() const
+{
+  platform::EnsureGuiRuntime();
+  const QScreen *S = QGuiApplication::primaryScreen();
+  return S ? S->geometry().width() : 0;
+}
+
+int TScreen::Height() const
+{
+  platform::EnsureGuiRuntime();
+  const QScreen *S = QGuiApplication::primaryScreen();
+  return S ? S->geometry().height() : 0;
+}
+
+void TScreen::SetCursor(TCursor Value)
+{
+  if (Value == FCursor)
+    return;
+  platform::EnsureGuiRuntime();
+  if (FCursor != crDefault)
+    QApplication::restoreOverrideCursor();
+  FCursor = Value;
+  if (Value != crDefault)
+    QApplication::setOverrideCursor(QCursor(CursorShapeOf(Value)));
+}
+
+TScreen &Screen()
+{
+  static TScreen TheScreen;
+  return TheScreen;
+}
+
+} // namespace nv

@@ -1,0 +1,92 @@
+// The application object and the screen: `TApplication` runs the message
+// loop of the main thread, hands the calls that other threads queue for the
+// main thread (TThread::Synchronize and Queue, Threads.h) to that loop, and
+// shows the exceptions that nobody caught; `TScreen` answers the screen's
+// resolution and the program-wide cursor.
+//
+// Everything here is for the main thread.
+#pragma once
+
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/gui/Controls.h"
+#include "platform/rtl/Classes.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace nv {
+
+// The exception is an Exception when the error was one of the program's.
+using TExceptionEvent = TEvent<const std::exception &>;
+
+class TApplication : public TComponent
+{
+public:
+  TApplication();
+  ~TApplication() override;
+
+  const std::string &Title() const { return FTitle; }
+  void SetTitle(const std::string &Value) { FTitle = Value; }
+
+  // Runs the message loop until Terminate (at once when already asked to end).
+  // When the loop ends, calls still queued by other threads are dropped and
+  // later ones refused (SetSynchronizeShutdown, Threads.h).
+  void Run();
+  // Handles the events waiting now, the calls queued by other threads among
+  // them, then returns.
+  void ProcessMessages();
+  // Asks Run to end.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  // Called in a catch block: hands the exception being handled to OnException
+  // when assigned, else shows it (ShowException). Never raises.
+  void HandleException(TObject *Sender);
+  // Shows the message in a message box titled with Title; on a display-less
+  // platform (offscreen, minimal), where a box would wait for ever, it is
+  // written to the standard error stream instead.
+  void ShowException(const std::exception &E);
+  TExceptionEvent OnException;
+
+  // Hints: the delay before a hint shows, removing the one shown, and showing
+  // the hint of the control under a screen point at once.
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  void CancelHint();
+  void ActivateHint(TPoint CursorPos);
+
+private:
+  friend class TSyncDispatcher;
+  void RunQueuedCalls();
+  std::string FTitle = "Notavio Pressa";
+  bool FTerminated = false;
+  bool FRunning = false;
+  int FHintPause = 500;
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+};
+
+// The application object, made on first use (on the main thread).
+TApplication &Application();
+
+class TScreen
+{
+public:
+  // The screen's logical resolution, or the value set for tests (0 = none).
+  int PixelsPerInch() const;
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  int Width() const;
+  int Height() const;
+  // A cursor over the whole program (crDefault: each control's own).
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+private:
+  int FPixelsPerInch = 0;
+  TCursor FCursor = crDefault;
+};
+
+TScreen &Screen();
+
+} // namespace nv

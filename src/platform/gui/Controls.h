@@ -1,0 +1,289 @@
+// The controls: `TControl` (bounds, visibility, mouse, cursor, hint),
+// `TWinControl` (children, alignment, keyboard focus and keys) and
+// `TCustomControl` (a control that paints itself on its `Canvas` in `Paint`).
+// Each control is a toolkit window: a child window inside its Parent's, or,
+// without a parent, a window of its own that appears on Show().
+//
+// Events and the virtual handlers behind them run on the main thread, from
+// the message loop. An exception that leaves a handler goes to the
+// application's default handler (Application.h) and no further.
+//
+// Mouse coordinates are client pixels. A press of a double click arrives as
+// DblClick, then MouseDown with ssDouble in its shift state (only with
+// csDoubleClicks in the control style; otherwise as a plain press). Click
+// comes before MouseUp when the left button, pressed over the control (not
+// for a double click), is released over it.
+// Keys: KeyDown and KeyUp with the virtual key code (Keys.h; a handler may
+// zero it), KeyPress with the character typed (a Unicode code point; control
+// characters as typed, 8 for Backspace, 13 for Enter, 27 for Esc).
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Fonts.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/gui/FlagSet.h"
+#include "platform/gui/Keys.h"
+#include "platform/rtl/Classes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace nv {
+
+class TBitmap;
+class TWinControl;
+
+// Mouse cursor shapes, with the platform's numbers.
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+// Docking of a child in its parent: aligned children fill the parent's client
+// area in the order top, bottom, left, right, client (each side by position).
+enum TAlign
+{
+  alNone,
+  alTop,
+  alBottom,
+  alLeft,
+  alRight,
+  alClient
+};
+
+enum TControlStyleFlag
+{
+  csAcceptsControls,
+  csCaptureMouse, // kept for the owner's information: the toolkit always captures
+  csClickEvents,
+  csDoubleClicks,
+  csOpaque // Paint covers the whole update area: no background fill first
+};
+using TControlStyle = TFlagSet<TControlStyleFlag>;
+
+using TMouseEvent = TEvent<TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TShiftState, int, int>;
+// WheelDelta is 120 a notch (positive away from the user); MousePos is in
+// screen pixels; Handled starts false.
+using TMouseWheelEvent = TEvent<TShiftState, int, TPoint, bool &>;
+using TKeyEvent = TEvent<std::uint16_t &, TShiftState>;
+using TKeyPressEvent = TEvent<char32_t &>;
+
+class TControl : public TComponent
+{
+public:
+  explicit TControl(TComponent *AOwner);
+  ~TControl() override;
+
+  TWinControl *Parent() const { return FParent; }
+  // Moves the control into AParent's client area (nullptr: out of it).
+  void SetParent(TWinControl *AParent);
+
+  int Left() const { return FBounds.Left; }
+  int Top() const { return FBounds.Top; }
+  int Width() const { return FBounds.Width(); }
+  int Height() const { return FBounds.Height(); }
+  void SetLeft(int Value) { SetBounds(Value, Top(), Width(), Height()); }
+  void SetTop(int Value) { SetBounds(Left(), Value, Width(), Height()); }
+  void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
+  void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+  // Position in the parent's client area (on the screen without a parent);
+  // sizes below 0 are 0. A change of size calls Resize.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return FBounds; }
+  // The control has no frame: its client area is all of it.
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientWidth(int Value) { SetWidth(Value); }
+  void SetClientHeight(int Value) { SetHeight(Value); }
+  TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  // Visible; a control without a parent also opens as a window of its own.
+  void Show();
+  void Hide() { SetVisible(false); }
+  // On the screen: visible with all its parents, its window shown.
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  TColor Color() const { return FColor; }
+  // The background that the control is filled with before it paints.
+  void SetColor(TColor Value);
+  TFont &Font() { return FFont; }
+  TCursor Cursor() const { return FCursor; }
+  // The mouse cursor over the control.
+  void SetCursor(TCursor Value);
+  const std::string &Hint() const { return FHint; }
+  void SetHint(const std::string &Value);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+
+  // Asks for a repaint of the whole control or of a part (client pixels); the
+  // message loop paints later. Erase is implied: the background is filled
+  // unless the control is csOpaque.
+  void Invalidate();
+  void InvalidateRect(const TRect &Rect, bool Erase = true);
+  // Paints what is invalid now.
+  void Update();
+  // Paints the whole control now.
+  void Repaint();
+
+  // The toolkit window, for the platform layer's own use.
+  QWidget *Handle() const { return FWidget; }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+
+protected:
+  // Takes a toolkit window made for the control's kind (platform layer).
+  TControl(TComponent *AOwner, QWidget *Widget);
+
+  // Each raises its event.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Answers whether the wheel was handled; unhandled turns go to the parent.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void Resize();
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+
+private:
+  friend class TControlEvents;
+  friend class TWinControl;
+  void ApplyVisibility();
+  void ApplyHint();
+  void SizeChanged();
+  void RequestAlign();
+
+  QWidget *FWidget;
+  TWinControl *FParent = nullptr;
+  TRect FBounds;
+  TSize FLastSize;
+  TAlign FAlign = alNone;
+  bool FVisible = true;
+  bool FOwnWindow = false;
+  bool FEnabled = true;
+  bool FShowHint = false;
+  bool FPressed = false;
+  TColor FColor = clBtnFace;
+  TFont FFont;
+  TCursor FCursor = crDefault;
+  std::string FHint;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
+};
+
+class TWinControl : public TControl
+{
+public:
+  explicit TWinControl(TComponent *AOwner);
+  // Frees the child controls first (whoever owns them).
+  ~TWinControl() override;
+
+  int ControlCount() const { return int(FControls.size()); }
+  // The child at Index, nullptr when out of range.
+  TControl *Controls(int Index) const;
+
+  // Takes the keyboard focus (now when the window is active, else when it
+  // becomes active).
+  void SetFocus();
+  bool Focused() const;
+  bool CanFocus() const;
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+
+  // Lays the aligned children out again.
+  void Realign() { AlignControls(); }
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+protected:
+  TWinControl(TComponent *AOwner, QWidget *Widget);
+
+  // Each raises its event; they run when the control gains and loses the
+  // keyboard focus (also with its window's activation).
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(std::uint16_t &Key, TShiftState Shift);
+  virtual void KeyUp(std::uint16_t &Key, TShiftState Shift);
+  virtual void KeyPress(char32_t &Key);
+  virtual void AlignControls();
+
+private:
+  friend class TControl;
+  friend class TControlEvents;
+  std::vector<TControl *> FControls;
+  bool FTabStop = false;
+  bool FAligning = false;
+};
+
+class TCustomControl : public TWinControl
+{
+public:
+  explicit TCustomControl(TComponent *AOwner);
+  ~TCustomControl() override;
+
+  // While Paint runs, the canvas paints on the control, clipped to what is
+  // repainted; at other times it only measures.
+  TCanvas &Canvas();
+
+protected:
+  // Paints the control; the background is already filled with Color unless
+  // csOpaque is in the control style.
+  virtual void Paint() {}
+
+private:
+  friend class TControlEvents;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// Paints the control and its children into the bitmap, which takes the
+// control's size (a screenshot; the control need not be on the screen).
+void GrabControl(TControl &Control, TBitmap &Bitmap);
+
+} // namespace nv

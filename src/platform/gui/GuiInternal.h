@@ -1,0 +1,170 @@
+// Internal to the GUI layer (includes the toolkit): the toolkit windows
+// behind the controls, which hand their events to the control, the key and
+// modifier translations, and the guard that keeps exceptions out of the
+// toolkit's event loop.
+#pragma once
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace nv {
+
+// Runs Call; an exception that leaves it goes to the application's handler.
+template <class F> void Guarded(TObject *Sender, F &&Call)
+{
+  try {
+    Call();
+  } catch (...) {
+    Application().HandleException(Sender);
+  }
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+Qt::KeyboardModifiers ModifiersOf(TShiftState Shift);
+Qt::MouseButtons ButtonsOf(TShiftState Shift);
+Qt::MouseButton ButtonOf(TMouseButton Button);
+Qt::CursorShape CursorShapeOf(TCursor Cursor);
+// The control whose toolkit window W is or lies in, nullptr when none.
+TControl *ControlOf(QWidget *W);
+
+// The virtual key of a toolkit key (0 when it has none); Keypad tells the
+// number pad's keys apart.
+std::uint16_t VirtualKeyOf(int QtKey, bool Keypad);
+// The toolkit key of a virtual key (Qt::Key_unknown when none), and whether
+// it is on the number pad.
+int QtKeyOf(std::uint16_t Key, bool &Keypad);
+
+// What a control's toolkit window does with its events.
+class TControlEvents
+{
+public:
+  static void Paint(TControl *C, QPaintEvent *E);
+  static void Key(TControl *C, QKeyEvent *E, bool Down);
+  static void MousePress(TControl *C, QMouseEvent *E, bool Double);
+  static void MouseRelease(TControl *C, QMouseEvent *E);
+  static void MouseMove(TControl *C, QMouseEvent *E);
+  static void Wheel(TControl *C, QWheelEvent *E);
+  static void Hover(TControl *C, bool Entered);
+  static void Focus(TControl *C, bool In);
+  static void Geometry(TControl *C);
+  // Whether the control still takes events (not being destroyed).
+  static bool Live(const TControl *C);
+};
+
+// A toolkit window that hands its events to its control. Over a plain
+// QWidget the control does everything; over one of the toolkit's own
+// controls (Native) the control hears of each event and the toolkit's
+// behaviour follows.
+template <class TBase> class TForwardingWidget : public TBase
+{
+public:
+  static constexpr bool Native = !std::is_same_v<TBase, QWidget>;
+
+  template <class... A>
+  explicit TForwardingWidget(TControl *Control, A &&...Args)
+      : TBase(std::forward<A>(Args)...), FControl(Control)
+  {
+    this->setMouseTracking(true);
+    if constexpr (!Native)
+      this->setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *E) override
+  {
+    if constexpr (Native)
+      TBase::paintEvent(E);
+    else
+      TControlEvents::Paint(FControl, E);
+  }
+  void keyPressEvent(QKeyEvent *E) override
+  {
+    TControlEvents::Key(FControl, E, true);
+    if constexpr (Native)
+      TBase::keyPressEvent(E);
+  }
+  void keyReleaseEvent(QKeyEvent *E) override
+  {
+    TControlEvents::Key(FControl, E, false);
+    if constexpr (Native)
+      TBase::keyReleaseEvent(E);
+  }
+  void mousePressEvent(QMouseEvent *E) override
+  {
+    TControlEvents::MousePress(FControl, E, false);
+    if constexpr (Native)
+      TBase::mousePressEvent(E);
+  }
+  void mouseDoubleClickEvent(QMouseEvent *E) override
+  {
+    TControlEvents::MousePress(FControl, E, true);
+    if constexpr (Native)
+      TBase::mouseDoubleClickEvent(E);
+  }
+  void mouseReleaseEvent(QMouseEvent *E) override
+  {
+    if constexpr (Native)
+      TBase::mouseReleaseEvent(E);
+    TControlEvents::MouseRelease(FControl, E);
+  }
+  void mouseMoveEvent(QMouseEvent *E) override
+  {
+    TControlEvents::MouseMove(FControl, E);
+    if constexpr (Native)
+      TBase::mouseMoveEvent(E);
+  }
+  void wheelEvent(QWheelEvent *E) override
+  {
+    TControlEvents::Wheel(FControl, E);
+    if constexpr (Native)
+      if (!E->isAccepted())
+        TBase::wheelEvent(E);
+  }
+  void enterEvent(QEnterEvent *E) override
+  {
+    TControlEvents::Hover(FControl, true);
+    TBase::enterEvent(E);
+  }
+  void leaveEvent(QEvent *E) override
+  {
+    TControlEvents::Hover(FControl, false);
+    TBase::leaveEvent(E);
+  }
+  void focusInEvent(QFocusEvent *E) override
+  {
+    TBase::focusInEvent(E);
+    TControlEvents::Focus(FControl, true);
+  }
+  void focusOutEvent(QFocusEvent *E) override
+  {
+    TBase::focusOutEvent(E);
+    TControlEvents::Focus(FControl, false);
+  }
+  void resizeEvent(QResizeEvent *E) override
+  {
+    TBase::resizeEvent(E);
+    TControlEvents::Geometry(FControl);
+  }
+  void moveEvent(QMoveEvent *E) override
+  {
+    TBase::moveEvent(E);
+    TControlEvents::Geometry(FControl);
+  }
+
+private:
+  TControl *const FControl;
+};
+
+using TControlWidget = TForwardingWidget<QWidget>;
+
+} // namespace nv
