@@ -8,7 +8,8 @@
 // world transform of the anti-aliased drawing and the viewport origin of the
 // plain canvas are one mapping here, so a painter uses either, not both).
 // Pixel rules of the platform: a filled rectangle covers whole pixels, right
-// and bottom exclusive; lines and outlines run through pixel centres. A
+// and bottom exclusive; lines and outlines run through pixel centres, and a
+// line or polyline covers its first pixel but not its last. A
 // closed figure with a visible pen is filled inside its outline and the
 // outline drawn over it; without a pen it is filled between pixel corners, so
 // Rectangle(0, 0, 10, 10) covers pixels 0..9 either way and a polygon is one

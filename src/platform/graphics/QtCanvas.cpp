@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace nv {
 
@@ -139,6 +141,28 @@ void AddArc(QPainterPath &Path, TShapeKind Kind, const QRectF &Box, double Start
     Path.closeSubpath();
 }
 
+// An open line through the pixel centres of Points, its ends pulled back
+// half a pixel along the line: the first pixel is covered and the last one
+// left out, as the platform draws lines.
+QPainterPath OpenLine(std::span<const TPoint> Points)
+{
+  std::vector<QPointF> At;
+  for (const TPoint &P : Points)
+    At.emplace_back(P.X + 0.5, P.Y + 0.5);
+  const auto PullBack = [](QPointF &End, QPointF From, QPointF To) {
+    const QPointF D = To - From;
+    const double Length = std::hypot(D.x(), D.y());
+    if (Length > 0)
+      End -= D * (0.5 / Length);
+  };
+  PullBack(At.front(), At[0], At[1]);
+  PullBack(At.back(), At[At.size() - 2], At.back());
+  QPainterPath Path(At.front());
+  for (std::size_t I = 1; I < At.size(); ++I)
+    Path.lineTo(At[I]);
+  return Path;
+}
+
 // The figure as a path: through pixel centres (an outline and what it
 // encloses), or between pixel corners (a fill without an outline).
 QPainterPath ShapePath(const TCanvasShape &S, bool Centred)
@@ -152,12 +176,12 @@ QPainterPath ShapePath(const TCanvasShape &S, bool Centred)
   Path.setFillRule(Qt::OddEvenFill);
   switch (S.Kind) {
   case TShapeKind::Polyline:
+    return OpenLine(S.Points);
   case TShapeKind::Polygon:
     Path.moveTo(At(S.Points.front()));
     for (std::size_t I = 1; I < S.Points.size(); ++I)
       Path.lineTo(At(S.Points[I]));
-    if (S.Kind == TShapeKind::Polygon)
-      Path.closeSubpath();
+    Path.closeSubpath();
     break;
   case TShapeKind::PolyBezier:
     Path.moveTo(At(S.Points.front()));
@@ -277,9 +301,10 @@ void TQtCanvas::DrawLine(TPoint From, TPoint To)
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias());
-  QPainterPath Line(QPointF(From.X + 0.5, From.Y + 0.5));
-  Line.lineTo(QPointF(To.X + 0.5, To.Y + 0.5));
-  StrokeWithPen(*P, Line, Pen());
+  if (From == To)
+    return; // a line to where the pen stands covers nothing
+  const TPoint Ends[] = {From, To};
+  StrokeWithPen(*P, OpenLine(Ends), Pen());
 }
 
 void TQtCanvas::DrawFillRect(const TRect &Rect)

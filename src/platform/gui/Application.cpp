@@ -190,26 +190,33 @@ TApplication &Application()
   return TheApplication;
 }
 
+namespace {
+
+const QScreen *PrimaryScreen()
+{
+  platform::EnsureGuiRuntime();
+  return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
 int TScreen::PixelsPerInch() const
 {
   if (FPixelsPerInch > 0)
     return FPixelsPerInch;
-  platform::EnsureGuiRuntime();
-  const QScreen *S = QGuiApplication::primaryScreen();
+  const QScreen *S = PrimaryScreen();
   return S ? qRound(S->logicalDotsPerInchY()) : 96;
 }
 
 int TScreen::Width() const
 {
-  platform::EnsureGuiRuntime();
-  const QScreen *S = QGuiApplication::primaryScreen();
+  const QScreen *S = PrimaryScreen();
   return S ? S->geometry().width() : 0;
 }
 
 int TScreen::Height() const
 {
-  platform::EnsureGuiRuntime();
-  const QScreen *S = QGuiApplication::primaryScreen();
+  const QScreen *S = PrimaryScreen();
   return S ? S->geometry().height() : 0;
 }
 

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -190,10 +189,6 @@ void TControl::SetHint(const std::string &Value)
 {
   FHint = Value;
   ApplyHint();
-  // A hint on the screen follows its text.
-  if (FShowHint && QToolTip::isVisible() &&
-      ControlOf(QApplication::widgetAt(QCursor::pos())) == this)
-    QToolTip::showText(QCursor::pos(), QString::fromStdString(Value), FWidget);
 }
 
 void TControl::SetShowHint(bool Value)

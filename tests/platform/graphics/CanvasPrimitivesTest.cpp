@@ -4,8 +4,11 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "support/PictureWriter.h"
+#include "support/TestPaths.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace nv {
@@ -307,6 +310,42 @@ TEST(CanvasPrimitives, SmoothingIsSwitchedPerCall)
   EXPECT_GT(Greys(true), 10); // anti-aliased: grey edges
 }
 
+TEST(CanvasPrimitives, PenStylesBreakTheLineAndWidthsThickenIt)
+{
+  // (style, width) -> rows covered and whether the line has gaps.
+  struct Case
+  {
+    TPenStyle Style;
+    int Width;
+    int Rows;
+    bool Gaps;
+  } Cases[] = {
+      {psSolid, 1, 1, false}, {psSolid, 0, 1, false},       {psSolid, 3, 3, false},
+      {psDash, 1, 1, true},   {psDot, 1, 1, true},          {psDashDot, 1, 1, true},
+      {psDash, 3, 3, true},   {psInsideFrame, 1, 1, false},
+  };
+  for (const Case &K : Cases) {
+    TBitmap B(80, 12);
+    B.Canvas().SetAntialias(false);
+    B.Canvas().Pen().SetStyle(K.Style);
+    B.Canvas().Pen().SetWidth(K.Width);
+    B.Canvas().MoveTo(2, 5);
+    B.Canvas().LineTo(78, 5);
+    const TRect Ink = InkBox(B);
+    EXPECT_EQ(Ink.Height(), K.Rows) << K.Style << "/" << K.Width;
+    int Row = 0;
+    for (int X = 2; X < 78; ++X)
+      Row += B.Pixel(X, 5) == clBlack;
+    EXPECT_EQ(Row < 76, K.Gaps) << K.Style << "/" << K.Width << ": " << Row;
+    EXPECT_GT(Row, 20) << K.Style;
+  }
+  TBitmap Clear(20, 20);
+  Clear.Canvas().Pen().SetStyle(psClear);
+  Clear.Canvas().LineTo(19, 19);
+  EXPECT_EQ(InkBox(Clear), TRect{});
+  EXPECT_EQ(Clear.Canvas().PenPos(), (TPoint{19, 19})); // the pen moves all the same
+}
+
 TEST(CanvasPrimitives, EllipsesArcsAndHatchesLieInTheirBoxes)
 {
   TBitmap B(60, 40);
@@ -381,6 +420,84 @@ TEST(CanvasPrimitives, BitmapsAndPicturesAreCopiedPixelForPixel)
   Meta.LoadFromBytes(test::MakeEmf(1000, 1000));
   P.Canvas().StretchDraw(Rect(0, 0, 10, 10), Meta);
   EXPECT_EQ(InkBox(P), Rect(4, 4, 7, 6));
+}
+
+TEST(CanvasPrimitives, ASheetOfEveryFigureForTheEye)
+{
+  // Each figure in its own cell, in a dark pen on a yellow brush; every cell
+  // gets ink, and the sheet is kept as a picture of the primitives.
+  const std::vector<std::function<void(TCanvas &)>> Figures = {
+      [](TCanvas &C) {
+        const TPoint P[] = {{4, 40}, {20, 6}, {36, 40}, {52, 6}};
+        C.Polyline(P);
+      },
+      [](TCanvas &C) {
+        const TPoint P[] = {{4, 40}, {28, 4}, {52, 40}, {10, 18}, {46, 18}};
+        C.Polygon(P); // a star: the alternate rule leaves its middle empty
+      },
+      [](TCanvas &C) {
+        const TPoint P[] = {{4, 40}, {10, 0}, {46, 0}, {52, 40}};
+        C.PolyBezier(P);
+      },
+      [](TCanvas &C) { C.Rectangle(4, 6, 52, 40); },
+      [](TCanvas &C) { C.RoundRect(4, 6, 52, 40, 16, 12); },
+      [](TCanvas &C) { C.Ellipse(4, 6, 52, 40); },
+      [](TCanvas &C) { C.Arc(4, 6, 52, 40, 52, 23, 4, 23); },
+      [](TCanvas &C) { C.Pie(4, 6, 52, 40, 52, 23, 28, 6); },
+      [](TCanvas &C) { C.Chord(4, 6, 52, 40, 52, 23, 4, 23); },
+      [](TCanvas &C) { C.PieAngle(Rect(4, 6, 52, 40), 30, 240); },
+      [](TCanvas &C) {
+        TCanvasPath Tie;
+        Tie.MoveTo({4, 30});
+        Tie.BezierTo({16, 6}, {40, 6}, {52, 30});
+        Tie.BezierTo({40, 14}, {16, 14}, {4, 30});
+        Tie.CloseFigure();
+        C.Pen().SetStyle(psClear);
+        C.DrawPath(Tie);
+      },
+      [](TCanvas &C) {
+        C.Brush().SetStyle(bsDiagCross);
+        C.Pen().SetStyle(psDash);
+        C.Rectangle(4, 6, 52, 40);
+      },
+      [](TCanvas &C) {
+        C.Pen().SetWidth(3);
+        C.SetAntialias(false);
+        C.MoveTo(4, 40);
+        C.LineTo(52, 6);
+      },
+      [](TCanvas &C) {
+        C.Font().SetName("Arial");
+        C.Font().SetSize(11);
+        C.Brush().SetStyle(bsClear);
+        C.TextOut(4, 12, "Text");
+      },
+  };
+  constexpr int Cell = 56, Columns = 7;
+  TBitmap Sheet(Columns * Cell, int(Figures.size() + Columns - 1) / Columns * Cell);
+  TCanvas &C = Sheet.Canvas();
+  for (std::size_t I = 0; I < Figures.size(); ++I) {
+    const int X = int(I % Columns) * Cell, Y = int(I / Columns) * Cell;
+    C.SaveDC();
+    C.SetViewportOrgEx(X, Y);
+    C.IntersectClipRect(0, 0, Cell, Cell);
+    C.Pen().SetColor(RGBColor(0x20, 0x20, 0x60));
+    C.Pen().SetWidth(1);
+    C.Pen().SetStyle(psSolid);
+    C.Brush().SetColor(clYellow);
+    C.Brush().SetStyle(bsSolid);
+    Figures[I](C);
+    C.RestoreDC();
+    int Inked = 0;
+    for (int Py = Y; Py < Y + Cell; ++Py)
+      for (int Px = X; Px < X + Cell; ++Px)
+        Inked += Sheet.Pixel(Px, Py) != clWhite;
+    EXPECT_GT(Inked, 20) << "figure " << I;
+  }
+  const std::filesystem::path Out =
+      std::filesystem::path(test::ProgramDir()).parent_path() / "canvas_primitives.png";
+  Sheet.SaveToFile(Out.string());
+  EXPECT_TRUE(std::filesystem::exists(Out));
 }
 
 } // namespace
