@@ -50,7 +50,6 @@ TControl::TControl(TComponent *AOwner) : TControl(AOwner, NewControlWidget(this)
 TControl::TControl(TComponent *AOwner, QWidget *Widget) : TComponent(AOwner), FWidget(Widget)
 {
   FWidget->setProperty(ControlProperty, QVariant::fromValue<void *>(this));
-  FWidget->setAttribute(Qt::WA_DeleteOnClose, false);
   FWidget->hide();
 }
 
