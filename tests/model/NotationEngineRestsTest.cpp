@@ -60,7 +60,7 @@ void ExpectTimeOrder(TNvMeasure &Measure)
   }
 }
 
-struct NoteSpec
+struct NoteAt
 {
   int Tick;
   int Value;
@@ -71,7 +71,7 @@ struct FillCase
 {
   std::string Name;
   uint16_t Signature;
-  std::vector<NoteSpec> Notes;
+  std::vector<NoteAt> Notes;
   std::vector<RestSeen> Expected;
 };
 
@@ -82,7 +82,7 @@ TEST_P(FillRestsTable, FillsTheGapsOfVoiceZero)
   const FillCase &Case = GetParam();
   MeasureBuilder B;
   B.SetTime(Case.Signature);
-  for (const NoteSpec &N : Case.Notes)
+  for (const NoteAt &N : Case.Notes)
     B.AddNote(N.Tick, N.Value, MakePitch(5, 0), 0, 0, 0, N.Length);
   FillRests(B.Measure(), false, 0, false);
   EXPECT_EQ(RestsOf(B.Measure()), Case.Expected);

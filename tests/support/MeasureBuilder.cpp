@@ -10,6 +10,8 @@ namespace nv::test {
 
 MeasureBuilder::MeasureBuilder(std::vector<int> VoicesPerStaff, int Measures)
 {
+  // The layout never runs: the column records are the builder's own.
+  FScore.BeginUpdate();
   FPiece = FScore.AddPiece();
   FPart = FPiece->AddPart();
   for (int Voices : VoicesPerStaff) {
@@ -21,6 +23,7 @@ MeasureBuilder::MeasureBuilder(std::vector<int> VoicesPerStaff, int Measures)
     FPart->AddMeasure();
 }
 
+// The update lock stays held: releasing it would lay the score out.
 MeasureBuilder::~MeasureBuilder()
 {
   FPiece->ColumnRecords().clear();

@@ -2,7 +2,8 @@
 // measures tests fill with notes, rests and marks by tick, value and pitch.
 // Every item gets the voice address a reader gives it. Column records (time
 // signature, length and clefs in force) are made on request, as the layout
-// would make them.
+// would make them; the score stays under its update lock, so the layout
+// itself never runs.
 #pragma once
 
 #include <cstdint>
