@@ -6,6 +6,7 @@
 
 #include "model/NvDocumentReader.h"
 #include "model/NvScore.h"
+#include "model/import/NvXmlImport.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
 
@@ -19,7 +20,11 @@ constexpr TNvDocumentFormat kNativeFormat = {".sfd", LoadNativeDocument, false, 
 // ".kar": importing) and MusicXML (".xml": importing, then the playback
 // setup) importers join this table; every other extension is read as a
 // native document.
-constexpr std::array<TNvDocumentFormat, 1> kFormats = {kNativeFormat};
+constexpr std::array<TNvDocumentFormat, 2> kFormats = {
+    kNativeFormat,
+    // MusicXML import (model/import/NvXmlImport.h).
+    TNvDocumentFormat{".xml", ImportMusicXML, true, true},
+};
 
 TMemoryStream ReadWholeFile(const std::string &FileName)
 {

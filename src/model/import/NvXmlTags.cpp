@@ -230,15 +230,14 @@ void TNvTagReader::Step(uint8_t C)
     }
     break;
   case TState::Value:
-    // A single-quoted value is not taken as a value, but it is passed over
-    // whole, so that a "/" inside it cannot end the tag and the "/>" after
-    // it still closes. ">" ends either kind.
+    // A value ends at its own quote (XML allows either kind), so the other
+    // quote and a "/" inside it are part of the value. ">" ends either kind.
     if (C == FQuote) {
       FState = TState::Name;
     } else if (C == '>') {
       Push();
       FState = TState::Between;
-    } else if (FQuote == '"') {
+    } else {
       AddText(C);
     }
     break;

@@ -7,8 +7,8 @@
 // What the records look like:
 //   - An element record stands at the depth of its level (0 outermost); its
 //     attributes follow it as records of their own at depth + 1, with the
-//     value as text. Only double-quoted values are values: a single-quoted
-//     one leaves its attribute without text (the tag itself reads as usual).
+//     value as text. Values stand in double or single quotes, as XML
+//     allows; a value ends only at its own kind of quote.
 //   - An end tag leaves no record: it hands the text read just before it to
 //     the element it closes (the innermost open one, when the names agree
 //     without case) and closes one level. So an element's text is the last

@@ -130,9 +130,11 @@ TEST(XmlTagReader, GivesOneRecordPerElementAndAttribute)
       {"<Step>C</STEP>", "0 Step=C", 0},
       // An end tag that names another element gives no text but closes.
       {"<a><b>x</a>", "0 a | 1 b", 1},
-      // A value in single quotes is not a value; the tag still closes.
-      {"<a b='1'>x</a>", "0 a=x | 1 @b", 0},
-      {"<a><b c='1' d=\"2\"/><e f='a/b'/></a>", "0 a | 1 b | 2 @c | 2 @d=2 | 1 e | 2 @f", 0},
+      // Values in single quotes are values too; each kind of quote ends only
+      // its own value, and the tag still closes.
+      {"<a b='1'>x</a>", "0 a=x | 1 @b=1", 0},
+      {"<a><b c='1' d=\"2\"/><e f='a/b'/></a>", "0 a | 1 b | 2 @c=1 | 2 @d=2 | 1 e | 2 @f=a/b", 0},
+      {"<a b='say \"hi\"' c=\"it's\"/>", "0 a | 1 @b=say \"hi\" | 1 @c=it's", 0},
       // A value without its closing quote ends at ">".
       {R"(<a b="1>x</a>)", "0 a | 1 @b=1", 0},
       // The declaration is a record like an element with attributes, and

@@ -1,0 +1,374 @@
+// The structure of a MusicXML score in the import: the part list (parts with
+// a first staff, identifiers, labels, instrument names, MIDI channel and
+// program), the parts and their measures, and the measure attributes:
+// divisions, key, time, staves, clefs and staff details (line count and
+// tablature tuning).
+#include <algorithm>
+
+#include "model/NvColumn.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/import/NvXmlWalk.h"
+#include "platform/rtl/FilePaths.h"
+
+namespace nv {
+
+namespace {
+
+// The most measures a part takes: measure indexes are 16-bit.
+constexpr int kMaxMeasures = 0x10000;
+// MusicXML staff numbers beyond the staff nibble of the records are clamped.
+constexpr int kMaxStaves = 16;
+
+constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+
+TNvMark *AddMark(TNvItemOwner &Owner, uint8_t Type)
+{
+  auto *Mark = new TNvMark(&Owner);
+  Mark->SetItemType(Type);
+  return Mark;
+}
+
+// --- part list ---
+
+bool OnScorePart(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xePartList)
+    return false;
+  W.Part = W.Piece.AddPart();
+  W.Part->AddStaff();
+  W.AddPartInfo(W.Part);
+  return true;
+}
+
+bool OnId(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute)
+    return false;
+  const std::string_view Id = TrimXmlText(Tag.Text);
+  if (W.Parent() == xeScorePart) {
+    if (TXmlPart *Info = W.PartInfo(W.Part))
+      Info->Id = Id;
+    return true;
+  }
+  if (W.Parent() != xePart)
+    return false;
+  W.Part = W.Piece.GetPart(0);
+  for (const auto &Info : W.Parts)
+    if (SameText(Info->Id, Id)) {
+      W.Part = Info->Part;
+      break;
+    }
+  return true;
+}
+
+bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeScorePart || !W.Part)
+    return false;
+  if (W.Part->MeasureCount() == 0) {
+    W.Part->AddMeasure();
+    W.PartInfo(W.Part)->MeasureFromPartName = true;
+  }
+  TNvMeasure &First = *W.Part->GetMeasure(0);
+  TNvLyric *Label;
+  {
+    TNvListSuspension Hold(First.Items());
+    Label = static_cast<TNvLyric *>(CreateItemOfKind(itPartLabel, &First));
+  }
+  First.InsertItem(0, Label);
+  Label->SetFontName("Arial");
+  Label->SetFontSize(10);
+  Label->Lines().Add(std::string(TrimXmlText(Tag.Text)));
+  return true;
+}
+
+bool OnInstrumentName(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeScoreInstrument || !W.Part)
+    return false;
+  W.Part->SetName(std::string(TrimXmlText(Tag.Text)));
+  return true;
+}
+
+// Channel and program are stored as value - 1, within their MIDI ranges.
+bool OnMidiValue(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeMidiInstrument || !W.Part)
+    return false;
+  const int Value = XmlInt(Tag.Text, 1) - 1;
+  if (XmlElementCode(Tag.Name) == xeMidiChannel)
+    W.Part->SetChannel(static_cast<uint8_t>(std::clamp(Value, 0, 15)));
+  else
+    W.Part->SetInstrument(static_cast<uint8_t>(std::clamp(Value, 0, 127)));
+  return true;
+}
+
+// Each part counts its systems from 0.
+bool OnPart(TXmlWalk &W, const TNvTag &)
+{
+  W.SystemCounter = 0;
+  W.LastBreakColumn = -1;
+  return true;
+}
+
+// --- measures ---
+
+bool OnMeasure(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xePart)
+    return false;
+  if (!W.Part || W.Part->MeasureCount() >= kMaxMeasures) {
+    W.Stopped = true;
+    return false;
+  }
+  TXmlPart &Info = *W.PartInfo(W.Part);
+  if (Info.MeasureFromPartName) {
+    Info.MeasureFromPartName = false;
+    W.Measure = W.Part->GetMeasure(0);
+  } else {
+    W.Measure = W.Part->AddMeasure();
+  }
+  W.Cursor = 0;
+  W.LastStart = 0;
+  W.BeamCarry = 0;
+  W.Barline = nullptr;
+  W.SetMeasureLength(*W.Measure, W.CurrentMeasureLength);
+  return true;
+}
+
+bool OnNumber(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute)
+    return false;
+  switch (W.Parent()) {
+  case xeMeasure:
+    if (W.Measure && W.Measure->GetIndex() == 0 && XmlInt(Tag.Text, 0) == 0)
+      W.FirstMeasureNumberZero = true;
+    return true;
+  case xeClef:
+    if (W.ClefMark)
+      W.ClefMark->SetStaffVoice(MakeStaffVoice(
+          static_cast<uint8_t>(std::clamp(XmlInt(Tag.Text, 0), 1, kMaxStaves) - 1), 0));
+    return true;
+  default:
+    return false;
+  }
+}
+
+// --- attributes ---
+
+bool OnDivisions(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeAttributes)
+    return false;
+  // A division of 0 or below would divide every duration by nothing.
+  W.Divisions = std::max(1, XmlInt(Tag.Text, 1));
+  return true;
+}
+
+bool OnFifths(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeKey || !W.Measure)
+    return false;
+  const int Fifths = std::clamp(XmlInt(Tag.Text, 1), -7, 7);
+  W.KeyMark = AddMark(*W.Measure, itKeySignature);
+  W.KeyMark->SetKind(static_cast<uint8_t>(Fifths >= 0 ? Fifths : 10 - Fifths));
+  W.KeyMark->SetStart(static_cast<uint16_t>(W.Cursor));
+  return true;
+}
+
+bool OnMode(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeKey || !W.KeyMark)
+    return false;
+  W.KeyMark->SetFlags(XmlIs(Tag.Text, "minor") ? 0 : 1);
+  return true;
+}
+
+bool OnTime(TXmlWalk &W, const TNvTag &)
+{
+  return W.Parent() == xeAttributes && W.Measure;
+}
+
+bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeTime || !W.Measure)
+    return false;
+  TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
+  W.TimeMark = nullptr;
+  for (TNvItem *Item : Column.Items())
+    if (Item->ItemType() == itTimeSignature) {
+      W.TimeMark = static_cast<TNvMark *>(Item);
+      break;
+    }
+  if (!W.TimeMark) {
+    W.TimeMark = AddMark(Column, itTimeSignature);
+    const int Beats = std::clamp(XmlInt(Tag.Text, 4), 1, 255);
+    W.TimeMark->SetValue(static_cast<uint16_t>(Beats * 256 + 4));
+    W.TimeMark->SetFontStyle(1);
+  }
+  return true;
+}
+
+bool OnBeatType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeTime || !W.Measure || !W.TimeMark)
+    return false;
+  // A denominator of 0 would make the measure endless; it counts as 4.
+  int Denominator = XmlInt(Tag.Text, 4);
+  if (Denominator <= 0 || Denominator > 255)
+    Denominator = 4;
+  const auto Word = static_cast<uint16_t>((W.TimeMark->Value() & 0xFF00) | Denominator);
+  W.TimeMark->SetValue(Word);
+  if (W.Measure->GetIndex() == 0)
+    W.FirstTimeWord = Word;
+  W.CurrentMeasureLength = std::max(1, (Word >> 8)) * 512 / Denominator;
+  W.SetMeasureLength(*W.Measure, W.CurrentMeasureLength);
+  return true;
+}
+
+bool OnStaves(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeAttributes || !W.Part)
+    return false;
+  const int Count = std::clamp(XmlInt(Tag.Text, 1), 1, kMaxStaves);
+  while (W.Part->StaffCount() < Count)
+    W.Part->AddStaff();
+  if (Count >= 2) {
+    if (W.Part->MeasureCount() == 0)
+      W.Part->AddMeasure();
+    TNvMeasure &First = *W.Part->GetMeasure(0);
+    const bool HasBrace =
+        std::any_of(First.Items().begin(), First.Items().end(),
+                    [](const TNvItem *Item) { return Item->ItemType() == itBrace; });
+    if (!HasBrace)
+      AddMark(First, itBrace);
+  }
+  return true;
+}
+
+bool OnClef(TXmlWalk &W, const TNvTag &)
+{
+  if ((W.Parent() != xeAttributes && W.Parent() != xeMeasure) || !W.Measure)
+    return false;
+  W.ClefMark = AddMark(*W.Measure, itClef);
+  W.ClefMark->SetKind(1);
+  W.ClefMark->SetStart(static_cast<uint16_t>(W.Cursor));
+  return true;
+}
+
+bool OnSign(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeClef || !W.ClefMark)
+    return false;
+  W.ClefMark->SetKind(static_cast<uint8_t>(XmlClefKind(Tag.Text)));
+  return true;
+}
+
+// --- staff details ---
+
+TNvStaff *FirstStaff(TXmlWalk &W)
+{
+  return W.Part ? W.Part->GetStaff(0) : nullptr;
+}
+
+bool OnStaffLines(TXmlWalk &W, const TNvTag &Tag)
+{
+  TNvStaff *Staff = FirstStaff(W);
+  if (W.Parent() != xeStaffDetails || !Staff)
+    return false;
+  // The tablature tables hold one string per line, at most 24.
+  const int Lines = std::clamp(XmlInt(Tag.Text, 5), 1, TNvStaff::MaxStrings);
+  Staff->Block().SetU8(1, static_cast<uint8_t>(Lines));
+  return true;
+}
+
+bool OnStaffTuning(TXmlWalk &W, const TNvTag &)
+{
+  TNvStaff *Staff = FirstStaff(W);
+  if (W.Parent() != xeStaffDetails || !Staff)
+    return false;
+  W.StringIndex = 0;
+  Staff->Block().SetU8(2, 1);
+  return true;
+}
+
+bool OnLine(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeStaffTuning)
+    return false;
+  W.StringIndex = XmlInt(Tag.Text, 1) - 1;
+  return true;
+}
+
+// The open string of the line being read; nullptr for a line outside the
+// tuning table, which is skipped.
+uint8_t *TuningEntry(TXmlWalk &W)
+{
+  TNvStaff *Staff = FirstStaff(W);
+  if (!Staff || W.StringIndex < 0 || W.StringIndex >= TNvStaff::MaxStrings)
+    return nullptr;
+  return &Staff->Tuning()[static_cast<size_t>(W.StringIndex)];
+}
+
+bool OnTuningStep(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeStaffTuning)
+    return false;
+  if (uint8_t *Entry = TuningEntry(W))
+    *Entry = static_cast<uint8_t>(kSemitones[XmlStep(Tag.Text)]);
+  return true;
+}
+
+// The tuning holds MIDI keys: octave 4 begins at key 60.
+bool OnTuningOctave(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeStaffTuning)
+    return false;
+  if (uint8_t *Entry = TuningEntry(W)) {
+    const int Octave = std::clamp(XmlInt(Tag.Text, 0), -1, 9);
+    *Entry = static_cast<uint8_t>(std::clamp(*Entry + (Octave + 1) * 12, 0, 127));
+  }
+  return true;
+}
+
+} // namespace
+
+void AddAttributeHandlers(TXmlHandlerTable &Table)
+{
+  static constexpr std::pair<int, TXmlHandler> kHandlers[] = {
+      {xeScorePart, OnScorePart},
+      {xeId, OnId},
+      {xePartName, OnPartName},
+      {xeInstrumentName, OnInstrumentName},
+      {xeMidiChannel, OnMidiValue},
+      {xeMidiProgram, OnMidiValue},
+      {xePart, OnPart},
+      {xeMeasure, OnMeasure},
+      {xeNumber, OnNumber},
+      {xeDivisions, OnDivisions},
+      {xeFifths, OnFifths},
+      {xeMode, OnMode},
+      {xeTime, OnTime},
+      {xeBeats, OnBeats},
+      {xeBeatType, OnBeatType},
+      {xeStaves, OnStaves},
+      {xeClef, OnClef},
+      {xeSign, OnSign},
+      {xeStaffLines, OnStaffLines},
+      {xeStaffTuning, OnStaffTuning},
+      {xeLine, OnLine},
+      {xeTuningStep, OnTuningStep},
+      {xeTuningOctave, OnTuningOctave},
+  };
+  for (const auto &[Code, Handler] : kHandlers)
+    AddHandler(Table, Code, Handler);
+}
+
+} // namespace nv

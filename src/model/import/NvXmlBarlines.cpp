@@ -1,0 +1,86 @@
+// Barlines of the MusicXML import, read in the first part only: double,
+// final and heavy-light bars and repeat signs as marks of the measure's
+// column, at its start or (location "right") at its end.
+//
+// The mark is made by the bar style or the repeat that asks for it: a
+// barline that says neither (a plain bar, an ending, a fermata) makes none,
+// so that a volta never becomes a double bar; a repeat after a plain style
+// still makes its repeat sign.
+#include <algorithm>
+
+#include "model/NvColumn.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/import/NvXmlWalk.h"
+
+namespace nv {
+
+namespace {
+
+void SetBarline(TXmlWalk &W, uint8_t Type)
+{
+  if (!W.Barline) {
+    W.Barline = new TNvMark(W.ColumnAt(W.Measure->GetIndex()));
+    W.Barline->SetStart(static_cast<uint16_t>(W.BarlineStart));
+  }
+  W.Barline->SetItemType(Type);
+  W.Mark = W.Barline;
+}
+
+bool OnBarline(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeMeasure || !W.Measure || !W.InFirstPart())
+    return false;
+  W.Barline = nullptr;
+  W.BarlineStart = 0;
+  return true;
+}
+
+bool OnLocation(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeBarline)
+    return false;
+  W.BarlineStart = XmlIs(Tag.Text, "right") ? std::min(W.MeasureLength(*W.Measure), 0xFFFF) : 0;
+  if (W.Barline)
+    W.Barline->SetStart(static_cast<uint16_t>(W.BarlineStart));
+  return true;
+}
+
+bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeBarline)
+    return false;
+  if (XmlIs(Tag.Text, "light-heavy")) {
+    SetBarline(W, itFinalBar);
+  } else if (XmlIs(Tag.Text, "light-light") || XmlIs(Tag.Text, "heavy-heavy")) {
+    SetBarline(W, itDoubleBar);
+  } else if (XmlIs(Tag.Text, "heavy-light")) {
+    SetBarline(W, itHeavyLightBar);
+  } else if (W.Barline) {
+    if (W.Mark == W.Barline)
+      W.Mark = nullptr;
+    delete W.Barline;
+    W.Barline = nullptr;
+  }
+  return true;
+}
+
+bool OnRepeatDirection(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeRepeat || W.Grand() != xeBarline)
+    return false;
+  SetBarline(W, XmlIs(Tag.Text, "backward") ? itRepeatEnd : itRepeatStart);
+  return true;
+}
+
+} // namespace
+
+void AddBarlineHandlers(TXmlHandlerTable &Table)
+{
+  AddHandler(Table, xeBarline, OnBarline);
+  AddHandler(Table, xeLocation, OnLocation);
+  AddHandler(Table, xeBarStyle, OnBarStyle);
+  AddHandler(Table, xeDirection, OnRepeatDirection);
+}
+
+} // namespace nv

@@ -1,0 +1,665 @@
+// The finishing of the MusicXML import, after the walk: page texts placed
+// for the final page size, the first measure number, the staves' voices from
+// the MusicXML voice and staff numbers (with cross-staff voices), accidentals
+// spelled against the key, grace notes gathered into grace groups, the
+// percussion mapping, the staff-line spacing of print elements, the pickup
+// measure, the layout of the piece and the measure notation steps, the
+// geometry of ties and slurs, and end barlines moved to the measure's end.
+//
+// An error in these steps passes on (with what was built kept in the score),
+// so that a partial import is never shown as a whole one.
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "model/NvColumn.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotation.h"
+#include "model/NvNotes.h"
+#include "model/NvPage.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/import/NvXmlWalk.h"
+#include "platform/rtl/Numeric.h"
+#include "platform/rtl/StringList.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+// Sharps and flats of the key signatures, in the order they are added.
+constexpr int kSharpSteps[7] = {3, 0, 4, 1, 5, 2, 6};
+constexpr int kFlatSteps[7] = {6, 2, 5, 1, 4, 0, 3};
+constexpr int kOctaves = 10;
+
+using TAlterations = std::array<std::array<int16_t, kOctaves>, 7>;
+
+std::vector<TNvItem *> Snapshot(TNvMeasure &Measure)
+{
+  return {Measure.Items().begin(), Measure.Items().end()};
+}
+
+// The staff and voice byte of the item types that carry one; nullptr for
+// the others.
+uint8_t *StaffVoiceField(TNvItem &Item, size_t &Offset)
+{
+  switch (Item.ItemType()) {
+  case itNote:
+    Offset = 13;
+    break;
+  case itRest:
+    Offset = 6;
+    break;
+  case itLyric:
+  case itWords:
+  case itPartLabel:
+    Offset = 2;
+    break;
+  case itChord:
+    Offset = 8;
+    break;
+  case itVorschlag:
+    Offset = 2;
+    break;
+  default:
+    if (!dynamic_cast<TNvMark *>(&Item))
+      return nullptr;
+    Offset = 14;
+    break;
+  }
+  return &Item.Record()[Offset];
+}
+
+// The voice address of a resolved staff and voice byte in Part.
+TNvVoiceAddress AddressOf(const TNvPart &Part, uint8_t Byte)
+{
+  TNvVoiceAddress Address = VoiceAddressOfByte(Byte);
+  Address.Part = static_cast<uint8_t>(Part.GetIndex());
+  if (const TNvStaff *Staff = Part.GetStaff(Address.Staff))
+    if (const TNvVoice *Voice = Staff->GetVoice(Address.StaffVoice))
+      Address.Voice = static_cast<uint16_t>(Voice->FlatIndex());
+  return Address;
+}
+
+void SetVoiceAddress(TNvItem &Item, const TNvVoiceAddress &Address)
+{
+  if (auto *Note = dynamic_cast<TNvNote *>(&Item))
+    Note->VoiceAddress = Address;
+  else if (auto *Rest = dynamic_cast<TNvPause *>(&Item))
+    Rest->VoiceAddress = Address;
+  else if (auto *Mark = dynamic_cast<TNvMark *>(&Item))
+    Mark->VoiceAddress = Address;
+  else if (auto *Lyric = dynamic_cast<TNvLyric *>(&Item))
+    Lyric->VoiceAddress = Address;
+  else if (auto *Chord = dynamic_cast<TNvChord *>(&Item))
+    Chord->VoiceAddress = Address;
+}
+
+// --- voices ---
+
+// Turns MusicXML voice and staff numbers (voice - 1 and staff - 1 in the
+// nibbles of a staff and voice byte) into the part's staves and voices.
+class TVoiceResolver
+{
+public:
+  explicit TVoiceResolver(TNvPart &Part) : FPart(Part) {}
+
+  // The byte of staff s and the voice's position in that staff's list: the
+  // voice of the number that stands in staff s; else the first voice of the
+  // number elsewhere, which becomes a cross-staff voice with s as its
+  // second staff; else a new voice of staff s.
+  uint8_t Resolve(uint8_t Byte)
+  {
+    const int S = StaffOfByte(Byte);
+    const int V = VoiceOfByte(Byte);
+    while (FPart.StaffCount() <= S)
+      FPart.AddStaff();
+    TNvStaff &Staff = *FPart.GetStaff(S);
+    for (int I = 0; I < Staff.VoiceCount(); ++I)
+      if (Number(Staff.GetVoice(I)) == V)
+        return Make(S, I);
+    for (int T = 0; T < FPart.StaffCount(); ++T) {
+      TNvStaff &Other = *FPart.GetStaff(T);
+      for (int I = 0; I < Other.VoiceCount(); ++I) {
+        TNvVoice *Voice = Other.GetVoice(I);
+        if (Voice->Staff() != &Other || Number(Voice) != V || Voice->SecondStaff())
+          continue;
+        Voice->SetSecondStaff(&Staff);
+        return Make(S, Staff.IndexOfVoice(Voice));
+      }
+    }
+    TNvVoice *Voice = Staff.AddVoice();
+    FNumbers[Voice] = V;
+    return Make(S, Staff.IndexOfVoice(Voice));
+  }
+
+private:
+  int Number(const TNvVoice *Voice) const
+  {
+    const auto It = FNumbers.find(Voice);
+    return It == FNumbers.end() ? -1 : It->second;
+  }
+  static uint8_t Make(int Staff, int Voice)
+  {
+    return MakeStaffVoice(static_cast<uint8_t>(Staff),
+                          static_cast<uint8_t>(std::clamp(Voice, 0, 15)));
+  }
+
+  TNvPart &FPart;
+  std::unordered_map<const TNvVoice *, int> FNumbers;
+};
+
+bool HasValue(TNvItem &Item)
+{
+  if (Item.ItemType() == itNote)
+    return static_cast<TNvNote &>(Item).Value() != 0;
+  return static_cast<TNvPause &>(Item).Value() != 0;
+}
+
+// The tuplet of a measure whose MusicXML staff and voice byte (as the walk
+// left it) is Byte and whose span covers Tick.
+TNvMark *FindRawTuplet(TNvMeasure &Measure, const std::unordered_map<const TNvMark *, uint8_t> &Raw,
+                       uint8_t Byte, int Tick)
+{
+  for (TNvItem *Item : Measure.Items()) {
+    if (Item->ItemType() != itTuplet)
+      continue;
+    auto *Tuplet = static_cast<TNvMark *>(Item);
+    const auto It = Raw.find(Tuplet);
+    const int From = Tuplet->Start();
+    if (It != Raw.end() && It->second == Byte && Tick >= From &&
+        Tick < From + TupletSpanOf(*Tuplet))
+      return Tuplet;
+  }
+  return nullptr;
+}
+
+void RaiseChordText(TXmlWalk &W, TNvChord &Chord)
+{
+  if (!Chord.Runs().empty() || !W.Score.GetChordText)
+    return;
+  TStringList Text;
+  W.Score.GetChordText(&W.Score, &Chord.Structure(), &Text);
+  for (int I = 0; I < Text.Count(); ++I) {
+    TNvChordRun Run;
+    Run.Text = Text.Strings(I);
+    Chord.Runs().push_back(Run);
+  }
+}
+
+// Staves and voices of a part's notes, rests, lyrics and marks; notes and
+// rests without a written value go.
+void ResolveVoices(TXmlWalk &W, TNvPart &Part)
+{
+  TVoiceResolver Resolver(Part);
+  std::unordered_map<const TNvMark *, uint8_t> Raw;
+  for (int M = 0; M < Part.MeasureCount(); ++M)
+    for (TNvItem *Item : Part.GetMeasure(M)->Items())
+      if (Item->ItemType() == itTuplet)
+        Raw[static_cast<TNvMark *>(Item)] = static_cast<TNvMark *>(Item)->StaffVoice();
+  const auto Voices = [&Part](uint8_t Byte) {
+    return Part.GetStaff(StaffOfByte(Byte))->VoiceCount();
+  };
+  for (int M = 0; M < Part.MeasureCount(); ++M) {
+    TNvMeasure &Measure = *Part.GetMeasure(M);
+    for (TNvItem *Item : Snapshot(Measure)) {
+      size_t Offset = 0;
+      switch (Item->ItemType()) {
+      case itNote:
+      case itRest: {
+        if (!HasValue(*Item)) {
+          if (Item->ItemType() == itNote)
+            W.FreeNote(static_cast<TNvNote *>(Item));
+          else
+            delete Item;
+          break;
+        }
+        uint8_t *Byte = StaffVoiceField(*Item, Offset);
+        const int Start = ItemTime(*Item);
+        TNvMark *Tuplet = FindRawTuplet(Measure, Raw, *Byte, Start);
+        *Byte = Resolver.Resolve(*Byte);
+        if (Tuplet)
+          Tuplet->SetStaffVoice(*Byte);
+        if (Item->ItemType() == itRest && Part.StaffCount() >= 2)
+          static_cast<TNvPause *>(Item)->SetVerticalOffset(
+              VoiceOfByte(*Byte) == 0 ? -kVoiceRestOffset : kVoiceRestOffset);
+        break;
+      }
+      case itTuplet: {
+        auto *Tuplet = static_cast<TNvMark *>(Item);
+        Tuplet->SetStaffVoice(Resolver.Resolve(Raw[Tuplet]));
+        if (Voices(Tuplet->StaffVoice()) > 1)
+          Tuplet->SetFlags(Tuplet->Flags() | 1);
+        break;
+      }
+      case itArpeggio:
+      case itTrill:
+      case itTurn:
+      case itMordent:
+      case itFermata:
+      case itAccent:
+      case itPedal:
+      case itStaccato:
+      case itPortamento: {
+        auto *Mark = static_cast<TNvMark *>(Item);
+        Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
+        if (Voices(Mark->StaffVoice()) > 1)
+          Mark->SetFlags(Mark->Flags() | 1);
+        break;
+      }
+      case itLyric:
+      case itDynamics: {
+        uint8_t *Byte = StaffVoiceField(*Item, Offset);
+        *Byte = Resolver.Resolve(*Byte);
+        break;
+      }
+      case itChord:
+        RaiseChordText(W, *static_cast<TNvChord *>(Item));
+        break;
+      default:
+        break;
+      }
+    }
+  }
+  // A staff without a voice gets one now, before the voices are numbered,
+  // so that the flat indexes that the items take stay valid.
+  for (int S = 0; S < Part.StaffCount(); ++S)
+    if (Part.GetStaff(S)->VoiceCount() == 0)
+      Part.GetStaff(S)->AddVoice();
+}
+
+// --- spelling ---
+
+void TakeKey(std::array<int16_t, 7> &Key, const TNvMark &Mark)
+{
+  Key.fill(0);
+  const int Kind = Mark.Kind();
+  if (Kind >= 1 && Kind <= 7)
+    for (int I = 0; I < Kind; ++I)
+      Key[kSharpSteps[I]] = 1;
+  else if (Kind >= 11 && Kind <= 17)
+    for (int I = 0; I < Kind - 10; ++I)
+      Key[kFlatSteps[I]] = -1;
+}
+
+void FillTable(TAlterations &Table, const std::array<int16_t, 7> &Key)
+{
+  for (int Step = 0; Step < 7; ++Step)
+    Table[Step].fill(Key[Step]);
+}
+
+// The accidental that a note shows against the key and the measure so far.
+void SpellNote(TXmlWalk &W, TNvNote &Note, TAlterations &Table)
+{
+  TXmlNoteInfo &Info = W.NoteInfo(&Note);
+  const int Size = Info.Accidental & 0x3F;
+  const int Alter = Info.Accidental & 0x40 ? -Size : Size;
+  const int Step = std::min(Note.Pitch() & 0x0F, 6);
+  const int Octave = std::min(Note.Pitch() >> 4, kOctaves - 1);
+  int16_t &Entry = Table[Step][Octave];
+  const int Shown = Alter == Entry ? 0 : Alter;
+  const bool Natural = Entry != 0 && Alter == 0;
+  struct TSign
+  {
+    int Alter;
+    uint8_t Kind;
+    uint8_t Byte;
+  };
+  static constexpr TSign kSigns[] = {{-2, 1, 0x42}, {-1, 0, 0x41}, {1, 2, 0x01}, {2, 3, 0x02}};
+  Info.Accidental = 0;
+  uint8_t Kind = 0;
+  if (Natural) {
+    Kind = 4;
+    Info.Accidental = 0x80;
+    Entry = 0;
+  } else {
+    const auto *Sign = std::find_if(std::begin(kSigns), std::end(kSigns),
+                                    [Shown](const TSign &S) { return S.Alter == Shown; });
+    if (Sign == std::end(kSigns))
+      return;
+    Kind = Sign->Kind;
+    Info.Accidental = Sign->Byte;
+    Entry = static_cast<int16_t>(Shown);
+  }
+  auto *Accidental = new TNvMark(&Note);
+  Accidental->SetItemType(itAccidental);
+  Accidental->SetKind(Kind);
+}
+
+// --- grace groups ---
+
+void GroupGraceNote(TXmlWalk &W, TNvMeasure &Measure, TNvNote *Note)
+{
+  const int Start = Note->Start();
+  const int Length = W.MeasureLength(Measure);
+  const bool After = Start >= Length;
+  const int GroupStart = After ? std::max(Length - 1, 0) : Start;
+  TNvVorschlag *Group = nullptr;
+  for (TNvItem *Item : Measure.Items())
+    if (Item->ItemType() == itVorschlag) {
+      auto *Candidate = static_cast<TNvVorschlag *>(Item);
+      if (Candidate->VoiceAddress.Voice == Note->VoiceAddress.Voice &&
+          Candidate->Start() == GroupStart) {
+        Group = Candidate;
+        break;
+      }
+    }
+  if (!Group) {
+    const int Index = ItemInsertIndex(Measure, Note->VoiceAddress, GroupStart, 0, true);
+    {
+      TNvListSuspension Hold(Measure.Items());
+      Group = new TNvVorschlag(&Measure);
+    }
+    Measure.InsertItem(Index, Group);
+    Group->SetStaffVoice(Note->StaffVoice());
+    Group->VoiceAddress = Note->VoiceAddress;
+    Group->SetStart(static_cast<uint16_t>(GroupStart));
+    Group->SetSpacing(1);
+    if (After)
+      Group->SetFlags(Group->Flags() | TNvVorschlag::gfAfter);
+  }
+  int NoteStart = 0;
+  if (const TNvNote *Last = Group->GetNote(Group->NoteCount() - 1))
+    NoteStart = Last->Start() + Last->Length();
+  TNvNote *Moved = W.MoveNote(Note, *Group);
+  Moved->SetStart(static_cast<uint16_t>(std::min(NoteStart, 0xFFFF)));
+  Moved->SetBeamFlags(Moved->BeamFlags() | kBeamJoinNext);
+}
+
+// A drum part's notes stand where the percussion map notates their key.
+void MapPercussion(TXmlWalk &W, TNvNote &Note)
+{
+  const int Key = kSemitones[std::min(Note.Pitch() & 0x0F, 6)] + (Note.Pitch() >> 4) * 12;
+  if (Key > 127)
+    return;
+  const TNvPercussionEntry *Entry = W.Score.PercussionEntryForSound(Key);
+  if (!Entry || !Entry->InUse() || Entry->NotatedStep() < 23)
+    return;
+  const int Position = Entry->NotatedStep() - 23;
+  Note.SetPitch(ClampPitch(static_cast<uint8_t>((Position / 7) * 16 + Position % 7)));
+  Note.SetHeadKind(Entry->Kit() == 255 ? 255 : static_cast<uint8_t>(Entry->Kit() + 5));
+}
+
+// Voice addresses, spelling, grace groups and percussion, measure by
+// measure; the alterations start from the last key of the part.
+void FinishPartItems(TXmlWalk &W, TNvPart &Part)
+{
+  std::array<int16_t, 7> Key{};
+  TAlterations Table{};
+  const bool Drums = Part.Channel() == 9;
+  for (int M = 0; M < Part.MeasureCount(); ++M) {
+    TNvMeasure &Measure = *Part.GetMeasure(M);
+    FillTable(Table, Key);
+    for (TNvItem *Item : Snapshot(Measure)) {
+      size_t Offset = 0;
+      if (const uint8_t *Byte = StaffVoiceField(*Item, Offset))
+        SetVoiceAddress(*Item, AddressOf(Part, *Byte));
+      if (Item->ItemType() == itKeySignature) {
+        TakeKey(Key, *static_cast<TNvMark *>(Item));
+        FillTable(Table, Key);
+      } else if (Item->ItemType() == itNote) {
+        auto *Note = static_cast<TNvNote *>(Item);
+        SpellNote(W, *Note, Table);
+        if (Drums)
+          MapPercussion(W, *Note);
+        if (W.NoteInfo(Note).Grace)
+          GroupGraceNote(W, Measure, Note);
+      }
+    }
+  }
+}
+
+void FinishPart(TXmlWalk &W, TNvPart &Part)
+{
+  Part.SetVoiceListSuspended(true);
+  try {
+    ResolveVoices(W, Part);
+  } catch (...) {
+    Part.SetVoiceListSuspended(false);
+    throw;
+  }
+  Part.SetVoiceListSuspended(false);
+  Part.RebuildVoiceList(true);
+  FinishPartItems(W, Part);
+  W.Score.DoItemChanged(&Part, nullptr);
+}
+
+// --- pickup ---
+
+// The time signature word of a pickup of T ticks: the smallest power of two
+// as the denominator that gives T exactly, else the smallest denominator up
+// to 255 whose length (numerator x 512 div denominator) is T; 0 when none
+// fits a byte.
+uint16_t PickupWord(int T)
+{
+  for (int D = 1; D <= 128; D *= 2)
+    if (T * D % 512 == 0 && T * D / 512 <= 255)
+      return static_cast<uint16_t>(T * D / 512 * 256 + D);
+  for (int D = 1; D <= 255; ++D) {
+    const int N = (T * D + 511) / 512;
+    if (N >= 1 && N <= 255 && N * 512 / D == T)
+      return static_cast<uint16_t>(N * 256 + D);
+  }
+  return 0;
+}
+
+void FindPickup(TXmlWalk &W)
+{
+  int End = 0;
+  for (int P = 0; P < W.Piece.PartCount(); ++P) {
+    const TNvPart &Part = *W.Piece.GetPart(P);
+    if (Part.MeasureCount() == 0)
+      continue;
+    for (TNvItem *Item : Part.GetMeasure(0)->Items()) {
+      if (Item->ItemType() == itNote) {
+        const auto &Note = static_cast<const TNvNote &>(*Item);
+        End = std::max(End, Note.Start() + Note.Length());
+      } else if (Item->ItemType() == itRest) {
+        const auto &Rest = static_cast<const TNvPause &>(*Item);
+        End = std::max(End, Rest.Start() + Rest.Length());
+      }
+    }
+  }
+  const int Denominator = std::max(W.FirstTimeWord & 0xFF, 1);
+  const int Full = (W.FirstTimeWord >> 8) * 512 / Denominator;
+  if (End == 0 || End >= Full)
+    return;
+  const uint16_t Word = PickupWord(End);
+  if (Word == 0)
+    return;
+  W.Piece.Block().SetU16(6, Word);
+  for (int P = 0; P < W.Piece.PartCount(); ++P)
+    if (TNvMeasure *First = W.Piece.GetPart(P)->GetMeasure(0))
+      W.SetMeasureLength(*First, End);
+}
+
+// --- layout ---
+
+// The column builder of the layout lays out one measure index and answers
+// whether the piece has it; the import's notation steps below read its
+// column records. Until the builder is part of the engine, the piece is
+// left for the recalculation that ends the load.
+bool BuildImportColumn(TNvScore &Score, int PieceIndex, int MeasureIndex)
+{
+  (void)Score;
+  (void)PieceIndex;
+  (void)MeasureIndex;
+  return false;
+}
+
+void LayOutPiece(TXmlWalk &W)
+{
+  const int PieceIndex = W.Piece.GetIndex();
+  for (int M = 0; BuildImportColumn(W.Score, PieceIndex, M); ++M) {
+  }
+}
+
+// --- ties and slurs ---
+
+// The running index of a note's staff over all parts of the piece.
+int StaffRank(const TNvPiece &Piece, const TNvNote &Note)
+{
+  const TNvMeasure *Measure = Note.OwnerMeasure();
+  if (!Measure)
+    return 0;
+  int Rank = 0;
+  for (int P = 0; P < Measure->Part()->GetIndex(); ++P)
+    Rank += Piece.GetPart(P)->StaffCount();
+  return Rank + StaffOfByte(Note.StaffVoice());
+}
+
+// Where a note stands in its measure: a grace note at its group's tick.
+int MeasureTick(const TNvNote &Note)
+{
+  if (const TNvItem *Group = Note.Owner() ? Note.Owner()->OwnerAsItem() : nullptr)
+    if (Group->ItemType() == itVorschlag)
+      return static_cast<const TNvVorschlag *>(Group)->Start();
+  return Note.Start();
+}
+
+void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
+{
+  const int Space = W.LineSpaces(1);
+  const bool Below = Slur.Flags() & TNvLiga::lfBelow;
+  const bool Down = Note.Flags() & TNvNote::nfStemDown;
+  const int Stem = Note.StemLength() * 8;
+  if (!Down && !Below)
+    Slur.SetStartY(ClampTo<int16_t>(48 - Stem));
+  else if (Down && Below)
+    Slur.SetStartY(ClampTo<int16_t>(Stem - 48));
+  const auto It = W.SlurOfItem.find(&Slur);
+  const TNvNote *End =
+      It == W.SlurOfItem.end() ? nullptr : W.Slurs[static_cast<size_t>(It->second)].EndNote;
+  if (!End || End == &Note || !End->OwnerMeasure() || !Note.OwnerMeasure()) {
+    Slur.SetSpan(0);
+    return;
+  }
+  int Y = Slur.EndY();
+  const bool EndDown = End->Flags() & TNvNote::nfStemDown;
+  const int EndStem = End->StemLength() * 8;
+  if (Note.Flags() & TNvNote::nfSmall)
+    Y = 0;
+  else if (EndDown && Below)
+    Y = EndStem - 48;
+  else if (!EndDown && !Below)
+    Y = 48 - EndStem;
+  Slur.SetEndStaffVoice(End->StaffVoice());
+  Y += (45 - DiatonicIndex(End->Pitch())) * Space / 2;
+  Y += Below ? Space : -Space;
+  const int Rank = StaffRank(W.Piece, Note);
+  const int EndRank = StaffRank(W.Piece, *End);
+  const int Cross =
+      static_cast<int>(Round(W.Score.Page().Tenths(TNvPageLength::Interval) * 96 / 254)) +
+      4 * Space;
+  if (EndRank < Rank)
+    Y -= Cross;
+  else if (EndRank > Rank)
+    Y += Cross;
+  Slur.SetEndY(ClampTo<int16_t>(Y));
+  Slur.SetSpan(ClampTo<int16_t>(
+      W.TicksBetween(*Note.OwnerMeasure(), Start, *End->OwnerMeasure(), MeasureTick(*End))));
+}
+
+void FinishTiesAndSlurs(TXmlWalk &W, const TNvNote &Note, int Start)
+{
+  for (int I = Note.ItemCount() - 1; I >= 0; --I) {
+    TNvItem *Item = Note.GetItem(I);
+    if (Item->ItemType() != itLiga)
+      continue;
+    auto &Liga = static_cast<TNvLiga &>(*Item);
+    if (Liga.Flags() & TNvLiga::lfTie)
+      Liga.SetSpan(ClampTo<int16_t>(Note.Length()));
+    else
+      FinishSlur(W, Note, Start, Liga);
+  }
+}
+
+void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
+{
+  SortByTime(Measure);
+  BuildBeamGroups(Measure, 0, true);
+  MarkVoiceSeconds(Measure);
+  for (TNvItem *Item : Snapshot(Measure)) {
+    if (Item->ItemType() == itNote) {
+      auto &Note = static_cast<TNvNote &>(*Item);
+      FinishTiesAndSlurs(W, Note, Note.Start());
+      if (Note.Flags() & TNvNote::nfChord)
+        SortChordNotes(Measure, Note.VoiceAddress, Note.Start(),
+                       (Note.Flags() & TNvNote::nfBeamFromPrevious) == 0, true);
+    } else if (Item->ItemType() == itVorschlag) {
+      auto &Group = static_cast<TNvVorschlag &>(*Item);
+      for (int I = 0; I < Group.NoteCount(); ++I)
+        FinishTiesAndSlurs(W, *Group.GetNote(I), Group.Start());
+    }
+  }
+  UpdateStaffVoices(Measure, -1, true);
+}
+
+// Repeat ends, double and final bars stand at the end of their measure.
+void MoveEndBarlines(TXmlWalk &W)
+{
+  const TNvPart *First = W.Piece.GetPart(0);
+  if (!First)
+    return;
+  const int Count = std::min(First->MeasureCount(), W.Piece.ColumnCount());
+  for (int C = 0; C < Count; ++C) {
+    const int Length = std::min(W.MeasureLength(*First->GetMeasure(C)), 0xFFFF);
+    for (TNvItem *Item : W.Piece.GetColumn(C)->Items()) {
+      const uint8_t Type = Item->ItemType();
+      if (Type == itRepeatEnd || Type == itDoubleBar || Type == itFinalBar)
+        static_cast<TNvMark *>(Item)->SetStart(static_cast<uint16_t>(Length));
+    }
+  }
+}
+
+void FinishSteps(TXmlWalk &W)
+{
+  TNvPiece &Piece = W.Piece;
+  auto *Number = new TNvMark(W.ColumnAt(W.FirstMeasureNumberZero ? 1 : 0));
+  Number->SetItemType(itMeasureNumber);
+  Number->SetValue(1);
+  Number->SetFlags(1);
+
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    FinishPart(W, *Piece.GetPart(P));
+  ApplyLayoutRecords(W);
+  FindPickup(W);
+  if (Piece.PartCount() > 0) {
+    const TNvPart &Last = *Piece.GetPart(Piece.PartCount() - 1);
+    if (Last.MeasureCount() > 0)
+      W.ColumnAt(Last.MeasureCount() - 1)->Block().SetU8(12, 1);
+  }
+  LayOutPiece(W);
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart &Part = *Piece.GetPart(P);
+    for (int M = 0; M < Part.MeasureCount(); ++M)
+      FinishMeasure(W, *Part.GetMeasure(M));
+  }
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart *Part = Piece.GetPart(P);
+    if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)
+      W.Score.OnGetInstrument(&W.Score, Part);
+  }
+  MoveEndBarlines(W);
+}
+
+} // namespace
+
+void FinishMusicXMLImport(TXmlWalk &W)
+{
+  PlacePageTexts(W);
+  try {
+    FinishSteps(W);
+  } catch (const EMusicXMLError &) {
+    throw;
+  } catch (const Exception &E) {
+    throw EMusicXMLError("The MusicXML import could not be finished: " + E.Message());
+  }
+}
+
+} // namespace nv

@@ -1,0 +1,27 @@
+// The MusicXML import: a score-partwise file becomes a new piece of the score
+// with its parts, staves, measures, notes, rests, marks, texts, chord symbols,
+// page texts and page setup, laid out as the import leaves it.
+//
+// The file is read into tag records (NvXmlTags.h), walked once element by
+// element (NvXmlWalk.h and the units it names), then finished: voices and
+// staves resolved, accidentals spelled against the key, grace notes grouped,
+// the pickup measure found, the piece laid out and the geometry of ties and
+// slurs fixed (NvXmlFinish.cpp). Only the subset of MusicXML that these units
+// name has an effect; every other element is read past.
+#pragma once
+
+namespace nv {
+
+class TNvScore;
+class TStream;
+
+// Reads the MusicXML document standing at Stream's position into a new piece
+// of Score (TNvScore::LoadFromFile runs it for ".xml" under the update lock,
+// then the playback setup). A file without the XML declaration, or without a
+// score-partwise element, raises EMusicXMLError "This is not MusicXML file!"
+// and adds nothing; a layout number that is not a number raises
+// EConvertError. An error while finishing passes on with what was built so
+// far kept in the score.
+void ImportMusicXML(TNvScore &Score, TStream &Stream);
+
+} // namespace nv

@@ -1,0 +1,379 @@
+// The page side of the MusicXML import: the header's page texts (work and
+// movement titles, creators, rights), the page setup and scaling of the
+// defaults, the system and page breaks and distances of print elements, and
+// in the finishing the placing of page texts and the staff-line spacing.
+//
+// Layout lengths of MusicXML are tenths of its staff space; the scaling
+// element turns them into tenths of a millimetre (page setup) and the
+// spacing arrays of the piece take internal units, round(v x 96 / 254) x 8.
+#include <algorithm>
+
+#include "model/NvColumn.h"
+#include "model/NvMeasure.h"
+#include "model/NvPageObjects.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/import/NvXmlWalk.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/rtl/Numeric.h"
+
+namespace nv {
+
+namespace {
+
+// Spacing words are 16-bit; an index beyond this is no staff line or system
+// of any score.
+constexpr int kMaxSpacingIndex = 0xFFFF;
+
+// Internal units of a length in tenths of a millimetre.
+int TenthsToInternal(double Tenths)
+{
+  return ClampTo<int16_t>(Round(std::clamp(Tenths, -1e6, 1e6) * 96 / 254) * 8);
+}
+
+int PageWidthUnits(const TNvPage &Page)
+{
+  return Page.PixelWidth() * 8;
+}
+
+std::string Trimmed(const TNvTag &Tag)
+{
+  return std::string(TrimXmlText(Tag.Text));
+}
+
+void Centre(TXmlWalk &W, TNvText &Text)
+{
+  Text.SetX(ClampTo<int16_t>((PageWidthUnits(W.Score.Page()) - PageTextWidth(Text)) / 2));
+}
+
+void SetLines(TNvText &Text, const std::string &Line)
+{
+  Text.Lines().Clear();
+  Text.Lines().Add(Line);
+}
+
+// --- header ---
+
+// A page text of the header, placed with the others.
+void AddHeaderText(TXmlWalk &W, const std::string &Line, int Size, uint8_t Placement)
+{
+  W.PageTexts.push_back(AddPageText(W, Line, Size, Placement, 0));
+  PlacePageTexts(W);
+}
+
+bool OnWorkNumber(TXmlWalk &W, const TNvTag &Tag)
+{
+  AddHeaderText(W, Trimmed(Tag), 12, 2);
+  return true;
+}
+
+bool OnWorkTitle(TXmlWalk &W, const TNvTag &Tag)
+{
+  AddHeaderText(W, Trimmed(Tag), 16, 1);
+  return true;
+}
+
+// Movement number and title share one centred line: the title, a blank,
+// the number.
+bool OnMovement(TXmlWalk &W, const TNvTag &Tag)
+{
+  const bool IsTitle = XmlElementCode(Tag.Name) == xeMovementTitle;
+  (IsTitle ? W.MovementTitle : W.MovementNumber) = Trimmed(Tag);
+  const std::string &Title = W.MovementTitle;
+  const std::string &Number = W.MovementNumber;
+  const std::string Line = Title.empty() || Number.empty() ? Title + Number : Title + " " + Number;
+  if (!W.MovementText) {
+    AddHeaderText(W, Line, 14, 0);
+    W.MovementText = W.PageTexts.back();
+  } else {
+    SetLines(*W.MovementText, Line);
+    PlacePageTexts(W);
+  }
+  return true;
+}
+
+bool OnCreatorType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeCreator)
+    return false;
+  if (XmlIs(Tag.Text, "composer")) {
+    W.Score.Composer = W.CreatorText;
+    AddHeaderText(W, W.CreatorText, 10, 3);
+  } else if (XmlIs(Tag.Text, "poet") || XmlIs(Tag.Text, "lyricist")) {
+    W.Score.Poet = W.CreatorText;
+    AddHeaderText(W, W.CreatorText, 10, 4);
+  }
+  return true;
+}
+
+bool OnCreator(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeIdentification)
+    return false;
+  W.CreatorText = Trimmed(Tag);
+  return true;
+}
+
+bool OnRights(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeIdentification)
+    return false;
+  W.Score.Rights = Trimmed(Tag);
+  AddHeaderText(W, W.Score.Rights, 10, 5);
+  return true;
+}
+
+// --- defaults ---
+
+bool OnScalingValue(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeScaling)
+    return false;
+  // A scale of 0 or below would divide every length by nothing.
+  const double Value = XmlDecimal(Tag.Text);
+  if (Value > 0)
+    (XmlElementCode(Tag.Name) == xeMillimeters ? W.Millimeters : W.TenthsUnit) = Value;
+  return true;
+}
+
+void SetPageLength(TXmlWalk &W, TNvPageLength Length, const TNvTag &Tag)
+{
+  TNvPage &Page = W.Score.Page();
+  if (Length == TNvPageLength::Width || Length == TNvPageLength::Height)
+    Page.SetPaperSize(TNvPaperSize::Custom);
+  Page.SetTempMetrix(rmMM);
+  Page.SetLength(Length, W.LayoutTenths(XmlDecimal(Tag.Text)) / 10);
+  Page.RestoreMetrix();
+}
+
+bool OnPageSize(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePageLayout)
+    return false;
+  SetPageLength(
+      W, XmlElementCode(Tag.Name) == xePageWidth ? TNvPageLength::Width : TNvPageLength::Height,
+      Tag);
+  return true;
+}
+
+// Adds Value to word Index of a spacing array, growing it as needed.
+void AddSpacing(std::vector<int16_t> &Array, int Index, int Value, bool Absolute)
+{
+  if (Index < 0 || Index > kMaxSpacingIndex)
+    return;
+  if (Array.size() <= static_cast<size_t>(Index))
+    Array.resize(static_cast<size_t>(Index) + 1, 0);
+  int16_t &Word = Array[static_cast<size_t>(Index)];
+  Word = Absolute ? static_cast<int16_t>(Value) : WrapI16(Word + Value);
+}
+
+bool OnMargin(TXmlWalk &W, const TNvTag &Tag)
+{
+  const int Code = XmlElementCode(Tag.Name);
+  if (W.Parent() == xePageMargins) {
+    static constexpr TNvPageLength kMargins[] = {
+        TNvPageLength::LeftMargin, TNvPageLength::TopMargin, TNvPageLength::RightMargin,
+        TNvPageLength::BottomMargin};
+    SetPageLength(W, kMargins[Code - xeLeftMargin], Tag);
+    return true;
+  }
+  if (W.Parent() == xeSystemMargins && (Code == xeLeftMargin || Code == xeRightMargin)) {
+    TNvSpacingArrays &Spacing = W.Piece.Spacing();
+    const int Value = TenthsToInternal(Round(W.LayoutTenths(XmlDecimal(Tag.Text))));
+    AddSpacing(Code == xeLeftMargin ? Spacing.SystemIndent : Spacing.SystemRightAdjust,
+               W.SystemCounter, Value, false);
+    return true;
+  }
+  return false;
+}
+
+bool OnSystemLayout(TXmlWalk &W, const TNvTag &)
+{
+  return W.Parent() == xeDefaults || W.Parent() == xePrint;
+}
+
+void AddLayoutRecord(TXmlWalk &W, int Kind, const TNvTag &Tag)
+{
+  const double Tenths = static_cast<double>(Round(W.LayoutTenths(XmlDecimal(Tag.Text))));
+  if (W.Part)
+    W.LayoutRecords.push_back({W.Part, W.SystemCounter, Kind, Tenths});
+}
+
+bool OnSystemDistance(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeSystemLayout)
+    return false;
+  if (W.Grand() == xeDefaults) {
+    W.Score.Settings().SetExtended(72, std::max(0.0, W.LayoutTenths(XmlDecimal(Tag.Text))));
+    return true;
+  }
+  if (W.Grand() != xePrint)
+    return false;
+  AddLayoutRecord(W, XmlElementCode(Tag.Name) == xeSystemDistance ? -1 : 0, Tag);
+  return true;
+}
+
+// The staff number is read here, from the element's attributes.
+bool OnStaffLayout(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xePrint)
+    return false;
+  W.StaffLayoutNumber = std::clamp(XmlInt(W.AttributeOf(W.Index, "number"), 1), 1, 16);
+  return true;
+}
+
+bool OnStaffDistance(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeStaffLayout || W.Grand() != xePrint)
+    return false;
+  AddLayoutRecord(W, std::clamp(W.StaffLayoutNumber - 1, 0, 15), Tag);
+  return true;
+}
+
+// --- print ---
+
+bool OnPrint(TXmlWalk &W, const TNvTag &)
+{
+  return W.Parent() == xeMeasure;
+}
+
+bool OnBreak(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xePrint)
+    return false;
+  const int Index = W.Measure ? W.Measure->GetIndex() : 0;
+  if (Index <= 0 || !XmlIs(Tag.Text, "yes"))
+    return true;
+  TNvColumn &Before = *W.ColumnAt(Index - 1);
+  if (XmlElementCode(Tag.Name) == xeNewSystem)
+    Before.Block().SetU8(12, 1);
+  else
+    Before.Block().SetU16(10, 1);
+  if (Index != W.LastBreakColumn + 1) {
+    ++W.SystemCounter;
+    W.LastBreakColumn = Index - 1;
+  }
+  return true;
+}
+
+} // namespace
+
+TNvText *AddPageText(TXmlWalk &W, const std::string &Line, int Size, uint8_t Placement, int Y)
+{
+  auto *Text = new TNvText(&W.Score);
+  Text->SetFontName("Arial");
+  Text->SetFontSize(static_cast<uint8_t>(Size));
+  Text->SetPlacement(Placement);
+  Text->SetPage(1);
+  Text->SetY(ClampTo<int16_t>(Y));
+  Text->Lines().Add(Line);
+  return Text;
+}
+
+int PageTextWidth(const TNvText &Text)
+{
+  TFontData Font;
+  Font.Name = Text.FontName();
+  Font.PixelsPerInch = 96;
+  Font.Height = -MulDiv(Text.FontSize() * 8, 96, 72);
+  Font.Style = TFontStyles::FromBits(Text.FontStyle());
+  int Width = 0;
+  for (int I = 0; I < Text.Lines().Count(); ++I)
+    Width = std::max(Width, TextWidth(Font, Text.Lines().Strings(I)));
+  return Width;
+}
+
+// Every page text follows the page size and margins in force (the defaults
+// of a file come after its header): the work title at the top margin, the
+// work number 288 below it, the creators 768 below it (the composer at the
+// right margin, the lyricist at the left one), the movement line at 256 and
+// the rights above the bottom margin; all but the creators centred.
+void PlacePageTexts(TXmlWalk &W)
+{
+  const TNvPage &Page = W.Score.Page();
+  const int Top = Page.PixelTopMargin() * 8;
+  for (TNvText *Text : W.PageTexts) {
+    int Y = 256;
+    switch (Text->Placement()) {
+    case 1:
+      Y = Top;
+      break;
+    case 2:
+      Y = Top + 288;
+      break;
+    case 3:
+    case 4:
+      Y = Top + 768;
+      break;
+    case 5:
+      Y = (Page.PixelHeight() - Page.PixelBottomMargin()) * 8 - 80;
+      break;
+    default:
+      break;
+    }
+    Text->SetY(ClampTo<int16_t>(Y));
+    if (Text->Placement() == 3)
+      Text->SetX(ClampTo<int16_t>(PageWidthUnits(Page) - Page.PixelRightMargin() * 8 -
+                                  PageTextWidth(*Text)));
+    else if (Text->Placement() == 4)
+      Text->SetX(ClampTo<int16_t>(Page.PixelLeftMargin() * 8));
+    else
+      Centre(W, *Text);
+  }
+}
+
+// A distance of a system goes above the staff line after the part's last
+// staff of that system; a staff's distance (or the top-system distance, as
+// the first staff's) above that staff of the part. Staff lines are counted
+// over all staves of all parts, system after system.
+void ApplyLayoutRecords(TXmlWalk &W)
+{
+  int Total = 0;
+  for (int P = 0; P < W.Piece.PartCount(); ++P)
+    Total += W.Piece.GetPart(P)->StaffCount();
+  for (const TXmlLayoutRecord &Record : W.LayoutRecords) {
+    const TNvPart &Part = *Record.Part;
+    int FirstStaff = 0;
+    for (int P = 0; P < Part.GetIndex(); ++P)
+      FirstStaff += W.Piece.GetPart(P)->StaffCount();
+    const int64_t Line = int64_t(Total) * Record.System + FirstStaff +
+                         (Record.Kind < 0 ? Part.StaffCount() : Record.Kind);
+    if (Line <= kMaxSpacingIndex)
+      AddSpacing(W.Piece.Spacing().StaffLineSpace, static_cast<int>(Line),
+                 TenthsToInternal(Record.Tenths), true);
+  }
+}
+
+void AddLayoutHandlers(TXmlHandlerTable &Table)
+{
+  static constexpr std::pair<int, TXmlHandler> kHandlers[] = {
+      {xeWorkNumber, OnWorkNumber},
+      {xeWorkTitle, OnWorkTitle},
+      {xeMovementNumber, OnMovement},
+      {xeMovementTitle, OnMovement},
+      {xeCreator, OnCreator},
+      {xeType, OnCreatorType},
+      {xeRights, OnRights},
+      {xeMillimeters, OnScalingValue},
+      {xeTenths, OnScalingValue},
+      {xePageHeight, OnPageSize},
+      {xePageWidth, OnPageSize},
+      {xeLeftMargin, OnMargin},
+      {xeTopMargin, OnMargin},
+      {xeRightMargin, OnMargin},
+      {xeBottomMargin, OnMargin},
+      {xeSystemLayout, OnSystemLayout},
+      {xeSystemDistance, OnSystemDistance},
+      {xeTopSystemDistance, OnSystemDistance},
+      {xeStaffLayout, OnStaffLayout},
+      {xeStaffDistance, OnStaffDistance},
+      {xePrint, OnPrint},
+      {xeNewSystem, OnBreak},
+      {xeNewPage, OnBreak},
+  };
+  for (const auto &[Code, Handler] : kHandlers)
+    AddHandler(Table, Code, Handler);
+}
+
+} // namespace nv

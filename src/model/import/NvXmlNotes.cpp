@@ -1,0 +1,816 @@
+// Notes and rests in the MusicXML import: pitch, duration and the cursor
+// (backup, forward), note type, dots, voice and staff numbers, stems, beams,
+// chords and grace notes, tuplets from time-modification and tuplet
+// notations, ties and slurs, articulations, fermatas, arpeggios, turns,
+// accidental marks, tablature string and fret, and lyrics.
+//
+// Voice and staff numbers are kept as MusicXML gives them (number - 1 in the
+// nibbles of the staff and voice byte); the finishing resolves them into the
+// staves' voices. Ties are attached to their note at once; a slur is paired
+// with its other end by number when its level closes.
+#include <algorithm>
+
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotation.h"
+#include "model/NvNotes.h"
+#include "model/NvPage.h"
+#include "model/NvPart.h"
+#include "model/NvRoutins.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/import/NvXmlWalk.h"
+#include "platform/rtl/Numeric.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kMaxTick = 0xFFFF;
+// MusicXML voice and staff numbers beyond the nibbles of the records are
+// clamped.
+constexpr int kMaxNibbleNumber = 16;
+// A lyric's verse number sets its distance below the staff.
+constexpr int kMaxVerse = 32;
+
+uint8_t Nibble(std::string_view Text)
+{
+  return static_cast<uint8_t>(std::clamp(XmlInt(Text, 1), 1, kMaxNibbleNumber) - 1);
+}
+
+bool StemDown(const TNvNote &Note)
+{
+  return (Note.Flags() & TNvNote::nfStemDown) != 0;
+}
+
+void SetNoteFlag(TNvNote &Note, uint8_t Flag, bool On)
+{
+  Note.SetFlags(static_cast<uint8_t>(On ? Note.Flags() | Flag : Note.Flags() & ~Flag));
+}
+
+// A mark at the last start with the note's staff and voice byte.
+TNvMark *AddNoteMark(TXmlWalk &W, uint8_t Type, uint8_t Flags)
+{
+  auto *Mark = new TNvMark(W.Measure);
+  Mark->SetItemType(Type);
+  Mark->SetStart(static_cast<uint16_t>(W.LastStart));
+  Mark->SetStaffVoice(W.Note->StaffVoice());
+  Mark->SetFlags(Flags);
+  return Mark;
+}
+
+// Inside a note (the walk's current note) at the given parent.
+bool InNote(const TXmlWalk &W, int Parent)
+{
+  return W.Parent() == Parent && W.Note && W.Measure;
+}
+
+// --- notes and rests ---
+
+bool OnNote(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeMeasure || !W.Measure)
+    return false;
+  W.PreviousNote = W.Note;
+  W.Note = new TNvNote(W.Measure);
+  W.NoteInfo(W.Note);
+  if (W.BeamCarry)
+    W.Note->SetBeamFlags(W.Note->BeamFlags() | kBeamJoinNext);
+  W.Rest = nullptr;
+  W.Tie = nullptr;
+  W.ActualNotes = 0;
+  W.TupletType = 0;
+  W.TupletPlacement = 0;
+  W.TupletBracket = true;
+  W.TupletNumberShown = true;
+  return true;
+}
+
+bool OnRest(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  W.FreeNote(W.Note);
+  W.Rest = new TNvPause(W.Measure);
+  W.SetContext(W.Depth - 1, xeRest);
+  return true;
+}
+
+bool OnChord(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  SetNoteFlag(*W.Note, TNvNote::nfChord, true);
+  if (W.PreviousNote)
+    SetNoteFlag(*W.PreviousNote, TNvNote::nfChord, true);
+  return true;
+}
+
+bool OnGrace(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  W.NoteInfo(W.Note).Grace = true;
+  W.Note->SetValue(64);
+  W.Note->SetLength(64);
+  W.Note->SetStart(static_cast<uint16_t>(W.Cursor));
+  return true;
+}
+
+bool OnPitchPart(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePitch || !W.Note)
+    return false;
+  TNvNote &Note = *W.Note;
+  switch (XmlElementCode(Tag.Name)) {
+  case xeStep:
+    Note.SetPitch(static_cast<uint8_t>((Note.Pitch() & 0xF0) | XmlStep(Tag.Text)));
+    break;
+  case xeOctave: {
+    // Octave 4 (middle C) is octave 5 of the pitch byte; the notation
+    // tables end at octave 8.
+    const int Octave = std::clamp(XmlInt(Tag.Text, 4) + 1, 0, int(kMaxPitchOctave));
+    Note.SetPitch(ClampPitch(static_cast<uint8_t>(Octave * 16 + (Note.Pitch() & 0x0F))));
+    break;
+  }
+  default: { // alter
+    const int Alter = XmlInt(Tag.Text, 0);
+    const int Size = std::min(std::abs(Alter), 63);
+    W.NoteInfo(&Note).Accidental = static_cast<uint8_t>(Size | (Alter < 0 ? 0x40 : 0));
+    break;
+  }
+  }
+  return true;
+}
+
+int Advance(int Cursor, int Ticks)
+{
+  return std::min(Cursor + Ticks, kMaxTick);
+}
+
+bool OnDuration(TXmlWalk &W, const TNvTag &Tag)
+{
+  const int Ticks = W.Ticks(XmlInt(Tag.Text, W.Divisions));
+  switch (W.Parent()) {
+  case xeNote: {
+    if (!W.Note)
+      return false;
+    TNvNote &Note = *W.Note;
+    Note.SetValue(static_cast<uint16_t>(Ticks));
+    Note.SetLength(static_cast<uint16_t>(Ticks));
+    if (W.NoteInfo(&Note).Grace)
+      return true;
+    if (Note.Flags() & TNvNote::nfChord) {
+      Note.SetStart(static_cast<uint16_t>(std::max(W.Cursor - Ticks, 0)));
+    } else {
+      Note.SetStart(static_cast<uint16_t>(W.Cursor));
+      W.LastStart = W.Cursor;
+      W.Cursor = Advance(W.Cursor, Ticks);
+    }
+    return true;
+  }
+  case xeRest:
+    if (!W.Rest)
+      return false;
+    W.Rest->SetValue(static_cast<uint16_t>(Ticks));
+    W.Rest->SetLength(static_cast<uint16_t>(Ticks));
+    W.Rest->SetStart(static_cast<uint16_t>(W.Cursor));
+    W.LastStart = W.Cursor;
+    W.Cursor = Advance(W.Cursor, Ticks);
+    return true;
+  case xeBackup:
+    W.Cursor = std::max(W.Cursor - Ticks, 0);
+    return true;
+  case xeForward:
+    if (!W.Measure)
+      return false;
+    W.ForwardRest = new TNvPause(W.Measure);
+    W.ForwardRest->SetFlags(TNvPause::pfHidden);
+    W.ForwardRest->SetValue(static_cast<uint16_t>(Ticks));
+    W.ForwardRest->SetLength(static_cast<uint16_t>(Ticks));
+    W.ForwardRest->SetStart(static_cast<uint16_t>(W.Cursor));
+    W.LastStart = W.Cursor;
+    W.Cursor = Advance(W.Cursor, Ticks);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool OnNoteType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (Tag.Attribute)
+    return false;
+  const int Value = XmlNoteTypeValue(Tag.Text);
+  if (W.Parent() == xeRest && W.Rest) {
+    W.Rest->SetValue(static_cast<uint16_t>(Value));
+    W.Rest->SetLength(static_cast<uint16_t>(Value));
+    return true;
+  }
+  if (W.Parent() != xeNote || !W.Note)
+    return false;
+  TNvNote &Note = *W.Note;
+  Note.SetValue(static_cast<uint16_t>(Value));
+  Note.SetLength(static_cast<uint16_t>(Value));
+  // Flags or beams beyond the first: 1 for a 16th ... 4 for a 128th.
+  int Levels = 0;
+  for (int V = 32; V >= 4 && Value <= V; V /= 2)
+    ++Levels;
+  Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
+  return true;
+}
+
+// The dots mark of a note or rest (Owner), made by the first dot; each dot
+// adds half of the last part to the sounding length.
+int AddDot(TNvAttachingItem &Owner, int Value)
+{
+  TNvMark *Dots = nullptr;
+  for (TNvItem *Item : Owner.Items())
+    if (Item->ItemType() == itDots) {
+      Dots = static_cast<TNvMark *>(Item);
+      break;
+    }
+  if (!Dots) {
+    Dots = new TNvMark(&Owner);
+    Dots->SetItemType(itDots);
+    Dots->SetKind(1);
+  } else {
+    Dots->SetValue(static_cast<uint16_t>(std::min(Dots->Value() + 1, 7)));
+  }
+  int Length = Value;
+  for (int Dot = 0; Dot <= Dots->Value(); ++Dot)
+    Length += Value >> (Dot + 1);
+  return std::min(Length, kMaxTick);
+}
+
+bool OnDot(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() == xeRest && W.Rest) {
+    W.Rest->SetLength(static_cast<uint16_t>(AddDot(*W.Rest, W.Rest->Value())));
+    return true;
+  }
+  if (W.Parent() != xeNote || !W.Note)
+    return false;
+  W.Note->SetLength(static_cast<uint16_t>(AddDot(*W.Note, W.Note->Value())));
+  return true;
+}
+
+// The staff and voice byte of the note or rest being read.
+template <class TSetter> bool SetStaffVoice(TXmlWalk &W, TSetter Change)
+{
+  if (W.Parent() == xeNote && W.Note) {
+    W.Note->SetStaffVoice(Change(W.Note->StaffVoice()));
+    return true;
+  }
+  if (W.Parent() == xeRest && W.Rest) {
+    W.Rest->SetStaffVoice(Change(W.Rest->StaffVoice()));
+    return true;
+  }
+  return false;
+}
+
+bool OnVoice(TXmlWalk &W, const TNvTag &Tag)
+{
+  const uint8_t Voice = Nibble(Tag.Text);
+  if (W.Parent() == xeForward && W.ForwardRest) {
+    W.ForwardRest->SetStaffVoice(Voice);
+    return true;
+  }
+  return SetStaffVoice(W, [Voice](uint8_t B) { return MakeStaffVoice(StaffOfByte(B), Voice); });
+}
+
+bool OnStaff(TXmlWalk &W, const TNvTag &Tag)
+{
+  const uint8_t Staff = Nibble(Tag.Text);
+  if (W.Parent() == xeForward && W.ForwardRest) {
+    W.ForwardRest->SetStaffVoice(static_cast<uint8_t>(W.ForwardRest->StaffVoice() | Staff << 4));
+    return true;
+  }
+  return SetStaffVoice(W, [Staff](uint8_t B) { return MakeStaffVoice(Staff, VoiceOfByte(B)); });
+}
+
+bool OnStem(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  SetNoteFlag(*W.Note, TNvNote::nfStemDown, !XmlIs(Tag.Text, "up"));
+  return true;
+}
+
+// Only the first beam level joins notes. A beam without a number is the
+// first level, as MusicXML defines.
+bool OnBeam(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  if (!XmlIs(W.AttributeOf(W.Index, "number", "1"), "1"))
+    return true;
+  TNvNote &Note = *W.Note;
+  if (XmlIs(Tag.Text, "begin") || XmlIs(Tag.Text, "continue")) {
+    Note.SetBeamFlags(Note.BeamFlags() | kBeamJoinNext);
+    W.BeamCarry = 1;
+  } else if (XmlIs(Tag.Text, "end")) {
+    Note.SetBeamFlags(Note.BeamFlags() & ~0x07);
+    W.BeamCarry = 0;
+  }
+  return true;
+}
+
+bool OnActualNotes(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeTimeModification)
+    return false;
+  // The count is a byte of the tuplet mark and its divisor: 0 (or less)
+  // makes no tuplet, more than 255 is taken as 255.
+  W.ActualNotes = std::clamp(XmlInt(Tag.Text, 3), 0, 255);
+  return true;
+}
+
+// --- tuplets ---
+
+// The sounding length of a note or rest of written Value at Start under the
+// time modification being read: its slot of the voice's tuplet mark (made
+// when none covers Start), halved for each doubling from Value up to the
+// tuplet's value.
+int TupletLength(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, bool Down)
+{
+  TNvMark *Tuplet = nullptr;
+  for (TNvItem *Item : W.Measure->Items()) {
+    if (Item->ItemType() != itTuplet)
+      continue;
+    auto *Mark = static_cast<TNvMark *>(Item);
+    const int From = Mark->Start();
+    if (Mark->StaffVoice() == StaffVoice && Start >= From &&
+        Start < From + TupletSpan(Mark->Kind(), Mark->Value())) {
+      Tuplet = Mark;
+      break;
+    }
+  }
+  if (!Tuplet) {
+    Tuplet = new TNvMark(W.Measure);
+    Tuplet->SetItemType(itTuplet);
+    Tuplet->SetKind(static_cast<uint8_t>(W.ActualNotes));
+    Tuplet->SetValue(static_cast<uint16_t>(Value));
+    Tuplet->SetStart(static_cast<uint16_t>(Start));
+    Tuplet->SetStaffVoice(StaffVoice);
+    if (W.TupletType == 1) {
+      uint8_t Flags = 0;
+      if (!W.TupletNumberShown)
+        Flags |= 0x80;
+      if (!W.TupletBracket)
+        Flags |= 0x01;
+      if (W.TupletPlacement == 2 || (W.TupletPlacement == 0 && Down))
+        Flags |= kTupletBelow;
+      Tuplet->SetFlags(Flags);
+    }
+    const int Kind = Tuplet->Kind();
+    const int Span = TupletSpan(Kind, Tuplet->Value());
+    std::vector<uint16_t> &Slots = Tuplet->Words();
+    Slots.resize(static_cast<size_t>(Kind));
+    for (int I = 0; I < Kind; ++I)
+      Slots[static_cast<size_t>(I)] =
+          static_cast<uint16_t>(Span * (I + 1) / Kind - Span * I / Kind);
+  }
+  const std::vector<uint16_t> &Slots = Tuplet->Words();
+  if (Slots.empty())
+    return 0;
+  int Slot = Slots.back();
+  int End = Tuplet->Start();
+  for (const uint16_t Length : Slots) {
+    End += Length;
+    if (End > Start) {
+      Slot = Length;
+      break;
+    }
+  }
+  int Doublings = 0;
+  for (int V = Value; V > 0 && V < Tuplet->Value(); V *= 2)
+    ++Doublings;
+  return Slot >> Doublings;
+}
+
+// --- ties and slurs ---
+
+bool OnTieType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeTie || !W.Note)
+    return false;
+  if (XmlIs(Tag.Text, "start")) {
+    W.Tie = new TNvLiga(W.Note);
+    W.Tie->SetFlags(StemDown(*W.Note) ? TNvLiga::lfTie : TNvLiga::lfTie | TNvLiga::lfBelow);
+    W.Tie->NormalizeShape();
+  }
+  return true;
+}
+
+bool OnOrientation(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || (W.Parent() != xeTied && W.Parent() != xeSlur))
+    return false;
+  const bool Over = XmlIs(Tag.Text, "over");
+  W.PlacementAbove = Over;
+  if (W.Tie)
+    W.Tie->SetFlags(static_cast<uint8_t>(Over ? W.Tie->Flags() & ~TNvLiga::lfBelow
+                                              : W.Tie->Flags() | TNvLiga::lfBelow));
+  return true;
+}
+
+bool OnSlur(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNotations))
+    return false;
+  W.DefaultX = W.DefaultY = W.BezierX = W.BezierY = 0;
+  W.PlacementAbove = false;
+  W.SlurType = 0;
+  W.SlurNumber = 1;
+  return true;
+}
+
+bool OnSlurAttribute(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeSlur)
+    return false;
+  switch (XmlElementCode(Tag.Name)) {
+  case xeNumber:
+    W.SlurNumber = XmlInt(Tag.Text, 1);
+    break;
+  case xeType:
+    W.SlurType = XmlIs(Tag.Text, "start") ? 0 : XmlIs(Tag.Text, "stop") ? 1 : 2;
+    break;
+  case xePlacement:
+    W.PlacementAbove = XmlIs(Tag.Text, "above");
+    break;
+  case xeDefaultX:
+    W.DefaultX = TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
+    break;
+  case xeDefaultY:
+    W.DefaultY = TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
+    break;
+  case xeBezierX:
+    W.BezierX = TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
+    break;
+  case xeBezierY:
+    W.BezierY = TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
+    break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+void LinkSlur(TXmlWalk &W, int Index, TNvNote *Note)
+{
+  if (Note)
+    W.NoteInfo(Note).Slurs.push_back(Index);
+}
+
+// --- tuplet notations ---
+
+bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeTuplet)
+    return false;
+  switch (XmlElementCode(Tag.Name)) {
+  case xeType:
+    W.TupletType = XmlIs(Tag.Text, "stop") ? 2 : 1;
+    break;
+  case xeBracket:
+    if (XmlIs(Tag.Text, "no"))
+      W.TupletBracket = false;
+    break;
+  case xeShowNumber:
+    if (XmlIs(Tag.Text, "none"))
+      W.TupletNumberShown = false;
+    break;
+  case xePlacement:
+    W.TupletPlacement = XmlIs(Tag.Text, "above") ? 1 : 2;
+    break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+// --- articulations and ornaments ---
+
+bool OnArticulation(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeArticulations))
+    return false;
+  switch (XmlElementCode(Tag.Name)) {
+  case xeStaccato:
+    AddNoteMark(W, itStaccato, 16);
+    break;
+  case xePortamento:
+    AddNoteMark(W, itPortamento, 16);
+    break;
+  default: // accent
+    AddNoteMark(W, itAccent, 16)->SetKind(3);
+    break;
+  }
+  return true;
+}
+
+bool OnFermata(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNotations))
+    return false;
+  W.Mark = AddNoteMark(W, itFermata, 16);
+  return true;
+}
+
+bool OnFermataType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeFermata || !W.Mark || W.Mark->ItemType() != itFermata)
+    return false;
+  W.Mark->SetKind(XmlIs(Tag.Text, "inverted") ? 1 : 0);
+  return true;
+}
+
+// One arpeggio per chord: a voice's arpeggio at this start is kept.
+bool OnArpeggiate(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNotations))
+    return false;
+  const uint8_t StaffVoice = W.Note->StaffVoice();
+  for (TNvItem *Item : W.Measure->Items())
+    if (Item->ItemType() == itArpeggio) {
+      auto *Mark = static_cast<TNvMark *>(Item);
+      if (Mark->StaffVoice() == StaffVoice && Mark->Start() == W.LastStart) {
+        W.Mark = Mark;
+        return true;
+      }
+    }
+  W.Mark = AddNoteMark(W, itArpeggio, 0);
+  W.Mark->SetValue(4);
+  return true;
+}
+
+bool OnTurn(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  W.Mark = AddNoteMark(W, itTurn, 0);
+  return true;
+}
+
+// Drawn as a text of music-font glyphs beside the note.
+bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  auto *Text = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
+  Text->SetStart(static_cast<uint16_t>(W.LastStart));
+  Text->SetStaffVoice(W.Note->StaffVoice());
+  Text->SetFontName(W.Score.CurrentMusicFont());
+  Text->SetFontSize(18);
+  Text->SetXOffset(ClampTo<int16_t>(48 - W.LineSpaces(4)));
+  const char *Glyph = XmlIs(Tag.Text, "natural") ? "D"
+                      : XmlIs(Tag.Text, "sharp") ? "B"
+                      : XmlIs(Tag.Text, "flat")  ? "@"
+                                                 : "";
+  Text->Lines().Add(Glyph);
+  return true;
+}
+
+// MusicXML counts strings from the highest, which the tablature staff draws
+// on its top line; the model counts them from the bottom line.
+bool OnString(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeTechnical))
+    return false;
+  const TNvStaff *Staff = W.Part ? W.Part->GetStaff(0) : nullptr;
+  const int Lines = Staff ? Staff->LineCount() : 0;
+  const int String = XmlInt(Tag.Text, 0);
+  if (String >= 1 && String <= Lines)
+    W.Note->SetTabString(static_cast<uint8_t>(Lines - String));
+  return true;
+}
+
+bool OnFret(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeTechnical))
+    return false;
+  W.Note->SetTabFret(static_cast<uint8_t>(std::clamp(XmlInt(Tag.Text, 0), 0, 254) + 1));
+  return true;
+}
+
+// --- lyrics ---
+
+int VerseOffset(const TXmlWalk &W, std::string_view Number)
+{
+  const int Verse = std::clamp(XmlInt(Number, 1), 1, kMaxVerse);
+  const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
+  return ClampTo<int16_t>(Round(LineSpace * (Verse + 2) * 2 * 96 / 254) * 8);
+}
+
+bool OnLyric(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  W.TextItem = new TNvLyric(W.Measure);
+  W.TextItem->SetStart(static_cast<uint16_t>(W.LastStart));
+  W.TextItem->SetStaffVoice(W.Note->StaffVoice());
+  // A lyric without a number is the first verse.
+  W.TextItem->SetYOffset(
+      static_cast<int16_t>(VerseOffset(W, W.AttributeOf(W.Index, "number", "1"))));
+  return true;
+}
+
+bool OnLyricPart(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeLyric || !W.TextItem || W.TextItem->ItemType() != itLyric)
+    return false;
+  TNvLyric &Lyric = *W.TextItem;
+  switch (XmlElementCode(Tag.Name)) {
+  case xeSyllabic:
+    if (XmlIs(Tag.Text, "middle") || XmlIs(Tag.Text, "end"))
+      Lyric.SetFlags(Lyric.Flags() | TNvLyric::kContinuesWord);
+    return true;
+  case xeText:
+    if (Tag.Attribute)
+      return false;
+    Lyric.Lines().Add(std::string(TrimXmlText(Tag.Text)));
+    return true;
+  case xeNumber:
+    if (Tag.Attribute)
+      Lyric.SetYOffset(static_cast<int16_t>(VerseOffset(W, Tag.Text)));
+    return Tag.Attribute;
+  case xeDefaultX:
+  case xeDefaultY: {
+    if (!Tag.Attribute)
+      return false;
+    const auto Offset = static_cast<int16_t>(-TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0)));
+    if (XmlElementCode(Tag.Name) == xeDefaultX)
+      Lyric.SetXOffset(Offset);
+    else
+      Lyric.SetYOffset(Offset);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+// The tuplet and the cursor after a note or rest of the written Value that
+// started at the last start and sounds Length.
+int FinishTimed(TXmlWalk &W, uint8_t StaffVoice, int Value, int Length, bool Down)
+{
+  if (W.ActualNotes > 0 && W.Measure)
+    Length = TupletLength(W, StaffVoice, Value, W.LastStart, Down);
+  W.Cursor = Advance(W.LastStart, Length);
+  return Length;
+}
+
+} // namespace
+
+void EndNote(TXmlWalk &W)
+{
+  TNvNote *Note = W.Note;
+  if (!Note || W.NoteInfo(Note).Grace)
+    return;
+  Note->SetStart(static_cast<uint16_t>(W.LastStart));
+  Note->SetLength(static_cast<uint16_t>(
+      FinishTimed(W, Note->StaffVoice(), Note->Value(), Note->Length(), StemDown(*Note))));
+}
+
+void EndRest(TXmlWalk &W)
+{
+  TNvPause *Rest = W.Rest;
+  if (!Rest)
+    return;
+  Rest->SetStart(static_cast<uint16_t>(W.LastStart));
+  Rest->SetLength(static_cast<uint16_t>(
+      FinishTimed(W, Rest->StaffVoice(), Rest->Value(), Rest->Length(), false)));
+}
+
+// Pairs the slur being read with an open one of the same number and the
+// other type in the part; a stop read before its start waits as a loose item
+// until the start note takes a copy of it.
+void EndSlur(TXmlWalk &W)
+{
+  TNvNote *Note = W.Note;
+  if (W.SlurType == 2 || !Note)
+    return;
+  const bool Stop = W.SlurType == 1;
+  int Found = -1;
+  for (size_t I = 0; I < W.Slurs.size(); ++I) {
+    const TXmlSlur &Slur = W.Slurs[I];
+    if (Slur.Open && Slur.Number == W.SlurNumber && Slur.Type != W.SlurType &&
+        Slur.Part == W.Part) {
+      Found = static_cast<int>(I);
+      break;
+    }
+  }
+  TNvLiga *Liga;
+  if (Found >= 0) {
+    TXmlSlur &Slur = W.Slurs[static_cast<size_t>(Found)];
+    Slur.Open = false;
+    if (!Slur.Slur)
+      return;
+    if (Stop) {
+      Slur.EndNote = Note;
+    } else {
+      auto *Attached = new TNvLiga(Note);
+      Attached->Assign(*Slur.Slur);
+      W.SlurOfItem.erase(Slur.Slur);
+      delete Slur.Slur;
+      Slur.Slur = Attached;
+      Slur.Loose = false;
+      Slur.StartNote = Note;
+      W.SlurOfItem[Attached] = Found;
+    }
+    LinkSlur(W, Found, Note);
+    Liga = Slur.Slur;
+  } else {
+    TXmlSlur Slur;
+    Slur.Number = W.SlurNumber;
+    Slur.Type = W.SlurType;
+    Slur.Part = W.Part;
+    Slur.StartNote = Note;
+    if (Stop) {
+      Slur.Slur = new TNvLiga(nullptr);
+      Slur.Loose = true;
+      Slur.EndNote = Note;
+    } else {
+      Slur.Slur = new TNvLiga(Note);
+      if (!StemDown(*Note))
+        Slur.Slur->SetFlags(TNvLiga::lfBelow);
+    }
+    Slur.Slur->NormalizeShape();
+    Found = static_cast<int>(W.Slurs.size());
+    W.Slurs.push_back(Slur);
+    W.SlurOfItem[Slur.Slur] = Found;
+    LinkSlur(W, Found, Note);
+    Liga = Slur.Slur;
+  }
+  if (Stop) {
+    if (W.DefaultX != 0)
+      Liga->SetEndX(ClampTo<int16_t>(W.DefaultX - 16));
+    Liga->SetControl(2, ClampTo<int16_t>(W.BezierX));
+    Liga->SetControl(3, ClampTo<int16_t>(-W.BezierY));
+  } else {
+    if (W.DefaultX != 0)
+      Liga->SetStartX(ClampTo<int16_t>(W.DefaultX - 32));
+    Liga->SetControl(0, ClampTo<int16_t>(W.BezierX));
+    Liga->SetControl(1, ClampTo<int16_t>(-W.BezierY));
+    if (!W.PlacementAbove)
+      Liga->SetFlags(Liga->Flags() | TNvLiga::lfBelow);
+  }
+}
+
+void AddNoteHandlers(TXmlHandlerTable &Table)
+{
+  static constexpr std::pair<int, TXmlHandler> kHandlers[] = {
+      {xeNote, OnNote},
+      {xeRest, OnRest},
+      {xeChord, OnChord},
+      {xeGrace, OnGrace},
+      {xeStep, OnPitchPart},
+      {xeAlter, OnPitchPart},
+      {xeOctave, OnPitchPart},
+      {xeDuration, OnDuration},
+      {xeType, OnNoteType},
+      {xeType, OnTieType},
+      {xeType, OnSlurAttribute},
+      {xeType, OnTupletAttribute},
+      {xeType, OnFermataType},
+      {xeDot, OnDot},
+      {xeVoice, OnVoice},
+      {xeStaff, OnStaff},
+      {xeStem, OnStem},
+      {xeBeam, OnBeam},
+      {xeActualNotes, OnActualNotes},
+      {xeOrientation, OnOrientation},
+      {xeSlur, OnSlur},
+      {xeNumber, OnSlurAttribute},
+      {xeNumber, OnLyricPart},
+      {xePlacement, OnSlurAttribute},
+      {xePlacement, OnTupletAttribute},
+      {xeDefaultX, OnSlurAttribute},
+      {xeDefaultY, OnSlurAttribute},
+      {xeDefaultX, OnLyricPart},
+      {xeDefaultY, OnLyricPart},
+      {xeBezierX, OnSlurAttribute},
+      {xeBezierY, OnSlurAttribute},
+      {xeBracket, OnTupletAttribute},
+      {xeShowNumber, OnTupletAttribute},
+      {xeStaccato, OnArticulation},
+      {xePortamento, OnArticulation},
+      {xeAccent, OnArticulation},
+      {xeFermata, OnFermata},
+      {xeArpeggiate, OnArpeggiate},
+      {xeTurn, OnTurn},
+      {xeAccidentalMark, OnAccidentalMark},
+      {xeString, OnString},
+      {xeFret, OnFret},
+      {xeLyric, OnLyric},
+      {xeSyllabic, OnLyricPart},
+      {xeText, OnLyricPart},
+  };
+  for (const auto &[Code, Handler] : kHandlers)
+    AddHandler(Table, Code, Handler);
+}
+
+} // namespace nv

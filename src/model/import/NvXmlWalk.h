@@ -1,0 +1,289 @@
+// The shared state of one MusicXML import: the walk over the tag list
+// (NvXmlImport.cpp) with its context stack, the element handlers of the
+// walk's units (attributes, notes, directions, barlines, layout and header)
+// and what the walk leaves for the finishing (NvXmlFinish.cpp).
+//
+// The walk visits every record of the tag list once. The context stack holds
+// per nesting depth the code of the element open there (0 for an element that
+// is not in the name table, or that its handler did not take in its context),
+// so a handler tells where it stands from its parent (depth - 1) and
+// grandparent (depth - 2). Attribute records stand one deeper than their
+// element and never enter the stack.
+//
+// Everything the import makes belongs to the model the moment it is created;
+// the walk only keeps pointers, and the side tables below hold what the
+// model has no field for (MusicXML identifiers, voice numbers, alterations,
+// grace flags, slur ends, measure lengths).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/import/NvXmlTables.h"
+#include "model/import/NvXmlTags.h"
+
+namespace nv {
+
+class TNvChord;
+class TNvColumn;
+class TNvItem;
+class TNvItemOwner;
+class TNvLiga;
+class TNvLyric;
+class TNvMark;
+class TNvMeasure;
+class TNvNote;
+class TNvPart;
+class TNvPause;
+class TNvPiece;
+class TNvScore;
+class TNvStaff;
+class TNvText;
+class TNvVoice;
+
+// What the import keeps per part beside the model.
+struct TXmlPart
+{
+  TNvPart *Part = nullptr;
+  std::string Id;
+  // The first measure was made by part-name and is taken by the first
+  // measure element.
+  bool MeasureFromPartName = false;
+  // The length in ticks of each measure, by index.
+  std::vector<int> MeasureLengths;
+};
+
+// What the import keeps per note beside its record.
+struct TXmlNoteInfo
+{
+  // The written alteration: bits 0-5 its size, bit 6 negative; after the
+  // spelling, the accidental that the note shows.
+  uint8_t Accidental = 0;
+  bool Grace = false;
+  // Slur records (TXmlWalk::Slurs) that start or end at this note.
+  std::vector<int> Slurs;
+};
+
+// A slur as the walk pairs its start and stop.
+struct TXmlSlur
+{
+  // Attached to StartNote; while only its stop has been read, a loose item
+  // that the walk owns (Loose) and that the start replaces by a copy.
+  TNvLiga *Slur = nullptr;
+  bool Loose = false;
+  bool Open = true; // still waits for its other end
+  TNvNote *StartNote = nullptr;
+  TNvNote *EndNote = nullptr;
+  TNvPart *Part = nullptr;
+  int Number = 1;
+  int Type = 0; // 0 start, 1 stop
+};
+
+// A distance read from a print element, applied by the finishing.
+struct TXmlLayoutRecord
+{
+  TNvPart *Part = nullptr;
+  int System = 0;
+  // -1 system distance, 0 top-system distance, n - 1 distance of staff n.
+  int Kind = 0;
+  double Tenths = 0; // tenths of a millimetre
+};
+
+// The structure of the chord symbol being read.
+struct TXmlHarmony
+{
+  TNvChord *Chord = nullptr;
+  uint8_t Root = 0;
+  std::vector<uint8_t> KindBytes;
+  bool HasBass = false;
+  uint8_t Bass = 0;
+};
+
+class TXmlWalk;
+// Handles one record in the contexts it knows; answers whether it took the
+// record. Several units may handle one name ("type", "number", "placement"
+// in their own parents): the walk asks them in turn until one takes it. An
+// element that some handler takes enters the context stack with its code; an
+// element that has handlers but none takes it enters as 0; an element with
+// no handler at all enters with its code (a context for its children).
+using TXmlHandler = bool (*)(TXmlWalk &W, const TNvTag &Tag);
+using TXmlHandlerTable = std::array<std::vector<TXmlHandler>, kXmlElementCount + 1>;
+void AddHandler(TXmlHandlerTable &Table, int Code, TXmlHandler Handler);
+
+// The handlers of each unit, entered into the table by element code.
+void AddLayoutHandlers(TXmlHandlerTable &Table);    // NvXmlLayout.cpp
+void AddAttributeHandlers(TXmlHandlerTable &Table); // NvXmlAttributes.cpp
+void AddNoteHandlers(TXmlHandlerTable &Table);      // NvXmlNotes.cpp
+void AddDirectionHandlers(TXmlHandlerTable &Table); // NvXmlDirections.cpp
+void AddBarlineHandlers(TXmlHandlerTable &Table);   // NvXmlBarlines.cpp
+
+class TXmlWalk
+{
+public:
+  TXmlWalk(TNvScore &AScore, TNvPiece &APiece, const TNvTagList &ATags);
+  ~TXmlWalk();
+  TXmlWalk(const TXmlWalk &) = delete;
+  TXmlWalk &operator=(const TXmlWalk &) = delete;
+
+  // Walks the records from First (the score-partwise record) to the end.
+  void Run(int First);
+
+  TNvScore &Score;
+  TNvPiece &Piece;
+  const TNvTagList &Tags;
+
+  // --- Where the walk stands ---
+  int Index = 0; // the record being handled
+  int Depth = 0; // its depth
+  // The element codes of the parent and grandparent of the record.
+  int Parent() const { return ContextAt(Depth - 1); }
+  int Grand() const { return ContextAt(Depth - 2); }
+  int ContextAt(int Level) const;
+  // Writes a level of the context stack (a rest turns its note's level).
+  void SetContext(int Level, int Code);
+  // Set by a handler that ends the walk.
+  bool Stopped = false;
+  // The value of attribute Name of the element at record Element; Default
+  // when the element has no such attribute.
+  std::string_view AttributeOf(int Element, std::string_view Name,
+                               std::string_view Default = {}) const;
+  // The element record of an attribute record (the nearest record before
+  // it one level up).
+  int ElementOf(int Attribute) const;
+
+  // --- Numbers and units ---
+  // Ticks of a MusicXML duration: d x 128 div divisions, within 0..65535.
+  int Ticks(int Duration) const;
+  // MusicXML tenths to internal units: v x 24 / 5, within the 16-bit range.
+  static int TenthsToUnits(int Tenths);
+  // Layout tenths to tenths of a millimetre.
+  double LayoutTenths(double Value) const;
+  // N line spaces of the page in internal units.
+  int LineSpaces(int N) const;
+  // The page's system interval in internal units.
+  int SystemIntervalUnits() const;
+
+  // --- Parts, measures and columns ---
+  TXmlPart *PartInfo(const TNvPart *Part);
+  TXmlPart &AddPartInfo(TNvPart *Part);
+  // The column of a measure index, made with those before it when missing.
+  TNvColumn *ColumnAt(int MeasureIndex);
+  // The length of a measure of a part (512 when the import set none).
+  int MeasureLength(const TNvMeasure &Measure);
+  void SetMeasureLength(TNvMeasure &Measure, int Length);
+  // Ticks from tick From of measure First to tick To of measure Last of
+  // one part, whole measures between counted by their lengths.
+  int TicksBetween(TNvMeasure &First, int From, TNvMeasure &Last, int To);
+  // Whether the current part is the piece's first.
+  bool InFirstPart() const;
+
+  // --- Notes ---
+  TXmlNoteInfo &NoteInfo(const TNvNote *Note) { return Notes[Note]; }
+  // Frees a note the walk made and forgets what it kept of it.
+  void FreeNote(TNvNote *Note);
+  // Moves a note to another owner (a grace group): a copy made there takes
+  // the note's place in what the import keeps; the note is freed.
+  TNvNote *MoveNote(TNvNote *Note, TNvItemOwner &Into);
+
+  // --- Walk state ---
+  TNvPart *Part = nullptr;
+  TNvMeasure *Measure = nullptr;
+  TNvNote *Note = nullptr;
+  TNvNote *PreviousNote = nullptr;
+  TNvPause *Rest = nullptr;
+  TNvPause *ForwardRest = nullptr;
+  TXmlHarmony Harmony;
+  TNvLyric *TextItem = nullptr;
+  TNvText *MovementText = nullptr;
+  std::string MovementTitle;
+  std::string MovementNumber;
+  TNvMark *Mark = nullptr; // the last mark of a direction or notation
+  TNvMark *KeyMark = nullptr;
+  TNvMark *ClefMark = nullptr;
+  TNvMark *TimeMark = nullptr;
+  TNvMark *Wedge = nullptr;
+  TNvMark *Barline = nullptr;
+  int BarlineStart = 0;
+  TNvLiga *Tie = nullptr;
+  std::vector<TXmlSlur> Slurs;
+  std::unordered_map<const TNvLiga *, int> SlurOfItem;
+  std::vector<TNvText *> PageTexts; // placed again by the finishing
+  std::vector<TXmlLayoutRecord> LayoutRecords;
+
+  int Divisions = 1;
+  int Cursor = 0;
+  int LastStart = 0;
+  int CurrentMeasureLength = 512;
+  uint16_t FirstTimeWord = 0x0404;
+  bool PlacementAbove = false;
+  int DefaultX = 0;
+  int DefaultY = 0;
+  int BezierX = 0;
+  int BezierY = 0;
+  int SlurNumber = 1;
+  int SlurType = 0;    // 0 start, 1 stop, 2 continue
+  int ActualNotes = 0; // 0 no tuplet
+  int TupletType = 0;  // 0, 1 start, 2 stop
+  bool TupletBracket = true;
+  bool TupletNumberShown = true;
+  int TupletPlacement = 0; // 0 by the stem, 1 above, 2 below
+  int BeamCarry = 0;
+  bool FirstMeasureNumberZero = false;
+  int SystemCounter = 0;
+  int LastBreakColumn = -1;
+  bool TempoSeen = false;
+  int StringIndex = -1; // the staff-tuning line being read; -1 none
+  int StaffLayoutNumber = 1;
+  double Millimeters = 1.0;
+  double TenthsUnit = 10.0;
+  std::string CreatorText;
+
+  std::vector<std::unique_ptr<TXmlPart>> Parts;
+  std::unordered_map<const TNvNote *, TXmlNoteInfo> Notes;
+
+private:
+  void CloseLevels(int Down, int To);
+  void Dispatch(const TNvTag &Tag);
+
+  std::vector<uint8_t> FContext;
+  TXmlHandlerTable FHandlers{};
+};
+
+// What the walk does when a note's or rest's level closes (NvXmlNotes.cpp),
+// and when a slur's level closes.
+void EndNote(TXmlWalk &W);
+void EndRest(TXmlWalk &W);
+void EndSlur(TXmlWalk &W);
+
+// The finishing of the import (NvXmlFinish.cpp): voices and staves,
+// spelling, grace groups, layout values, pickup, layout and the geometry
+// of ties and slurs.
+void FinishMusicXMLImport(TXmlWalk &W);
+
+// Page texts and layout records (NvXmlLayout.cpp).
+// A page text of the score in "Arial" at Size points, on page 1.
+TNvText *AddPageText(TXmlWalk &W, const std::string &Text, int Size, uint8_t Placement, int Y);
+// The width of a page text in internal units (measured at eight times its
+// size).
+int PageTextWidth(const TNvText &Text);
+// Places the page texts of the list again for the final page size.
+void PlacePageTexts(TXmlWalk &W);
+// Applies the layout records to the piece's staff-line spacing.
+void ApplyLayoutRecords(TXmlWalk &W);
+
+// Integers from trimmed texts: Default for a text that is not a number; a
+// decimal number counts as its value rounded (halves to even). Values are
+// kept within +-2^24.
+int XmlInt(std::string_view Text, int Default);
+// A decimal number with "." whatever the locale; raises EConvertError with
+// "'<text>' is not a valid floating point value" for anything else.
+double XmlDecimal(std::string_view Text);
+// Whether the trimmed text equals Word without regard to case.
+bool XmlIs(std::string_view Text, std::string_view Word);
+
+} // namespace nv
