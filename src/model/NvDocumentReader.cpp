@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/NvOldDocumentReader.h"
 #include "model/NvPage.h"
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
@@ -60,9 +61,11 @@ void TNvDocumentReader::ReadHeader()
   uint8_t First = 0;
   if (!FStream.TryReadU8(First))
     throw Exception(kNotDocumentMessage);
-  // The older formats (first bytes 0xF5 and 0xFA) have a reader of their
-  // own, which this program does not have yet: they are refused like any
-  // other file.
+  // The older formats have a reader of their own; no section follows.
+  if (First == kOlderDocumentMark1 || First == kOlderDocumentMark2) {
+    LoadLegacyStream(FScore, FStream, First);
+    return;
+  }
   if (First != kDocumentMark)
     throw Exception(kNotDocumentMessage);
   std::string Signature;

@@ -288,10 +288,8 @@ TEST_F(DocumentReaderTest, HeaderErrors)
       {"empty file", {}, kNotDocumentMessage},
       {"other first byte", With([](TDocumentRecord &D) { D.FirstByte = 0xFC; }),
        kNotDocumentMessage},
-      {"older format F5", With([](TDocumentRecord &D) { D.FirstByte = 0xF5; }),
-       kNotDocumentMessage},
-      {"older format FA", With([](TDocumentRecord &D) { D.FirstByte = 0xFA; }),
-       kNotDocumentMessage},
+      // First bytes 0xF5 and 0xFA go to the older formats' reader
+      // (OldDocument*Test.cpp).
       {"signature in other case",
        With([](TDocumentRecord &D) { D.Signature = "orlenza data file"; }), kNotDocumentMessage},
       {"signature cut", {0xFB, 17, 0, 'O', 'r'}, kNotDocumentMessage},
