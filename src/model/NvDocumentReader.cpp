@@ -47,10 +47,17 @@ TNvDocumentReader::TNvDocumentReader(TNvScore &Score, TStream &Stream, int64_t O
 
 // ------------------------------------------------------------------ header
 
+// The fix-ups apply to whatever settings were read, also when a later
+// section fails.
 void TNvDocumentReader::Read()
 {
   ReadHeader();
-  ReadSections(std::min(FSectionCount, kDocumentSections));
+  try {
+    ReadSections(std::min(FSectionCount, kDocumentSections));
+  } catch (...) {
+    ApplyFixUps();
+    throw;
+  }
   ApplyFixUps();
   if (FBudgetSpent)
     throw Exception(kTooManyObjectsMessage);
@@ -142,7 +149,17 @@ void TNvDocumentReader::ReadPieces()
 // note) is skipped. The list is kept in page order.
 void TNvDocumentReader::ReadScoreItems()
 {
-  ReadItems(FScore, TNvUnknownItem::Skip, kScoreItemsErrorMessage, IsPageObjectType);
+  try {
+    ReadItems(FScore, TNvUnknownItem::Skip, kScoreItemsErrorMessage, IsPageObjectType);
+  } catch (...) {
+    SortPageObjects();
+    throw;
+  }
+  SortPageObjects();
+}
+
+void TNvDocumentReader::SortPageObjects()
+{
   TNvItemList &Items = FScore.Items();
   std::vector<TNvItem *> Sorted(Items.begin(), Items.end());
   const auto ByPage = [](const TNvItem *A, const TNvItem *B) {

@@ -59,9 +59,16 @@ inline constexpr uint8_t kOlderDocumentMark2 = 0xFA;
 inline constexpr int kDocumentSections = 16;
 // At most this many objects (pieces, parts, staves, voices, measures,
 // columns, listed items, kits, map entries, user symbols) per document.
-inline constexpr int64_t kMaxDocumentObjects = 4'000'000;
+inline constexpr int64_t kMaxDocumentObjects = 2'000'000;
 // The largest file that a load takes into memory.
 inline constexpr int64_t kMaxDocumentFileSize = int64_t(256) << 20;
+// Notes and marks address their part by a byte and their staff and voice by
+// a nibble each: a piece holds at most 256 parts, a part at most 16 staves,
+// a staff at most 16 voices. A longer list is damage and ends its record, as
+// an over-long list of any record does.
+inline constexpr uint16_t kMaxPieceParts = 256;
+inline constexpr uint16_t kMaxPartStaves = 16;
+inline constexpr uint16_t kMaxStaffVoices = 16;
 // Text-font slots beyond this are read and dropped.
 inline constexpr int kMaxTextFontSlots = 256;
 
@@ -100,6 +107,7 @@ private:
   void ReadPageSection();
   void ReadPieces();
   void ReadScoreItems();
+  void SortPageObjects();
   void ReadComposer();
   void ReadPoet();
   void ReadRights();
@@ -120,9 +128,10 @@ private:
   // type byte of an item entry): a missing length or one of 0 or less
   // raises ERecordError with Message.
   void CheckNextLength(int64_t Offset, const char *Message);
-  // u16 count, then that many child records, each read into a child that
-  // Add makes (through the owner's add operation) by Read.
-  template <class TAdd, class TRead> void ReadChildren(const char *Message, TAdd Add, TRead Read);
+  // u16 count (at most Max), then that many child records, each read into a
+  // child that Add makes (through the owner's add operation) by Read.
+  template <class TAdd, class TRead>
+  void ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Max = kMaxRecordListCount);
   // u16 count, then that many entries of a score table, each read by Read.
   template <class T, class TRead>
   void ReadTable(std::vector<T> &Table, int64_t MinEntryBytes, TRead Read);
@@ -148,9 +157,9 @@ private:
 // Every child record takes at least its length field. The child is made
 // before its record is read, so the host hears of it in file order.
 template <class TAdd, class TRead>
-void TNvDocumentReader::ReadChildren(const char *Message, TAdd Add, TRead Read)
+void TNvDocumentReader::ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Max)
 {
-  const uint16_t Count = ReadCount(FStream, 4, Message);
+  const uint16_t Count = ReadCount(FStream, 4, Message, Max);
   for (uint16_t I = 0; I < Count; ++I) {
     CheckNextLength(0, Message);
     TakeObject();

@@ -112,7 +112,7 @@ void TNvDocumentReader::ReadPiece(TNvPiece &Piece)
     if (R.Has(2))
       ReadChildren(
           "Error reading parts", [&] { return Piece.AddPart(); },
-          [this](TNvPart &Part) { ReadPart(Part); });
+          [this](TNvPart &Part) { ReadPart(Part); }, kMaxPieceParts);
     if (R.Has(3))
       ReadChildren(
           "Error reading columns", [&] { return Piece.AddColumn(); },
@@ -135,7 +135,7 @@ void TNvDocumentReader::ReadPart(TNvPart &Part)
     if (R.Has(2)) {
       ReadChildren(
           "Error reading staffs", [&] { return Part.AddStaff(); },
-          [this](TNvStaff &Staff) { ReadStaff(Staff); });
+          [this](TNvStaff &Staff) { ReadStaff(Staff); }, kMaxPartStaves);
       Part.ResolveVoiceLinks();
     }
     if (R.Has(3)) {
@@ -179,7 +179,7 @@ void TNvDocumentReader::ReadStaff(TNvStaff &Staff)
     if (R.Has(1))
       ReadChildren(
           "Error reading voices", [&] { return Staff.AddVoice(); },
-          [this](TNvVoice &Voice) { ReadVoice(Voice); });
+          [this](TNvVoice &Voice) { ReadVoice(Voice); }, kMaxStaffVoices);
     if (R.Has(2)) {
       const std::vector<uint8_t> Tuning = FStream.ReadBytes(Staff.LineCount());
       std::copy_n(Tuning.begin(), std::min(Tuning.size(), Staff.Tuning().size()),

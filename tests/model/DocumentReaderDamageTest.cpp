@@ -251,6 +251,27 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          EXPECT_EQ(P->GetColumn(0)->BarlinePenStyle(), 0);
          EXPECT_EQ(S.ViewStyle(), vsComposition);
        }},
+      {"a staff of 17 voices, more than notes can address",
+       [](TDocumentRecord &D) {
+         TStaffRecord &Staff = D.Pieces.emplace_back().Parts.emplace_back().Staves.emplace_back();
+         Staff.Voices.resize(17);
+         Staff.Tuning = {1, 2, 3, 4, 5};
+       },
+       "",
+       [](TNvScore &S) {
+         const TNvStaff *Staff = S.GetPiece(0)->GetPart(0)->GetStaff(0);
+         EXPECT_EQ(Staff->VoiceCount(), 0);
+         EXPECT_EQ(Staff->Tuning()[0], 0) << "the rest of the record is abandoned";
+       }},
+      {"a piece of 257 parts",
+       [](TDocumentRecord &D) { D.Pieces.emplace_back(TitledPiece("wide")).Parts.resize(257); }, "",
+       [](TNvScore &S) {
+         EXPECT_EQ(S.GetPiece(0)->PartCount(), 0);
+         EXPECT_EQ(S.GetPiece(0)->Title(), "wide");
+       }},
+      {"a part of 17 staves",
+       [](TDocumentRecord &D) { D.Pieces.emplace_back().Parts.emplace_back().Staves.resize(17); },
+       "", [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->GetPart(0)->StaffCount(), 1); }},
       {"a cross-staff link to no staff leaves the voice on one staff",
        [](TDocumentRecord &D) {
          TPartRecord &Part = D.Pieces.emplace_back().Parts.emplace_back();
@@ -362,6 +383,12 @@ TEST_F(DocumentDamageTest, SectionsAndTheirFixUps)
          EXPECT_EQ(S.StartSpace(), 0);
          EXPECT_EQ(S.AccidentalSpace(), 0);
        }},
+      {"the older layout is mended also when a later section fails",
+       [](TDocumentRecord &D) {
+         D.Settings.U16(42, 100);
+         D.Strings.assign(10001, "s");
+       },
+       kDamagedDocumentMessage, [](TNvScore &S) { EXPECT_EQ(S.MinColumnWidth(), 448); }},
       {"staves of version-1024 documents show their stems",
        [](TDocumentRecord &D) {
          D.Version = 1024;
@@ -404,6 +431,8 @@ TEST_F(DocumentDamageTest, SectionsAndTheirFixUps)
        [this](TNvScore &) { EXPECT_EQ(View.TempoScaleValue, 100); }},
       {"a tiny tempo scale is raised to 10", [](TDocumentRecord &D) { D.TempoScale = 3; }, "",
        [this](TNvScore &) { EXPECT_EQ(View.TempoScaleValue, 10); }},
+      {"a huge tempo scale is bounded", [](TDocumentRecord &D) { D.TempoScale = 99999; }, "",
+       [this](TNvScore &) { EXPECT_EQ(View.TempoScaleValue, 1000); }},
       {"a zoom of 1000 is not applied", [](TDocumentRecord &D) { D.Zoom = 1000; }, "",
        [this](TNvScore &) { EXPECT_EQ(View.ZoomValue, 100); }},
       {"a zoom below the view's range", [](TDocumentRecord &D) { D.Zoom = -7; }, "",

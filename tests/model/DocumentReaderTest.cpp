@@ -324,11 +324,14 @@ TEST_F(DocumentReaderTest, MissingOrUnreadableFileLeavesTheScore)
   }
 }
 
-// Every extension is read as a native document until another reader claims it.
+// An extension that no other reader claims is read as a native document;
+// the importers set Importing while they read.
 TEST_F(DocumentReaderTest, ExtensionPicksTheReader)
 {
-  for (const char *Name : {"a.sfd", "a.SFD", "noextension", "a.mid", "a.xml"})
+  for (const char *Name : {"a.sfd", "a.SFD", "noextension", "a.txt", "dir.xml/a"})
     EXPECT_EQ(DocumentFormatOf(Name).Load, &LoadNativeDocument) << Name;
+  EXPECT_TRUE(DocumentFormatOf("a.XML").Import);
+  EXPECT_NE(DocumentFormatOf("a.XML").Load, &LoadNativeDocument);
   LoadBytes(WriteDocument(SampleDocument()), "score.SFD");
   EXPECT_EQ(Score.PieceCount(), 1);
   EXPECT_FALSE(Score.Importing);
