@@ -1,0 +1,351 @@
+// TNvWindow: the score view control. It shows one TNvScore as laid-out
+// pages on a plane of view pixels, moved by two scroll bars of its own and
+// scaled by the zoom, and keeps the view's note cursor with its blinking
+// caret. TNvRule holds the settings of the two rulers.
+//
+// The pages are painted by the renderer (TNvWindow::DrawPage, src/render)
+// into an off-screen bitmap; the caret is laid over that bitmap by
+// exclusive-or of its pixels, so it looks as if drawn with an XOR pen on the
+// window, and a blink only repaints the caret's strip.
+//
+// Repaints asked for while the score holds its update lock are only
+// recorded; the score's outermost EndUpdate carries each out once.
+//
+// Members are split by concern: NvWindow.cpp (life, score, repaints,
+// properties, focus, size), NvWindowPlacement.cpp (page placement, zoom,
+// scroll ranges and steps), NvWindowUnits.cpp (unit conversions),
+// NvWindowCaret.cpp (painting and the caret overlay), NvWindowState.cpp
+// (stored view state and the cursor setters), NvWindowTutor.cpp (screen
+// points for the tutor).
+//
+// Main thread only, except the play lock and the playing flag (shared with
+// a playback thread).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "model/NvScoreView.h"
+#include "model/NvTypes.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Fonts.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/ScrollBar.h"
+
+namespace nv {
+
+class TNvScore;
+class TNvStaff;
+class TNvWindow;
+struct TNvCalcColumn;
+struct TNvCalcItem;
+struct TNvCalcLine;
+struct TNvCalcPage;
+using PNvCalcItem = TNvCalcItem *;
+
+// The settings of the two rulers (top and left).
+class TNvRule : public TPersistent
+{
+public:
+  // Raises Exception "Rule have not owner of the Window" without a view.
+  explicit TNvRule(TNvWindow *Owner);
+
+  TNvWindow &Owner() const { return *FOwner; }
+  bool Visible() const { return FVisible; }
+  // Stores the value; nothing is repainted or laid out again.
+  void SetVisible(bool Value) { FVisible = Value; }
+  // Pixels: the thickness of both ruler strips.
+  int Width() const { return FWidth; }
+  void SetWidth(int Value) { FWidth = Value; }
+  TFont &Font() { return FFont; }
+  const TFont &Font() const { return FFont; }
+  void SetFont(const TFont &Value) { FFont.Assign(Value); }
+
+  // From another TNvRule: Visible, Width and Font.
+  void Assign(const TPersistent &Source) override;
+
+private:
+  TNvWindow *FOwner;
+  bool FVisible = true;
+  int FWidth = 24;
+  TFont FFont;
+};
+
+using TNvItemClickEvent = TEvent<PNvCalcItem>;
+// (Sender, TheSysex, msgLength, AVST).
+using TKaOnPlayLongEvent = TEvent<const void *, uint16_t, int>;
+// (Sender, AChannel, ATembr, APitch, ADuration, AVelocity, AVST).
+using TKaOnPlayNoteEvent = TEvent<uint8_t, uint8_t, uint8_t, uint16_t, uint8_t, int>;
+using TOnCursorChangedEvent = TEvent<bool>;
+using TOnGetRuleButtonEvent = TFuncEvent<std::string, int>;
+using TOnGetPageButtonEvent = TFuncEvent<std::string, int>;
+using TOnGotoLinkEvent = TEvent<const std::string &>;
+
+class TNvWindow : public TCustomControl, public INvScoreView
+{
+public:
+  static constexpr int MinZoom = 25;
+  static constexpr int MaxZoom = 975;
+  static constexpr int ScrollBarSize = 17;
+  // The caret colour while the view has no focus.
+  static constexpr TColor UnfocusedCursorColor = 0x808000;
+
+  explicit TNvWindow(TComponent *AOwner);
+  // Stops playback first, then detaches from the score; each step on its
+  // own, so that a failing one never leaves the score a dangling view.
+  ~TNvWindow() override;
+
+  // --- INvScoreView: state ---
+  TNvScore *Score() const override { return FScore; }
+  TNvWindowStyle Style() const override { return FStyle; }
+  TNvDataStyle DataStyle() const override { return FDataStyle; }
+  int Zoom() const override { return FZoom; }
+  int TempoScale() const override { return FTempoScale; }
+  int PagePerHorz() const override { return FPagePerHorz; }
+  TColor Color() const override { return TCustomControl::Color(); }
+  bool NoteShow() const override { return FNoteShow; }
+  bool RuleVisible() const override { return FRule->Visible(); }
+  int RuleWidth() const override { return FRule->Width(); }
+  int PixelsPerInch() const override { return FScreenPPI; }
+  const TNvViewCursor &Cursor() const override { return FCursor; }
+  bool Playing() const override { return FPlaying; }
+  bool ShowPlayback() const override { return FShowPlayback; }
+  TColor PlaybackColor() const override { return FPlaybackColor; }
+  bool PageRepaintPending() const override { return FViewPending; }
+  bool RulesRepaintPending() const override { return FRulesPending; }
+  bool BackgroundRepaintPending() const override { return FBackgroundPending; }
+  const TKaOnPlayShortEvent &OnPlayShort() const override { return FOnPlayShort; }
+  void SetOnPlayShort(TKaOnPlayShortEvent Value) { FOnPlayShort = std::move(Value); }
+
+  // --- Score ---
+  // Detaches from the previous score, attaches to Value, rebuilds the page
+  // list and the scroll ranges.
+  void SetScore(TNvScore *Value);
+  void AssignScore(TNvScore *Value) override { FScore = Value; }
+  void RebuildPageList() override;
+  void RefreshPageLayout();
+
+  // --- Repaint requests ---
+  void InvalidateView() override;
+  void InvalidateRules() override;
+  void InvalidatePageBar() override;
+  // Marks the page background owed (the page painter, while the score is locked).
+  void SetBackgroundPending(bool Value) { FBackgroundPending = Value; }
+
+  // --- Properties ---
+  TNvRule &Rule() { return *FRule; }
+  const TNvRule &Rule() const { return *FRule; }
+  void SetRule(const TNvRule &Value) { FRule->Assign(Value); }
+  void SetRuleVisible(bool Value) override { FRule->SetVisible(Value); }
+  bool ScrollVisible() const;
+  // Shows or hides both bars; nothing else.
+  void SetScrollVisible(bool Value);
+  void SetZoom(int Value) override;
+  void SetTempoScale(int Value) override;
+  int Tone() const { return FTone; }
+  void SetTone(int Value);
+  void SetPagePerHorz(int Value);
+  int VertOffset() const { return FVertOffset; }
+  void SetVertOffset(int Value);
+  int ButtonsOffset() const { return FButtonsOffset; }
+  void SetButtonsOffset(int Value);
+  TNvCursorType CursorType() const { return FCursorType; }
+  void SetCursorType(TNvCursorType Value);
+  TColor CursorColor() const { return FCursorColor; }
+  void SetCursorColor(TColor Value);
+  std::string LinkText = "Press Alt and click to link";
+  // A plain field: nothing is laid out or repainted.
+  void SetStyle(TNvWindowStyle Value) { FStyle = Value; }
+  void SetDataStyle(TNvDataStyle Value);
+  void SetNoteShow(bool Value);
+  void SetShowPlayback(bool Value) { FShowPlayback = Value; }
+  void SetPlaybackColor(TColor Value) { FPlaybackColor = Value; }
+  bool FocusedView() const { return FFocused; }
+
+  TScrollBar &HorzBar() { return *FHorzBar; }
+  TScrollBar &VertBar() { return *FVertBar; }
+  const TScrollBar &HorzBar() const { return *FHorzBar; }
+  const TScrollBar &VertBar() const { return *FVertBar; }
+
+  // --- Page placement, zoom and scrolling ---
+  // One rectangle per laid-out page, in view pixels of the page plane.
+  int PageCount() const { return FPageCount; }
+  TRect PageRect(int Index) const;
+  int PageRows() const { return FPageRows; }
+  TRect GetPageSize() const;
+  void PlacePages();
+  void UpdateScrollRanges() override;
+  void UpdateScrollBars();
+  void ZoomToPageWidth();
+  void ZoomToPageHeight();
+  // The bars' OnScroll; the view also scrolls itself through it (scPosition).
+  void ScrollBarScroll(TScrollBar &ScrollBar, TScrollCode ScrollCode, int &ScrollPos);
+  // System < 0: the cursor's measure and staff; Flag != 0: go on to the next
+  // page when the cursor's staff does not fit below.
+  void ScrollCursorIntoView(int System, int Flag) override;
+  // The same with a vertical starting point (Top > 0) instead of the bar's.
+  void ScrollCursorIntoViewFrom(int Top, bool NextPage);
+  // The client rectangle less the visible scroll bars (and the rulers).
+  TRect GetClientArea() const;
+  TRect GetPageArea() const;
+
+  // --- Units ---
+  int DocToPixels(int V) const;
+  int PixelsToInternalUnits(int V) const;
+  int InternalUnitsToPixels(int V) const;
+  int StaffSpacingPixels(const TNvStaff &Staff) const;
+  TPoint ClientToDocument(TPoint P) const;
+  // A layout record's rectangle in pixels relative to its page.
+  TRect CalcItemRectToClient(const TNvCalcItem &Record, const TRect &Bounds) const;
+
+  // --- Painting (the page painter is the renderer's, src/render) ---
+  // Paints page PageIndex with the canvas's viewport origin at the page's
+  // top-left corner (OriginX, OriginY in device pixels); scales in percent.
+  void DrawPage(int PageIndex, TCanvas &Canvas, int ScaleX, int ScaleY, int OriginX, int OriginY);
+  // The page's rectangle at (0, 0) in the page setup's brush, outlined.
+  void DrawPageBackground(TCanvas &Canvas);
+  // The counted hide (Visible false) / show pair of the caret.
+  void DrawCursor(TCanvas &Canvas, bool Visible);
+  void ShowCursor(int Show) override;
+  // The caret is on the screen (its count at 0 and something to draw on).
+  bool CaretShown() const { return FCaretCount == 0; }
+  void CaretTimerTick() override;
+  // Shows a hidden caret and starts the blink interval again.
+  void ResetCaretBlink();
+  // The caret's strips in client pixels; empty when there is none.
+  std::vector<TRect> CaretStrips() const;
+
+  // --- Cursor (the plain setters; navigation is elsewhere) ---
+  TNvPiece *GetCursorPiece() const override;
+  void SetPart(int Index) override;
+  void SetActivePage(int Index) override;
+  void SetMeasure(int Index) override;
+  void SetPosition(int Tick) override;
+  void ValidateCursor(uint8_t Flag) override;
+  void DoActiveChanged(TNvVoice *Voice) override;
+  void UpdateRuleMarks() override {}
+  void UpdatePageBar() override {}
+  int GetCursorStaffLine() const override;
+  int GetCursorMeasureNumber() const override;
+  bool IsBookmarkSet(int N) const override;
+  void SetBookmark(int N) override;
+  void GotoBookmark(int N) override;
+
+  // --- Stored view state (four bytes each, as stored) ---
+  void ReadPage(TStream &Stream) override;
+  void ReadPart(TStream &Stream) override;
+  void ReadMeasure(TStream &Stream) override;
+  void ReadPosition(TStream &Stream) override;
+  void ReadZoom(TStream &Stream) override;
+  void ReadTempoScale(TStream &Stream) override;
+
+  // --- Tutor points (client pixels) ---
+  TPoint GetNoteScreenPoint(int Piece, int Part, int Staff, int Measure, int Tick, int Step,
+                            int Index) const;
+  TPoint GetPageOrigin(int Index) const;
+  // Leaves Point as it is for a Button other than 0 and 1.
+  void GetScrollBarPoint(bool Horizontal, int Button, TPoint &Point) const;
+  TPoint GetRuleMarkerPoint(int Marker) const;
+  // Ruler marker positions: staff left, staff right, staff top, measure end, cursor x.
+  int RuleMark(int Index) const { return Index >= 1 && Index <= 5 ? FRuleMarks[Index - 1] : 0; }
+
+  // --- Playback ---
+  // Ends a running playback and waits for its thread; then DoStopPlay.
+  void StopPlay();
+  std::recursive_mutex &PlayLock() { return FPlayLock; }
+
+  TNotifyEvent OnScoreClick;
+  TNvItemClickEvent OnItemClick; // never raised
+  TNotifyEvent OnActiveChanged;
+  TNotifyEvent OnSelectedChanged; // never raised
+  TNotifyEvent OnChoosePage;
+  TKaOnPlayLongEvent OnPlayLong;
+  TKaOnPlayNoteEvent OnPlayNote; // never raised
+  TNotifyEvent OnStopPlay;
+  TNotifyEvent OnZoomChanged;
+  TNotifyEvent OnPasteChanged; // never raised
+  TOnCursorChangedEvent OnCursorChanged;
+  TOnGetRuleButtonEvent OnGetRuleButton;
+  TOnGetPageButtonEvent OnGetPageButton;
+  TNotifyEvent OnAddState;    // never raised
+  TNotifyEvent OnChangeLevel; // never raised
+  TNotifyEvent OnSetFocus;
+  TOnGotoLinkEvent OnGotoLink; // never raised
+
+protected:
+  void Paint() override;
+  void Resize() override;
+  void DoEnter() override;
+  void DoExit() override;
+  // Called when playback has stopped.
+  virtual void DoStopPlay();
+  // Every invalidation of the view goes through here.
+  virtual void InvalidateArea(const TRect &Rect, bool Erase);
+
+  // The playback state shared with a playback thread (under FPlayLock).
+  std::recursive_mutex FPlayLock;
+  std::atomic<bool> FPlaying{false};
+  std::atomic<bool> FStopRequested{false};
+  std::thread FPlayThread;
+
+private:
+  bool Locked() const;
+  bool BookPlacement() const;
+  void SetBarRange(TScrollBar &Bar, int Max, int PageSize);
+  void PaintPages(TCanvas &Canvas);
+  // Counts one show or hide; answers whether the caret's look changes.
+  bool StepCaret(bool Visible);
+  void XorCaret(TBitmap &Bitmap) const;
+  void InvalidateCaret();
+  TNvCalcColumn *CursorColumn() const;
+  TNvCalcPage *ActivePageRecord() const;
+  TNvCalcLine *CursorStaffLine(const TNvCalcColumn &Column) const;
+  // Reads one stored field: four little-endian bytes over the field's own.
+  static void ReadField(TStream &Stream, int &Field);
+
+  TKaOnPlayShortEvent FOnPlayShort;
+  TNvViewCursor FCursor;
+  int FPitchLine = 60;
+  uint8_t FCursorFret = 0;
+  int FTabLine = 0;
+  std::unique_ptr<TNvRule> FRule;
+  int FZoom = 100;
+  int FTempoScale = 100;
+  int FTone = 0;
+  int FButtonsOffset = 0;
+  int FVertOffset = 0;
+  TNvWindowStyle FStyle = wsNormal;
+  TNvDataStyle FDataStyle = dsAll;
+  TNvScore *FScore = nullptr;
+  TScrollBar *FHorzBar = nullptr;
+  TScrollBar *FVertBar = nullptr;
+  int FPagePerHorz = 1;
+  TNvCursorType FCursorType = ctStaff;
+  TColor FCursorColor = 0x00FFFF;
+  bool FNoteShow = false;
+  bool FFocused = false;
+  int FCaretCount = 9999;
+  bool FDeferUpdate = false;
+  int FPageRows = 1;
+  int FPageCount = 0;
+  std::vector<TRect> FPageRects;
+  bool FRulesPending = false;
+  bool FViewPending = false;
+  bool FBackgroundPending = false;
+  int FScreenPPI = 96;
+  int FRuleMarks[5] = {};
+  int FRuleMarkOffset = -140;
+  bool FShowPlayback = true;
+  TColor FPlaybackColor = 255;
+  uint64_t FCaretToggleTime = 0;
+  bool FPainting = false;
+  TBitmap FBuffer;
+};
+
+} // namespace nv

@@ -1,0 +1,247 @@
+// TNvWindow: painting through the off-screen bitmap, the pages chosen per
+// style, and the caret. The caret is a counted show/hide state; when shown
+// it is laid over the bitmap by exclusive-or of its pixels with the caret
+// colour, which looks exactly like an XOR pen on the window. A show or hide
+// outside Paint only invalidates the caret's strips.
+#include <algorithm>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "platform/rtl/Clock.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+
+namespace {
+
+// The caret's blink interval, milliseconds.
+constexpr uint64_t BlinkInterval = 501;
+
+bool NoCaretStyle(TNvWindowStyle Style)
+{
+  return Style == wsPreview || Style == wsPrint || Style == wsExport;
+}
+
+TRect Intersect(const TRect &A, const TRect &B)
+{
+  return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+               std::min(A.Bottom, B.Bottom)};
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- paint
+
+void TNvWindow::Paint()
+{
+  TCanvas &Target = Canvas();
+  const TRect Client = ClientRect();
+  if (!FScore) {
+    Target.Brush().SetColor(Color());
+    Target.FillRect(Client);
+    return;
+  }
+  FBuffer.SetSize(std::max(Client.Width(), 1), std::max(Client.Height(), 1));
+  TCanvas &Buffer = FBuffer.Canvas();
+  Buffer.Brush().SetColor(Color());
+  Buffer.FillRect(Client);
+  PaintPages(Buffer);
+  FPainting = true;
+  DrawCursor(Buffer, false);
+  DrawCursor(Buffer, true);
+  FPainting = false;
+  if (CaretShown())
+    XorCaret(FBuffer);
+  Target.Draw(0, 0, FBuffer);
+}
+
+void TNvWindow::PaintPages(TCanvas &Canvas)
+{
+  if (FPageCount == 0)
+    return;
+  const TRect A = GetPageArea();
+  const int Active = std::clamp(FCursor.Page, 0, FPageCount - 1);
+  int First = 0;
+  int Last = FPageCount - 1;
+  bool OnlyVisible = true;
+  const bool Book = FScore->Page().Book();
+  if (Book && (FStyle == wsPreview || FStyle == wsView || FStyle == wsSimple)) {
+    First = Active / 4 * 4;
+    Last = std::min(First + 3, FPageCount - 1);
+    OnlyVisible = false;
+  } else if (FStyle == wsPreview) {
+    First = Active / FPagePerHorz * FPagePerHorz;
+    Last = std::min(First + FPagePerHorz - 1, FPageCount - 1);
+    OnlyVisible = false;
+  }
+  for (int I = First; I <= Last; ++I) {
+    const TRect R = FPageRects[static_cast<size_t>(I)];
+    const int X = R.Left - FHorzBar->Position() + A.Left;
+    const int Y = R.Top - FVertBar->Position() + A.Top;
+    const TRect OnClient{X, Y, X + R.Width(), Y + R.Height()};
+    if (OnlyVisible && Intersect(OnClient, A).IsEmpty())
+      continue;
+    const int Saved = Canvas.SaveDC();
+    Canvas.IntersectClipRect(A.Left, A.Top, A.Right, A.Bottom);
+    Canvas.SetViewportOrgEx(X, Y);
+    DrawPage(I, Canvas, 100, 100, X, Y);
+    Canvas.RestoreDC(Saved);
+  }
+}
+
+// ----------------------------------------------------------------- caret
+
+bool TNvWindow::StepCaret(bool Visible)
+{
+  if (NoCaretStyle(FStyle))
+    return false;
+  if (Visible) {
+    if (++FCaretCount != 0)
+      return false;
+  } else {
+    if (FCaretCount == 9999) {
+      FCaretCount = -1;
+      return false;
+    }
+    if (--FCaretCount != -1)
+      return false;
+  }
+  if (!FScore || FPageCount == 0)
+    return false;
+  if (OnCursorChanged)
+    OnCursorChanged(this, Visible);
+  return true;
+}
+
+void TNvWindow::DrawCursor(TCanvas &, bool Visible)
+{
+  StepCaret(Visible);
+}
+
+void TNvWindow::ShowCursor(int Show)
+{
+  if (StepCaret(Show != 0) && !FPainting && Parent())
+    InvalidateCaret();
+}
+
+void TNvWindow::InvalidateCaret()
+{
+  for (const TRect &Strip : CaretStrips())
+    InvalidateArea(Strip, false);
+}
+
+void TNvWindow::CaretTimerTick()
+{
+  if (Locked())
+    return;
+  if (FPlaying) {
+    if (FCaretCount < 0)
+      ShowCursor(1);
+    return;
+  }
+  const uint64_t Now = GetTickCountMs();
+  if (Now - FCaretToggleTime >= BlinkInterval) {
+    ShowCursor(FCaretCount < 0 ? 1 : 0);
+    FCaretToggleTime = Now;
+  }
+}
+
+void TNvWindow::ResetCaretBlink()
+{
+  if (FCaretCount < 0)
+    ShowCursor(1);
+  FCaretToggleTime = GetTickCountMs();
+}
+
+TNvCalcPage *TNvWindow::ActivePageRecord() const
+{
+  if (!FScore)
+    return nullptr;
+  const int Count = std::min(FPageCount, static_cast<int>(FScore->PageRecords().size()));
+  if (FCursor.Page < 0 || FCursor.Page >= Count)
+    return nullptr;
+  return FScore->PageRecords()[static_cast<size_t>(FCursor.Page)];
+}
+
+TNvCalcColumn *TNvWindow::CursorColumn() const
+{
+  TNvPiece *Piece = FScore ? FScore->GetPiece(FCursor.Piece) : nullptr;
+  return Piece ? Piece->ColumnRecord(FCursor.Measure) : nullptr;
+}
+
+TNvCalcLine *TNvWindow::CursorStaffLine(const TNvCalcColumn &Column) const
+{
+  TNvCalcPage *Page = ActivePageRecord();
+  if (!Page || !Column.System)
+    return nullptr;
+  const TNvCalcSystemPart *Part = Column.System->Parts.Items(FCursor.Part);
+  if (!Part)
+    return nullptr;
+  return Page->Lines.Items(Part->FirstLine + FCursor.Staff);
+}
+
+std::vector<TRect> TNvWindow::CaretStrips() const
+{
+  std::vector<TRect> Strips;
+  if (!FScore || FPageCount == 0 || NoCaretStyle(FStyle))
+    return Strips;
+  const TNvCalcColumn *Column = CursorColumn();
+  if (!Column || Column->Length == 0 || !Column->System)
+    return Strips;
+  const TRect A = GetPageArea();
+  const TRect PageR = PageRect(std::clamp(FCursor.Page, 0, FPageCount - 1));
+  const int OX = A.Left - FHorzBar->Position() + PageR.Left;
+  const int OY = A.Top - FVertBar->Position() + PageR.Top;
+  const int Tick = std::clamp(FCursor.Position, 0, static_cast<int>(Column->Length));
+  const int X = InternalUnitsToPixels(Column->TickX(Tick) + Column->LeftX) - DocToPixels(3);
+  int Top = 0;
+  int Bottom = 0;
+  const TNvCalcLine *Line = nullptr;
+  int Spacing = 0;
+  if (FCursorType == ctPiece) {
+    Top = InternalUnitsToPixels(Column->System->TopY);
+    Bottom = InternalUnitsToPixels(Column->System->BottomY);
+  } else {
+    Line = CursorStaffLine(*Column);
+    if (!Line || !Line->Staff)
+      return Strips;
+    Spacing = StaffSpacingPixels(*Line->Staff);
+    int D = 0;
+    if (Line->Staff->VoiceCount() > 1)
+      D = FCursor.Voice == 0 ? -Spacing : Spacing;
+    Top = InternalUnitsToPixels(Line->TopY) + D;
+    Bottom = InternalUnitsToPixels(Line->BottomY) + D;
+  }
+  const int PenWidth = std::max(1, DocToPixels(2) * FScore->Scale() / 100);
+  const int Left = X - PenWidth / 2;
+  Strips.push_back(TRect{Left + OX, Top + OY, Left + PenWidth + OX, Bottom + OY});
+  if (Line && FStyle != wsView && FStyle != wsSimple) {
+    const int TickWidth = std::max(1, DocToPixels(1));
+    const int StaffTop = InternalUnitsToPixels(Line->TopY);
+    const int Y = Line->Staff->Tablature() > 0
+                      ? StaffTop + (Line->Staff->LineCount() - 1 - FTabLine) * Spacing
+                      : StaffTop + 5 * Spacing - (FPitchLine - 60) * Spacing / 2;
+    const int Half = DocToPixels(4);
+    const int TickTop = Y - TickWidth / 2;
+    Strips.push_back(TRect{X - Half + OX, TickTop + OY, X + Half + OX, TickTop + TickWidth + OY});
+  }
+  for (TRect &Strip : Strips)
+    Strip = Intersect(Strip, A);
+  return Strips;
+}
+
+void TNvWindow::XorCaret(TBitmap &Bitmap) const
+{
+  const TColor Pen = (FFocused ? FCursorColor : UnfocusedCursorColor) & 0xFFFFFF;
+  const TRect Bounds{0, 0, Bitmap.Width(), Bitmap.Height()};
+  for (const TRect &Strip : CaretStrips()) {
+    const TRect R = Intersect(Strip, Bounds);
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+      for (int X = R.Left; X < R.Right; ++X)
+        Bitmap.SetPixel(X, Y, (Bitmap.Pixel(X, Y) ^ Pen) & 0xFFFFFF);
+  }
+}
+
+} // namespace nv
