@@ -116,6 +116,8 @@ void TNvOldDocumentReader::Read()
     throw;
   }
   Complete();
+  if (FCut)
+    throw Exception(kDamagedDocumentMessage);
 }
 
 // A document cut short still leaves parts that can be laid out: each with a
@@ -406,9 +408,14 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
 {
   const int64_t Start = FStream.Position();
   uint8_t Byte = 0;
-  if (!FStream.TryReadU8(Byte) || Byte != Marker)
+  if (!FStream.TryReadU8(Byte)) {
+    FCut |= FStream.Position() >= FStream.Size();
+    return false;
+  }
+  if (Byte != Marker)
     return false; // that byte stands for the whole record
   const int64_t Length = LengthBytes == 4 ? int64_t(FStream.ReadU32()) : FStream.ReadU16();
+  FCut |= Start + Length > FStream.Limit();
   const int64_t End = std::clamp(Start + Length, FStream.Position(), FStream.Limit());
   FStream.PushLimit(End);
   struct TPop

@@ -8,7 +8,9 @@
 // What the reader relies on and guarantees:
 //   - Part, staff and measure records are read inside their stored length
 //     (through the record stream's limits): a record that fails inside is
-//     skipped by its length, and no record reads into its neighbours.
+//     skipped by its length, and no record reads into its neighbours. A
+//     record that runs past its enclosing record or the file keeps what was
+//     read, and the load then reports the document as damaged.
 //   - A byte-counted item record is read into a buffer of its own length; a
 //     field beyond that buffer reads 0.
 //   - Counts are checked against the bytes left; tie targets, staff splits
@@ -187,6 +189,9 @@ private:
   // Per part: the lengths of its measures as read.
   std::vector<std::vector<int>> FMeasureLengths;
   TPartRecord FRecord;
+  // A record ran past the end of its enclosing record or of the file: the
+  // document is cut short (what was read stays, the load says so).
+  bool FCut = false;
   // The staff record being read: index in FRecord.Staves.
   int FStaffRecord = 0;
 };

@@ -1,0 +1,29 @@
+// Reads arbitrary bytes after a first byte of 0xF5 or 0xFA (the older
+// native formats; the input's first byte picks which) into a fresh score
+// with no view, then deep-copies the score that was read. Errors with a
+// message are the reader's answer to damage; anything else (a crash, a
+// hang, a leak, an error without a message) is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/NvDocumentReader.h"
+#include "model/NvScore.h"
+#include "platform/rtl/Streams.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (!bytes.empty() && bytes[0] != nv::kOlderDocumentMark1)
+    bytes[0] = nv::kOlderDocumentMark2;
+  nv::TNvScore score;
+  nv::TMemoryStream stream(std::move(bytes));
+  try {
+    nv::LoadNativeDocument(score, stream);
+  } catch (const nv::Exception &) {
+    // What was read before the damage stays loaded.
+  }
+  nv::TNvScore copy;
+  copy.Assign(score);
+  return 0;
+}
