@@ -1,14 +1,220 @@
 // The recalculation driver of TNvScore: decides from which page the layout
-// is rebuilt, rebuilds it and tells the views and the host.
+// is rebuilt, rebuilds the measure columns of every piece from there,
+// paginates, has playback rebuild its play order and tells the host.
 //
-// This is the start of the driver: it keeps the update-lock protocol (a
-// request under the lock only lowers the pending start page), clears the
-// pending page as pagination will, has the attached views rebuild their page
-// lists, rebuilds the play order and raises OnRecalculate. Column building
-// and pagination join here as they are written.
+// Requests under the update lock only lower the pending start page; the
+// outermost EndUpdate recalculates once. The layout records live in the
+// score's layout pools, made on first use and freed with the score.
+#include "layout/NvRecalculate.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/NvCalcPools.h"
+#include "layout/NvColumnBuild.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvRoutins.h"
 #include "model/NvScore.h"
+#include "platform/rtl/Numeric.h"
 
 namespace nv {
+
+namespace {
+
+// What the layout keeps per score beside the model: its pools, and whether
+// a recalculation of it is running (a request made meanwhile is run after
+// it instead of inside it).
+struct TLayoutState
+{
+  TNvLayoutPools Pools;
+  bool Running = false;
+};
+
+// Scores are made and freed on the main thread only.
+std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>> &LayoutStates()
+{
+  static std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>> States;
+  return States;
+}
+
+TLayoutState &StateOf(const TNvScore &Score)
+{
+  std::unique_ptr<TLayoutState> &State = LayoutStates()[&Score];
+  if (!State)
+    State = std::make_unique<TLayoutState>();
+  return *State;
+}
+
+// Builds the piece's columns from First until BuildColumn answers false and
+// stores the column count.
+void BuildPieceColumns(TNvScore &Score, int PieceIndex, int First)
+{
+  int Index = std::max(First, 0);
+  while (Index <= TNvLayoutPools::MaxIndex && BuildColumn(Score, PieceIndex, Index))
+    ++Index;
+  TNvPiece *Piece = Score.GetPiece(PieceIndex);
+  Piece->BuiltColumns = Piece->BuiltColumns2 = Index;
+}
+
+// The restart point of page FromPage: its first piece and column when the
+// page is laid out, else the start of the score.
+void RestartPoint(TNvScore &Score, int FromPage, int &Piece, int &Column)
+{
+  Piece = 0;
+  Column = 0;
+  const std::vector<TNvCalcPage *> &Pages = Score.PageRecords();
+  if (FromPage < Score.PageCount && FromPage < static_cast<int>(Pages.size())) {
+    Piece = Pages[static_cast<size_t>(FromPage)]->FirstPiece;
+    Column = Pages[static_cast<size_t>(FromPage)]->FirstColumn;
+  }
+}
+
+void RebuildComposition(TNvScore &Score, int FromPage)
+{
+  int StartPiece = 0;
+  int StartColumn = 0;
+  RestartPoint(Score, FromPage, StartPiece, StartColumn);
+  for (int P = StartPiece; P < Score.PieceCount(); ++P)
+    if (!Score.GetPiece(P)->StandAlone())
+      BuildPieceColumns(Score, P, P == StartPiece ? StartColumn : 0);
+  // A stand-alone piece is rebuilt unless it stands only on a page before
+  // the restart page.
+  for (int P = 0; P < Score.PieceCount(); ++P) {
+    const TNvPiece *Piece = Score.GetPiece(P);
+    if (!Piece->StandAlone())
+      continue;
+    const int Page = Piece->StandAlonePage();
+    if (Page == 0 || Page > FromPage)
+      BuildPieceColumns(Score, P, 0);
+  }
+}
+
+// Part view: the active piece only (a stand-alone one gives way to the
+// nearest earlier piece that is not, else the nearest later one). Answers
+// false when there is no active piece.
+bool RebuildPart(TNvScore &Score, int FromPage)
+{
+  const TNvPiece *Active = Score.CurrentPiece();
+  if (!Active)
+    return false;
+  int Chosen = Active->GetIndex();
+  if (Active->StandAlone()) {
+    int Found = -1;
+    for (int P = Chosen - 1; P >= 0 && Found < 0; --P)
+      if (!Score.GetPiece(P)->StandAlone())
+        Found = P;
+    for (int P = Chosen + 1; P < Score.PieceCount() && Found < 0; ++P)
+      if (!Score.GetPiece(P)->StandAlone())
+        Found = P;
+    if (Found >= 0)
+      Chosen = Found;
+  }
+  int StartPiece = 0;
+  int StartColumn = 0;
+  RestartPoint(Score, FromPage, StartPiece, StartColumn);
+  TNvPiece *Piece = Score.GetPiece(Chosen);
+  if (Piece->StandAlone())
+    Piece->BuiltColumns = Piece->BuiltColumns2 = StartColumn;
+  else
+    BuildPieceColumns(Score, Chosen, StartColumn);
+  return true;
+}
+
+// Spacing adjustments: the array of the cursor's piece, or in part view of
+// the cursor's part.
+void AdjustSpacing(TNvScore &Score, std::vector<int16_t> TNvSpacingArrays::*Array, int16_t Value,
+                   int Index, bool Absolute, bool StaffLine)
+{
+  INvScoreView *View = Score.ActiveWindow();
+  if (!View)
+    return;
+  if (Index < 0)
+    Index = StaffLine ? View->GetCursorStaffLine() : View->GetCursorMeasureNumber();
+  // Counts of these arrays are 16-bit in documents.
+  if (Index < 0 || Index > 0xFFFF)
+    return;
+  TNvSpacingArrays *Arrays = nullptr;
+  if (Score.ViewStyle() == vsPart) {
+    if (TNvPart *Part = Score.CurrentPart())
+      Arrays = &Part->Spacing();
+  } else if (TNvPiece *Piece = Score.CurrentPiece()) {
+    Arrays = &Piece->Spacing();
+  }
+  if (!Arrays)
+    return;
+  std::vector<int16_t> &Words = Arrays->*Array;
+  if (static_cast<size_t>(Index) >= Words.size())
+    Words.resize(static_cast<size_t>(Index) + 1, 0);
+  int16_t &Word = Words[static_cast<size_t>(Index)];
+  Word = Absolute ? Value : WrapI16(int64_t{Word} + Value);
+  const int Page = View->Cursor().Page;
+  Score.Recalculate(StaffLine ? Page - 1 : Page);
+  Score.InvalidateWindows();
+  if (StaffLine)
+    View->ValidateCursor(0);
+  Score.Changed();
+}
+
+// The latest end of a measure item that fills time, 0 for the others (grace
+// notes and secondary heads among them).
+int ItemEnd(const TNvItem &Item)
+{
+  const uint8_t Type = Item.ItemType();
+  if (const auto *Note = dynamic_cast<const TNvNote *>(&Item))
+    return Type == itNote ? Note->Start() + Note->Length() : 0;
+  if (const auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+    return Rest->Start() + Rest->Length();
+  if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item)) {
+    if (Type == itSlashRepeat)
+      return Mark->Start() + Mark->Value();
+    if (Type == itTuplet)
+      return Mark->Start() + TupletSpan(Mark->Kind(), Mark->Value());
+  }
+  return 0;
+}
+
+} // namespace
+
+TNvLayoutPools &LayoutPools(TNvScore &Score)
+{
+  return StateOf(Score).Pools;
+}
+
+void GetColumnLength(const TNvScore &, const TNvPiece &Piece, TNvCalcColumn &Column)
+{
+  if (Column.Signature != 0)
+    return;
+  int Length = 0;
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    const TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(Column.MeasureIndex);
+    if (!Measure)
+      continue;
+    for (int I = 0; I < Measure->ItemCount(); ++I)
+      Length = std::max(Length, ItemEnd(*Measure->GetItem(I)));
+  }
+  Column.Length = static_cast<uint16_t>(std::clamp(Length, 1, int{kMaxColumnLength}));
+}
+
+void SetStaffLineOffset(TNvScore &Score, int16_t Value, int Index, bool Absolute)
+{
+  AdjustSpacing(Score, &TNvSpacingArrays::StaffLineSpace, Value, Index, Absolute, true);
+}
+
+void SetSystemIndent(TNvScore &Score, int16_t Value, int Index, bool Absolute)
+{
+  AdjustSpacing(Score, &TNvSpacingArrays::SystemIndent, Value, Index, Absolute, false);
+}
+
+void SetSystemRightAdjust(TNvScore &Score, int16_t Value, int Index, bool Absolute)
+{
+  AdjustSpacing(Score, &TNvSpacingArrays::SystemRightAdjust, Value, Index, Absolute, false);
+}
 
 void TNvScore::Recalculate(int FromPage)
 {
@@ -16,39 +222,80 @@ void TNvScore::Recalculate(int FromPage)
     return;
   if (FromPage < 0)
     FromPage = 0;
-  if (FUpdateLock > 0) {
+  TLayoutState &State = StateOf(*this);
+  if (FUpdateLock > 0 || State.Running) {
     if (FPendingPage < 0 || FromPage < FPendingPage)
       FPendingPage = FromPage;
     return;
   }
-  ++FRecalculationCount;
-  FLastRecalculationPage = FromPage;
   FPendingPage = -1;
-  LaidOut = true;
-  ForEachView(&INvScoreView::RebuildPageList);
-  BuildPlayOrder();
+  {
+    State.Running = true;
+    struct TRunning
+    {
+      bool &Flag;
+      ~TRunning() { Flag = false; }
+    } Guard{State.Running};
+    const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, FromPage)
+                                               : (RebuildComposition(*this, FromPage), true);
+    if (!Rebuilt)
+      return;
+    ++FRecalculationCount;
+    FLastRecalculationPage = FromPage;
+    LaidOut = true;
+    try {
+      Paginate(*this, FromPage);
+    } catch (...) {
+      // The views show whatever pages were laid out.
+    }
+    BuildPlayOrder();
+  }
   if (OnRecalculate && !SuppressRecalculateEvent)
     OnRecalculate(this);
   DocumentVersion = LaidOutVersion;
+  // A request made while the layout ran (outside the update lock).
+  if (FUpdateLock == 0 && FPendingPage >= 0)
+    Recalculate(FPendingPage);
 }
 
-// Without laid-out pages every piece starts on page 0.
 void TNvScore::RecalculatePiece(int PieceIndex)
 {
-  (void)PieceIndex;
-  Recalculate(0);
+  if (PageCount <= 0 || FPageRecords.empty()) {
+    Recalculate(0);
+    return;
+  }
+  const int Pages = std::min(PageCount, static_cast<int>(FPageRecords.size()));
+  for (int P = 0; P < Pages; ++P)
+    if (FPageRecords[static_cast<size_t>(P)]->LastPiece >= PieceIndex) {
+      Recalculate(P);
+      return;
+    }
 }
 
 void TNvScore::FreeLayout() noexcept
 {
+  auto &States = LayoutStates();
+  const auto Found = States.find(this);
+  if (Found != States.end()) {
+    Found->second->Pools.Clear(*this);
+    States.erase(Found);
+  }
   FPageRecords.clear();
   PageCount = 0;
 }
 
-// No clef records exist before the column builder writes them.
 int TNvScore::CursorClefKind() const
 {
-  return -1;
+  const INvScoreView *View = Active();
+  const TNvPiece *Piece = CurrentPiece();
+  if (!View || !Piece)
+    return -1;
+  const TNvViewCursor &Cursor = View->Cursor();
+  const TNvCalcColumn *Column = Piece->ColumnRecord(Cursor.Measure);
+  const TNvCalcColumnPart *Part = Column ? Column->Parts.Items(Cursor.Part) : nullptr;
+  const TNvCalcColumnStaff *Staff = Part ? Part->Staves.Items(Cursor.Staff) : nullptr;
+  const TNvMark *Clef = Staff ? ClefInForce(*Column, *Staff, Cursor.Position) : nullptr;
+  return Clef ? Clef->Kind() : -1;
 }
 
 } // namespace nv
