@@ -36,10 +36,11 @@ struct TLayoutState
   bool Running = false;
 };
 
-// Scores are made and freed on the main thread only.
+// Scores are made and freed on the main thread only. The table outlives
+// every score, also one that static destruction frees late.
 std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>> &LayoutStates()
 {
-  static std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>> States;
+  static auto &States = *new std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>>;
   return States;
 }
 
