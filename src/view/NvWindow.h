@@ -213,8 +213,9 @@ public:
   // The counted hide (Visible false) / show pair of the caret.
   void DrawCursor(TCanvas &Canvas, bool Visible);
   void ShowCursor(int Show) override;
-  // The caret is on the screen (its count at 0 and something to draw on).
-  bool CaretShown() const { return FCaretCount == 0; }
+  // The caret is on the screen: its count at 0, in a style that shows it,
+  // with pages to stand on.
+  bool CaretShown() const;
   void CaretTimerTick() override;
   // Shows a hidden caret and starts the blink interval again.
   void ResetCaretBlink();
@@ -304,6 +305,8 @@ private:
   void XorCaret(TBitmap &Bitmap) const;
   void InvalidateCaret();
   TNvCalcColumn *CursorColumn() const;
+  // The placed column record of a measure; nullptr beyond the piece's columns.
+  static TNvCalcColumn *MeasureColumn(const TNvPiece *Piece, int Measure);
   TNvCalcPage *ActivePageRecord() const;
   TNvCalcLine *CursorStaffLine(const TNvCalcColumn &Column) const;
   // Reads one stored field: four little-endian bytes over the field's own.

@@ -93,6 +93,11 @@ void TNvWindow::PaintPages(TCanvas &Canvas)
 
 // ----------------------------------------------------------------- caret
 
+bool TNvWindow::CaretShown() const
+{
+  return FCaretCount == 0 && !NoCaretStyle(FStyle) && FScore && FPageCount > 0;
+}
+
 bool TNvWindow::StepCaret(bool Visible)
 {
   if (NoCaretStyle(FStyle))
@@ -167,8 +172,14 @@ TNvCalcPage *TNvWindow::ActivePageRecord() const
 
 TNvCalcColumn *TNvWindow::CursorColumn() const
 {
-  TNvPiece *Piece = FScore ? FScore->GetPiece(FCursor.Piece) : nullptr;
-  return Piece ? Piece->ColumnRecord(FCursor.Measure) : nullptr;
+  return MeasureColumn(FScore ? FScore->GetPiece(FCursor.Piece) : nullptr, FCursor.Measure);
+}
+
+TNvCalcColumn *TNvWindow::MeasureColumn(const TNvPiece *Piece, int Measure)
+{
+  if (!Piece || Measure < 0 || Measure >= Piece->BuiltColumns || Measure >= Piece->PlacedColumns)
+    return nullptr;
+  return Piece->ColumnRecord(Measure);
 }
 
 TNvCalcLine *TNvWindow::CursorStaffLine(const TNvCalcColumn &Column) const

@@ -32,7 +32,7 @@ TPoint TNvWindow::GetNoteScreenPoint(int Piece, int Part, int Staff, int Measure
 {
   TPoint P{0, 0};
   const TNvPiece *ThePiece = FScore ? FScore->GetPiece(Piece) : nullptr;
-  const TNvCalcColumn *Column = ThePiece ? ThePiece->ColumnRecord(Measure) : nullptr;
+  const TNvCalcColumn *Column = MeasureColumn(ThePiece, Measure);
   if (!Column)
     return P;
   const TRect A = GetPageArea();

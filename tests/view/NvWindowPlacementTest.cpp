@@ -222,3 +222,34 @@ TEST_F(Placement, AScrollStepInvalidatesTheStripThatMoved)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST_F(Placement, TheCursorIsScrolledIntoView)
+{
+  TNvCalcColumn &Column = MakeCursorColumn();
+  Column.RightX = 1600;
+  Attach(1);
+  View->SetZoom(400); // page 1600 x 2000; the column 412 .. 800, its staff 800 .. 1000
+  TScrollBar &H = View->HorzBar();
+  TScrollBar &V = View->VertBar();
+  H.SetPosition(600);
+  V.SetPosition(0);
+  View->Invalidations.clear();
+  View->ScrollCursorIntoView(-1, 0);
+  // The first column of its system: all the way left, not to its edge.
+  EXPECT_EQ(H.Position(), 0);
+  // The staff's bottom with a margin of 20 document units above the bar.
+  EXPECT_EQ(V.Position(), 1000 + 17 + 24 + 80 - 600);
+
+  TNvCalcColumn Before;
+  Column.System->Columns.insert(Column.System->Columns.begin(), &Before);
+  H.SetPosition(600);
+  View->ScrollCursorIntoView(-1, 0);
+  EXPECT_EQ(H.Position(), 412);
+  Column.System->Columns.erase(Column.System->Columns.begin());
+}
+
+} // namespace
+} // namespace nv::test

@@ -10,8 +10,11 @@
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
 #include "model/NvPage.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
+#include "model/NvStaff.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 #include "view/NvWindow.h"
@@ -87,6 +90,37 @@ protected:
     MakePages(Pages);
     View->SetScore(&Score);
     View->Invalidations.clear();
+  }
+
+  // One measure column on page 0 with one system and one staff line: the
+  // cursor's caret stands at x = 100 pixels of the page (zoom 100), the
+  // staff from y = 200 to 250.
+  TNvCalcColumn &MakeCursorColumn()
+  {
+    TNvPiece *Piece = Score.AddPiece();
+    TNvPart *Part = Piece->AddPart();
+    TNvStaff *Staff = Part->AddStaff();
+    Staff->AddVoice();
+    Part->AddMeasure();
+    TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
+    TNvCalcSystem &System = Page.Systems.Take();
+    System.TopY = 1600;
+    System.BottomY = 2400;
+    System.Parts.Take().FirstLine = 0;
+    TNvCalcLine &Line = Page.Lines.Take();
+    Line.Staff = Staff;
+    Line.System = &System;
+    Line.TopY = 1600;
+    Line.BottomY = 2000;
+    TNvCalcColumn &Column = Score.LayoutPools().ColumnRecord(*Piece, 0);
+    Column.System = &System;
+    Column.Length = 64;
+    Column.LeftX = 824; // 103 pixels: the caret stands 3 to its left
+    Column.PrepareTicks(64);
+    Piece->BuiltColumns = 1;
+    Piece->PlacedColumns = 1;
+    System.Columns.push_back(&Column);
+    return Column;
   }
 
   TNvScore Score;
