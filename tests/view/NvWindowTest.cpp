@@ -9,6 +9,7 @@
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvStaff.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/rtl/Streams.h"
 #include "view/ViewFixture.h"
 
@@ -259,6 +260,65 @@ TEST_F(ScoreView, TutorPoints)
   EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 0, 0), (TPoint{0, 0})); // no piece
 }
 
+TEST_F(ScoreView, FocusMakesAViewActiveAndColoursItsCaret)
+{
+  MakeCursorColumn();
+  Attach(1);
+  auto *Second = new TRecordingView(&Form);
+  Second->SetParent(&Form);
+  Second->SetBounds(0, 0, 400, 300);
+  Second->SetScore(&Score);
+  int Changed = 0;
+  Score.OnActiveWindowChanged = [&](TObject *) { ++Changed; };
+  int Focused = 0;
+  Second->OnSetFocus = [&](TObject *) { ++Focused; };
+  Form.Show();
+  ActivateWindow(Form);
+  Second->SetFocus();
+  Application().ProcessMessages();
+  EXPECT_EQ(Score.ActiveWindow(), Second);
+  EXPECT_EQ(Changed, 1);
+  EXPECT_EQ(Focused, 1);
+  EXPECT_TRUE(Second->FocusedView());
+  View->SetFocus();
+  Application().ProcessMessages();
+  EXPECT_EQ(Score.ActiveWindow(), View);
+  EXPECT_FALSE(Second->FocusedView());
+  EXPECT_TRUE(View->FocusedView());
+  // The focused caret is in CursorColor (yellow over white: blue).
+  TBitmap Shot;
+  GrabControl(*View, Shot);
+  EXPECT_EQ(Shot.Pixel(24 + 100, 24 + 210) & 0xFFFFFF, 0xFFFFFF ^ 0x00FFFF);
+  delete Second;
+}
+
+TEST_F(ScoreView, CursorSlotPointFollowsTheScroll)
+{
+  Score.Page().SetLineSpace(1.8); // before the records: a change lays the score out
+  MakeCursorColumn();
+  Attach(2);
+  const int S = View->StaffSpacingPixels(*Score.GetPiece(0)->GetPart(0)->GetStaff(0));
+  // Tick 0 of the column (103 pixels in), the staff's top at 200, step 3 down.
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 3, -1),
+            (TPoint{24 + 103, 24 + 200 + 3 * S / 2}));
+  View->VertBar().SetPosition(50);
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 3, -1).Y, 24 + 200 + 3 * S / 2 - 50);
+  // No such staff: x only; a measure past the piece's columns: nothing.
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 4, 0, 0, 3, -1), (TPoint{24 + 103, 0}));
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 1, 0, 3, -1), (TPoint{0, 0}));
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, -1, 0, 3, -1), (TPoint{0, 0}));
+}
+
+TEST_F(ScoreView, ThePageBackgroundWaitsWhileTheScoreIsLocked)
+{
+  Attach(1);
+  TBitmap Shot(10, 10);
+  Score.BeginUpdate();
+  View->DrawPageBackground(Shot.Canvas());
+  EXPECT_TRUE(View->BackgroundRepaintPending());
+  Score.EndUpdate();
+}
+
 // A view that plays: its thread reads what the view owns until told to stop.
 class TPlayingView : public TRecordingView
 {
@@ -276,6 +336,33 @@ public:
   }
   std::atomic<int> Reads{0};
 };
+
+TEST_F(ScoreView, AToneChangeWhilePlayingSilencesEveryChannel)
+{
+  Attach(1);
+  auto *Player = new TPlayingView(&Form);
+  std::vector<int> Sent;
+  Player->SetOnPlayShort(
+      [&](TObject *Sender, uint8_t Message, uint8_t Data1, uint8_t Data2, int, bool) {
+        EXPECT_EQ(Sender, Player);
+        EXPECT_EQ(Data1, 120);
+        EXPECT_EQ(Data2, 0);
+        Sent.push_back(Message);
+      });
+  Player->SetTone(2); // not playing: nothing sent
+  EXPECT_TRUE(Sent.empty());
+  Player->Start();
+  Player->SetTone(-1);
+  ASSERT_EQ(Sent.size(), 16u);
+  EXPECT_EQ(Sent.front(), 0xB0);
+  EXPECT_EQ(Sent.back(), 0xBF);
+  EXPECT_EQ(Player->Tone(), -1);
+  Player->SetTone(-1); // unchanged
+  EXPECT_EQ(Sent.size(), 16u);
+  Player->StopPlay();
+  EXPECT_FALSE(Player->Playing());
+  delete Player;
+}
 
 TEST_F(ScoreView, ADestroyedViewStopsPlayingFirstAndDetaches)
 {
