@@ -1,9 +1,12 @@
 // Reads arbitrary bytes as a native document into a fresh score, then
-// deep-copies the score that was read. Errors with a message are the
-// reader's answer to damage; anything else (a crash, a hang, a leak, an
-// error without a message) is a finding.
+// deep-copies the score that was read. Inputs that begin like the older
+// formats are read as current documents (the older formats have a target of
+// their own). Errors with a message are the reader's answer to damage;
+// anything else (a crash, a hang, a leak, an error without a message) is a
+// finding.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/NvDocumentReader.h"
 #include "model/NvScore.h"
@@ -11,8 +14,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (!bytes.empty() &&
+      (bytes[0] == nv::kOlderDocumentMark1 || bytes[0] == nv::kOlderDocumentMark2))
+    bytes[0] = nv::kDocumentMark;
   nv::TNvScore score;
-  nv::TMemoryStream stream(data, size);
+  nv::TMemoryStream stream(std::move(bytes));
   try {
     nv::LoadNativeDocument(score, stream);
   } catch (const nv::Exception &) {
