@@ -212,6 +212,10 @@ public:
   // column-record list, then frees every record.
   void Clear(TNvScore &Score) noexcept;
 
+  // Set while a recalculation of the score runs: a request made meanwhile
+  // is run after it instead of inside it.
+  bool Recalculating = false;
+
   size_t ColumnsCreated() const { return FColumns.Size(); }
   size_t ColumnsReleased() const { return FColumns.Released(); }
   size_t PagesCreated() const { return FPages.Size(); }

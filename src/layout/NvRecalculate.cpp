@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/NvCalcPools.h"
@@ -26,31 +25,6 @@
 namespace nv {
 
 namespace {
-
-// What the layout keeps per score beside the model: its pools, and whether
-// a recalculation of it is running (a request made meanwhile is run after
-// it instead of inside it).
-struct TLayoutState
-{
-  TNvLayoutPools Pools;
-  bool Running = false;
-};
-
-// Scores are made and freed on the main thread only. The table outlives
-// every score, also one that static destruction frees late.
-std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>> &LayoutStates()
-{
-  static auto &States = *new std::unordered_map<const TNvScore *, std::unique_ptr<TLayoutState>>;
-  return States;
-}
-
-TLayoutState &StateOf(const TNvScore &Score)
-{
-  std::unique_ptr<TLayoutState> &State = LayoutStates()[&Score];
-  if (!State)
-    State = std::make_unique<TLayoutState>();
-  return *State;
-}
 
 // Builds the piece's columns from First until BuildColumn answers false and
 // stores the column count.
@@ -184,7 +158,7 @@ int ItemEnd(const TNvItem &Item)
 
 TNvLayoutPools &LayoutPools(TNvScore &Score)
 {
-  return StateOf(Score).Pools;
+  return Score.LayoutPools();
 }
 
 void GetColumnLength(const TNvScore &, const TNvPiece &Piece, TNvCalcColumn &Column)
@@ -223,20 +197,20 @@ void TNvScore::Recalculate(int FromPage)
     return;
   if (FromPage < 0)
     FromPage = 0;
-  TLayoutState &State = StateOf(*this);
-  if (FUpdateLock > 0 || State.Running) {
+  TNvLayoutPools &Pools = LayoutPools();
+  if (FUpdateLock > 0 || Pools.Recalculating) {
     if (FPendingPage < 0 || FromPage < FPendingPage)
       FPendingPage = FromPage;
     return;
   }
   FPendingPage = -1;
   {
-    State.Running = true;
+    Pools.Recalculating = true;
     struct TRunning
     {
       bool &Flag;
       ~TRunning() { Flag = false; }
-    } Guard{State.Running};
+    } Guard{Pools.Recalculating};
     const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, FromPage)
                                                : (RebuildComposition(*this, FromPage), true);
     if (!Rebuilt)
@@ -275,12 +249,8 @@ void TNvScore::RecalculatePiece(int PieceIndex)
 
 void TNvScore::FreeLayout() noexcept
 {
-  auto &States = LayoutStates();
-  const auto Found = States.find(this);
-  if (Found != States.end()) {
-    Found->second->Pools.Clear(*this);
-    States.erase(Found);
-  }
+  if (HasLayoutPools())
+    LayoutPools().Clear(*this);
   FPageRecords.clear();
   PageCount = 0;
 }
