@@ -11,6 +11,7 @@
 #include "model/NvStaff.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/rtl/Streams.h"
+#include "support/MeasureBuilder.h"
 #include "view/ViewFixture.h"
 
 namespace nv::test {
@@ -307,6 +308,30 @@ TEST_F(ScoreView, CursorSlotPointFollowsTheScroll)
   EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 4, 0, 0, 3, -1), (TPoint{24 + 103, 0}));
   EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 1, 0, 3, -1), (TPoint{0, 0}));
   EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, -1, 0, 3, -1), (TPoint{0, 0}));
+}
+
+TEST_F(ScoreView, NotePointsCountNotesAndRestsAcrossStaves)
+{
+  TNvCalcColumn &Column = MakeCursorColumn();
+  Attach(1);
+  MeasureBuilder Notes({1, 1});
+  struct
+  {
+    TNvItem *Item;
+    TRect Bounds; // internal units
+  } Records[] = {
+      {&Notes.AddNote(0, 4, MakePitch(5, 0), 0), Rect(800, 1600, 880, 1680)},
+      {&Notes.AddNote(8, 4, MakePitch(5, 2), 0), Rect(1600, 1600, 1680, 1680)}, // another tick
+      {&Notes.AddRest(0, 4, 1), Rect(800, 2400, 960, 2560)},
+  };
+  for (const auto &R : Records)
+    Column.Records.Take(R.Item, nullptr, 0, true).Bounds = R.Bounds;
+  // The centres: (800 + 880) / 8 / 2 = 105, (1600 + 1680) / 16 = 205; the rest 110, 310.
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 0, 0), (TPoint{24 + 105, 24 + 205}));
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 0, 1), (TPoint{24 + 110, 24 + 310}));
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 0, 0, 2), (TPoint{0, 0}));
+  EXPECT_EQ(View->GetNoteScreenPoint(0, 0, 0, 0, 8, 0, 0), (TPoint{24 + 205, 24 + 205}));
+  Column.Records.Reset(); // the notes go with their own score
 }
 
 TEST_F(ScoreView, ThePageBackgroundWaitsWhileTheScoreIsLocked)
