@@ -12,6 +12,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "layout/NvRecalculate.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -363,9 +364,11 @@ void GroupGraceNote(TXmlWalk &W, TNvMeasure &Measure, TNvNote *Note)
     if (After)
       Group->SetFlags(Group->Flags() | TNvVorschlag::gfAfter);
   }
+  // A grace note follows the group's last one; a note of a grace chord
+  // sounds with it.
   int NoteStart = 0;
   if (const TNvNote *Last = Group->GetNote(Group->NoteCount() - 1))
-    NoteStart = Last->Start() + Last->Length();
+    NoteStart = W.NoteInfo(Note).WithPrevious ? Last->Start() : Last->Start() + Last->Length();
   TNvNote *Moved = W.MoveNote(Note, *Group);
   Moved->SetStart(static_cast<uint16_t>(std::min(NoteStart, 0xFFFF)));
   Moved->SetBeamFlags(Moved->BeamFlags() | kBeamJoinNext);
@@ -480,22 +483,12 @@ void FindPickup(TXmlWalk &W)
 
 // --- layout ---
 
-// The column builder of the layout lays out one measure index and answers
-// whether the piece has it; the import's notation steps below read its
-// column records. Until the builder is part of the engine, the piece is
-// left for the recalculation that ends the load.
-bool BuildImportColumn(TNvScore &Score, int PieceIndex, int MeasureIndex)
-{
-  (void)Score;
-  (void)PieceIndex;
-  (void)MeasureIndex;
-  return false;
-}
-
+// The columns are laid out now, so that the notation steps below read
+// their records (time signatures, clefs in force, beat groups).
 void LayOutPiece(TXmlWalk &W)
 {
   const int PieceIndex = W.Piece.GetIndex();
-  for (int M = 0; BuildImportColumn(W.Score, PieceIndex, M); ++M) {
+  for (int M = 0; BuildColumn(W.Score, PieceIndex, M); ++M) {
   }
 }
 

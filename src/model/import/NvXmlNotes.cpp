@@ -94,7 +94,9 @@ bool OnRest(TXmlWalk &W, const TNvTag &)
   W.FreeNote(W.Note);
   W.Rest = new TNvPause(W.Measure);
   W.SetContext(W.Depth - 1, xeRest);
-  return true;
+  // The rest element itself is no context: its own level closing must not
+  // end the rest, which its note's level does.
+  return false;
 }
 
 bool OnChord(TXmlWalk &W, const TNvTag &)
@@ -102,6 +104,7 @@ bool OnChord(TXmlWalk &W, const TNvTag &)
   if (!InNote(W, xeNote))
     return false;
   SetNoteFlag(*W.Note, TNvNote::nfChord, true);
+  W.NoteInfo(W.Note).WithPrevious = true;
   if (W.PreviousNote)
     SetNoteFlag(*W.PreviousNote, TNvNote::nfChord, true);
   return true;

@@ -65,6 +65,8 @@ struct TXmlNoteInfo
   // spelling, the accidental that the note shows.
   uint8_t Accidental = 0;
   bool Grace = false;
+  // The note has a chord element: it sounds with the note before it.
+  bool WithPrevious = false;
   // Slur records (TXmlWalk::Slurs) that start or end at this note.
   std::vector<int> Slurs;
 };

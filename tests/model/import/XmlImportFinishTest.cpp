@@ -1,0 +1,240 @@
+// The finishing of the MusicXML import: voices, spelling against the key,
+// grace groups, the pickup measure, chord texts from the host, percussion,
+// the loader's ".xml" entry with its playback setup, and errors that end the
+// finishing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/NvDocumentReader.h"
+#include "model/import/XmlImportTestSupport.h"
+#include "platform/rtl/StringList.h"
+#include "support/FakePlaybackHooks.h"
+#include "support/TempDir.h"
+
+namespace nv::test {
+namespace {
+
+std::string Alter(int Value)
+{
+  return std::to_string(Value);
+}
+
+// A note with an alteration.
+std::string Altered(const std::string &Step, int AlterBy, int Octave = 4)
+{
+  return "<note><pitch><step>" + Step + "</step><alter>" + Alter(AlterBy) + "</alter><octave>" +
+         std::to_string(Octave) +
+         "</octave></pitch><duration>1</duration><type>quarter</type></note>";
+}
+
+std::string Key(int Fifths)
+{
+  return "<attributes><key><fifths>" + std::to_string(Fifths) + "</fifths></key></attributes>";
+}
+
+std::vector<int> AccidentalKinds(TNvMeasure &Measure)
+{
+  std::vector<int> Kinds;
+  for (TNvNote *Note : NotesOf(Measure)) {
+    const auto Marks = AttachedOf(*Note, itAccidental);
+    Kinds.push_back(Marks.empty() ? -1 : Marks[0]->Kind());
+  }
+  return Kinds;
+}
+
+TEST(XmlImportFinish, AccidentalsFollowKeyAndMeasure)
+{
+  TNvScore Score;
+  ImportText(
+      Score,
+      OnePart(Measure(Altered("F", 1) + Altered("F", 1) + Altered("F", 1, 5) + Altered("F", 0)) +
+              Measure(Altered("F", 1) + Altered("C", 2) + Altered("D", -2) + Altered("E", 3)) +
+              Measure(Key(1) + Altered("F", 0) + Altered("F", 1) + Altered("F", 0) +
+                      Altered("B", -1))));
+  // A sharp is written once per pitch and measure; the natural cancels it.
+  EXPECT_EQ(AccidentalKinds(MeasureOf(Score, 0, 0)), (std::vector<int>{2, -1, 2, 4}));
+  // The next measure starts from the key again; double signs; an
+  // alteration that no sign shows leaves none.
+  EXPECT_EQ(AccidentalKinds(MeasureOf(Score, 0, 1)), (std::vector<int>{2, 3, 1, -1}));
+  // In G major, F takes a natural, F sharp none (after the natural, a sharp).
+  EXPECT_EQ(AccidentalKinds(MeasureOf(Score, 0, 2)), (std::vector<int>{4, 2, 4, 0}));
+}
+
+TEST(XmlImportFinish, VoicesAreNumberedAsTheStavesHoldThem)
+{
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure("<attributes><staves>2</staves></attributes>" +
+                                    Note("C", 5, 4, "whole", "<voice>1</voice><staff>1</staff>") +
+                                    "<backup><duration>4</duration></backup>" +
+                                    Note("E", 5, 4, "whole", "<voice>5</voice><staff>1</staff>") +
+                                    "<backup><duration>4</duration></backup>" +
+                                    Note("C", 3, 4, "whole", "<voice>6</voice><staff>2</staff>"))));
+  const TNvPart &Part = *Score.GetPiece(0)->GetPart(0);
+  ASSERT_EQ(Part.VoiceCount(), 3);
+  EXPECT_EQ(Part.GetStaff(0)->VoiceCount(), 2);
+  const auto Notes = NotesOf(MeasureOf(Score, 0, 0));
+  ASSERT_EQ(Notes.size(), 3u);
+  EXPECT_EQ(Notes[0]->StaffVoice(), 0x00);
+  EXPECT_EQ(Notes[1]->StaffVoice(), 0x01);
+  EXPECT_EQ(Notes[2]->StaffVoice(), 0x10);
+  // MusicXML voice 6 is the part's third voice.
+  EXPECT_EQ(Notes[2]->VoiceAddress.Voice, 2);
+  EXPECT_EQ(Notes[2]->VoiceAddress.Staff, 1);
+}
+
+TEST(XmlImportFinish, GraceNotesJoinGroups)
+{
+  const std::string Grace = "<note><grace/><pitch><step>D</step><octave>5</octave></pitch>"
+                            "<type>16th</type></note>";
+  const std::string GraceChord = "<note><grace/><chord/><pitch><step>F</step><octave>5</octave>"
+                                 "</pitch><type>16th</type></note>";
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Grace + Grace + GraceChord + Note("C", 5, 4, "whole") + Grace)));
+  TNvMeasure &M = MeasureOf(Score, 0, 0);
+  const auto Groups = ItemsOf<TNvVorschlag>(M, itVorschlag);
+  ASSERT_EQ(Groups.size(), 2u);
+  // Two grace notes in a row, then one sounding with the second.
+  ASSERT_EQ(Groups[0]->NoteCount(), 3);
+  EXPECT_EQ(Groups[0]->Start(), 0);
+  EXPECT_EQ(Groups[0]->GetNote(0)->Start(), 0);
+  EXPECT_EQ(Groups[0]->GetNote(1)->Start(), 32);
+  EXPECT_EQ(Groups[0]->GetNote(2)->Start(), 32);
+  EXPECT_TRUE(Groups[0]->GetNote(0)->BeamFlags() & 1);
+  // After the last note the group stands on the measure's last tick.
+  EXPECT_EQ(Groups[1]->Start(), 511);
+  EXPECT_TRUE(Groups[1]->Flags() & TNvVorschlag::gfAfter);
+  EXPECT_EQ(NotesOf(M).size(), 1u);
+}
+
+TEST(XmlImportFinish, PickupWordFitsItsBytes)
+{
+  struct TCase
+  {
+    int Divisions;
+    int Duration;
+    uint16_t Word;
+    int Measure1Length; // as the end barline shows it
+  };
+  const TCase Cases[] = {
+      {1, 1, 0x0104, 128},
+      {1, 3, 0x0304, 384},
+      {4, 3, 0x0310, 96},
+      // A triplet eighth: 42 ticks, 21/256 does not fit a byte, 1/12 does.
+      {3, 1, 0x010C, 42},
+      // A whole measure is no pickup; one tick fits no word.
+      {1, 4, 0, 512},
+      {128, 1, 0, 512},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Word);
+    TNvScore Score;
+    const std::string Untyped = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>" +
+                                std::to_string(Case.Duration) + "</duration></note>";
+    ImportText(Score, OnePart(Measure(Untyped + "<barline location=\"right\"><bar-style>light-light"
+                                                "</bar-style></barline>",
+                                      Case.Divisions)));
+    const TNvPiece &Piece = *Score.GetPiece(0);
+    EXPECT_EQ(Piece.TimeSignature(), Case.Word);
+    if (Case.Word) {
+      EXPECT_EQ((Case.Word >> 8) * 512 / (Case.Word & 0xFF), Case.Measure1Length);
+    }
+    const auto Bars = ItemsOf<TNvMark>(*Piece.GetColumn(0), itDoubleBar);
+    ASSERT_EQ(Bars.size(), 1u);
+    EXPECT_EQ(Bars[0]->Start(), Case.Measure1Length);
+  }
+}
+
+TEST(XmlImportFinish, HostAnswersChordTextsAndInstruments)
+{
+  TNvScore Score;
+  std::vector<uint8_t> Asked;
+  Score.GetChordText = [&](TObject *Sender, PNvArrayOfByte Flags, TStringList *Text) {
+    EXPECT_EQ(Sender, &Score);
+    Asked = *Flags;
+    Text->Add("maj");
+  };
+  ImportText(Score,
+             OnePart(Measure("<harmony><root><root-step>D</root-step></root><kind>major</kind>"
+                             "</harmony>" +
+                             Note("C", 4, 1, "quarter"))));
+  EXPECT_EQ(Asked, (std::vector<uint8_t>{3, 0, 1, 48, 16}));
+  const auto Chords = ItemsOf<TNvChord>(MeasureOf(Score, 0, 0), itChord);
+  ASSERT_EQ(Chords.size(), 1u);
+  ASSERT_EQ(Chords[0]->Runs().size(), 1u);
+  EXPECT_EQ(Chords[0]->Runs()[0].Text, "maj");
+}
+
+// An error while finishing is reported, and what was built stays.
+TEST(XmlImportFinish, ErrorsOfTheFinishingPassOn)
+{
+  TNvScore Score;
+  Score.GetChordText = [](TObject *, PNvArrayOfByte, TStringList *) {
+    throw Exception("no chords");
+  };
+  ExpectError<EMusicXMLError>(
+      [&] {
+        ImportText(Score, OnePart(Measure("<harmony><root><root-step>D</root-step></root>"
+                                          "<kind>major</kind></harmony>" +
+                                          Note("C", 4, 1, "quarter"))));
+      },
+      "The MusicXML import could not be finished: no chords");
+  ASSERT_EQ(Score.PieceCount(), 1);
+  EXPECT_EQ(NotesOf(MeasureOf(Score, 0, 0)).size(), 1u);
+}
+
+TEST(XmlImportFinish, DrumPartsFollowThePercussionMap)
+{
+  TNvScore Score;
+  TNvPercussionEntry Snare;
+  Snare.Bytes = {38, 255, 23 + 5 * 7 + 2, 0, 1};
+  Score.PercussionMap().push_back(Snare);
+  Score.BuildPercussionKeys();
+  ImportText(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"D\">"
+                    "<midi-instrument id=\"D1\"><midi-channel>10</midi-channel></midi-instrument>"
+                    "</score-part></part-list><part id=\"D\">" +
+                        Measure(Note("D", 2, 1, "quarter") + Note("C", 4, 1, "quarter")) +
+                        "</part></score-partwise>");
+  EXPECT_EQ(Score.GetPiece(0)->GetPart(0)->Channel(), 9);
+  const auto Notes = NotesOf(MeasureOf(Score, 0, 0));
+  ASSERT_EQ(Notes.size(), 2u);
+  // Key 38 is notated on E in octave 5 of the pitch byte, with no kit head.
+  EXPECT_EQ(Notes[0]->Pitch(), 0x52);
+  EXPECT_EQ(Notes[0]->HeadKind(), 255);
+  EXPECT_EQ(Notes[1]->Pitch(), PitchOf(0, 4));
+  EXPECT_EQ(Notes[1]->HeadKind(), 0);
+}
+
+// The loader imports ".xml" files, then sets up playback.
+TEST(XmlImportFinish, LoaderImportsXmlFiles)
+{
+  TempDir Dir;
+  const std::string Path = Dir / "song.XML";
+  {
+    std::ofstream Out(Path, std::ios::binary);
+    Out << OnePart(Measure(Note("C", 4, 4, "whole")));
+  }
+  TNvScore Score;
+  TFakePlaybackHooks Hooks;
+  Score.SetPlaybackHooks(&Hooks);
+  LoadDocumentFile(Score, Path);
+  ASSERT_EQ(Score.PieceCount(), 1);
+  EXPECT_EQ(NotesOf(MeasureOf(Score, 0, 0)).size(), 1u);
+  EXPECT_FALSE(Score.Importing);
+  EXPECT_EQ(Score.UpdateLock(), 0);
+  const std::vector<std::string> Tail(Hooks.Calls.end() - 3, Hooks.Calls.end());
+  EXPECT_EQ(Tail, (std::vector<std::string>{"BuildDynamics", "ApplyDynamicsToVelocities",
+                                            "RealizeOrnaments"}));
+
+  const std::string Bad = Dir / "bad.xml";
+  {
+    std::ofstream Out(Bad, std::ios::binary);
+    Out << "<score-partwise/>";
+  }
+  ExpectError<EMusicXMLError>([&] { LoadDocumentFile(Score, Bad); }, std::string(kNotMusicXML));
+  EXPECT_EQ(Score.UpdateLock(), 0);
+}
+
+} // namespace
+} // namespace nv::test

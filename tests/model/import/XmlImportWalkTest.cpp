@@ -1,0 +1,454 @@
+// The walk of the MusicXML import over small documents: durations and the
+// cursor, keys and times, rests, tuplets, voice and staff numbers, slurs,
+// tablature, directions, tempo, chord symbols, barlines, page layout, and
+// what is not MusicXML.
+#include <gtest/gtest.h>
+
+#include "model/import/XmlImportTestSupport.h"
+
+namespace nv::test {
+namespace {
+
+class XmlImportWalk : public ::testing::Test
+{
+protected:
+  TNvMeasure &Import(const std::string &Xml)
+  {
+    ImportText(Score, Xml);
+    return MeasureOf(Score, 0, 0);
+  }
+
+  TNvScore Score;
+};
+
+// A note with a duration and no type: its value is the duration's ticks,
+// and the next note starts there.
+TEST_F(XmlImportWalk, DurationsBecomeTicks)
+{
+  struct TCase
+  {
+    int Divisions;
+    int Duration;
+    int Ticks;
+  };
+  const TCase Cases[] = {{480, 240, 64},
+                         {3, 1, 42},
+                         {1, 1, 128},
+                         {2, 3, 192},
+                         // A division of 0 counts as 1.
+                         {0, 1, 128}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Divisions);
+    TNvScore Fresh;
+    const std::string Untyped = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>" +
+                                std::to_string(Case.Duration) + "</duration></note>";
+    ImportText(Fresh, OnePart(Measure(Untyped + Untyped, Case.Divisions)));
+    const auto Notes = NotesOf(MeasureOf(Fresh, 0, 0));
+    ASSERT_EQ(Notes.size(), 2u);
+    EXPECT_EQ(Notes[0]->Value(), Case.Ticks);
+    EXPECT_EQ(Notes[1]->Start(), Case.Ticks);
+  }
+}
+
+TEST_F(XmlImportWalk, ChordsBackupAndForwardMoveTheCursor)
+{
+  TNvMeasure &M = Import(OnePart(
+      Measure(Note("C", 4, 1, "quarter") +
+              "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration>"
+              "<type>quarter</type></note>" +
+              Note("G", 4, 1, "quarter") +
+              "<backup><duration>9</duration></backup>"
+              "<forward><duration>1</duration><voice>2</voice><staff>1</staff></forward>" +
+              Note("A", 3, 1, "quarter", "<voice>2</voice>"))));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  // The chord partner starts with the first note; the cursor moves once.
+  EXPECT_EQ(Notes[0]->Start(), 0);
+  EXPECT_EQ(Notes[1]->Start(), 0);
+  EXPECT_TRUE(Notes[0]->Flags() & TNvNote::nfChord);
+  EXPECT_TRUE(Notes[1]->Flags() & TNvNote::nfChord);
+  EXPECT_EQ(Notes[2]->Start(), 128);
+  // A backup beyond the cursor goes to 0; forward leaves a hidden rest.
+  const auto Rests = ItemsOf<TNvPause>(M, itRest);
+  ASSERT_EQ(Rests.size(), 1u);
+  EXPECT_EQ(Rests[0]->Start(), 0);
+  EXPECT_EQ(Rests[0]->Length(), 128);
+  EXPECT_TRUE(Rests[0]->Flags() & TNvPause::pfHidden);
+  EXPECT_EQ(Notes[3]->Start(), 128);
+  EXPECT_EQ(Rests[0]->StaffVoice(), Notes[3]->StaffVoice());
+}
+
+TEST_F(XmlImportWalk, KeysAndTimes)
+{
+  struct TKey
+  {
+    const char *Fifths;
+    int Kind;
+  };
+  const TKey Keys[] = {{"-3", 13}, {"0", 0}, {"2", 2}, {"-9", 17}, {"12", 7}, {"x", 1}};
+  for (const TKey &Key : Keys) {
+    SCOPED_TRACE(Key.Fifths);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart(Measure(std::string("<attributes><key><fifths>") + Key.Fifths +
+                                      "</fifths><mode>minor</mode></key></attributes>")));
+    const auto Marks = ItemsOf<TNvMark>(MeasureOf(Fresh, 0, 0), itKeySignature);
+    ASSERT_EQ(Marks.size(), 1u);
+    EXPECT_EQ(Marks[0]->Kind(), Key.Kind);
+    EXPECT_EQ(Marks[0]->Flags(), 0);
+  }
+  struct TTime
+  {
+    const char *Beats;
+    const char *BeatType;
+    uint16_t Word;
+    int Length; // where a right barline stands
+  };
+  const TTime Times[] = {{"6", "8", 0x0608, 384},
+                         {"3", "4", 0x0304, 384},
+                         // A denominator of 0 or beyond a byte counts as 4.
+                         {"3", "0", 0x0304, 384},
+                         {"2", "999", 0x0204, 256},
+                         {"0", "4", 0x0104, 128}};
+  for (const TTime &Time : Times) {
+    SCOPED_TRACE(Time.BeatType);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart(std::string("<measure><attributes><time><beats>") + Time.Beats +
+                              "</beats><beat-type>" + Time.BeatType +
+                              "</beat-type></time></attributes><barline location=\"right\">"
+                              "<bar-style>light-heavy</bar-style></barline></measure>"));
+    TNvColumn &Column = *Fresh.GetPiece(0)->GetColumn(0);
+    const auto Marks = ItemsOf<TNvMark>(Column, itTimeSignature);
+    ASSERT_EQ(Marks.size(), 1u);
+    EXPECT_EQ(Marks[0]->Value(), Time.Word);
+    const auto Bars = ItemsOf<TNvMark>(Column, itFinalBar);
+    ASSERT_EQ(Bars.size(), 1u);
+    EXPECT_EQ(Bars[0]->Start(), Time.Length);
+  }
+}
+
+TEST_F(XmlImportWalk, RestsReplaceTheirNote)
+{
+  TNvMeasure &M =
+      Import(OnePart(Measure("<note><rest/><duration>2</duration><type>half</type><dot/></note>"
+                             "<note><rest measure=\"yes\"/><duration>1</duration></note>" +
+                             Note("C", 5, 1, "quarter"))));
+  EXPECT_EQ(NotesOf(M).size(), 1u);
+  const auto Rests = ItemsOf<TNvPause>(M, itRest);
+  ASSERT_EQ(Rests.size(), 2u);
+  EXPECT_EQ(Rests[0]->Value(), 256);
+  EXPECT_EQ(Rests[0]->Length(), 384);
+  EXPECT_EQ(AttachedOf(*Rests[0], itDots).size(), 1u);
+  EXPECT_EQ(Rests[1]->Start(), 384);
+  EXPECT_EQ(Rests[1]->Value(), 128);
+  EXPECT_EQ(NotesOf(M)[0]->Start(), 512);
+}
+
+TEST_F(XmlImportWalk, TupletsNeverDivideByNothingOrLoop)
+{
+  const auto Triplet = [](const std::string &Actual, const std::string &Duration,
+                          const std::string &Type) {
+    return "<note><pitch><step>C</step><octave>5</octave></pitch><duration>" + Duration +
+           "</duration>" + Type + "<time-modification><actual-notes>" + Actual +
+           "</actual-notes><normal-notes>2</normal-notes></time-modification></note>";
+  };
+  struct TCase
+  {
+    const char *Actual;
+    const char *Duration;
+    const char *Type;
+    int Kind; // 0: no tuplet mark
+    int FirstLength;
+  };
+  const TCase Cases[] = {
+      {"3", "2", "<type>eighth</type>", 3, 42},
+      // No time modification for 0; a count beyond a byte is 255.
+      {"0", "2", "<type>eighth</type>", 0, 64},
+      {"256", "2", "<type>eighth</type>", 255, 1},
+      // A note without a value in a tuplet ends like any other.
+      {"3", "0", "", 3, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Actual);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart(Measure(Triplet(Case.Actual, Case.Duration, Case.Type) +
+                                          Triplet(Case.Actual, Case.Duration, Case.Type),
+                                      6)));
+    TNvMeasure &M = MeasureOf(Fresh, 0, 0);
+    const auto Tuplets = ItemsOf<TNvMark>(M, itTuplet);
+    if (Case.Kind == 0) {
+      EXPECT_TRUE(Tuplets.empty());
+    } else {
+      ASSERT_FALSE(Tuplets.empty());
+      EXPECT_EQ(Tuplets[0]->Kind(), Case.Kind);
+      EXPECT_EQ(Tuplets[0]->Words().size(), static_cast<size_t>(Case.Kind));
+    }
+    const auto Notes = NotesOf(M);
+    if (!Notes.empty()) {
+      EXPECT_EQ(Notes[0]->Length(), Case.FirstLength);
+    }
+  }
+}
+
+// Voice and staff numbers beyond the nibbles of the records are clamped.
+TEST_F(XmlImportWalk, VoiceAndStaffNumbersAreClamped)
+{
+  TNvMeasure &M =
+      Import(OnePart(Measure(Note("C", 4, 1, "quarter", "<voice>0</voice><staff>0</staff>") +
+                             Note("D", 4, 1, "quarter", "<voice>40</voice><staff>99</staff>"))));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 2u);
+  EXPECT_EQ(StaffOfByte(Notes[0]->StaffVoice()), 0);
+  EXPECT_EQ(StaffOfByte(Notes[1]->StaffVoice()), 15);
+  const TNvPart &Part = *Score.GetPiece(0)->GetPart(0);
+  EXPECT_EQ(Part.StaffCount(), 16);
+  EXPECT_EQ(Part.GetStaff(15)->VoiceCount(), 1);
+}
+
+TEST_F(XmlImportWalk, SlursPairByNumber)
+{
+  const auto Slur = [](const char *Type, int Number) {
+    return "<notations><slur type=\"" + std::string(Type) + "\" number=\"" +
+           std::to_string(Number) + "\"/></notations>";
+  };
+  TNvMeasure &M = Import(OnePart(Measure(
+      Note("C", 4, 1, "quarter", Slur("start", 1)) + Note("D", 4, 1, "quarter", Slur("start", 2)) +
+      Note("E", 4, 1, "quarter", Slur("stop", 1)) + Note("F", 4, 1, "quarter", Slur("stop", 2)))));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  const auto First = AttachedOf<TNvLiga>(*Notes[0], itLiga);
+  const auto Second = AttachedOf<TNvLiga>(*Notes[1], itLiga);
+  ASSERT_EQ(First.size(), 1u);
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(First[0]->Span(), 256);
+  EXPECT_EQ(Second[0]->Span(), 256);
+  EXPECT_TRUE(AttachedOf(*Notes[2], itLiga).empty());
+
+  // A stop read before its start (a slur back from a later voice) waits for
+  // the start note, which takes it.
+  TNvScore Reversed;
+  ImportText(Reversed,
+             OnePart(Measure(Note("C", 4, 2, "half", Slur("stop", 1)) +
+                             "<backup><duration>2</duration></backup>" +
+                             Note("G", 4, 2, "half", "<voice>2</voice>" + Slur("start", 1)))));
+  const auto Late = NotesOf(MeasureOf(Reversed, 0, 0));
+  ASSERT_EQ(Late.size(), 2u);
+  EXPECT_TRUE(AttachedOf(*Late[0], itLiga).empty());
+  const auto Taken = AttachedOf<TNvLiga>(*Late[1], itLiga);
+  ASSERT_EQ(Taken.size(), 1u);
+  EXPECT_FALSE(Taken[0]->Flags() & TNvLiga::lfTie);
+}
+
+TEST_F(XmlImportWalk, TablatureStringsAndTuning)
+{
+  TNvMeasure &M = Import(OnePart(Measure(
+      "<attributes><staff-details><staff-lines>6</staff-lines>"
+      "<staff-tuning "
+      "line=\"1\"><tuning-step>E</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>"
+      "<staff-tuning "
+      "line=\"6\"><tuning-step>E</tuning-step><tuning-octave>4</tuning-octave></staff-tuning>"
+      "<staff-tuning "
+      "line=\"0\"><tuning-step>A</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>"
+      "<staff-tuning "
+      "line=\"30\"><tuning-step>A</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>"
+      "</staff-details></attributes>" +
+      Note("E", 4, 1, "quarter",
+           "<notations><technical><string>1</string><fret>0</fret></technical></notations>") +
+      Note("E", 2, 1, "quarter",
+           "<notations><technical><string>6</string><fret>3</fret></technical></notations>") +
+      Note("E", 2, 1, "quarter",
+           "<notations><technical><string>7</string></technical></notations>"))));
+  const TNvStaff &Staff = *Score.GetPiece(0)->GetPart(0)->GetStaff(0);
+  EXPECT_EQ(Staff.LineCount(), 6);
+  EXPECT_EQ(Staff.Tablature(), 1);
+  // Open strings as MIDI keys: E2 is 40, E4 64; lines outside the table
+  // are skipped.
+  std::array<uint8_t, TNvStaff::MaxStrings> Tuning{};
+  Tuning[0] = 40;
+  Tuning[5] = 64;
+  EXPECT_EQ(Staff.Tuning(), Tuning);
+  // String 1 (the highest) stands on the top line, string 6 on the bottom.
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 3u);
+  EXPECT_EQ(Notes[0]->TabString(), 5);
+  EXPECT_EQ(Notes[0]->TabFret(), 1);
+  EXPECT_EQ(Notes[1]->TabString(), 0);
+  EXPECT_EQ(Notes[1]->TabFret(), 4);
+  // A string beyond the staff is not taken: the layout chooses one (the
+  // open lowest string for E2).
+  EXPECT_EQ(Notes[2]->TabString(), 0);
+  EXPECT_EQ(Notes[2]->TabFret(), 1);
+}
+
+TEST_F(XmlImportWalk, DirectionsInTheMeasure)
+{
+  TNvMeasure &M = Import(OnePart(Measure(
+      "<direction><direction-type><pedal type=\"start\"/></direction-type><sound "
+      "tempo=\"96\"/></direction>" +
+      Note("C", 4, 4, "whole",
+           "<notations><ornaments><accidental-mark>flat</accidental-mark></ornaments>"
+           "<articulations><staccato/><accent/></articulations><fermata type=\"inverted\"/>"
+           "<arpeggiate/></notations>") +
+      "<direction placement=\"above\"><direction-type><pedal type=\"stop\"/></direction-type>"
+      "<sound tempo=\"112.5\"/></direction>")));
+  EXPECT_EQ(Score.GetPiece(0)->Tempo(), 96);
+  const auto Pedals = ItemsOf<TNvMark>(M, itPedal);
+  ASSERT_EQ(Pedals.size(), 2u);
+  EXPECT_EQ(Pedals[0]->Kind(), 0);
+  EXPECT_EQ(Pedals[0]->Start(), 0);
+  // At the very end of the measure a pedal stands on its last tick.
+  EXPECT_EQ(Pedals[1]->Kind(), 1);
+  EXPECT_EQ(Pedals[1]->Start(), 511);
+  EXPECT_EQ(Pedals[1]->YOffset(), 0);
+  // A later tempo is a mark of the column, the decimal rounded.
+  const auto Tempos = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itTempo);
+  ASSERT_EQ(Tempos.size(), 1u);
+  EXPECT_EQ(Tempos[0]->Value(), 112);
+  const auto Texts = ItemsOf<TNvLyric>(M, itWords);
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0]->Lines().Strings(0), "@");
+  EXPECT_EQ(Texts[0]->FontName(), Score.CurrentMusicFont());
+  EXPECT_EQ(Texts[0]->FontSize(), 18);
+  EXPECT_EQ(ItemsOf(M, itStaccato).size(), 1u);
+  const auto Accents = ItemsOf<TNvMark>(M, itAccent);
+  ASSERT_EQ(Accents.size(), 1u);
+  EXPECT_EQ(Accents[0]->Kind(), 3);
+  EXPECT_EQ(Accents[0]->Flags() & 16, 16);
+  const auto Fermatas = ItemsOf<TNvMark>(M, itFermata);
+  ASSERT_EQ(Fermatas.size(), 1u);
+  EXPECT_EQ(Fermatas[0]->Kind(), 1);
+  EXPECT_EQ(ItemsOf<TNvMark>(M, itArpeggio).at(0)->Value(), 4);
+}
+
+TEST_F(XmlImportWalk, ChordSymbols)
+{
+  const auto Harmony = [](const std::string &Inner) {
+    return "<harmony>" + Inner + "</harmony>" + Note("C", 4, 1, "quarter");
+  };
+  TNvMeasure &M = Import(OnePart(
+      Measure(Harmony("<root><root-step>C</root-step></root><kind>minor-seventh</kind>") +
+              Harmony("<root><root-step>E</root-step><root-alter>-1</root-alter></root><kind "
+                      "text=\"+\">augmented</kind>") +
+              Harmony("<root><root-step>G</root-step></root><kind>major</kind>"
+                      "<bass><bass-step>B</bass-step><bass-alter>1</bass-alter></bass>") +
+              // A harmony without a root makes no chord symbol.
+              Harmony("<function>V</function><kind>dominant</kind>"))));
+  const auto Chords = ItemsOf<TNvChord>(M, itChord);
+  ASSERT_EQ(Chords.size(), 3u);
+  EXPECT_EQ(Chords[0]->Structure(), (std::vector<uint8_t>{3, 0, 0, 32, 18}));
+  EXPECT_TRUE(Chords[0]->Runs().empty());
+  EXPECT_EQ(Chords[0]->YOffset(), -128);
+  EXPECT_EQ(Chords[1]->Structure(), (std::vector<uint8_t>{1, 0, 2 | 32 | 16}));
+  ASSERT_EQ(Chords[1]->Runs().size(), 1u);
+  EXPECT_EQ(Chords[1]->Runs()[0].Text, "+");
+  EXPECT_EQ(Chords[1]->Start(), 128);
+  EXPECT_EQ(Chords[2]->Structure(), (std::vector<uint8_t>{3, 1, 4, 48, 16, 6 | 16}));
+}
+
+// Barlines of the first part only; a plain style or a volta makes none.
+TEST_F(XmlImportWalk, Barlines)
+{
+  struct TCase
+  {
+    const char *Barline;
+    uint8_t Type; // 0 none
+    int Start;
+  };
+  const TCase Cases[] = {
+      {"<bar-style>regular</bar-style>", 0, 0},
+      {"<bar-style>light-light</bar-style>", itDoubleBar, 512},
+      {"<bar-style>heavy-light</bar-style><repeat direction=\"forward\"/>", itRepeatStart, 0},
+      {"<bar-style>regular</bar-style><repeat direction=\"backward\"/>", itRepeatEnd, 512},
+      {"<ending number=\"1\" type=\"start\"/>", 0, 0},
+      {"<bar-style>heavy-light</bar-style>", itHeavyLightBar, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Barline);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart(Measure(std::string("<barline location=\"left\">") + Case.Barline +
+                                      "</barline>")));
+    std::vector<TNvItem *> Bars;
+    for (TNvItem *Item : Fresh.GetPiece(0)->GetColumn(0)->Items())
+      if (Item->ItemType() >= itRepeatStart && Item->ItemType() <= itHeavyLightBar)
+        Bars.push_back(Item);
+    if (Case.Type == 0) {
+      EXPECT_TRUE(Bars.empty());
+      continue;
+    }
+    ASSERT_EQ(Bars.size(), 1u);
+    EXPECT_EQ(Bars[0]->ItemType(), Case.Type);
+    EXPECT_EQ(static_cast<TNvMark *>(Bars[0])->Start(), Case.Start);
+  }
+}
+
+// Attribute values in single quotes keep their parts apart.
+TEST_F(XmlImportWalk, SingleQuotedIdentifiers)
+{
+  ImportText(Score, "<?xml version='1.0'?><score-partwise><part-list>"
+                    "<score-part id='A'><part-name>a</part-name></score-part>"
+                    "<score-part id='B'><part-name>b</part-name></score-part></part-list>"
+                    "<part id='A'><measure number='1'>" +
+                        Note("C", 4, 1, "quarter") +
+                        "</measure></part><part id='B'><measure number='1'>" +
+                        Note("D", 4, 1, "quarter") + Note("E", 4, 1, "quarter") +
+                        "</measure></part></score-partwise>");
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  ASSERT_EQ(Piece.PartCount(), 2);
+  EXPECT_EQ(Piece.GetPart(0)->MeasureCount(), 1);
+  EXPECT_EQ(Piece.GetPart(1)->MeasureCount(), 1);
+  EXPECT_EQ(NotesOf(MeasureOf(Score, 1, 0)).size(), 2u);
+}
+
+TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
+{
+  const std::string Defaults =
+      "<defaults><scaling><millimeters>6.35</millimeters><tenths>40</tenths></scaling>"
+      "<page-layout><page-height>1760</page-height><page-width>1280</page-width></page-layout>"
+      "<system-layout><system-margins><left-margin>40</left-margin><right-margin>0</right-margin>"
+      "</system-margins><system-distance>120</system-distance></system-layout></defaults>";
+  ImportText(Score, "<?xml version=\"1.0\"?><score-partwise>" + Defaults +
+                        "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">" +
+                        Measure("<attributes><staves>2</staves></attributes>") +
+                        "<measure number=\"2\"><print new-system=\"yes\"><staff-layout "
+                        "number=\"2\"><staff-distance>80</staff-distance></staff-layout></print>"
+                        "</measure></part></score-partwise>");
+  const TNvPage &Page = Score.Page();
+  EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Height), 1760 * 6.35 * 10 / 40);
+  EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Width), 1280 * 6.35 * 10 / 40);
+  EXPECT_DOUBLE_EQ(Score.SystemDistance(), 120 * 6.35 * 10 / 40);
+  const TNvSpacingArrays &Spacing = Score.GetPiece(0)->Spacing();
+  // 40 tenths are 63.5 tenths of a millimetre, 24 pixels, 192 units.
+  ASSERT_EQ(Spacing.SystemIndent.size(), 1u);
+  EXPECT_EQ(Spacing.SystemIndent[0], 192);
+  // The second staff's distance in system 1: staff line 2 x 1 + 1; 80
+  // tenths are 127 tenths of a millimetre, 48 pixels.
+  ASSERT_EQ(Spacing.StaffLineSpace.size(), 4u);
+  EXPECT_EQ(Spacing.StaffLineSpace[3], 48 * 8);
+}
+
+TEST_F(XmlImportWalk, ErrorsOfTheDocument)
+{
+  const std::string NotMusicXML(kNotMusicXML);
+  for (const std::string &Xml :
+       {std::string(), std::string("<score-partwise><part-list/></score-partwise>"),
+        std::string("<?xml version=\"1.0\"?><score-timewise/>"), std::string("garbage")}) {
+    SCOPED_TRACE(Xml);
+    TNvScore Fresh;
+    ExpectError<EMusicXMLError>([&] { ImportText(Fresh, Xml); }, NotMusicXML);
+    EXPECT_EQ(Fresh.PieceCount(), 0);
+  }
+  ExpectError<EConvertError>(
+      [&] {
+        ImportText(Score, "<?xml?><score-partwise><defaults><scaling><millimeters>7,5</millimeters>"
+                          "</scaling></defaults></score-partwise>");
+      },
+      "'7,5' is not a valid floating point value");
+  // A byte-order mark, stray end tags and a measure before any part.
+  TNvScore Odd;
+  ImportText(Odd, "\xEF\xBB\xBF<?xml version=\"1.0\"?></a></b><score-partwise></x>"
+                  "<part id=\"P9\"><measure><note/></measure></part></score-partwise>");
+  ASSERT_EQ(Odd.PieceCount(), 1);
+  EXPECT_EQ(Odd.GetPiece(0)->PartCount(), 0);
+}
+
+} // namespace
+} // namespace nv::test
