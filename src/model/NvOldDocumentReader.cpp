@@ -215,7 +215,7 @@ void TNvOldDocumentReader::ReadHeader()
   if (H > 18)
     Set.SetU8(31, FStream.ReadU8());
   if (H > 19)
-    Set.SetI32(0, FStream.ReadI32());
+    Set.SetI32(0, std::clamp(FStream.ReadI32(), kOldMinScale, kOldMaxScale));
   if (H > 20)
     Set.SetU8(30, FStream.ReadU8());
   if (H > 21) {
@@ -394,8 +394,17 @@ void TNvOldDocumentReader::ReadParts()
   FScore.Changed();
 }
 
+void TNvOldDocumentReader::TakeObject()
+{
+  if (++FObjects > kMaxDocumentObjects) {
+    FBudgetSpent = true;
+    throw Exception(kTooManyObjectsMessage);
+  }
+}
+
 TNvPart *TNvOldDocumentReader::BeginPart()
 {
+  TakeObject();
   TNvPart *Part = FPiece->AddPart();
   FMeasureLengths.resize(size_t(FPiece->PartCount()));
   if (FView)
@@ -428,7 +437,9 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
     try {
       Body(FStream.ReadU16());
     } catch (const Exception &) {
-      // The record is skipped by its length.
+      // The record is skipped by its length; a spent budget ends the load.
+      if (FBudgetSpent)
+        throw;
     }
   }
   FStream.SetPosition(End);
@@ -551,8 +562,10 @@ void TNvOldDocumentReader::ReadPartRecord(TNvPart *&Part)
 
     const uint16_t Columns = ReadCount(2);
     for (uint16_t I = 0; I < Columns; ++I) {
-      while (FPiece->ColumnCount() <= I)
+      while (FPiece->ColumnCount() <= I) {
+        TakeObject();
         FPiece->AddColumn();
+      }
       ReadColumnMarks(*FPiece->GetColumn(I));
     }
     const uint16_t Objects = ReadCount(2);
@@ -583,6 +596,12 @@ void TNvOldDocumentReader::ReadStaves(TNvPart *&Part, const std::vector<uint16_t
         Part->AddMeasure();
       }
     }
+    if (Part->StaffCount() >= kOldMaxStaves) {
+      FRecord.Staves.emplace_back();
+      ReadMarked(kStaffMarker, 4, [](uint16_t) {});
+      continue;
+    }
+    TakeObject();
     TNvStaff *Staff = Part->AddStaff();
     Staff->AddVoice();
     FStaffRecord = int(FRecord.Staves.size());
@@ -652,8 +671,10 @@ void TNvOldDocumentReader::ReadStaffRecord(TNvPart &Part, TNvStaff &Staff)
     Part.ValidateBlock();
     const uint16_t Measures = ReadCount(1);
     for (uint16_t I = 0; I < Measures; ++I) {
-      while (Part.MeasureCount() <= I)
+      while (Part.MeasureCount() <= I) {
+        TakeObject();
         Part.AddMeasure();
+      }
       ReadMeasureRecord(Part, Staff, I);
     }
     if (Measures == 0 && Part.MeasureCount() > 0) {
@@ -942,6 +963,7 @@ void TNvOldDocumentReader::ReadPageObject(TNvItemOwner &PartOwner)
 
 TNvOldBytes TNvOldDocumentReader::ReadBlob()
 {
+  TakeObject();
   const uint8_t N = FStream.ReadU8();
   return TNvOldBytes(FStream.ReadBytes(N));
 }

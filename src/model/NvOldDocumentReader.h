@@ -16,6 +16,8 @@
 //   - Counts are checked against the bytes left; tie targets, staff splits
 //     and voices are checked against what exists.
 //   - Nothing divides by a stored value without checking it.
+//   - Objects are counted against the native reader's budget; a part holds
+//     at most 16 staves and a measure stops taking records at a size.
 //   - The view state goes to the active view (read past without one); the
 //     zoom and tempo scale are brought into the view's ranges.
 // The caller (the native reader) holds the update lock and reports what
@@ -56,6 +58,15 @@ inline constexpr int kOldMinZoom = 25;
 inline constexpr int kOldMaxZoom = 975;
 inline constexpr int kOldMinTempoScale = 10;
 inline constexpr int kOldMaxTempoScale = 1000;
+// The layout's scale in percent: a stored one is kept within these.
+inline constexpr int32_t kOldMinScale = 10;
+inline constexpr int32_t kOldMaxScale = 1000;
+// A staff is addressed by a nibble: staff records beyond this in one part
+// are read past.
+inline constexpr int kOldMaxStaves = 16;
+// A measure that holds this many items takes no more measure records: the
+// engine's rules cost the square of a measure's items.
+inline constexpr int kOldMaxMeasureItems = 4096;
 
 // The bytes of one byte-counted record; fields beyond them read 0.
 class TNvOldBytes
@@ -170,6 +181,9 @@ private:
   template <class T> T *Make(uint8_t Type, TNvItemOwner &Owner);
   TNvMark *MakeMark(uint8_t Type, TNvItemOwner &Owner);
   void Notify(TNvPart &Part);
+  // One more object (part, staff, measure, column or item record); raises
+  // (and remembers) when the document's budget is spent.
+  void TakeObject();
   int MeasureLength(const TNvPart &Part, int Index) const;
 
   TNvScore &FScore;
@@ -192,6 +206,8 @@ private:
   // A record ran past the end of its enclosing record or of the file: the
   // document is cut short (what was read stays, the load says so).
   bool FCut = false;
+  int64_t FObjects = 0;
+  bool FBudgetSpent = false;
   // The staff record being read: index in FRecord.Staves.
   int FStaffRecord = 0;
 };

@@ -173,6 +173,8 @@ void TNvOldDocumentReader::ReadMeasureRecord(TNvPart &Part, TNvStaff &Staff, int
   if (Notes.size() <= size_t(Index))
     Notes.resize(size_t(Index) + 1);
   ReadMarked(kMeasureMarker, 2, [&](uint16_t M) {
+    if (Measure.ItemCount() >= kOldMaxMeasureItems)
+      throw ERecordError("Measure too large");
     TNvListSuspension Suspend(Measure.Items());
     ReadMeasureSignatures(Measure, Staff.GetIndex(), M);
     if (FVersion >= 853) {
