@@ -2,9 +2,6 @@
 // checked-in expected text; every item class the factory makes has its own
 // dumper; payloads appear as size and hash; an item of a class without a
 // dumper shows its record.
-//
-// After a deliberate change of the dump, NV_UPDATE_EXPECTED=1 rewrites the
-// expected files from the current output (review the diff before committing).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,33 +27,13 @@
 #include "model/NvUserSymbols.h"
 #include "nvtool/JsonWriter.h"
 #include "nvtool/ModelDump.h"
+#include "tools/ExpectedFile.h"
 #include "support/PageItemWriters.h"
 #include "support/PictureWriter.h"
 #include "support/RecordWriter.h"
 
 namespace nv::tool {
 namespace {
-
-std::filesystem::path ExpectedPath(const std::string &Name)
-{
-  return std::filesystem::path(__FILE__).parent_path() / "expected" / Name;
-}
-
-// Compares Actual with the expected file, or rewrites the file on request.
-void ExpectMatchesFile(const std::string &Actual, const std::string &Name)
-{
-  const std::filesystem::path Path = ExpectedPath(Name);
-  const char *Update = std::getenv("NV_UPDATE_EXPECTED");
-  if (Update && std::string(Update) == "1") {
-    std::ofstream(Path, std::ios::binary) << Actual;
-    GTEST_SKIP() << "rewrote " << Path;
-  }
-  std::ifstream In(Path, std::ios::binary);
-  ASSERT_TRUE(In) << "missing expected file " << Path;
-  std::stringstream Expected;
-  Expected << In.rdbuf();
-  EXPECT_EQ(Actual, Expected.str()) << "the dump differs from " << Path;
-}
 
 template <class T> T *Make(uint8_t Type, TNvItemOwner *Owner)
 {
