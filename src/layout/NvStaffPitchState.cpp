@@ -7,87 +7,21 @@
 
 namespace nv {
 
-namespace {
-
-constexpr int kOctaves = kPitchIndexCount / 7;
-// Steps in the order keys take them: sharps F C G D A E B, flats B E A D G C F.
-constexpr std::array<int, 7> kSharpOrder = {3, 0, 4, 1, 5, 2, 6};
-constexpr std::array<int, 7> kFlatOrder = {6, 2, 5, 1, 4, 0, 3};
-
-// The alteration that an accidental code of a custom key's word gives
-// (the codes of custom keys are those of note accidentals plus one).
-int CustomKeyAlteration(int Code)
-{
-  switch (Code) {
-  case 1:
-  case 102:
-  case 104:
-  case 134:
-  case 136:
-  case 138:
-    return -1;
-  case 2:
-    return -2;
-  case 3:
-  case 103:
-  case 105:
-  case 135:
-  case 137:
-  case 139:
-    return 1;
-  case 4:
-    return 2;
-  default: // 5 natural, 0 and the rest: no alteration
-    return 0;
-  }
-}
-
-} // namespace
-
 int PitchIndex(uint8_t Pitch)
 {
   const uint8_t Clamped = ClampPitch(Pitch);
-  return (Clamped >> 4) * 7 + (Clamped & 0x0F);
+  return (Clamped >> 4) * kKeySteps + (Clamped & 0x0F);
 }
 
-void TNvStaffPitchState::Clear()
+int PitchAlteration(const TNvPitchState &State, int Index)
 {
-  Steps.fill(0);
-  Pitches.fill(0);
+  return Index >= 0 && Index < kPitchIndexes ? State[static_cast<size_t>(kKeySteps + Index)] : 0;
 }
 
-int TNvStaffPitchState::At(int Index) const
+void SetPitchAlteration(TNvPitchState &State, int Index, int Alteration)
 {
-  return Index >= 0 && Index < kPitchIndexCount ? Pitches[static_cast<size_t>(Index)] : 0;
-}
-
-void TNvStaffPitchState::Set(int Index, int Alteration)
-{
-  if (Index >= 0 && Index < kPitchIndexCount)
-    Pitches[static_cast<size_t>(Index)] = static_cast<int16_t>(Alteration);
-}
-
-void ApplyKeyToSteps(uint8_t KeyCode, std::span<const uint16_t> CustomWords,
-                     TNvStaffPitchState &State)
-{
-  State.Steps.fill(0);
-  if (KeyCode >= 1 && KeyCode <= 7) {
-    for (int I = 0; I < KeyCode; ++I)
-      State.Steps[static_cast<size_t>(kSharpOrder[static_cast<size_t>(I)])] = 1;
-  } else if (KeyCode >= 11 && KeyCode <= 17) {
-    for (int I = 0; I < KeyCode - 10; ++I)
-      State.Steps[static_cast<size_t>(kFlatOrder[static_cast<size_t>(I)])] = -1;
-  } else if (KeyCode == kCustomKey) {
-    for (size_t W = 0; W < CustomWords.size() && W < 7; ++W) {
-      const int Step = (CustomWords[W] >> 8) & 0x0F;
-      if (Step < 7)
-        State.Steps[static_cast<size_t>(Step)] =
-            static_cast<int16_t>(CustomKeyAlteration(CustomWords[W] & 0xFF));
-    }
-  }
-  for (int Octave = 0; Octave < kOctaves; ++Octave)
-    std::copy(State.Steps.begin(), State.Steps.end(),
-              State.Pitches.begin() + static_cast<std::ptrdiff_t>(Octave * 7));
+  if (Index >= 0 && Index < kPitchIndexes)
+    State[static_cast<size_t>(kKeySteps + Index)] = static_cast<int16_t>(Alteration);
 }
 
 uint8_t AlterationByte(int Alteration, bool Written)
@@ -136,7 +70,7 @@ TNvAccidentalEffect AccidentalEffect(uint8_t Code)
   }
 }
 
-void TNvNoteAlteration::Apply(uint8_t Code, TNvStaffPitchState &State, int Index)
+void TNvNoteAlteration::Apply(uint8_t Code, TNvPitchState &State, int Index)
 {
   const TNvAccidentalEffect Effect = AccidentalEffect(Code);
   switch (Effect.Kind) {
@@ -144,9 +78,9 @@ void TNvNoteAlteration::Apply(uint8_t Code, TNvStaffPitchState &State, int Index
     return;
   case TNvAccidentalEffect::Relative:
     Own += Effect.Step;
-    if (State.At(Index) != 0) {
+    if (PitchAlteration(State, Index) != 0) {
       A = Effect.Step;
-      State.Set(Index, 0);
+      SetPitchAlteration(State, Index, 0);
     } else {
       A += Effect.Step;
     }

@@ -1,8 +1,10 @@
-// The staff pitch state of the part-column walk: which alteration is in
-// force on every step and every diatonic pitch of one staff while its
-// measure is laid out, and the rules that change it - key signatures and the
-// accidentals written on notes - with the sounding key and the staff
-// position that follow from a pitch byte.
+// The rules of the staff pitch state of the part-column walk: which
+// alteration is in force on every diatonic pitch of one staff while its
+// measure is laid out, how the accidentals written on notes change it, and
+// the sounding key and staff position that follow from a pitch byte. The
+// state itself is the column build's (TNvPitchState in NvColumnBuild.h: the
+// 7 key steps, then one alteration per diatonic index of octaves 0-8), which
+// its key signatures set (TNvColumnBuild::ApplyKeyToSteps).
 //
 // A pitch byte is octave x 16 + step (0 C .. 6 B); its diatonic index is
 // octave x 7 + step. Every index and code taken from an item is checked
@@ -10,43 +12,20 @@
 // or write outside a table.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
+
+#include "layout/NvColumnBuild.h"
 
 namespace nv {
-
-// Semitones of the steps C D E F G A B above C.
-inline constexpr std::array<int, 7> kStepSemitones = {0, 2, 4, 5, 7, 9, 11};
-// Diatonic indexes that the pitch table holds: octaves 0-8.
-inline constexpr int kPitchIndexCount = 63;
-// Key codes: 1-7 sharps, 11-17 flats, 20 a custom key of seven words.
-inline constexpr uint8_t kCustomKey = 20;
 
 // Octave x 7 + step of a pitch byte, with step and octave clamped into the
 // notation tables (steps 0-6, octaves 0-8).
 int PitchIndex(uint8_t Pitch);
 
-// The alterations in force on one staff.
-struct TNvStaffPitchState
-{
-  std::array<int16_t, 7> Steps{};                  // of the key in force, C..B
-  std::array<int16_t, kPitchIndexCount> Pitches{}; // per diatonic index, key plus accidentals
-
-  // Every entry 0 (C major, no accidental).
-  void Clear();
-  // The alteration at a diatonic index; 0 outside the table.
-  int At(int Index) const;
-  // Sets it; an index outside the table changes nothing.
-  void Set(int Index, int Alteration);
-};
-
-// Sets the seven key steps of a key code (its custom words for code 20) and
-// copies them over every octave of the pitch table, which drops the
-// accidentals of the measure so far. Steps the key does not alter are 0, so
-// a key change inside a measure leaves nothing of the previous key.
-void ApplyKeyToSteps(uint8_t KeyCode, std::span<const uint16_t> CustomWords,
-                     TNvStaffPitchState &State);
+// The alteration at a diatonic index; 0 outside the table.
+int PitchAlteration(const TNvPitchState &State, int Index);
+// Sets it; an index outside the table changes nothing.
+void SetPitchAlteration(TNvPitchState &State, int Index, int Alteration);
 
 // --- Accidentals written on notes ---
 
@@ -74,8 +53,8 @@ struct TNvAccidentalEffect
 TNvAccidentalEffect AccidentalEffect(uint8_t Code);
 
 // The alteration of one note while its accidentals are walked: A starts as
-// the state's entry for the note's pitch index (0 on tablature staves), and
-// the note's own alteration (the alteration byte) starts at none.
+// the state's entry for the note's pitch index, the note's own alteration
+// (its alteration byte) at none.
 struct TNvNoteAlteration
 {
   int A = 0;   // the alteration the note sounds with
@@ -83,10 +62,10 @@ struct TNvNoteAlteration
   bool Written = false;
 
   // Applies one accidental code. A relative sign replaces an alteration
-  // that the key or an earlier accidental put on the pitch (clearing that
-  // entry of State) and adds to one that the note itself made, so two flats
-  // on one note give -2; an absolute sign sets both.
-  void Apply(uint8_t Code, TNvStaffPitchState &State, int Index);
+  // that the key or an earlier note put on the pitch (clearing that entry
+  // of State) and adds to one that the note itself made, so two flats on
+  // one note give -2; an absolute sign sets both.
+  void Apply(uint8_t Code, TNvPitchState &State, int Index);
   uint8_t Byte() const { return AlterationByte(Own, Written); }
 };
 

@@ -1,8 +1,7 @@
-// The staff pitch state: key signatures over the steps and octaves, the
-// accidental rules of a note, staff positions and sounding keys.
+// The staff pitch state: the accidental rules of a note, staff positions and
+// sounding keys.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,63 +15,14 @@ using test::MakePitch;
 
 constexpr int C = 0, D = 1, E = 2, F = 3, G = 4, A = 5, B = 6;
 
-std::array<int16_t, 7> StepsOf(uint8_t Code, std::vector<uint16_t> Words = {})
-{
-  TNvStaffPitchState State;
-  ApplyKeyToSteps(Code, Words, State);
-  return State.Steps;
-}
-
-TEST(StaffPitchState, KeysAlterTheirStepsInOrder)
-{
-  EXPECT_EQ(StepsOf(0), (std::array<int16_t, 7>{0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(StepsOf(1), (std::array<int16_t, 7>{0, 0, 0, 1, 0, 0, 0})); // G: F#
-  EXPECT_EQ(StepsOf(2), (std::array<int16_t, 7>{1, 0, 0, 1, 0, 0, 0})); // D: F# C#
-  EXPECT_EQ(StepsOf(7), (std::array<int16_t, 7>{1, 1, 1, 1, 1, 1, 1}));
-  EXPECT_EQ(StepsOf(11), (std::array<int16_t, 7>{0, 0, 0, 0, 0, 0, -1}));   // F: Bb
-  EXPECT_EQ(StepsOf(13), (std::array<int16_t, 7>{0, 0, -1, 0, 0, -1, -1})); // Eb
-  // Codes that name no key alter nothing.
-  EXPECT_EQ(StepsOf(8), StepsOf(0));
-  EXPECT_EQ(StepsOf(18), StepsOf(0));
-  EXPECT_EQ(StepsOf(255), StepsOf(0));
-}
-
-TEST(StaffPitchState, CustomKeyWordsGiveStepAndSign)
-{
-  // Low byte the accidental code, bits 8-11 the step.
-  const std::vector<uint16_t> Words = {
-      uint16_t(F << 8 | 3), uint16_t(B << 8 | 1),   uint16_t(E << 8 | 2), uint16_t(C << 8 | 4),
-      uint16_t(G << 8 | 5), uint16_t(A << 8 | 137), uint16_t(15 << 8 | 3)}; // step 15: none
-  EXPECT_EQ(StepsOf(kCustomKey, Words), (std::array<int16_t, 7>{2, 0, -2, 1, 0, 1, -1}));
-  // Fewer words than seven are read as far as they go.
-  EXPECT_EQ(StepsOf(kCustomKey, {uint16_t(D << 8 | 3)}),
-            (std::array<int16_t, 7>{0, 1, 0, 0, 0, 0, 0}));
-}
-
-TEST(StaffPitchState, AKeyCoversEveryOctaveAndReplacesTheOneBefore)
-{
-  TNvStaffPitchState State;
-  ApplyKeyToSteps(2, {}, State); // D major
-  for (int Octave = 0; Octave < 9; ++Octave) {
-    EXPECT_EQ(State.At(Octave * 7 + F), 1);
-    EXPECT_EQ(State.At(Octave * 7 + C), 1);
-  }
-  State.Set(5 * 7 + G, -1); // an accidental in the measure
-  ApplyKeyToSteps(11, {}, State);
-  EXPECT_EQ(State.At(5 * 7 + F), 0); // nothing of D major is left
-  EXPECT_EQ(State.At(5 * 7 + C), 0);
-  EXPECT_EQ(State.At(5 * 7 + G), 0);
-  EXPECT_EQ(State.At(5 * 7 + B), -1);
-}
-
 TEST(StaffPitchState, IndexesOutsideThePitchTableAreIgnored)
 {
-  TNvStaffPitchState State;
-  State.Set(-1, 5);
-  State.Set(kPitchIndexCount, 5);
-  EXPECT_EQ(State.At(-1), 0);
-  EXPECT_EQ(State.At(kPitchIndexCount), 0);
-  EXPECT_EQ(State.At(1000), 0);
+  TNvPitchState State{};
+  SetPitchAlteration(State, -1, 5);
+  SetPitchAlteration(State, kPitchIndexes, 5);
+  EXPECT_EQ(State, TNvPitchState{});
+  EXPECT_EQ(PitchAlteration(State, -1), 0);
+  EXPECT_EQ(PitchAlteration(State, 1000), 0);
   // A damaged pitch byte (step 9, octave 15) is clamped into the tables.
   EXPECT_EQ(PitchIndex(0xF9), 8 * 7 + 6);
 }
@@ -109,15 +59,15 @@ TEST(StaffPitchState, AccidentalsOfANote)
   const int Index = 5 * 7 + F;
   for (const AccidentalCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TNvStaffPitchState State;
-    State.Set(Index, Case.KeyEntry);
+    TNvPitchState State{};
+    SetPitchAlteration(State, Index, Case.KeyEntry);
     TNvNoteAlteration Alteration;
-    Alteration.A = State.At(Index);
+    Alteration.A = PitchAlteration(State, Index);
     for (uint8_t Code : Case.Codes)
       Alteration.Apply(Code, State, Index);
-    State.Set(Index, Alteration.A);
+    SetPitchAlteration(State, Index, Alteration.A);
     EXPECT_EQ(Alteration.A, Case.A);
-    EXPECT_EQ(State.At(Index), Case.EntryAfter);
+    EXPECT_EQ(PitchAlteration(State, Index), Case.EntryAfter);
     EXPECT_EQ(Alteration.Byte(), Case.Byte);
     EXPECT_EQ(AlterationOfByte(Alteration.Byte()), AlterationOfByte(Case.Byte));
   }
