@@ -25,6 +25,9 @@ using TToolCommand = int (*)(const TToolArgs &Args, std::ostream &Out, std::ostr
 
 // nvtool dump FILE: the model of the document as JSON (ModelDump.h).
 int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+// nvtool layout FILE: the measure columns of the laid-out document as JSON
+// (LayoutDump.h).
+int RunLayout(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 
 // Loads a document into Score as the program does (TNvScore::LoadFromFile):
 // a file that cannot be opened or read raises an error that says why.

@@ -23,6 +23,7 @@ struct TCommand
 
 const TCommand kCommands[] = {
     {"dump", "FILE", "print the model of a document as JSON", RunDump},
+    {"layout", "FILE", "print the measure columns of a laid-out document as JSON", RunLayout},
 };
 
 void Usage(std::ostream &Out)
