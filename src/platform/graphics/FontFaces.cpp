@@ -17,11 +17,12 @@
 #include <optional>
 
 // The toolkit's font database keeps fontconfig's configuration and pattern
-// caches for the whole run in blocks that LeakSanitizer cannot reach; they are
-// not ours to free. (One definition for the program: add patterns here.)
+// caches for the whole run in blocks that LeakSanitizer cannot reach, and its
+// X platform keeps a D-Bus connection the same way; they are not ours to free. (One definition for the program: add patterns here.)
 extern "C" const char *__lsan_default_suppressions()
 {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
 }
 
 namespace nv {
