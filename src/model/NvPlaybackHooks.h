@@ -48,6 +48,7 @@ struct TNvPlayEntry
   int FromTick = 0;       // first tick played
   int ToTick = 0;         // tick after the last one played
   double StartTime = 0.0; // milliseconds from the start of the piece
+  uint8_t Pass = 0;       // low byte of the repeat pass when appended (playback)
 };
 
 // A piece's play order: the entries and how many of them are in use (the
@@ -56,6 +57,12 @@ struct TNvPlayOrder
 {
   std::vector<TNvPlayEntry> Entries;
   int InUse = 0;
+  // Written by playback: when the piece's turn came and when it ends
+  // (milliseconds from the start of the score); whether unfolding stopped at
+  // the entry cap.
+  double StartTime = 0.0;
+  double EndTime = 0.0;
+  bool Truncated = false;
 };
 
 // A bank word of a part or voice: bit 15 set - a bank-select high byte in
@@ -73,5 +80,14 @@ constexpr TNvBankSelect DecodeBank(uint16_t Word)
   return TNvBankSelect{(Word & 0x8000) != 0, static_cast<uint8_t>((Word >> 8) & 0x7F),
                        (Word & 0x0080) != 0, static_cast<uint8_t>(Word & 0x7F)};
 }
+
+// --- The playback subsystem's hooks (src/playback) ---
+// Every program that links the engine installs them as the default at start,
+// so every score uses them unless given others.
+INvPlaybackHooks &PlaybackEngineHooks();
+namespace detail {
+inline const bool PlaybackEngineInstalled =
+    (SetDefaultPlaybackHooks(&PlaybackEngineHooks()), true);
+} // namespace detail
 
 } // namespace nv

@@ -1,0 +1,249 @@
+// The dynamics tables and the velocities read from them.
+//
+// The column builder lists the marks that change a part's level as the
+// column's events; here they get their start and end levels and spans, in
+// column order, and VelocityAt reads them back: a step, a linear ramp over
+// a hairpin's span (across columns), or a point entry of an accent.
+#include "playback/NvDynamics.h"
+
+#include <algorithm>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "playback/NvScoreWalk.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kLastLevelKind = 12;
+constexpr int kLastHairpinKind = 51;
+constexpr int kCrescendoKind = 50;
+constexpr int kLastAccentKind = 3;
+constexpr int kSlurQuestion = 30;
+constexpr int kTermsKind = 1;
+
+// The piece's column records (the model offers the list only to writers).
+const std::vector<TNvCalcColumn *> &RecordsOf(const TNvPiece &Piece)
+{
+  return const_cast<TNvPiece &>(Piece).ColumnRecords();
+}
+
+// The columns with current records: those placed by pagination, or the
+// built ones where pagination has placed none.
+int LaidOutColumns(const TNvPiece &Piece)
+{
+  const int Count = Piece.PlacedColumns > 0 ? Piece.PlacedColumns : Piece.BuiltColumns;
+  return std::clamp(Count, 0, static_cast<int>(RecordsOf(Piece).size()));
+}
+
+const TNvCalcColumn *ColumnAt(const TNvPiece &Piece, int Index)
+{
+  return Index >= 0 && Index < LaidOutColumns(Piece) ? RecordsOf(Piece)[static_cast<size_t>(Index)]
+                                                     : nullptr;
+}
+
+int Ask(TNvScore &Score, TObject *Sender, int ItemType, int Kind, int Default)
+{
+  return Score.OnGetDinamics ? Score.OnGetDinamics(Sender, ItemType, Kind) : Default;
+}
+
+// A change of the level by Amount from the entry's tick to the column's end.
+void Relative(TNvColumnEvent &Event, const TNvCalcColumn &Column, int &Level, int Amount)
+{
+  Event.Level1 = static_cast<uint8_t>(Level);
+  Level = ClampVelocity(Level + Amount);
+  Event.Level2 = static_cast<uint8_t>(Level);
+  Event.Value = static_cast<uint16_t>(std::max(0, Column.Length - Event.Tick));
+}
+void Absolute(TNvColumnEvent &Event, int &Level, int Value)
+{
+  Level = ClampVelocity(Value);
+  Event.Level1 = Event.Level2 = static_cast<uint8_t>(Level);
+  Event.Value = 0;
+}
+void Instruction(TNvColumnEvent &Event, const TNvCalcColumn &Column, int &Level,
+                 const TNvPlayInstruction &P)
+{
+  // The value word is a signed change for relative instructions.
+  const int Value = static_cast<int16_t>(P.Value);
+  if (P.Target != 0)
+    Relative(Event, Column, Level, Value);
+  else
+    Absolute(Event, Level, Value);
+}
+
+void BuildEntry(TNvScore &Score, TNvPiece &Piece, const TNvCalcColumn &Column,
+                TNvColumnEvent &Event, int &Level)
+{
+  TNvItem *Item = Event.Item;
+  if (!Item)
+    return;
+  switch (Item->ItemType()) {
+  case itWords: {
+    auto *Words = dynamic_cast<TNvLyric *>(Item);
+    if (!Words)
+      return;
+    if (const TNvPlayInstruction *P = Words->PlayInstruction()) {
+      Instruction(Event, Column, Level, *P);
+    } else if (Score.OnGetTerms && Words->Lines().Count() > 0) {
+      int Value1 = 0, Value2 = 0;
+      std::string Data;
+      if (Score.OnGetTerms(&Piece, kTermsKind, &Words->Lines(), Value1, Value2, Data) == 0)
+        Event.State = 1;
+      else if (Value2 != 0)
+        Relative(Event, Column, Level, Value1);
+      else
+        Absolute(Event, Level, Value1);
+    }
+    return;
+  }
+  case itUserSymbol:
+    if (auto *Symbol = dynamic_cast<TNvMark *>(Item))
+      if (const TNvPlayInstruction *P = Symbol->PlayInstruction())
+        Instruction(Event, Column, Level, *P);
+    return;
+  case itDynamics: {
+    auto *Mark = dynamic_cast<TNvMark *>(Item);
+    if (!Mark)
+      return;
+    const int Kind = Mark->Kind();
+    if (Kind <= kLastLevelKind) {
+      if (Score.OnGetDinamics)
+        Absolute(Event, Level, Score.OnGetDinamics(&Piece, itDynamics, Kind));
+    } else if (Kind <= kLastHairpinKind) {
+      const int Amount = Ask(Score, &Piece, itDynamics, Kind, 0);
+      Event.Level1 = static_cast<uint8_t>(Level);
+      Level = ClampVelocity(Kind == kCrescendoKind ? Level + Amount : Level - Amount);
+      Event.Level2 = static_cast<uint8_t>(Level);
+      Event.Value = Mark->Value();
+    }
+    return;
+  }
+  case itAccent: {
+    auto *Mark = dynamic_cast<TNvMark *>(Item);
+    if (!Mark || Mark->Kind() > kLastAccentKind)
+      return;
+    const int Amount = Ask(Score, &Piece, itAccent, Mark->Kind(), 0);
+    Event.Level1 = Event.Level2 = static_cast<uint8_t>(ClampVelocity(Level + Amount));
+    Event.Value = 0;
+    Event.Flag = 1; // an accent acts at its own tick only
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+// The level that Event gives D ticks after its own.
+int LevelOf(const TNvColumnEvent &Event, int64_t D)
+{
+  if (Event.Value == 0 || D >= Event.Value)
+    return Event.Value == 0 ? Event.Level1 : Event.Level2;
+  if (D < 0)
+    return Event.Level1;
+  return static_cast<int>(Event.Level1 + (Event.Level2 - Event.Level1) * D / Event.Value);
+}
+
+} // namespace
+
+int ClampVelocity(int Value)
+{
+  return std::clamp(Value, 0, 127);
+}
+
+void BuildPartDynamics(TNvScore &Score, TNvPiece &Piece)
+{
+  std::vector<int> Levels(static_cast<size_t>(std::max(Piece.PartCount(), 0)), kStartLevel);
+  const int Columns = LaidOutColumns(Piece);
+  for (int C = 0; C < Columns; ++C) {
+    TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
+    if (!Column)
+      continue;
+    for (TNvColumnEvent &Event : Column->Events) {
+      // An entry of a part the piece no longer has keeps its levels.
+      if (Event.PartIndex >= Levels.size())
+        continue;
+      BuildEntry(Score, Piece, *Column, Event, Levels[Event.PartIndex]);
+    }
+  }
+}
+
+void BuildScoreDynamics(TNvScore &Score)
+{
+  for (int P = 0; P < Score.PieceCount(); ++P)
+    if (TNvPiece *Piece = Score.GetPiece(P))
+      BuildPartDynamics(Score, *Piece);
+}
+
+int64_t TotalTicks(const TNvPiece &Piece, int First, int Last)
+{
+  const int Columns = LaidOutColumns(Piece);
+  if (Columns == 0 || Last < First)
+    return 0;
+  const int LastLength = RecordsOf(Piece)[static_cast<size_t>(Columns) - 1]->Length;
+  int64_t Sum = 0;
+  for (int C = std::max(First, 0); C <= Last; ++C)
+    Sum += C < Columns ? ColumnAt(Piece, C)->Length : LastLength;
+  return Sum;
+}
+
+int VelocityAt(const TNvPiece &Piece, const TNvMeasure &Measure, int Tick)
+{
+  const TNvPart *Part = Measure.Part();
+  if (!Part)
+    return kStartLevel;
+  const int PartIndex = Part->GetIndex();
+  const int Own = std::min(Measure.GetIndex(), LaidOutColumns(Piece) - 1);
+  for (int C = Own; C >= 0; --C) {
+    const TNvCalcColumn *Column = ColumnAt(Piece, C);
+    if (!Column)
+      continue;
+    for (auto It = Column->Events.rbegin(); It != Column->Events.rend(); ++It) {
+      const TNvColumnEvent &Event = *It;
+      if (Event.State != 0 || Event.PartIndex != PartIndex)
+        continue;
+      const bool Here = C == Measure.GetIndex();
+      if (Event.Flag != 0 ? !(Here && Event.Tick == Tick) : Here && Event.Tick > Tick)
+        continue;
+      const int64_t D = TotalTicks(Piece, C, Measure.GetIndex() - 1) + Tick - Event.Tick;
+      return LevelOf(Event, D);
+    }
+  }
+  return kStartLevel;
+}
+
+int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity)
+{
+  if ((SecondFlags & kUnderSlur) == 0 || !Score.OnGetDinamics)
+    return Velocity;
+  const int Result = Velocity + Score.OnGetDinamics(&Score, kSlurQuestion, 0);
+  return Result <= 0 ? 0 : std::min(Result, 127);
+}
+
+void SetNoteVelocity(TNvScore &Score, TNvNote &Note)
+{
+  const TNvMeasure *Measure = Note.OwnerMeasure();
+  const TNvPart *Part = Measure ? Measure->Part() : nullptr;
+  const TNvPiece *Piece = Part ? Part->Piece() : nullptr;
+  if (Note.ItemType() != itNote || !Piece)
+    return;
+  const int Level = VelocityAt(*Piece, *Measure, Note.Start());
+  Note.SetVelocity(static_cast<uint8_t>(AccentVelocity(Score, Note.BeamFlags(), Level)));
+}
+
+void ApplyScoreVelocities(TNvScore &Score)
+{
+  ForEachMeasureItem(Score, [&Score](TNvItem &Item) {
+    if (auto *Note = dynamic_cast<TNvNote *>(&Item))
+      SetNoteVelocity(Score, *Note);
+  });
+}
+
+} // namespace nv

@@ -1,0 +1,28 @@
+// Visiting every item of every measure of every part of every piece, for the
+// steps that run over the whole score.
+#pragma once
+
+#include "model/NvMeasure.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+
+namespace nv {
+
+template <typename Fn> void ForEachMeasureItem(TNvScore &Score, Fn Visit)
+{
+  for (int P = 0; P < Score.PieceCount(); ++P) {
+    TNvPiece *Piece = Score.GetPiece(P);
+    for (int A = 0; Piece && A < Piece->PartCount(); ++A) {
+      TNvPart *Part = Piece->GetPart(A);
+      for (int M = 0; Part && M < Part->MeasureCount(); ++M) {
+        TNvMeasure *Measure = Part->GetMeasure(M);
+        for (int I = 0; Measure && I < Measure->ItemCount(); ++I)
+          if (TNvItem *Item = Measure->GetItem(I))
+            Visit(*Item);
+      }
+    }
+  }
+}
+
+} // namespace nv
