@@ -1,0 +1,121 @@
+// Standard MIDI File reading: the RIFF wrapper of ".rmi" files, chunk
+// framing, variable-length quantities, running status and the events of
+// every track, with their times turned into the score's ticks (128 to a
+// quarter note). What the events mean to a score is the import's business
+// (model/import/NvMidiImport.h); this unit hands them over one by one.
+//
+// Soundness (nothing from the file is trusted):
+//   - A chunk never reaches beyond the file: its stated length is cut to
+//     what is left. A meta or system-exclusive length is cut to what is left
+//     of its chunk.
+//   - A variable-length quantity takes at most four bytes of value; longer
+//     ones saturate (and so end their track as a delta time).
+//   - A delta time above kMaxMidiDelta, or a time beyond kMaxMidiTick, ends
+//     the rest of its track, so times never overflow.
+//   - Data bytes are seven bits: a stray top bit is dropped.
+//   - A division of 0 is read as 1 (the nearest that divides); a time-code
+//     division (top bit set: frames per second and ticks per frame) is
+//     read as ticks per quarter note at 120 beats per minute.
+//   - A file that is neither a MIDI file nor a RIFF-wrapped one raises
+//     EMidiError with kNotMidiMessage; so does one without a header chunk.
+//
+// Running status: a status byte 0x80-0xEF is kept for the data bytes that
+// follow without one, also across meta and system-exclusive events. A status
+// byte 0xF1-0xFE becomes the running status and makes nothing; a data byte
+// under it (or before any status) is not taken: the next delta time starts
+// at that byte.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace nv {
+
+class TStream;
+
+// A file that holds no MIDI data.
+class EMidiError : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
+inline constexpr const char *kNotMidiMessage = "This is not MIDI file!";
+
+// The import's ticks per quarter note.
+inline constexpr uint32_t kMidiTicksPerQuarter = 128;
+// A delta time above this ends its track.
+inline constexpr uint32_t kMaxMidiDelta = 100'000'000;
+// Events beyond this tick end their track (about 260,000 whole notes).
+inline constexpr uint32_t kMaxMidiTick = uint32_t(1) << 27;
+
+// The header chunk: format (0, 1 or 2; other values read as 0), track count
+// and division as stored, and the ticks per quarter note taken from it.
+struct TNvMidiHeader
+{
+  uint16_t Format = 0;
+  uint16_t TrackCount = 0;
+  uint16_t Division = 0;
+  uint16_t TicksPerQuarter = 1;
+};
+
+// Kinds of events handed to a sink.
+enum class TNvMidiEventKind : uint8_t
+{
+  Channel, // Status 0x80-0xEF with one or two data bytes
+  Meta,    // MetaType and Data
+  SysEx,   // Status 0xF0 or 0xF7 with Data (skipped by the import)
+};
+
+struct TNvMidiEvent
+{
+  TNvMidiEventKind Kind = TNvMidiEventKind::Channel;
+  uint32_t Tick = 0;             // import ticks from the start of the piece
+  uint8_t Status = 0;            // the status in force, also under running status
+  uint8_t Data1 = 0;             // channel messages
+  uint8_t Data2 = 0;             // channel messages with two data bytes
+  uint8_t MetaType = 0;          // meta events
+  std::span<const uint8_t> Data; // meta and system-exclusive bytes, valid during the call
+
+  uint8_t Channel() const { return Status & 0x0F; }
+  uint8_t Command() const { return Status & 0xF0; }
+};
+
+// What receives the file's contents, in file order.
+class INvMidiSink
+{
+public:
+  virtual void MidiHeader(const TNvMidiHeader &Header) { (void)Header; }
+  // Before the first event of every track chunk.
+  virtual void MidiTrackStart() {}
+  virtual void MidiEvent(const TNvMidiEvent &Event) = 0;
+
+protected:
+  ~INvMidiSink() = default;
+};
+
+// The bytes of the Standard MIDI File in File: File itself, or the "data"
+// chunk of a RIFF "RMID" file. Raises EMidiError when there is none.
+std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File);
+
+// Reads the file standing at Stream's position to its end and hands its
+// header and events to Sink. The first chunk must be the header; chunks
+// other than "MThd" and "MTrk" are skipped.
+void ReadMidiFile(TStream &Stream, INvMidiSink &Sink);
+// The same over bytes in memory.
+void ReadMidiFile(std::span<const uint8_t> File, INvMidiSink &Sink);
+
+// The ticks per quarter note of a stored division word (see above).
+uint16_t MidiTicksPerQuarter(uint16_t Division);
+// File time to import ticks: time x 128 / ticks per quarter, halves up.
+uint64_t MidiTicks(uint64_t FileTime, uint16_t TicksPerQuarter);
+
+// The text of a meta event: its bytes up to the first zero, as UTF-8 when
+// they are well-formed UTF-8, else read as Windows-1252.
+std::string MidiText(std::span<const uint8_t> Data);
+
+} // namespace nv
