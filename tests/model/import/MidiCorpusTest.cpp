@@ -1,0 +1,174 @@
+// The shared corpus of Standard MIDI Files, corrupt and unusual ones among
+// them: every file imports (or, when it is not MIDI at all, is refused with
+// the import's message) and gives a sound score; the well-known ones give
+// the music they hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/import/MidiImportFixture.h"
+#include "model/import/NvMidiFile.h"
+#include "model/import/NvMidiImport.h"
+#include "platform/rtl/Streams.h"
+#include "support/FakeScoreView.h"
+#include "support/TestPaths.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The corpus files that hold no MIDI data.
+const std::set<std::string> kNotMidi = {"test-empty-file.mid", "test-not-a-midi-file.mid",
+                                        "test-syx-7e-06-01-id-request.syx"};
+
+std::string MidiCorpus()
+{
+  const std::string Corpus = CorpusDir();
+  return Corpus.empty() || !fs::is_directory(Corpus + "/midi") ? std::string() : Corpus + "/midi";
+}
+
+std::vector<fs::path> CorpusFiles(const std::string &Folder)
+{
+  std::vector<fs::path> Files;
+  for (const auto &Entry : fs::directory_iterator(Folder))
+    if (Entry.is_regular_file() && Entry.path().extension() != ".md")
+      Files.push_back(Entry.path());
+  std::sort(Files.begin(), Files.end());
+  return Files;
+}
+
+// A score with a view that imports one file.
+class ImportedFile
+{
+public:
+  explicit ImportedFile(const fs::path &File)
+  {
+    Score.AttachWindow(&View);
+    TMemoryStream Stream;
+    Stream.LoadFromFile(File.string());
+    ImportMIDI(Score, Stream);
+  }
+  ~ImportedFile() { Score.DetachWindow(&View); }
+
+  TNvPiece &Piece() { return *Score.GetPiece(0); }
+  // The notes of a part in order, measure by measure: (measure, start,
+  // value, pitch) of each.
+  std::vector<std::array<int, 4>> Notes(int Part)
+  {
+    std::vector<std::array<int, 4>> Result;
+    TNvPart &P = *Piece().GetPart(Part);
+    for (int M = 0; M < P.MeasureCount(); ++M)
+      for (TNvItem *Item : P.GetMeasure(M)->Items())
+        if (auto *Note = dynamic_cast<TNvNote *>(Item))
+          Result.push_back({M, Note->Start(), Note->Value(), Note->Pitch()});
+    return Result;
+  }
+
+  TFakeScoreView View;
+  TNvScore Score;
+};
+
+TEST(MidiCorpus, EveryFileImportsOrIsRefused)
+{
+  const std::string Folder = MidiCorpus();
+  if (Folder.empty())
+    GTEST_SKIP() << "no MIDI corpus (NV_CORPUS_DIR/midi)";
+  int Imported = 0;
+  for (const fs::path &File : CorpusFiles(Folder)) {
+    SCOPED_TRACE(File.filename().string());
+    const bool Midi = !kNotMidi.count(File.filename().string());
+    try {
+      ImportedFile Result(File);
+      EXPECT_TRUE(Midi) << "imported";
+      ExpectSound(Result.Score);
+      ++Imported;
+    } catch (const EMidiError &Error) {
+      EXPECT_FALSE(Midi) << Error.Message();
+      EXPECT_EQ(Error.Message(), kNotMidiMessage);
+    }
+  }
+  EXPECT_GT(Imported, 60);
+}
+
+TEST(MidiCorpus, CMajorScaleIsEightQuarters)
+{
+  const std::string Folder = MidiCorpus();
+  if (Folder.empty())
+    GTEST_SKIP() << "no MIDI corpus (NV_CORPUS_DIR/midi)";
+  ImportedFile Scale(Folder + "/test-c-major-scale.mid");
+  ASSERT_EQ(Scale.Piece().PartCount(), 1);
+  EXPECT_EQ(Scale.Notes(0), (std::vector<std::array<int, 4>>{{0, 0, 128, 0x50},
+                                                             {0, 128, 128, 0x51},
+                                                             {0, 256, 128, 0x52},
+                                                             {0, 384, 128, 0x53},
+                                                             {1, 0, 128, 0x54},
+                                                             {1, 128, 128, 0x55},
+                                                             {1, 256, 128, 0x56},
+                                                             {1, 384, 128, 0x60}}));
+}
+
+TEST(MidiCorpus, KaraokeKeepsItsLyrics)
+{
+  const std::string Folder = MidiCorpus();
+  if (Folder.empty())
+    GTEST_SKIP() << "no MIDI corpus (NV_CORPUS_DIR/midi)";
+  ImportedFile Song(Folder + "/test-karaoke-kar.mid");
+  std::string Words;
+  int Syllables = 0;
+  TNvPiece &Piece = Song.Piece();
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    for (int M = 0; M < Piece.GetPart(P)->MeasureCount(); ++M)
+      for (TNvItem *Item : Piece.GetPart(P)->GetMeasure(M)->Items())
+        if (auto *Lyric = dynamic_cast<TNvLyric *>(Item); Lyric && Item->ItemType() == itLyric) {
+          ++Syllables;
+          Words += Lyric->Lines().Strings(0) + " ";
+        }
+  EXPECT_EQ(Syllables, 27) << "every text but the \"@\" header";
+  EXPECT_NE(Words.find("Ma ry was a lit tle lame, Lit tle lame,"), std::string::npos) << Words;
+  // The melody is there too.
+  size_t Notes = 0;
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Notes += Song.Notes(P).size();
+  EXPECT_GE(Notes, 26u);
+}
+
+TEST(MidiCorpus, TracksOfEachFormat)
+{
+  const std::string Folder = MidiCorpus();
+  if (Folder.empty())
+    GTEST_SKIP() << "no MIDI corpus (NV_CORPUS_DIR/midi)";
+  std::vector<std::vector<std::array<int, 4>>> First;
+  for (const char *Name :
+       {"test-2-tracks-type-0.mid", "test-2-tracks-type-1.mid", "test-2-tracks-type-2.mid"}) {
+    SCOPED_TRACE(Name);
+    ImportedFile Tracks(Folder + "/" + Name);
+    ASSERT_EQ(Tracks.Piece().PartCount(), 2);
+    std::vector<std::vector<std::array<int, 4>>> Parts{Tracks.Notes(0), Tracks.Notes(1)};
+    // A C major scale and a scale a semitone higher, from the second beat.
+    ASSERT_EQ(Parts[0].size(), 8u);
+    ASSERT_EQ(Parts[1].size(), 8u);
+    EXPECT_EQ(Parts[0][0], (std::array<int, 4>{0, 128, 128, 0x50}));
+    EXPECT_EQ(Parts[1][0], (std::array<int, 4>{0, 128, 128, 0x50}));
+    EXPECT_EQ(Parts[0][7], (std::array<int, 4>{2, 0, 128, 0x60}));
+    if (First.empty())
+      First = Parts;
+    else
+      EXPECT_EQ(Parts, First);
+  }
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,144 @@
+// A score with an attached view for MIDI import tests, and helpers that
+// import generated files and look into the result.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/NvColumn.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/import/NvMidiImport.h"
+#include "model/import/NvMidiImportState.h"
+#include "platform/rtl/Streams.h"
+#include "support/FakeScoreView.h"
+#include "support/MidiFileWriter.h"
+
+namespace nv::test {
+
+class MidiImportFixture : public ::testing::Test
+{
+protected:
+  MidiImportFixture() { Score.AttachWindow(&View); }
+  ~MidiImportFixture() override { Score.DetachWindow(&View); }
+
+  // Imports the whole file as a load would.
+  void Import(const MidiBytes &File)
+  {
+    TMemoryStream Stream(File);
+    ImportMIDI(Score, Stream);
+  }
+  // Only reads the file into the import's records.
+  std::unique_ptr<TNvMidiImport> ReadOnly(const MidiBytes &File)
+  {
+    auto Import = std::make_unique<TNvMidiImport>(Score);
+    Import->Begin();
+    Import->Read(File);
+    return Import;
+  }
+
+  TNvPiece &Piece() { return *Score.GetPiece(Score.PieceCount() - 1); }
+  TNvPart &Part(int Index = 0) { return *Piece().GetPart(Index); }
+  TNvMeasure &Measure(int Index, int PartIndex = 0) { return *Part(PartIndex).GetMeasure(Index); }
+
+  // The items of a list that are of a class (and of a type, when given).
+  template <class T> static std::vector<T *> ItemsOf(const TNvItemList &List, int Type = -1)
+  {
+    std::vector<T *> Result;
+    for (TNvItem *Item : List)
+      if (auto *Typed = dynamic_cast<T *>(Item); Typed && (Type < 0 || Item->ItemType() == Type))
+        Result.push_back(Typed);
+    return Result;
+  }
+  std::vector<TNvNote *> Notes(int MeasureIndex, int PartIndex = 0)
+  {
+    return ItemsOf<TNvNote>(Measure(MeasureIndex, PartIndex).Items(), itNote);
+  }
+  std::vector<TNvMark *> Marks(int MeasureIndex, int Type, int PartIndex = 0)
+  {
+    return ItemsOf<TNvMark>(Measure(MeasureIndex, PartIndex).Items(), Type);
+  }
+  std::vector<TNvPause *> Rests(int MeasureIndex, int PartIndex = 0)
+  {
+    return ItemsOf<TNvPause>(Measure(MeasureIndex, PartIndex).Items());
+  }
+  // The attached items of a note of a type.
+  static std::vector<TNvItem *> Attached(const TNvNote &Note, int Type)
+  {
+    return ItemsOf<TNvItem>(Note.Items(), Type);
+  }
+
+  TFakeScoreView View;
+  TNvScore Score;
+};
+
+// A note's essentials, for comparing with expectations.
+struct NoteFacts
+{
+  int Start;
+  int Value;
+  int Length;
+  int Pitch; // octave x 16 + step
+  bool operator==(const NoteFacts &) const = default;
+};
+
+inline std::vector<NoteFacts> FactsOf(const std::vector<TNvNote *> &Notes)
+{
+  std::vector<NoteFacts> Facts;
+  for (const TNvNote *Note : Notes)
+    Facts.push_back({Note->Start(), Note->Value(), Note->Length(), Note->Pitch()});
+  return Facts;
+}
+
+inline std::ostream &operator<<(std::ostream &Out, const NoteFacts &F)
+{
+  return Out << "{" << F.Start << ", " << F.Value << ", " << F.Length << ", " << F.Pitch << "}";
+}
+
+// What any imported score must be: parts with staves, notes and rests on
+// staves and voices that exist, on the notation's pitch tables, of written
+// values that can be drawn, and no more measures than an import makes.
+inline void ExpectSound(TNvScore &Score)
+{
+  ASSERT_EQ(Score.PieceCount(), 1);
+  ASSERT_EQ(Score.UpdateLock(), 0);
+  TNvPiece &Piece = *Score.GetPiece(0);
+  ASSERT_GE(Piece.PartCount(), 1);
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart &Part = *Piece.GetPart(P);
+    ASSERT_GE(Part.StaffCount(), 1);
+    ASSERT_LE(Part.StaffCount(), 2);
+    EXPECT_LE(Part.Channel(), 15);
+    EXPECT_LE(Part.MeasureCount(), kMaxMidiMeasures);
+    for (int M = 0; M < Part.MeasureCount(); ++M)
+      for (TNvItem *Item : Part.GetMeasure(M)->Items()) {
+        uint8_t StaffVoice = 0;
+        if (auto *Note = dynamic_cast<TNvNote *>(Item)) {
+          StaffVoice = Note->StaffVoice();
+          EXPECT_LE(Note->Pitch() >> 4, kMaxPitchOctave);
+          EXPECT_LE(Note->Pitch() & 15, kMaxPitchStep);
+          EXPECT_GT(Note->Length(), 0);
+          const int Value = Note->Value();
+          EXPECT_TRUE(Value >= 1 && Value <= 512 && (Value & (Value - 1)) == 0) << Value;
+        } else if (auto *Rest = dynamic_cast<TNvPause *>(Item)) {
+          StaffVoice = Rest->StaffVoice();
+        } else {
+          continue;
+        }
+        const TNvStaff *Staff = Part.GetStaff(StaffOfByte(StaffVoice));
+        ASSERT_NE(Staff, nullptr);
+        EXPECT_LT(VoiceOfByte(StaffVoice), Staff->VoiceCount());
+      }
+  }
+}
+
+} // namespace nv::test

@@ -1,0 +1,119 @@
+// Damaged and extreme MIDI files: every length, count and value of the file
+// is bounded, so each of these imports quickly into a sound score.
+#include "model/import/MidiImportFixture.h"
+
+namespace nv::test {
+namespace {
+
+using MidiImportRobust = MidiImportFixture;
+
+int NoteCount(TNvPart &Part)
+{
+  int Count = 0;
+  for (int M = 0; M < Part.MeasureCount(); ++M)
+    for (TNvItem *Item : Part.GetMeasure(M)->Items())
+      Count += Item->ItemType() == itNote;
+  return Count;
+}
+
+TEST_F(MidiImportRobust, TrackLongerThanTheFile)
+{
+  MidiBytes File = MidiHeaderChunk(0, 1, 96);
+  Append(File, MidiChunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40}, 0xFFFFFFFF));
+  Import(File);
+  ExpectSound(Score);
+  EXPECT_EQ(NoteCount(Part()), 1);
+}
+
+TEST_F(MidiImportRobust, MeasuresWithoutLength)
+{
+  // Numerator 0 and a denominator of 2^31: the shortest measure there is
+  // (1/128), through which a quarter note runs tied.
+  MidiTrack Track;
+  Track.TimeSignature(0, 0, 31).Note(0, 128, 72);
+  Import(MidiFile(0, 128, {Track}));
+  ExpectSound(Score);
+  EXPECT_EQ(Part().MeasureCount(), 32);
+  EXPECT_EQ(FactsOf(Notes(31)), (std::vector<NoteFacts>{{0, 4, 4, 0x60}}));
+}
+
+TEST_F(MidiImportRobust, DivisionAndTempoOfZero)
+{
+  MidiTrack Track;
+  Track.Tempo(0, 0).Note(0, 1, 72).Note(2, 1, 74);
+  Import(MidiFile(0, 0, {Track}));
+  ExpectSound(Score);
+  const auto Tempos = ItemsOf<TNvMark>(Piece().GetColumn(0)->Items(), itTempo);
+  ASSERT_EQ(Tempos.size(), 1u);
+  EXPECT_EQ(Tempos[0]->Value(), kMaxMidiTempo);
+  // A division of 1: each file tick is a quarter note.
+  EXPECT_EQ(FactsOf(Notes(0)),
+            (std::vector<NoteFacts>{{0, 128, 128, 0x60}, {256, 128, 128, 0x61}}));
+}
+
+TEST_F(MidiImportRobust, KeysBeyondSevenAccidentals)
+{
+  MidiTrack Track;
+  Track.KeySignature(0, 127).Note(0, 128, 72).KeySignature(512, -100).Note(512, 128, 72);
+  Import(MidiFile(0, 128, {Track}));
+  ExpectSound(Score);
+  EXPECT_EQ(Marks(0, itKeySignature).at(0)->Kind(), 7);
+  EXPECT_EQ(Marks(1, itKeySignature).at(0)->Kind(), 17);
+}
+
+TEST_F(MidiImportRobust, NoteHeldForLong)
+{
+  // 600 quarters: held as long as a duration can say (128 whole notes).
+  Import(MidiFile(0, 128, {MidiTrack().Note(0, 600 * 128, 72)}));
+  ExpectSound(Score);
+  EXPECT_EQ(Part().MeasureCount(), 128);
+  EXPECT_EQ(NoteCount(Part()), 128);
+  EXPECT_EQ(Attached(*Notes(126).at(0), itLiga).size(), 1u);
+}
+
+TEST_F(MidiImportRobust, NotesBeyondTheLastMeasure)
+{
+  // A note at the last tick a track may reach: beyond the measures an import
+  // makes, so it is left out.
+  MidiTrack Track;
+  Track.Note(0, 128, 72).Note(kMaxMidiTick - 200, 100, 74);
+  Import(MidiFile(0, 128, {Track}));
+  ExpectSound(Score);
+  EXPECT_EQ(NoteCount(Part()), 1);
+}
+
+TEST_F(MidiImportRobust, MeasuresAreSharedAmongManyParts)
+{
+  // Sixty-four named tracks, each with a note far into the piece: the
+  // measures are bounded over all parts together.
+  std::vector<MidiTrack> Tracks;
+  for (int I = 0; I < 64; ++I)
+    Tracks.push_back(
+        MidiTrack().Name("T" + std::to_string(I)).Note(0, 64, 72).Note(512 * 4000, 64, 74));
+  Import(MidiFile(1, 128, Tracks));
+  ExpectSound(Score);
+  int Measures = 0;
+  for (int P = 0; P < Piece().PartCount(); ++P)
+    Measures += Piece().GetPart(P)->MeasureCount();
+  EXPECT_EQ(Piece().PartCount(), 64);
+  EXPECT_LE(Measures, kMaxMidiMeasureCells + 64);
+  // 64 parts share the measures: each has 1024, and the far notes are out.
+  EXPECT_EQ(NoteCount(Part(0)), 1);
+}
+
+TEST_F(MidiImportRobust, GarbageAfterTheHeader)
+{
+  // Every byte value as track data, twice: whatever it reads as, the
+  // import ends with a sound score.
+  MidiBytes Data;
+  for (int Round = 0; Round < 2; ++Round)
+    for (int B = 0; B < 256; ++B)
+      Data.push_back(static_cast<uint8_t>(B * 37 + Round));
+  MidiBytes File = MidiHeaderChunk(1, 1, 96);
+  Append(File, MidiChunk("MTrk", Data));
+  Import(File);
+  ExpectSound(Score);
+}
+
+} // namespace
+} // namespace nv::test
