@@ -336,10 +336,13 @@ private:
     if (Earlier.Column < 0 || Earlier.Column >= FColumns || Later.Column < 0 ||
         Later.Column >= FColumns)
       return;
-    const TNvCalcColumn &From = Column(Earlier.Column);
+    TNvCalcColumn &From = Column(Earlier.Column);
     if (From.PendingTies.empty())
       return;
-    const TNvCalcColumn &To = Column(Later.Column);
+    TNvCalcColumn &To = Column(Later.Column);
+    // The display records are added after the walk over the column's
+    // records, which adding may move.
+    std::vector<PNvCalcItem> Arrivals;
     for (const PNvCalcItem Record : To.Records.InUse()) {
       TNvItem *Item = Record->Kind == kCalcSymbol ? Record->AsItem() : nullptr;
       if (!Item || Item->ItemType() != itNote)
@@ -354,9 +357,40 @@ private:
         if (TiedFrom && Continues(*TiedFrom, *Note, From)) {
           Note->Play.Key = TiedFrom->Play.Key;
           Note->PlayFlags |= kTieContinuation;
+          if (Later.Column != Earlier.Column + 1)
+            Arrivals.push_back(Tie);
         }
       }
     }
+    for (const PNvCalcItem Tie : Arrivals)
+      AddTieContinuation(*Tie, From, To);
+  }
+
+  // The tie drawn arriving at its note in a column reached by a jump: a
+  // record on the first staff line of the column's system, from the
+  // column's left edge to the tie's end, moved by the columns' vertical
+  // offset. Once per tie and column (a play order built again over the same
+  // layout adds none).
+  static void AddTieContinuation(TNvCalcItem &Tie, const TNvCalcColumn &From, TNvCalcColumn &To)
+  {
+    TNvItem *TieItem = Tie.AsItem();
+    if (!TieItem || !To.System || !To.System->Page)
+      return;
+    for (PNvCalcItem R = FirstCalcItem(*TieItem); R; R = NextCalcItem(*R))
+      if (R->OwnerColumn() == &To)
+        return;
+    TNvCalcLine *Line = To.System->Page->Lines.Items(To.System->FirstLine);
+    if (!Line)
+      return;
+    TNvCalcItem &Record = To.Records.Take(TieItem, Line->Staff, 0, true);
+    Record.Line = Line;
+    const int DY = To.TopY - From.TopY;
+    Record.Anchors =
+        TRect{-To.TickX(0), Tie.Anchors.Top + DY, Tie.Anchors.Left, Tie.Anchors.Bottom + DY};
+    Record.Bounds = TRect{
+        Record.Anchors.Left - (Tie.Anchors.Left - Tie.Bounds.Left), Tie.Bounds.Top + DY,
+        Record.Anchors.Right + (Tie.Bounds.Right - Tie.Anchors.Right), Tie.Bounds.Bottom + DY};
+    ChainCalcItem(*TieItem, Record);
   }
 
   static bool Continues(const TNvNote &From, const TNvNote &To, const TNvCalcColumn &FromColumn)

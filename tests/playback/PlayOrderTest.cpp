@@ -427,3 +427,95 @@ TEST(PlaybackHooks, EveryScoreUsesThePlaybackEngine)
 
 } // namespace
 } // namespace nv
+
+namespace nv {
+namespace {
+
+// A note of measure From tied past its column's end, and notes at tick 0 of
+// measure To; every note gets a symbol record in its column.
+class TieFixture : public PlayOrderFixture
+{
+public:
+  TieFixture() : PlayOrderFixture(2)
+  {
+    Page.Lines.Take();
+    TNvCalcSystem &System = Page.Systems.Take();
+    System.Page = &Page;
+    for (int I = 0; I < 2; ++I) {
+      Column(I).System = &System;
+      Column(I).TopY = 1000 * I;
+    }
+  }
+  TNvNote &Note(int M, uint8_t Pitch, int Length = 128)
+  {
+    TNvNote &N = B.AddNote(512 - Length, Length, Pitch, 0, 0, M);
+    Column(M).Records.Take(&N, nullptr, 0, true);
+    return N;
+  }
+  TNvLiga &Tie(TNvNote &From, int M)
+  {
+    auto *L = new TNvLiga(&From);
+    L->SetFlags(TNvLiga::lfTie);
+    TNvCalcItem &R = Column(M).Records.Take(L, nullptr, 0, true);
+    R.Anchors = TRect{100, 10, 200, 20};
+    R.Bounds = TRect{90, 0, 210, 30};
+    ChainCalcItem(*L, R);
+    Column(M).PendingTies.push_back(&R);
+    return *L;
+  }
+  TNvCalcPage Page;
+};
+
+TEST(PlayOrderTies, ATieIntoTheNextColumnContinuesWithoutADisplayRecord)
+{
+  TieFixture F;
+  TNvNote &From = F.Note(0, test::MakePitch(5, 0), 512);
+  From.Play.Key = 60;
+  TNvLiga &L = F.Tie(From, 0);
+  TNvNote &Same = F.Note(1, test::MakePitch(5, 0), 512);
+  TNvNote &Other = F.Note(1, test::MakePitch(5, 1), 512);
+  F.Build();
+  EXPECT_EQ(Same.PlayFlags & kTieContinuation, kTieContinuation);
+  EXPECT_EQ(Same.Play.Key, 60);
+  EXPECT_EQ(Other.PlayFlags & kTieContinuation, 0);
+  EXPECT_EQ(CalcItemCount(L), 1);
+}
+
+TEST(PlayOrderTies, ATieOverARepeatEndArrivesAtTheRepeatsStart)
+{
+  TieFixture F;
+  TNvNote &Start = F.Note(0, test::MakePitch(5, 4), 512);
+  TNvNote &End = F.Note(1, test::MakePitch(5, 4), 512);
+  End.Play.Key = 64;
+  TNvLiga &L = F.Tie(End, 1);
+  F.Mark(1, itRepeatEnd);
+  EXPECT_EQ(F.Order(), (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(Start.PlayFlags & kTieContinuation, kTieContinuation);
+  EXPECT_EQ(Start.Play.Key, 64);
+  ASSERT_EQ(CalcItemCount(L), 2);
+  const TNvCalcItem *Arrival = FirstCalcItem(L);
+  EXPECT_EQ(Arrival->OwnerColumn(), &F.Column(0));
+  EXPECT_EQ(Arrival->Line, F.Page.Lines.Items(0));
+  // Moved up by the columns' offset, keeping the tie's margins.
+  EXPECT_EQ(Arrival->Anchors.Top, 10 - 1000);
+  EXPECT_EQ(Arrival->Anchors.Right, 100);
+  EXPECT_EQ(Arrival->Bounds.Left, Arrival->Anchors.Left - 10);
+  EXPECT_EQ(Arrival->Bounds.Right, 110);
+  // A second build over the same layout adds no second record.
+  F.Build();
+  EXPECT_EQ(CalcItemCount(L), 2);
+}
+
+TEST(PlayOrderTies, ATremoloNoteIsStruckAgain)
+{
+  TieFixture F;
+  TNvNote &From = F.Note(0, test::MakePitch(5, 0), 512);
+  From.PlayFlags = kTremoloEffect;
+  F.Tie(From, 0);
+  TNvNote &Same = F.Note(1, test::MakePitch(5, 0), 512);
+  F.Build();
+  EXPECT_EQ(Same.PlayFlags & kTieContinuation, 0);
+}
+
+} // namespace
+} // namespace nv
