@@ -23,6 +23,7 @@ namespace {
 using test::MakePitch;
 
 constexpr int C = 0, D = 1, E = 2, F = 3, G = 4, A = 5, B = 6;
+constexpr uint8_t kCustomKeyCode = 20;
 
 // The width of a music glyph at a size in points, as the layout measures it.
 int GlyphWidth(int Glyph, int Size)
@@ -401,6 +402,31 @@ TEST_F(PartColumnTest, ALongNoteDrawsTheHeadItSharesWithAnotherVoice)
   Quarter.SetFlags(TNvNote::nfShifted);
   Layout();
   EXPECT_EQ(Head(Quarter)->Flags & kCalcHidden, 0);
+}
+
+TEST_F(PartColumnTest, DamagedCodesStayInsideTheirTables)
+{
+  Make({1, 1}, 2);
+  Part().GetStaff(1)->Block().SetU8(2, 1); // tablature
+  Part().GetStaff(1)->Block().SetU8(1, 250);
+  AddClef(200);
+  TNvMark &Key = AddKey(kCustomKeyCode);
+  Key.Words().assign(7, 0xFFFF); // steps 15, accidental 255
+  TNvNote &Pitchless = M->AddNote(0, 128, 0xFF);
+  Pitchless.SetHeadKind(200); // a percussion kit the score does not have
+  AddAccidental(Pitchless, 255);
+  static_cast<TNvMark *>(CreateItemOfKind(itDots, &Pitchless))->SetValue(0xFFFF);
+  Pitchless.BeamGroup = 255;
+  TNvNote &Tab = M->AddNote(0, 128, 0xFF, 1);
+  Tab.SetTabString(255);
+  Tab.SetTabFret(255);
+  M->AddNote(0, 1, MakePitch(0, C), 0, 0, 1).BeamGroup = 255;
+  AddKey(99, 0, 1);
+  Layout();
+  EXPECT_NE(Head(Pitchless), nullptr);
+  EXPECT_LE(Pitchless.Play.Key, 127);
+  EXPECT_NE(Head(Tab), nullptr);
+  EXPECT_EQ(Tab.TabFret(), 255); // a stored fret stays
 }
 
 // --- Two recalculations ---
