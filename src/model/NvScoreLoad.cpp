@@ -6,6 +6,7 @@
 
 #include "model/NvDocumentReader.h"
 #include "model/NvScore.h"
+#include "model/import/NvMidiImport.h"
 #include "model/import/NvXmlImport.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
@@ -20,10 +21,15 @@ constexpr TNvDocumentFormat kNativeFormat = {".sfd", LoadNativeDocument, false, 
 // ".kar": importing) and MusicXML (".xml": importing, then the playback
 // setup) importers join this table; every other extension is read as a
 // native document.
-constexpr std::array<TNvDocumentFormat, 2> kFormats = {
+constexpr std::array<TNvDocumentFormat, 6> kFormats = {
     kNativeFormat,
     // MusicXML import (model/import/NvXmlImport.h).
     TNvDocumentFormat{".xml", ImportMusicXML, true, true},
+    // MIDI import (model/import/NvMidiImport.h); ".rmi" is the RIFF-wrapped form.
+    TNvDocumentFormat{".mid", ImportMIDI, true, false},
+    TNvDocumentFormat{".midi", ImportMIDI, true, false},
+    TNvDocumentFormat{".kar", ImportMIDI, true, false},
+    TNvDocumentFormat{".rmi", ImportMIDI, true, false},
 };
 
 TMemoryStream ReadWholeFile(const std::string &FileName)
