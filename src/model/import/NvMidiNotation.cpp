@@ -26,6 +26,9 @@ constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 // The beat note of a tempo mark: the quarter.
 constexpr uint8_t kQuarterTempo = 2;
 constexpr int16_t kTempoYOffset = -128;
+// The piece's initial tempo (block offset) and a MIDI file's own default.
+constexpr size_t kPieceTempo = 4;
+constexpr uint16_t kMidiDefaultTempo = 120;
 // The page number: drawn behind the music, "Arial" 8.
 constexpr uint8_t kBehindMusic = 1;
 constexpr uint8_t kPageNumberSize = 8;
@@ -181,6 +184,8 @@ void BuildMidiNotation(TNvMidiImport &Import)
       kMaxMidiMeasures, kMaxMidiMeasureCells / std::max<int>(1, static_cast<int>(WithContent)));
 
   TNvScore &Score = Import.Score();
+  // A MIDI file without a tempo plays at 120 quarters a minute.
+  Import.Piece()->Block().SetU16(kPieceTempo, kMidiDefaultTempo);
   MarkColumns(Context);
   PlaceTempos(Context);
   BuildParts(Context);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
@@ -50,13 +51,19 @@ std::vector<fs::path> CorpusFiles(const std::string &Folder)
   return Files;
 }
 
-// A score with a view that imports one file.
+// A score with a view that loads one file by its extension (or, for a
+// system-exclusive dump, imports it as MIDI).
 class ImportedFile
 {
 public:
   explicit ImportedFile(const fs::path &File)
   {
     Score.AttachWindow(&View);
+    if (File.extension() != ".syx") {
+      LoadDocumentFile(Score, File.string());
+      return;
+    }
+    // Not a MIDI file by its name either: the importer itself refuses it.
     TMemoryStream Stream;
     Stream.LoadFromFile(File.string());
     ImportMIDI(Score, Stream);

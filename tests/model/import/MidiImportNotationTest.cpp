@@ -317,6 +317,7 @@ TEST_F(MidiImportNotation, ColumnsOfTimeTempoAndMeasureNumber)
   const auto Tempos = ItemsOf<TNvMark>(First.Items(), itTempo);
   ASSERT_EQ(Tempos.size(), 1u) << "the second at the same place changes the first";
   EXPECT_EQ(Tempos[0]->Value(), 150);
+  EXPECT_EQ(Piece().Tempo(), 120) << "what a MIDI file without a tempo plays at";
   // 4/4 again in measure 1 is no change; 3/4 in measure 2 is.
   EXPECT_TRUE(ItemsOf<TNvMark>(Piece().GetColumn(1)->Items(), itTimeSignature).empty());
   const auto Later = ItemsOf<TNvMark>(Piece().GetColumn(1)->Items(), itTempo);
