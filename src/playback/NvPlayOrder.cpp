@@ -274,7 +274,17 @@ private:
     return Item && std::find(Marks.begin(), Marks.end(), Item) != Marks.end();
   }
 
-  int FindRepeatStart(int Index) const
+  // Replays ask for the same starts again and again: each is searched once.
+  int FindRepeatStart(int Index)
+  {
+    if (FRepeatStarts.empty())
+      FRepeatStarts.assign(static_cast<size_t>(FColumns), -1);
+    int &Known = FRepeatStarts[static_cast<size_t>(Index)];
+    if (Known < 0)
+      Known = SearchRepeatStart(Index);
+    return Known;
+  }
+  int SearchRepeatStart(int Index) const
   {
     int Nesting = 0;
     for (int I = Index; I >= 0; --I)
@@ -414,6 +424,7 @@ private:
   int16_t FPass = 0;
   int16_t FJumps = 0;
   int FNextColumn = -1;
+  std::vector<int> FRepeatStarts;
 };
 
 } // namespace
