@@ -28,6 +28,8 @@ int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // nvtool layout FILE: the measure columns of the laid-out document as JSON
 // (LayoutDump.h).
 int RunLayout(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+// nvtool play FILE: every piece's play order as JSON (PlayDump.h).
+int RunPlay(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 
 // Loads a document into Score as the program does (TNvScore::LoadFromFile):
 // a file that cannot be opened or read raises an error that says why.

@@ -24,6 +24,7 @@ struct TCommand
 const TCommand kCommands[] = {
     {"dump", "FILE", "print the model of a document as JSON", RunDump},
     {"layout", "FILE", "print the measure columns of a laid-out document as JSON", RunLayout},
+    {"play", "FILE", "print the play order of every piece as JSON", RunPlay},
 };
 
 void Usage(std::ostream &Out)
