@@ -66,6 +66,11 @@ void ImportMIDI(TNvScore &Score, TStream &Stream)
   TNvMidiImport(Score).Run(Stream);
 }
 
+uint8_t MidiSplitKey(int Note, int Octave)
+{
+  return static_cast<uint8_t>(std::clamp(Note + 12 * Octave + 12, 0, 127));
+}
+
 // ------------------------------------------------------------ time signatures
 
 uint16_t SoundTimeSignature(uint8_t Numerator, uint8_t DenominatorExponent)

@@ -18,6 +18,8 @@
 // empty part of a file without notes are made through it.
 #pragma once
 
+#include <cstdint>
+
 namespace nv {
 
 class TNvScore;
@@ -28,5 +30,10 @@ class TStream;
 // options of an imported score are set and one recalculation runs when the
 // lock is released; an error then passes on.
 void ImportMIDI(TNvScore &Score, TStream &Stream);
+
+// The split key of the import options from the options dialog's split
+// point: a note 0-11 (C to B) and an octave from 0, the first octave's C
+// being key 12; held within the MIDI keys.
+uint8_t MidiSplitKey(int Note, int Octave);
 
 } // namespace nv

@@ -68,6 +68,8 @@ TEST_F(MidiImportNotation, NoteAcrossTheBarLine)
   ASSERT_EQ(Ties.size(), 1u);
   const auto &Tie = dynamic_cast<const TNvLiga &>(*Ties[0]);
   EXPECT_TRUE(Tie.Flags() & TNvLiga::lfTie);
+  EXPECT_TRUE(First[0]->Flags() & TNvNote::nfStemDown);
+  EXPECT_FALSE(Tie.Flags() & TNvLiga::lfBelow) << "away from the stem, as every tie";
   EXPECT_EQ(Tie.Span(), 384) << "from the piece to the next one";
   EXPECT_EQ(First[0]->PlayLength(), 384) << "the rest is played by the next measure";
   const std::vector<TNvNote *> Second = Notes(1);
@@ -209,6 +211,20 @@ TEST_F(MidiImportNotation, PianoPartAcrossTheSplitKey)
   for (const TNvNote *Note : Notes(0))
     EXPECT_EQ(StaffOfByte(Note->StaffVoice()), Note->Pitch() == 0x40 ? 1 : 0) << int(Note->Pitch());
   EXPECT_EQ(Notes(0).size(), 3u);
+}
+
+TEST_F(MidiImportNotation, SplitKeyOption)
+{
+  // The dialog's C of octave 4 is middle C, its default; a split at G of
+  // octave 4 sends middle C to the lower staff.
+  EXPECT_EQ(MidiSplitKey(0, 4), 60);
+  EXPECT_EQ(MidiSplitKey(11, 10), 127);
+  EXPECT_EQ(MidiSplitKey(0, -5), 0);
+  Score.MidiImport.SplitKey = MidiSplitKey(7, 4);
+  Import(Melody({{0, 128, 60}, {0, 128, 67}}));
+  ASSERT_EQ(Part().StaffCount(), 2);
+  for (const TNvNote *Note : Notes(0))
+    EXPECT_EQ(StaffOfByte(Note->StaffVoice()), Note->Pitch() == C5 ? 1 : 0);
 }
 
 TEST_F(MidiImportNotation, OneStaffAndOtherInstruments)
