@@ -1,6 +1,6 @@
 // Importing a large MusicXML score as a load does: a generated file of about
-// 1 MB (20 parts of 200 measures each; quarters, beamed eighths with slurs,
-// chords, rests, dynamics and a key and time change), read, walked and
+// 1 MB (20 parts of 200 measures each; whole and half notes, beamed eighths
+// with slurs, chords, rests, dynamics, keys and clefs), read, walked and
 // finished under the update lock, whose release lays the score out.
 // Counters: the file's size, the notes, and the process's peak resident
 // memory.
@@ -27,17 +27,18 @@ constexpr int kParts = 20;
 constexpr int kMeasures = 200;
 
 void AddNote(std::string &Xml, char Step, int Octave, int Duration, const char *Type,
-             const std::string &Extra = {})
+             const std::string &Extra = {}, bool Chord = false)
 {
-  Xml += "<note><pitch><step>";
+  Xml += Chord ? "<note><chord/><pitch><step>" : "<note><pitch><step>";
   Xml += Step;
   Xml += "</step><octave>" + std::to_string(Octave) + "</octave></pitch><duration>" +
-         std::to_string(Duration) + "</duration><voice>1</voice><type>" + Type + "</type>" + Extra +
-         "</note>\n";
+         std::to_string(Duration) + "</duration><type>" + Type + "</type>" + Extra + "</note>\n";
 }
 
-// One part's measure: a quarter, two beamed eighths under a slur, a
-// two-note chord and a quarter rest, with a dynamic every eighth measure.
+// One part's measure: in even measures a half note, two beamed eighths
+// (every other time under a slur) and a quarter rest, in odd ones a whole
+// note or (every fourth measure of every other part) a chord of two; a
+// dynamic every eighth measure.
 void AddMeasure(std::string &Xml, int Part, int Measure)
 {
   Xml += "<measure number=\"" + std::to_string(Measure + 1) + "\">\n";
@@ -45,23 +46,28 @@ void AddMeasure(std::string &Xml, int Part, int Measure)
     Xml += "<attributes><divisions>2</divisions><key><fifths>" + std::to_string(Part % 5 - 2) +
            "</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>" +
            (Part % 3 == 2 ? "F" : "G") + "</sign></clef></attributes>\n";
-  if (Measure == kMeasures / 2)
-    Xml += "<attributes><time><beats>3</beats><beat-type>4</beat-type></time></attributes>\n";
   if (Measure % 8 == 0)
     Xml += "<direction><direction-type><dynamics><mf/></dynamics></direction-type></direction>\n";
   const int Octave = Part % 3 == 2 ? 3 : 4;
   const char Steps[] = "CDEFGAB";
   const char Step = Steps[(Measure + Part) % 7];
-  AddNote(Xml, Step, Octave, 2, "quarter");
-  AddNote(Xml, Steps[(Measure + Part + 2) % 7], Octave, 1, "eighth",
-          "<beam number=\"1\">begin</beam><notations><slur type=\"start\"/></notations>");
-  AddNote(Xml, Steps[(Measure + Part + 4) % 7], Octave, 1, "eighth",
-          "<beam number=\"1\">end</beam><notations><slur type=\"stop\"/></notations>");
-  if (Measure < kMeasures / 2) {
-    AddNote(Xml, Step, Octave, 2, "quarter");
-    AddNote(Xml, Steps[(Measure + Part + 2) % 7], Octave, 2, "quarter", "<chord/>");
+  const char Third = Steps[(Measure + Part + 2) % 7];
+  if (Measure % 2 == 0) {
+    const bool Slur = Measure % 4 == 0;
+    AddNote(Xml, Step, Octave, 4, "half");
+    AddNote(Xml, Third, Octave, 1, "eighth",
+            std::string("<beam number=\"1\">begin</beam>") +
+                (Slur ? "<notations><slur type=\"start\"/></notations>" : ""));
+    AddNote(Xml, Steps[(Measure + Part + 4) % 7], Octave, 1, "eighth",
+            std::string("<beam number=\"1\">end</beam>") +
+                (Slur ? "<notations><slur type=\"stop\"/></notations>" : ""));
+    Xml += "<note><rest/><duration>2</duration></note>\n";
+  } else if (Measure % 4 == 1 || Part % 2 == 1) {
+    AddNote(Xml, Step, Octave, 8, "whole");
+  } else {
+    AddNote(Xml, Step, Octave, 8, "whole");
+    AddNote(Xml, Third, Octave, 8, "whole", {}, true);
   }
-  Xml += "<note><rest/><duration>2</duration><voice>1</voice><type>quarter</type></note>\n";
   Xml += "</measure>\n";
 }
 

@@ -102,7 +102,7 @@ bool OnMidiValue(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeMidiInstrument || !W.Part)
     return false;
   const int Value = XmlInt(Tag.Text, 1) - 1;
-  if (XmlElementCode(Tag.Name) == xeMidiChannel)
+  if (W.Code == xeMidiChannel)
     W.Part->SetChannel(static_cast<uint8_t>(std::clamp(Value, 0, 15)));
   else
     W.Part->SetInstrument(static_cast<uint8_t>(std::clamp(Value, 0, 127)));

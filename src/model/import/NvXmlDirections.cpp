@@ -96,7 +96,7 @@ bool OnDynamics(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
-bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
+bool OnDynamicsKind(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xeDynamics || !W.Mark || W.Mark->ItemType() != itDynamics)
     return false;
@@ -104,7 +104,7 @@ bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
       {xeP, 0},  {xePp, 1},  {xePpp, 2}, {xeMp, 3},   {xeFp, 4},  {xeMf, 5},   {xeF, 6},
       {xeFf, 7}, {xeFff, 8}, {xeSf, 9},  {xeEsf, 10}, {xeFz, 11}, {xeSfz, 12},
   };
-  const int Code = XmlElementCode(Tag.Name);
+  const int Code = W.Code;
   for (const auto &[Element, Kind] : kKinds)
     if (Element == Code)
       W.Mark->SetKind(Kind);
@@ -194,7 +194,7 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute)
     return false;
-  const int Code = XmlElementCode(Tag.Name);
+  const int Code = W.Code;
   const bool X = Code == xeDefaultX || Code == xeRelativeX;
   const bool Relative = Code == xeRelativeX || Code == xeRelativeY;
   const int Value = Units(Tag);
@@ -233,9 +233,9 @@ bool OnFontStyle(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeWords || !W.TextItem)
     return false;
-  if (XmlElementCode(Tag.Name) == xeFontStyle && XmlIs(Tag.Text, "italic"))
+  if (W.Code == xeFontStyle && XmlIs(Tag.Text, "italic"))
     W.TextItem->SetFontStyle(W.TextItem->FontStyle() | 2);
-  else if (XmlElementCode(Tag.Name) == xeFontWeight && XmlIs(Tag.Text, "bold"))
+  else if (W.Code == xeFontWeight && XmlIs(Tag.Text, "bold"))
     W.TextItem->SetFontStyle(W.TextItem->FontStyle() | 1);
   return true;
 }
@@ -348,7 +348,7 @@ bool OnRoot(TXmlWalk &W, const TNvTag &)
 bool OnChordPart(TXmlWalk &W, const TNvTag &Tag)
 {
   TXmlHarmony &H = W.Harmony;
-  const int Code = XmlElementCode(Tag.Name);
+  const int Code = W.Code;
   const bool Root = Code == xeRootStep || Code == xeRootAlter;
   if (!H.Chord || W.Parent() != (Root ? xeRoot : xeBass))
     return false;

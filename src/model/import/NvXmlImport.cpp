@@ -141,7 +141,7 @@ void AddHandler(TXmlHandlerTable &Table, int Code, TXmlHandler Handler)
 
 void TXmlWalk::Dispatch(const TNvTag &Tag)
 {
-  const int Code = XmlElementCode(Tag.Name);
+  Code = XmlElementCode(Tag.Name);
   const std::vector<TXmlHandler> &Handlers = FHandlers[static_cast<size_t>(Code)];
   if (!Tag.Attribute)
     SetContext(Depth, xeNone);
@@ -268,6 +268,16 @@ int TXmlWalk::TicksBetween(TNvMeasure &First, int From, TNvMeasure &Last, int To
   return static_cast<int>(std::clamp<int64_t>(Sum, -kIntLimit, kIntLimit));
 }
 
+void TXmlWalk::CloseSlur(int Index)
+{
+  TXmlSlur &Slur = Slurs[static_cast<size_t>(Index)];
+  if (!Slur.Open)
+    return;
+  Slur.Open = false;
+  std::vector<int> &Waiting = OpenSlurs[Slur.Part][Slur.Number];
+  Waiting.erase(std::find(Waiting.begin(), Waiting.end(), Index));
+}
+
 bool TXmlWalk::InFirstPart() const
 {
   return Part && Part == Piece.GetPart(0);
@@ -285,7 +295,7 @@ void TXmlWalk::FreeNote(TNvNote *ANote)
       if (Slur.StartNote == ANote && !Slur.Loose && Slur.Slur) {
         SlurOfItem.erase(Slur.Slur);
         Slur.Slur = nullptr;
-        Slur.Open = false;
+        CloseSlur(S);
       }
       if (Slur.StartNote == ANote)
         Slur.StartNote = nullptr;
@@ -343,14 +353,10 @@ TNvNote *TXmlWalk::MoveNote(TNvNote *ANote, TNvItemOwner &Into)
 
 // ----------------------------------------------------------------- entry
 
-void ImportMusicXML(TNvScore &Score, TStream &Stream)
-{
-  const TNvTagList Tags = ReadMusicXMLTags(Stream);
-  CheckXMLDeclaration(Tags);
-  const int First = FindScorePartwise(Tags);
-  if (First < 0)
-    throw EMusicXMLError(std::string(kNotMusicXML));
+namespace {
 
+void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
+{
   Score.Settings().SetU8(28, 0); // SpreadPages
   TNvPiece &Piece = *Score.AddPiece();
   Piece.Block().SetU16(4, 100); // tempo
@@ -362,6 +368,32 @@ void ImportMusicXML(TNvScore &Score, TStream &Stream)
   TXmlWalk Walk(Score, Piece, Tags);
   Walk.Run(First);
   FinishMusicXMLImport(Walk);
+}
+
+} // namespace
+
+void ImportMusicXML(TNvScore &Score, TStream &Stream)
+{
+  const TNvTagList Tags = ReadMusicXMLTags(Stream);
+  CheckXMLDeclaration(Tags);
+  const int First = FindScorePartwise(Tags);
+  if (First < 0)
+    throw EMusicXMLError(std::string(kNotMusicXML));
+  // The import changes the score step by step: one recalculation when the
+  // outermost lock is released, none on the way (LoadFromFile holds the
+  // lock already). After an error the lock is released without adding a
+  // second one.
+  Score.BeginUpdate();
+  try {
+    ImportTags(Score, Tags, First);
+  } catch (...) {
+    try {
+      Score.EndUpdate();
+    } catch (...) {
+    }
+    throw;
+  }
+  Score.EndUpdate();
 }
 
 } // namespace nv

@@ -78,7 +78,7 @@ bool OnWorkTitle(TXmlWalk &W, const TNvTag &Tag)
 // the number.
 bool OnMovement(TXmlWalk &W, const TNvTag &Tag)
 {
-  const bool IsTitle = XmlElementCode(Tag.Name) == xeMovementTitle;
+  const bool IsTitle = W.Code == xeMovementTitle;
   (IsTitle ? W.MovementTitle : W.MovementNumber) = Trimmed(Tag);
   const std::string &Title = W.MovementTitle;
   const std::string &Number = W.MovementNumber;
@@ -133,7 +133,7 @@ bool OnScalingValue(TXmlWalk &W, const TNvTag &Tag)
   // A scale of 0 or below would divide every length by nothing.
   const double Value = XmlDecimal(Tag.Text);
   if (Value > 0)
-    (XmlElementCode(Tag.Name) == xeMillimeters ? W.Millimeters : W.TenthsUnit) = Value;
+    (W.Code == xeMillimeters ? W.Millimeters : W.TenthsUnit) = Value;
   return true;
 }
 
@@ -151,9 +151,7 @@ bool OnPageSize(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xePageLayout)
     return false;
-  SetPageLength(
-      W, XmlElementCode(Tag.Name) == xePageWidth ? TNvPageLength::Width : TNvPageLength::Height,
-      Tag);
+  SetPageLength(W, W.Code == xePageWidth ? TNvPageLength::Width : TNvPageLength::Height, Tag);
   return true;
 }
 
@@ -170,7 +168,7 @@ void AddSpacing(std::vector<int16_t> &Array, int Index, int Value, bool Absolute
 
 bool OnMargin(TXmlWalk &W, const TNvTag &Tag)
 {
-  const int Code = XmlElementCode(Tag.Name);
+  const int Code = W.Code;
   if (W.Parent() == xePageMargins) {
     static constexpr TNvPageLength kMargins[] = {
         TNvPageLength::LeftMargin, TNvPageLength::TopMargin, TNvPageLength::RightMargin,
@@ -210,7 +208,7 @@ bool OnSystemDistance(TXmlWalk &W, const TNvTag &Tag)
   }
   if (W.Grand() != xePrint)
     return false;
-  AddLayoutRecord(W, XmlElementCode(Tag.Name) == xeSystemDistance ? -1 : 0, Tag);
+  AddLayoutRecord(W, W.Code == xeSystemDistance ? -1 : 0, Tag);
   return true;
 }
 
@@ -246,7 +244,7 @@ bool OnBreak(TXmlWalk &W, const TNvTag &Tag)
   if (Index <= 0 || !XmlIs(Tag.Text, "yes"))
     return true;
   TNvColumn &Before = *W.ColumnAt(Index - 1);
-  if (XmlElementCode(Tag.Name) == xeNewSystem)
+  if (W.Code == xeNewSystem)
     Before.Block().SetU8(12, 1);
   else
     Before.Block().SetU16(10, 1);

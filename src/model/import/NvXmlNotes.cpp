@@ -126,7 +126,7 @@ bool OnPitchPart(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xePitch || !W.Note)
     return false;
   TNvNote &Note = *W.Note;
-  switch (XmlElementCode(Tag.Name)) {
+  switch (W.Code) {
   case xeStep:
     Note.SetPitch(static_cast<uint8_t>((Note.Pitch() & 0xF0) | XmlStep(Tag.Text)));
     break;
@@ -434,7 +434,7 @@ bool OnSlurAttribute(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeSlur)
     return false;
-  switch (XmlElementCode(Tag.Name)) {
+  switch (W.Code) {
   case xeNumber:
     W.SlurNumber = XmlInt(Tag.Text, 1);
     break;
@@ -474,7 +474,7 @@ bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeTuplet)
     return false;
-  switch (XmlElementCode(Tag.Name)) {
+  switch (W.Code) {
   case xeType:
     W.TupletType = XmlIs(Tag.Text, "stop") ? 2 : 1;
     break;
@@ -497,11 +497,11 @@ bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 
 // --- articulations and ornaments ---
 
-bool OnArticulation(TXmlWalk &W, const TNvTag &Tag)
+bool OnArticulation(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeArticulations))
     return false;
-  switch (XmlElementCode(Tag.Name)) {
+  switch (W.Code) {
   case xeStaccato:
     AddNoteMark(W, itStaccato, 16);
     break;
@@ -626,7 +626,7 @@ bool OnLyricPart(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeLyric || !W.TextItem || W.TextItem->ItemType() != itLyric)
     return false;
   TNvLyric &Lyric = *W.TextItem;
-  switch (XmlElementCode(Tag.Name)) {
+  switch (W.Code) {
   case xeSyllabic:
     if (XmlIs(Tag.Text, "middle") || XmlIs(Tag.Text, "end"))
       Lyric.SetFlags(Lyric.Flags() | TNvLyric::kContinuesWord);
@@ -645,7 +645,7 @@ bool OnLyricPart(TXmlWalk &W, const TNvTag &Tag)
     if (!Tag.Attribute)
       return false;
     const auto Offset = static_cast<int16_t>(-TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0)));
-    if (XmlElementCode(Tag.Name) == xeDefaultX)
+    if (W.Code == xeDefaultX)
       Lyric.SetXOffset(Offset);
     else
       Lyric.SetYOffset(Offset);
@@ -698,18 +698,16 @@ void EndSlur(TXmlWalk &W)
     return;
   const bool Stop = W.SlurType == 1;
   int Found = -1;
-  for (size_t I = 0; I < W.Slurs.size(); ++I) {
-    const TXmlSlur &Slur = W.Slurs[I];
-    if (Slur.Open && Slur.Number == W.SlurNumber && Slur.Type != W.SlurType &&
-        Slur.Part == W.Part) {
-      Found = static_cast<int>(I);
+  std::vector<int> &Waiting = W.OpenSlurs[W.Part][W.SlurNumber];
+  for (const int I : Waiting)
+    if (W.Slurs[static_cast<size_t>(I)].Type != W.SlurType) {
+      Found = I;
       break;
     }
-  }
   TNvLiga *Liga;
   if (Found >= 0) {
+    W.CloseSlur(Found);
     TXmlSlur &Slur = W.Slurs[static_cast<size_t>(Found)];
-    Slur.Open = false;
     if (!Slur.Slur)
       return;
     if (Stop) {
@@ -744,6 +742,7 @@ void EndSlur(TXmlWalk &W)
     Slur.Slur->NormalizeShape();
     Found = static_cast<int>(W.Slurs.size());
     W.Slurs.push_back(Slur);
+    Waiting.push_back(Found);
     W.SlurOfItem[Slur.Slur] = Found;
     LinkSlur(W, Found, Note);
     Liga = Slur.Slur;

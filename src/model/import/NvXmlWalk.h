@@ -142,6 +142,7 @@ public:
   // --- Where the walk stands ---
   int Index = 0; // the record being handled
   int Depth = 0; // its depth
+  int Code = 0;  // its element code
   // The element codes of the parent and grandparent of the record.
   int Parent() const { return ContextAt(Depth - 1); }
   int Grand() const { return ContextAt(Depth - 2); }
@@ -214,6 +215,10 @@ public:
   TNvLiga *Tie = nullptr;
   std::vector<TXmlSlur> Slurs;
   std::unordered_map<const TNvLiga *, int> SlurOfItem;
+  // The slurs still waiting for their other end, by part and number.
+  std::unordered_map<const TNvPart *, std::unordered_map<int, std::vector<int>>> OpenSlurs;
+  // Takes a slur out of the waiting ones.
+  void CloseSlur(int Slur);
   std::vector<TNvText *> PageTexts; // placed again by the finishing
   std::vector<TXmlLayoutRecord> LayoutRecords;
 

@@ -4,160 +4,35 @@
 // wedge, words, a harmony, repeat barlines and a new-system print.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "model/NvPageObjects.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace nv::test {
 namespace {
 
-const char *const kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 4.0 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
-<score-partwise version="4.0">
-  <work><work-title>Fixture</work-title></work>
-  <identification>
-    <creator type="composer">A. Composer</creator>
-    <rights>Public domain</rights>
-  </identification>
-  <defaults>
-    <scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>
-    <page-layout>
-      <page-height>1760</page-height><page-width>1200</page-width>
-      <page-margins type="both"><left-margin>80</left-margin><right-margin>80</right-margin>
-        <top-margin>80</top-margin><bottom-margin>80</bottom-margin></page-margins>
-    </page-layout>
-  </defaults>
-  <part-list>
-    <score-part id="P1">
-      <part-name>Flute</part-name>
-      <score-instrument id="P1-I1"><instrument-name>Flute</instrument-name></score-instrument>
-      <midi-instrument id="P1-I1"><midi-channel>1</midi-channel><midi-program>74</midi-program></midi-instrument>
-    </score-part>
-    <score-part id='P2'>
-      <part-name>Piano</part-name>
-      <score-instrument id="P2-I1"><instrument-name>Piano</instrument-name></score-instrument>
-      <midi-instrument id="P2-I1"><midi-channel>2</midi-channel><midi-program>1</midi-program></midi-instrument>
-    </score-part>
-  </part-list>
-  <part id="P1">
-    <measure number="0" implicit="yes">
-      <attributes>
-        <divisions>6</divisions>
-        <key><fifths>-3</fifths><mode>major</mode></key>
-        <time><beats>4</beats><beat-type>4</beat-type></time>
-        <clef><sign>G</sign><line>2</line></clef>
-      </attributes>
-      <direction placement="below">
-        <direction-type><dynamics><p/></dynamics></direction-type>
-        <sound tempo="72"/>
-      </direction>
-      <direction placement="above">
-        <direction-type><words font-style="italic">dolce</words></direction-type>
-      </direction>
-      <note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch>
-        <duration>6</duration><voice>1</voice><type>quarter</type><stem>down</stem></note>
-    </measure>
-    <measure number="1">
-      <barline location="left"><bar-style>heavy-light</bar-style><repeat direction="forward"/></barline>
-      <note><pitch><step>G</step><octave>4</octave></pitch><duration>6</duration><voice>1</voice>
-        <type>quarter</type><stem>up</stem>
-        <notations><slur number="1" type="start" placement="above"/></notations>
-        <lyric number="1"><syllabic>single</syllabic><text>la</text></lyric></note>
-      <note><pitch><step>A</step><octave>4</octave></pitch><duration>6</duration><voice>1</voice>
-        <type>quarter</type><stem>up</stem></note>
-      <note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>12</duration>
-        <tie type="start"/><voice>1</voice><type>half</type><stem>down</stem>
-        <notations><tied type="start"/></notations></note>
-    </measure>
-    <measure number="2">
-      <note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>6</duration>
-        <tie type="stop"/><voice>1</voice><type>quarter</type><stem>down</stem>
-        <notations><tied type="stop"/><slur number="1" type="stop"/></notations></note>
-      <note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice>
-        <type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>
-        <stem>down</stem><beam number="1">begin</beam>
-        <notations><tuplet type="start" bracket="yes"/></notations></note>
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice>
-        <type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>
-        <stem>down</stem><beam number="1">continue</beam></note>
-      <note><pitch><step>E</step><alter>-1</alter><octave>5</octave></pitch><duration>2</duration><voice>1</voice>
-        <type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>
-        <stem>down</stem><beam number="1">end</beam>
-        <notations><tuplet type="stop"/></notations></note>
-      <note><grace/><pitch><step>F</step><octave>5</octave></pitch><voice>1</voice><type>16th</type><stem>up</stem></note>
-      <note><pitch><step>E</step><alter>-1</alter><octave>5</octave></pitch><duration>6</duration><voice>1</voice>
-        <type>quarter</type><stem>down</stem></note>
-      <note><rest/><duration>6</duration><voice>1</voice><type>quarter</type></note>
-      <barline location="right"><bar-style>light-heavy</bar-style><repeat direction="backward"/></barline>
-    </measure>
-    <measure number="3">
-      <print new-system="yes"><system-layout><system-distance>100</system-distance></system-layout></print>
-      <attributes><time><beats>6</beats><beat-type>8</beat-type></time></attributes>
-      <harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind text="7">dominant</kind></harmony>
-      <direction><direction-type><wedge type="crescendo" default-y="-70"/></direction-type></direction>
-      <note><pitch><step>F</step><octave>5</octave></pitch><duration>9</duration><voice>1</voice>
-        <type>quarter</type><dot/><stem>down</stem></note>
-      <note><pitch><step>E</step><alter>-1</alter><octave>5</octave></pitch><duration>3</duration><voice>1</voice>
-        <type>eighth</type><stem>down</stem><beam number="1">begin</beam></note>
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>3</duration><voice>1</voice>
-        <type>eighth</type><stem>down</stem><beam number="1">continue</beam></note>
-      <note><pitch><step>C</step><octave>5</octave></pitch><duration>3</duration><voice>1</voice>
-        <type>eighth</type><stem>down</stem><beam number="1">end</beam></note>
-      <direction><direction-type><wedge type="stop"/></direction-type><sound tempo="80"/></direction>
-    </measure>
-  </part>
-  <part id='P2'>
-    <measure number="0">
-      <attributes>
-        <divisions>6</divisions>
-        <key><fifths>-3</fifths></key>
-        <time><beats>4</beats><beat-type>4</beat-type></time>
-        <staves>2</staves>
-        <clef number="1"><sign>G</sign></clef>
-        <clef number="2"><sign>F</sign></clef>
-      </attributes>
-      <note><rest/><duration>6</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
-      <backup><duration>6</duration></backup>
-      <note><pitch><step>E</step><alter>-1</alter><octave>3</octave></pitch><duration>6</duration>
-        <voice>2</voice><type>quarter</type><stem>down</stem><staff>2</staff></note>
-    </measure>
-    <measure number="1">
-      <direction><direction-type><words>ignored</words></direction-type></direction>
-      <note><pitch><step>E</step><alter>-1</alter><octave>4</octave></pitch><duration>24</duration>
-        <voice>1</voice><type>whole</type><staff>1</staff></note>
-      <note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>24</duration>
-        <voice>1</voice><type>whole</type><staff>1</staff></note>
-      <note><chord/><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>24</duration>
-        <voice>1</voice><type>whole</type><staff>1</staff></note>
-      <backup><duration>24</duration></backup>
-      <direction placement="below"><direction-type><dynamics><mf/></dynamics></direction-type><staff>2</staff></direction>
-      <note><pitch><step>E</step><alter>-1</alter><octave>3</octave></pitch><duration>12</duration>
-        <voice>2</voice><type>half</type><stem>up</stem><staff>2</staff></note>
-      <note><pitch><step>B</step><alter>-1</alter><octave>2</octave></pitch><duration>12</duration>
-        <voice>2</voice><type>half</type><stem>up</stem><staff>2</staff></note>
-    </measure>
-    <measure number="2">
-      <note><rest/><duration>24</duration><voice>1</voice><type>whole</type><staff>1</staff></note>
-      <backup><duration>24</duration></backup>
-      <note><pitch><step>A</step><alter>-1</alter><octave>2</octave></pitch><duration>12</duration>
-        <voice>2</voice><type>half</type><stem>up</stem><staff>2</staff></note>
-      <note><pitch><step>B</step><alter>-1</alter><octave>3</octave></pitch><duration>12</duration>
-        <voice>2</voice><type>half</type><stem>down</stem><staff>1</staff></note>
-    </measure>
-    <measure number="3">
-      <print new-system="yes"/>
-      <attributes><time><beats>6</beats><beat-type>8</beat-type></time></attributes>
-      <note><pitch><step>E</step><alter>-1</alter><octave>5</octave></pitch><duration>18</duration>
-        <voice>1</voice><type>half</type><dot/><staff>1</staff></note>
-      <backup><duration>18</duration></backup>
-      <note><pitch><step>E</step><alter>-1</alter><octave>3</octave></pitch><duration>9</duration>
-        <voice>2</voice><type>quarter</type><dot/><staff>2</staff></note>
-      <note><pitch><step>B</step><alter>-1</alter><octave>2</octave></pitch><duration>9</duration>
-        <voice>2</voice><type>quarter</type><dot/><staff>2</staff></note>
-    </measure>
-  </part>
-</score-partwise>
-)";
+// The fixture's file, beside this test's source.
+std::filesystem::path DataFile(const std::string &Name)
+{
+  return std::filesystem::path(__FILE__).parent_path() / Name;
+}
+
+std::string ReadText(const std::filesystem::path &Path)
+{
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+const std::filesystem::path kFixture = DataFile("data/piano-fixture.xml");
 
 class XmlImportFixture : public ::testing::Test
 {
@@ -165,7 +40,9 @@ protected:
   void SetUp() override
   {
     Score.OnGetInstrument = [this](TObject *, TNvPart *Part) { Instruments.push_back(Part); };
-    ImportText(Score, kFixture);
+    const std::string Xml = ReadText(kFixture);
+    ASSERT_FALSE(Xml.empty()) << kFixture;
+    ImportText(Score, Xml);
     Piece = Score.GetPiece(0);
     ASSERT_EQ(Piece->PartCount(), 2);
     Flute = Piece->GetPart(0);
@@ -405,6 +282,40 @@ TEST_F(XmlImportFixture, PageAndSystems)
             Page.PixelWidth() * 8 - Page.PixelRightMargin() * 8);
   auto *Rights = static_cast<TNvText *>(Score.GetItem(2));
   EXPECT_EQ(Rights->Y(), (Page.PixelHeight() - Page.PixelBottomMargin()) * 8 - 80);
+}
+
+// The whole model of the fixture as the developer tool dumps it, against
+// the checked-in dump (NV_UPDATE_EXPECTED=1 writes it anew).
+TEST(XmlImportFixtureDump, MatchesTheExpectedModel)
+{
+  const std::string Tool = ProgramDir() + "/nvtool";
+  if (!std::filesystem::exists(Tool))
+    GTEST_SKIP() << "nvtool is not built";
+  TempDir Dir;
+  const std::string Command =
+      "'" + Tool + "' dump '" + kFixture.string() + "' >'" + (Dir / "dump.json") + "' 2>/dev/null";
+  ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+  const std::string Dump = ReadText(Dir / "dump.json");
+  const std::filesystem::path Expected = DataFile("expected/piano-fixture.json");
+  if (const char *Update = std::getenv("NV_UPDATE_EXPECTED"); Update && *Update == '1') {
+    std::ofstream(Expected, std::ios::binary) << Dump;
+    GTEST_SKIP() << "wrote " << Expected;
+  }
+  // The first line that differs says enough.
+  std::istringstream Got(Dump);
+  std::istringstream Want(ReadText(Expected));
+  std::string GotLine, WantLine;
+  for (int Line = 1;; ++Line) {
+    const bool MoreGot = static_cast<bool>(std::getline(Got, GotLine));
+    const bool MoreWant = static_cast<bool>(std::getline(Want, WantLine));
+    if (!MoreGot && !MoreWant)
+      break;
+    if (MoreGot != MoreWant || GotLine != WantLine) {
+      ADD_FAILURE() << "nvtool dump of " << kFixture << " differs from " << Expected << " at line "
+                    << Line << ":\n  got:      " << GotLine << "\n  expected: " << WantLine;
+      break;
+    }
+  }
 }
 
 } // namespace

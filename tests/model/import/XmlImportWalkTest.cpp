@@ -4,6 +4,7 @@
 // what is not MusicXML.
 #include <gtest/gtest.h>
 
+#include "model/NvNotation.h"
 #include "model/import/XmlImportTestSupport.h"
 
 namespace nv::test {
@@ -186,6 +187,11 @@ TEST_F(XmlImportWalk, TupletsNeverDivideByNothingOrLoop)
     if (!Notes.empty()) {
       EXPECT_EQ(Notes[0]->Length(), Case.FirstLength);
     }
+    // The last note of the document ends with it, in its tuplet's slot.
+    if (Case.Kind == 3 && Notes.size() == 2) {
+      EXPECT_EQ(Notes[1]->Start(), 42);
+      EXPECT_EQ(Notes[1]->Length(), 43);
+    }
   }
 }
 
@@ -202,6 +208,23 @@ TEST_F(XmlImportWalk, VoiceAndStaffNumbersAreClamped)
   const TNvPart &Part = *Score.GetPiece(0)->GetPart(0);
   EXPECT_EQ(Part.StaffCount(), 16);
   EXPECT_EQ(Part.GetStaff(15)->VoiceCount(), 1);
+}
+
+// Only the first beam level joins notes; a beam without a number is that
+// level.
+TEST_F(XmlImportWalk, BeamsOfTheFirstLevel)
+{
+  TNvMeasure &M = Import(OnePart(Measure(
+      Note("C", 4, 1, "eighth", "<beam>begin</beam>") +
+          Note("D", 4, 1, "eighth", "<beam>end</beam>") +
+          Note("E", 4, 1, "eighth", "<beam number=\"2\">begin</beam>") + Note("F", 4, 1, "eighth"),
+      2)));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  EXPECT_EQ(Notes[0]->BeamFlags() & kBeamJoinMask, kBeamJoinNext);
+  EXPECT_EQ(Notes[1]->BeamFlags() & kBeamJoinMask, 0);
+  EXPECT_EQ(Notes[2]->BeamFlags() & kBeamJoinMask, 0);
+  EXPECT_EQ(Notes[3]->BeamFlags() & kBeamJoinMask, 0);
 }
 
 TEST_F(XmlImportWalk, SlursPairByNumber)
@@ -423,6 +446,27 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
   // tenths are 127 tenths of a millimetre, 48 pixels.
   ASSERT_EQ(Spacing.StaffLineSpace.size(), 4u);
   EXPECT_EQ(Spacing.StaffLineSpace[3], 48 * 8);
+}
+
+// Staff lines are counted over the staves of all parts: a distance of the
+// second part's system 1 after a part of two staves.
+TEST_F(XmlImportWalk, DistancesFindTheirStaffLine)
+{
+  ImportText(Score, "<?xml version=\"1.0\"?><score-partwise><defaults><scaling><millimeters>4"
+                    "</millimeters><tenths>10</tenths></scaling></defaults><part-list>"
+                    "<score-part id=\"A\"/><score-part id=\"B\"/></part-list>"
+                    "<part id=\"A\">" +
+                        Measure("<attributes><staves>2</staves></attributes>") +
+                        "</part><part id=\"B\">" + Measure("") +
+                        "<measure><print new-system=\"yes\"><system-layout><system-distance>30"
+                        "</system-distance><top-system-distance>20</top-system-distance>"
+                        "</system-layout></print></measure></part></score-partwise>");
+  // 30 tenths of 0.4 mm are 120 tenths of a millimetre, 45 pixels; 20 are
+  // 80 tenths, 30 pixels. Line 3 x 1 + 2 + 1 and line 3 x 1 + 2.
+  const std::vector<int16_t> &Space = Score.GetPiece(0)->Spacing().StaffLineSpace;
+  ASSERT_EQ(Space.size(), 7u);
+  EXPECT_EQ(Space[6], 45 * 8);
+  EXPECT_EQ(Space[5], 30 * 8);
 }
 
 TEST_F(XmlImportWalk, ErrorsOfTheDocument)
