@@ -42,6 +42,7 @@ class TNvStaff;
 class TNvVoice;
 struct TNvCalcPage;
 class TNvLayoutPools;
+class TStream;
 
 // The layout's record pools live in layout/; the score only owns them.
 TNvLayoutPools *CreateLayoutPools();
@@ -259,6 +260,15 @@ public:
   // What a load clears before it reads: pieces, page objects, percussion
   // kits, map and lookup, and user symbols (so a reload never appends).
   void ClearDocument();
+
+  // --- Loading ---
+  // Reads a document into the score, picking the reader by the file's
+  // extension (native, MIDI, MusicXML), under one update lock: the release
+  // runs the one recalculation. A file that cannot be read raises, and so
+  // does a bad document, with the reader's message.
+  void LoadFromFile(const std::string &FileName);
+  // Reads the native document standing at Stream's position.
+  void LoadFromStream(TStream &Stream);
 
   // --- Pieces and page objects ---
   int PieceCount() const { return FPieces.Count(); }

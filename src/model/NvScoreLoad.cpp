@@ -81,4 +81,14 @@ void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
   Finish();
 }
 
+void TNvScore::LoadFromFile(const std::string &FileName)
+{
+  LoadDocumentFile(*this, FileName);
+}
+
+void TNvScore::LoadFromStream(TStream &Stream)
+{
+  LoadNativeDocument(*this, Stream);
+}
+
 } // namespace nv
