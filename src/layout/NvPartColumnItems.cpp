@@ -4,36 +4,81 @@
 // measure objects. Until those units lay them out, these steps leave the
 // items without records; the walk has already checked their staff, voice
 // and start where it decides by them.
+#include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
+#include "layout/NvStaffItems.h"
+#include "model/NvMark.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvStaff.h"
+#include "model/NvTypes.h"
 
 namespace nv {
 
-void TNvPartWalk::LayoutStaffRest(TNvPause &)
+TNvVoice *AddressMarkVoice(TNvMark &Mark, TNvStaff &Staff, const TNvPart &Part)
 {
+  uint8_t Number = VoiceOfByte(Mark.StaffVoice());
+  TNvVoice *Voice = Staff.GetVoice(Number);
+  if (!Voice) {
+    Number = 0;
+    Voice = Staff.GetVoice(0);
+  }
+  Mark.Voice = Voice;
+  if (Voice)
+    Mark.VoiceAddress = TNvVoiceAddress{static_cast<uint8_t>(Part.GetIndex()),
+                                        static_cast<uint16_t>(Voice->FlatIndex()),
+                                        static_cast<uint8_t>(Staff.GetIndex()), Number};
+  return Voice;
 }
 
-void TNvPartWalk::LayoutGraceGroupItem(TNvVorschlag &)
+namespace {
+
+// The voice address of an item that stands with the staff's first voice and
+// keeps its own voice number.
+TNvVoiceAddress FirstVoiceAddress(const TNvStaff &Staff, const TNvPart &Part, uint8_t StaffVoice)
 {
+  const TNvVoice *First = Staff.GetVoice(0);
+  return TNvVoiceAddress{static_cast<uint8_t>(Part.GetIndex()),
+                         static_cast<uint16_t>(First ? First->FlatIndex() : 0),
+                         static_cast<uint8_t>(Staff.GetIndex()), VoiceOfByte(StaffVoice)};
 }
 
-void TNvPartWalk::LayoutBeatRepeat(TNvMark &)
+// Grace groups, arpeggios and tremolos between notes stand left of the heads
+// of their tick: their records join the tick group, which places them.
+void JoinTickGroup(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t ItemSize)
 {
+  Walk.B.SetContentKind(kContentNotes);
+  Walk.OpenTickGroup(Tick);
+  Item.SetCalcItem(nullptr);
+  TNvCalcItem &Record = Walk.NewRecord(&Item, ItemSize);
+  Record.Tick = Tick;
+  ChainCalcItem(Item, Record);
+  Walk.B.AddToTickGroup(Record);
 }
 
-void TNvPartWalk::LayoutMeasureRepeat(TNvMark &)
+} // namespace
+
+void TNvPartWalk::LayoutGraceGroupItem(TNvVorschlag &Group)
 {
+  Group.VoiceAddress = FirstVoiceAddress(*B.CurrentStaff, Part, Group.StaffVoice());
+  JoinTickGroup(*this, Group, Group.Start(), 0);
 }
 
-void TNvPartWalk::LayoutTuplet(TNvMark &)
+void TNvPartWalk::LayoutArpeggio(TNvMark &Mark)
 {
+  TNvStaff &Staff = *B.CurrentStaff;
+  Mark.VoiceAddress = FirstVoiceAddress(Staff, Part, Mark.StaffVoice());
+  Mark.Voice = Staff.GetVoice(VoiceOfByte(Mark.StaffVoice()));
+  if (!Mark.Voice)
+    Mark.Voice = Staff.GetVoice(0);
+  JoinTickGroup(*this, Mark, Mark.Start(), Mark.Size());
 }
 
-void TNvPartWalk::LayoutArpeggio(TNvMark &)
+void TNvPartWalk::LayoutStaffTremolo(TNvMark &Mark)
 {
-}
-
-void TNvPartWalk::LayoutStaffTremolo(TNvMark &)
-{
+  Mark.VoiceAddress = FirstVoiceAddress(*B.CurrentStaff, Part, Mark.StaffVoice());
+  JoinTickGroup(*this, Mark, Mark.Start(), Mark.Size());
+  B.AddColumnEvent(&Mark, Mark.Start(), 0, 0);
 }
 
 void TNvPartWalk::LayoutOctaveLine(TNvMark &)
@@ -44,12 +89,11 @@ void TNvPartWalk::LayoutStaffObject(TNvItem &)
 {
 }
 
-void TNvPartWalk::LayoutNoteTie(TNvLiga &, TNvNoteLayout &)
+void TNvPartWalk::LayoutColumnLevelItem(TNvItem &Item)
 {
-}
-
-void TNvPartWalk::LayoutColumnLevelItem(TNvItem &)
-{
+  if (Item.ItemType() == itTremolo)
+    if (auto *Mark = dynamic_cast<TNvMark *>(&Item))
+      LayoutNoteTremolo(*this, *Mark);
 }
 
 } // namespace nv
