@@ -1,21 +1,207 @@
-// TNvWindow::DrawPage: paints one laid-out page of the view. For now it
-// paints the page's background and border; the notation painters take
-// their place here.
+// TNvWindow::DrawPage: paints one laid-out page in layers: the page's
+// background, page objects
+// behind the music, the staff lines and left barline segments of every
+// column of every visible system, every column's symbols through the
+// measure-column painter, page objects in front of the music. The page
+// painting context (NvPagePaint.h) is computed once per page.
+#include "layout/NvCalcPools.h"
+#include "layout/NvCalcRecords.h"
+#include "model/NvOleContainer.h"
 #include "model/NvPage.h"
+#include "model/NvPageObjects.h"
+#include "model/NvPiece.h"
 #include "model/NvScore.h"
+#include "platform/rtl/Numeric.h"
+#include "render/NvPagePaint.h"
 #include "view/NvWindow.h"
 
 namespace nv {
 
+namespace {
+
+int RoundedUnits(int64_t ScaleProduct, int Numerator, int Denominator)
+{
+  return static_cast<int>(Round(double(ScaleProduct) * Numerator / Denominator));
+}
+
+bool PrintStyle(TNvWindowStyle Style)
+{
+  return Style == wsPreview || Style == wsPrint || Style == wsExport;
+}
+
+// A filler system or column of the print styles: past the last column that
+// pagination placed, on a page with music.
+bool PastLastPlaced(const PagePaintContext &Context, int MeasureIndex, bool FillerSwitch)
+{
+  const TNvPiece *Piece = Context.System->Piece;
+  const int Offset = Piece ? Piece->ColumnBase : 0;
+  return PrintStyle(Context.Window->Style()) &&
+         MeasureIndex + Offset >= Context.Score->ColumnCounter1 && !Context.Page->NoMusic &&
+         !FillerSwitch;
+}
+
+void SetColumn(PagePaintContext &Context, TNvCalcColumn &Column)
+{
+  Context.Column = &Column;
+  Context.ColumnLeftX = InternalToDevice(Column.LeftX, Context.ScaleX);
+  Context.ColumnRightX = InternalToDevice(Column.RightX, Context.ScaleX);
+}
+
+void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
+{
+  Context.System = &System;
+  const TNvScore &Score = *Context.Score;
+  if (PastLastPlaced(Context, System.FirstColumn, Score.PrintFillerSystems()))
+    return;
+  for (TNvCalcColumn *Column : System.Columns) {
+    if (!Column)
+      continue;
+    SetColumn(Context, *Column);
+    DrawColumnStaffLines(Context);
+  }
+  for (TNvCalcColumn *Column : System.Columns) {
+    if (!Column)
+      continue;
+    if (PastLastPlaced(Context, Column->MeasureIndex, Score.PrintFillerBarlines()))
+      break;
+    SetColumn(Context, *Column);
+    PaintMeasureColumn(Context);
+  }
+}
+
+} // namespace
+
+PagePaintContext MakePagePaintContext(TNvWindow &Window, TCanvas &Canvas, int PageIndex, int ScaleX,
+                                      int ScaleY, int OriginX, int OriginY)
+{
+  PagePaintContext C;
+  C.Window = &Window;
+  C.Score = Window.Score();
+  C.Canvas = &Canvas;
+  C.PageIndex = PageIndex;
+  C.ScaleX = ScaleX;
+  C.ScaleY = ScaleY;
+  C.OriginX = OriginX;
+  C.OriginY = OriginY;
+  C.Print = Window.Style() == wsPrint;
+  const int Scale = C.Score ? C.Score->Scale() : 100;
+  if (C.Score && PageIndex >= 0 && PageIndex < C.Score->PageCount)
+    C.Page = &C.Score->LayoutPools().PageRecord(*C.Score, PageIndex);
+
+  const int64_t P = int64_t(Scale) * ScaleX;
+  C.ScaleProduct = P;
+  C.UnitHalf = RoundedUnits(P, 1, 20000);
+  C.Unit1 = RoundedUnits(P, 1, 10000);
+  C.UnitThreeHalves = RoundedUnits(P, 3, 20000);
+  C.Unit2 = RoundedUnits(P, 2, 10000);
+  C.Unit3 = RoundedUnits(P, 3, 10000);
+  C.Unit4 = RoundedUnits(P, 4, 10000);
+  C.Unit5 = RoundedUnits(P, 5, 10000);
+  C.Unit6 = RoundedUnits(P, 6, 10000);
+  C.Unit7 = RoundedUnits(P, 7, 10000);
+  C.Unit8 = RoundedUnits(P, 8, 10000);
+  C.Unit10 = RoundedUnits(P, 10, 10000);
+
+  const int Z = ScaleX < 100 ? ScaleX : 100 + (ScaleX - 100) / 4;
+  C.Zoom200 = Z / 200;
+  C.Zoom100 = Z / 100;
+  C.Zoom50 = Z / 50;
+  C.Zoom3 = 3 * Z / 100;
+  C.Zoom25 = Z / 25;
+  C.Zoom20 = Z / 20;
+  C.Zoom6 = 6 * Z / 100;
+  C.Zoom8 = 8 * Z / 100;
+  C.Zoom10 = Z / 10;
+
+  // On paper the printer's resolution makes the size; on screen it follows
+  // the zoom.
+  auto FontSize = [&](int N) {
+    return C.Print ? RoundedUnits(Scale, N, 100) : RoundedUnits(P, N, 10000);
+  };
+  C.Font18 = FontSize(18);
+  C.Font14 = FontSize(14);
+  C.Font4 = FontSize(4);
+  C.Font5 = FontSize(5);
+  C.Font6 = FontSize(6);
+  C.Font7 = FontSize(7);
+  C.Font8 = FontSize(8);
+  C.Font9 = FontSize(9);
+  C.Font10 = FontSize(10);
+  C.Font11 = FontSize(11);
+
+  C.LargeSize = ScaleX >= 50 ? 4 : 0;
+  C.SmallSize = ScaleX >= 25 ? 4 : 0;
+  if (C.Score)
+    if (INvScoreView *Active = C.Score->ActiveWindow())
+      C.CurrentVoice = Active->Cursor().FlatVoice;
+  return C;
+}
+
+bool ObjectBehindMusic(const TNvItem &Item)
+{
+  switch (Item.ItemType()) {
+  case itText:
+    return static_cast<const TNvText &>(Item).BehindMusic();
+  case itImage:
+    return static_cast<const TNvImage &>(Item).BehindMusic();
+  case itLine:
+    return static_cast<const TNvLine &>(Item).BehindMusic();
+  case itRectangle:
+    return static_cast<const TNvRectangle &>(Item).BehindMusic();
+  case itArc:
+    return static_cast<const TNvArc &>(Item).BehindMusic();
+  case itPageMark:
+    return static_cast<const TNvPageMark &>(Item).BehindMusic();
+  case itOleObject:
+    return static_cast<const TNvOleObject &>(Item).BehindMusic();
+  default:
+    return false;
+  }
+}
+
+std::vector<const TNvCalcItem *> PageObjectsInLayer(const TNvCalcPage &Page, int Layer)
+{
+  std::vector<const TNvCalcItem *> Objects;
+  for (const TNvCalcItem *Record : Page.Records.InUse()) {
+    const TNvItem *Item = Record->Kind == kCalcSymbol ? Record->AsItem() : nullptr;
+    if (Item && ObjectBehindMusic(*Item) == (Layer == 1))
+      Objects.push_back(Record);
+  }
+  return Objects;
+}
+
+void DrawObjectLayer(PagePaintContext &Context, int Layer)
+{
+  Context.ObjectSizePercent = 100;
+  for (const TNvCalcItem *Record : PageObjectsInLayer(*Context.Page, Layer))
+    PaintFreeObject(Context, *Record);
+}
+
 void TNvWindow::DrawPage(int PageIndex, TCanvas &Canvas, int ScaleX, int ScaleY, int OriginX,
                          int OriginY)
 {
-  (void)PageIndex;
-  (void)ScaleX;
-  (void)ScaleY;
-  (void)OriginX;
-  (void)OriginY;
+  if (!FScore || PageIndex < 0 || PageIndex >= FScore->PageCount)
+    return;
+  PagePaintContext Context =
+      MakePagePaintContext(*this, Canvas, PageIndex, ScaleX, ScaleY, OriginX, OriginY);
+  if (FStyle != wsPrint)
+    Canvas.Font().SetPixelsPerInch(96);
+  Canvas.SetAntialias(true);
+  Canvas.Pen().SetWidth(Context.Unit1);
+  Canvas.Brush().SetStyle(bsSolid);
+  Canvas.Brush().SetStyle(bsClear);
+  Canvas.Pen().SetColor(clRed);
+  Canvas.Font().SetSize(2);
+
+  // The view paints each page through here alone, so the page's ground
+  // comes first.
   DrawPageBackground(Canvas);
+  DrawObjectLayer(Context, 1);
+  TNvCalcPage &Page = *Context.Page;
+  for (TNvCalcSystem *System : Page.Systems.InUse())
+    if (System->Flags & kSystemVisible)
+      DrawSystem(Context, *System);
+  DrawObjectLayer(Context, 0);
 }
 
 void TNvWindow::DrawPageBackground(TCanvas &Canvas)

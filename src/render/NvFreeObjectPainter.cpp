@@ -1,0 +1,14 @@
+// The free-object painter: one page object (text frame, picture, line,
+// rectangle, arc, page mark) in its layer. Its figures come in later; for
+// now an object draws nothing.
+#include "render/NvPagePaint.h"
+
+namespace nv {
+
+void PaintFreeObject(PagePaintContext &Context, const TNvCalcItem &Record)
+{
+  (void)Context;
+  (void)Record;
+}
+
+} // namespace nv

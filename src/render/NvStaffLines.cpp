@@ -1,0 +1,155 @@
+// Staff lines and left barline segments of a measure column on its system.
+// Relies on the page painting context (NvPagePaint.h) for the scales and the
+// column; writes the painted spacing and bottom of each staff line drawn.
+#include <algorithm>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvPage.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Numeric.h"
+#include "render/NvPagePaint.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+
+namespace {
+
+constexpr TColor StaffGrey = 0xD9D9D9;
+constexpr TColor DimStaffGrey = 0x808080;
+
+bool PrintLike(TNvWindowStyle Style)
+{
+  return Style == wsPrint || Style == wsExport;
+}
+
+// Black on paper; on screen grey, darker in a column with flag bit 0.
+TColor StaffColor(const PagePaintContext &Context)
+{
+  if (PrintLike(Context.Window->Style()))
+    return clBlack;
+  return Context.Column && (Context.Column->Flags & kColumnMeasured) ? DimStaffGrey : StaffGrey;
+}
+
+int SizeOf(const TNvStaff *Staff)
+{
+  return Staff && Staff->SizePercent() ? Staff->SizePercent() : 100;
+}
+
+// The painted distance of two lines of the staff.
+int LineSpacingOf(const PagePaintContext &Context, const TNvStaff *Staff)
+{
+  const double Product = Context.Score->Page().Tenths(TNvPageLength::LineSpace) * 96.0 *
+                         Context.Score->Scale() * SizeOf(Staff) * Context.ScaleY;
+  if (Staff && Staff->Tablature())
+    return static_cast<int>(Round(Product * 13.0 / 2540000000.0));
+  return static_cast<int>(Round(Product / 254000000.0));
+}
+
+int StaffPenWidth(const PagePaintContext &Context, const TNvStaff *Staff)
+{
+  const int Size = SizeOf(Staff);
+  const double L = Context.Score->StaffLineWidth();
+  if (L != 0)
+    return static_cast<int>(Round(L * Context.ScaleX * Context.Score->Scale() * Size / 8000000.0));
+  if (Size != 100)
+    return static_cast<int>(Round(double(Context.ScaleProduct) * Size / 1000000.0));
+  return Context.Unit1;
+}
+
+// Staves of fewer than five lines stand lower, centred where five would be.
+int LineCountShift(int Lines, int S)
+{
+  switch (Lines) {
+  case 1:
+    return 2 * S;
+  case 2:
+    return S + S / 2;
+  case 3:
+    return S;
+  case 4:
+    return S / 2;
+  default:
+    return 0;
+  }
+}
+
+void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSystem)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const TNvStaff *Staff = Line.Staff;
+  const int Lines = Staff ? Staff->LineCount() : 5;
+  const int S = LineSpacingOf(Context, Staff);
+  Context.Line = &Line;
+  Context.LineSpacing = S;
+  Line.PaintedSpacing = static_cast<uint16_t>(std::clamp(S, 0, 0xFFFF));
+  const int Y = InternalToDevice(Line.TopY, Context.ScaleY) + LineCountShift(Lines, S);
+  if (Context.BarlineTopY == 0 || FirstOfSystem)
+    Context.BarlineTopY = Y;
+  Canvas.Pen().SetStyle(psSolid);
+  Canvas.Pen().SetColor(StaffColor(Context));
+  Canvas.Pen().SetWidth(StaffPenWidth(Context, Staff));
+  int LastY = Y;
+  for (int I = 0; I < Lines; ++I) {
+    LastY = Y + I * S;
+    Canvas.MoveTo(Context.ColumnLeftX, LastY);
+    Canvas.LineTo(Context.ColumnRightX, LastY);
+  }
+  Context.BarlineBottomY = LastY;
+  Line.PaintedBottom = LastY - InternalToDevice(Line.InnerBottom, Context.ScaleY);
+}
+
+// Whether the column may draw its left barline: not in the filler columns
+// of the print styles past the last placed column.
+bool BarlineAllowed(const PagePaintContext &Context)
+{
+  const TNvScore &Score = *Context.Score;
+  const TNvCalcSystem &System = *Context.System;
+  const TNvPiece *Piece = System.Piece;
+  const TNvWindowStyle Style = Context.Window->Style();
+  const int Offset = Piece ? Piece->ColumnBase : 0;
+  return System.FirstColumn + Offset < Score.ColumnCounter1 || (Piece && Piece->StandAlone()) ||
+         Score.PrintFillerBarlines() ||
+         (Style != wsPreview && Style != wsPrint && Style != wsExport);
+}
+
+} // namespace
+
+void DrawColumnStaffLines(PagePaintContext &Context)
+{
+  const TNvCalcSystem &System = *Context.System;
+  const TNvCalcPage &Page = *Context.Page;
+  Context.BarlineTopY = 0;
+  Context.BarlineBottomY = 0;
+  bool Drawn = false;
+  for (int Index = System.FirstLine; Index <= System.LastLine; ++Index) {
+    TNvCalcLine *Line = Page.Lines.Items(Index);
+    if (!Line || !(Line->Flags & kLineVisible))
+      continue;
+    DrawStaffLine(Context, *Line, Index == System.FirstLine);
+    Drawn = true;
+  }
+  const auto &Columns = System.Columns;
+  const auto At = std::find(Columns.begin(), Columns.end(), Context.Column);
+  const bool First = At == Columns.begin();
+  const bool Detached =
+      First || (At != Columns.end() &&
+                InternalToDevice((*(At - 1))->RightX, Context.ScaleX) != Context.ColumnLeftX);
+  if (Detached && (Context.Column->Flags & kColumnBarlineAcross) && BarlineAllowed(Context) &&
+      Drawn)
+    DrawBarlineSegment(Context);
+}
+
+void DrawBarlineSegment(PagePaintContext &Context)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  Canvas.Pen().SetStyle(psSolid);
+  Canvas.Pen().SetWidth(Context.Unit1);
+  Canvas.Pen().SetColor(StaffColor(Context));
+  Canvas.MoveTo(Context.ColumnLeftX, Context.BarlineTopY);
+  Canvas.LineTo(Context.ColumnLeftX, Context.BarlineBottomY);
+}
+
+} // namespace nv
