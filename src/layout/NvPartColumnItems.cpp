@@ -1,9 +1,12 @@
-// The items of a part's measure that the walk hands to the units of rests,
-// ties and slurs, grace groups, repeats, tuplets and tremolos, marks above
-// and below the staff, texts, chord symbols and diagrams, user symbols and
-// measure objects. Until those units lay them out, these steps leave the
-// items without records; the walk has already checked their staff, voice
-// and start where it decides by them.
+// The items of a part's measure that the walk hands on, other than notes,
+// clefs and keys. Here: grace groups, arpeggio-family marks and tremolos
+// between notes, which join the tick group, and the column-level dispatch.
+// Rests (NvRests.cpp), ties and slurs (NvTiesSlurs.cpp), tuplets
+// (NvTuplets.cpp), beat and measure repeats (NvRepeats.cpp) and tremolos on
+// notes (NvTremolos.cpp) have their own units. Octave lines, staff objects
+// and the other column-level marks are left without records until the
+// units of marks, texts and objects lay them out; the walk has already
+// checked their staff, voice and start where it decides by them.
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"

@@ -74,17 +74,22 @@ TEST_F(RestsTest, BoxesAndExtentsByValue)
     int Value;
     std::tuple<int, int, int, int> Box;
     int Left, Right;
+    uint8_t Flags = 0;
   };
   const Case Cases[] = {
       {512, {-24, Y, Y, Y + Y / 2}, 3, 3},
       {256, {-24, 2 * Y - Y / 2, 48, 2 * Y}, 3, 3},
       {128, {-Quarter / 2, 0, Quarter, 4 * Y}, 3, 4},
       {64, {-Eighth / 2, 0, Eighth, 4 * Y}, 4, 4},
+      // Shifted right of its tick by its width and 8; enclosed: 3 wider.
+      {128, {-Quarter / 2 + Quarter + 8, 0, Quarter, 4 * Y}, 3, 7, 0x01},
+      {128, {-Quarter / 2, 0, Quarter, 4 * Y}, 6, 7, 0x04},
   };
   for (const Case &C : Cases) {
-    SCOPED_TRACE(C.Value);
+    SCOPED_TRACE(C.Value * 256 + C.Flags);
     Make({1}, 1);
     TNvPause &Rest = M->AddRest(0, C.Value);
+    Rest.SetFlags(C.Flags);
     Layout();
     const PNvCalcItem R = FirstCalcItem(Rest);
     ASSERT_NE(R, nullptr);
