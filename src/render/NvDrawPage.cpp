@@ -4,6 +4,10 @@
 // column of every visible system, every column's symbols through the
 // measure-column painter, page objects in front of the music. The page
 // painting context (NvPagePaint.h) is computed once per page.
+#include <exception>
+#include <set>
+#include <string>
+
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
 #include "model/NvOleContainer.h"
@@ -11,6 +15,8 @@
 #include "model/NvPageObjects.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/gui/Application.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
 #include "view/NvWindow.h"
@@ -65,11 +71,26 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
     if (PastLastPlaced(Context, Column->MeasureIndex, Score.PrintFillerBarlines()))
       break;
     SetColumn(Context, *Column);
-    PaintMeasureColumn(Context);
+    PaintGuarded(Context, [&] { PaintMeasureColumn(Context); });
   }
 }
 
 } // namespace
+
+void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const int Level = Canvas.SaveDC();
+  try {
+    Painter();
+  } catch (const std::exception &E) {
+    // Painting runs on the main thread only.
+    static std::set<std::string> Reported;
+    if (Reported.insert(E.what()).second)
+      Application().HandleException(Context.Window);
+  }
+  Canvas.RestoreDC(Level);
+}
 
 PagePaintContext MakePagePaintContext(TNvWindow &Window, TCanvas &Canvas, int PageIndex, int ScaleX,
                                       int ScaleY, int OriginX, int OriginY)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace nv {
@@ -111,6 +112,12 @@ bool ObjectBehindMusic(const TNvItem &Item);
 std::vector<const TNvCalcItem *> PageObjectsInLayer(const TNvCalcPage &Page, int Layer);
 // Paints the page objects of a layer through the free-object painter.
 void DrawObjectLayer(PagePaintContext &Context, int Layer);
+
+// Runs one painter of the page with the canvas's device state kept: a
+// painter that raises leaves out what it had left to draw and the page goes
+// on; each fault's message is handed to the application once, not at every
+// repaint.
+void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter);
 
 // The measure-column painter: every symbol of the context's column.
 void PaintMeasureColumn(PagePaintContext &Context);

@@ -13,6 +13,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "platform/gui/Application.h"
+#include "platform/rtl/Exceptions.h"
 #include "render/NvPagePaint.h"
 #include "render/NvSymbolFonts.h"
 #include "support/TestPaths.h"
@@ -270,6 +272,28 @@ TEST_F(PagePainting, PageObjectsGoToTheirLayerInPageOrder)
             (std::vector<TNvItem *>{Texts[1], Texts[3]}));
   EXPECT_EQ(ItemsOf(PageObjectsInLayer(PageRecord(), 0)),
             (std::vector<TNvItem *>{Texts[0], Texts[2]}));
+}
+
+TEST_F(PagePainting, APainterThatRaisesIsReportedOnceAndThePageGoesOn)
+{
+  std::vector<std::string> Reports;
+  Application().OnException = [&](TObject *, const std::exception &E) {
+    Reports.push_back(E.what());
+  };
+  TRecordingCanvas Canvas;
+  PagePaintContext Context = MakePagePaintContext(*View, Canvas, 0, 100, 100, 0, 0);
+  int After = 0;
+  for (int Paint = 0; Paint < 3; ++Paint) {
+    PaintGuarded(Context, [&] {
+      Canvas.SetViewportOrgEx(7, 7);
+      throw Exception("Broken column");
+    });
+    PaintGuarded(Context, [&] { ++After; });
+  }
+  Application().OnException = nullptr;
+  EXPECT_EQ(Reports, std::vector<std::string>{"Broken column"});
+  EXPECT_EQ(After, 3);
+  EXPECT_EQ(Canvas.GetViewportOrgEx(), (TPoint{0, 0}));
 }
 
 class SymbolFonts : public PagePainting
