@@ -83,6 +83,20 @@ TEST_F(TupletsRepeatsTest, BeatRepeatAtTheMeasureStartCopiesThePreviousMeasureEv
   }
 }
 
+TEST_F(TupletsRepeatsTest, BeatRepeatAcrossTheBarlineKeepsTheOrderOfTheRepeatedBeat)
+{
+  Make({1}, 2);
+  TNvNote &Before = M->AddNote(448, 64, MakePitch(4, 0), 0, 0, 0);
+  TNvNote &Own = M->AddNote(0, 64, MakePitch(4, 2), 0, 0, 1);
+  TNvMark &Repeat = M->AddMark(itSlashRepeat, 64, 128, 0, 0, 1);
+  Repeat.SetKind(1);
+  Layout();
+  // The beat [-64, 64) is repeated at [64, 192): the previous measure's
+  // part first, then this measure's.
+  EXPECT_EQ(Ticks(Before, 1), (std::vector<int>{64}));
+  EXPECT_EQ(Ticks(Own, 1), (std::vector<int>{0, 128}));
+}
+
 TEST_F(TupletsRepeatsTest, MeasureRepeatPlaysThePreviousMeasure)
 {
   Make({1}, 3);
