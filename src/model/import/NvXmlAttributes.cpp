@@ -25,8 +25,6 @@ constexpr int kMaxMeasures = 0x10000;
 // MusicXML staff numbers beyond the staff nibble of the records are clamped.
 constexpr int kMaxStaves = 16;
 
-constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
-
 TNvMark *AddMark(TNvItemOwner &Owner, uint8_t Type)
 {
   auto *Mark = new TNvMark(&Owner);
@@ -322,7 +320,7 @@ bool OnTuningStep(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeStaffTuning)
     return false;
   if (uint8_t *Entry = TuningEntry(W))
-    *Entry = static_cast<uint8_t>(kSemitones[XmlStep(Tag.Text)]);
+    *Entry = static_cast<uint8_t>(kXmlSemitones[XmlStep(Tag.Text)]);
   return true;
 }
 

@@ -32,7 +32,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 // Sharps and flats of the key signatures, in the order they are added.
 constexpr int kSharpSteps[7] = {3, 0, 4, 1, 5, 2, 6};
 constexpr int kFlatSteps[7] = {6, 2, 5, 1, 4, 0, 3};
@@ -377,7 +376,7 @@ void GroupGraceNote(TXmlWalk &W, TNvMeasure &Measure, TNvNote *Note)
 // A drum part's notes stand where the percussion map notates their key.
 void MapPercussion(TXmlWalk &W, TNvNote &Note)
 {
-  const int Key = kSemitones[std::min(Note.Pitch() & 0x0F, 6)] + (Note.Pitch() >> 4) * 12;
+  const int Key = kXmlSemitones[std::min(Note.Pitch() & 0x0F, 6)] + (Note.Pitch() >> 4) * 12;
   if (Key > 127)
     return;
   const TNvPercussionEntry *Entry = W.Score.PercussionEntryForSound(Key);

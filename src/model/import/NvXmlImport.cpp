@@ -381,8 +381,8 @@ void ImportMusicXML(TNvScore &Score, TStream &Stream)
     throw EMusicXMLError(std::string(kNotMusicXML));
   // The import changes the score step by step: one recalculation when the
   // outermost lock is released, none on the way (LoadFromFile holds the
-  // lock already). After an error the lock is released without adding a
-  // second one.
+  // lock already). After an error the lock is released too, and that error
+  // is the one reported.
   Score.BeginUpdate();
   try {
     ImportTags(Score, Tags, First);

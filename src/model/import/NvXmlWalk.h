@@ -267,6 +267,9 @@ void EndNote(TXmlWalk &W);
 void EndRest(TXmlWalk &W);
 void EndSlur(TXmlWalk &W);
 
+// Semitones above C of the steps C to B.
+inline constexpr int kXmlSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+
 // The finishing of the import (NvXmlFinish.cpp): voices and staves,
 // spelling, grace groups, layout values, pickup, layout and the geometry
 // of ties and slurs.
