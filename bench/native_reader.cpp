@@ -1,9 +1,9 @@
 // Reading a large native document: one piece of 20 parts over 500 measures
 // (four notes, rests, chords and dynamics per measure, a column per measure)
 // written by the test-only document writer, read from memory into a score
-// that already holds it (a reload) as the program reads a file. Reports the
-// document's size, the objects read per second and the process's peak
-// resident memory.
+// that already holds it (a reload), once by the reader alone and once with
+// the layout that ends a load. Reports the document's size, the objects read
+// per second and the process's peak resident memory.
 //
 // The document writer is test code (tests/support): the benchmark target
 // compiles DocumentWriter.cpp, RecordWriter.cpp and ItemRecordWriters.cpp
@@ -13,11 +13,14 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
+
 #include "model/NvDocumentReader.h"
 #include "model/NvMeasure.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
+#include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 
 #if __has_include("support/DocumentWriter.h")
@@ -50,25 +53,47 @@ int64_t MusicObjects(const nv::TNvScore &Score)
   return Count;
 }
 
-void BM_ReadNativeDocument(benchmark::State &State)
+// With Layout the load ends in the one recalculation, as opening a file
+// does; without it the score is kept loading, which defers the layout, and
+// only the reader is measured.
+void LoadLargeDocument(benchmark::State &State, bool Layout)
 {
   const std::vector<uint8_t> Bytes =
       nv::test::WriteDocument(nv::test::GeneratedDocument(kParts, kMeasures));
+  if (Layout) {
+    // The layout measures text, which needs the (headless) application.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    nv::platform::EnsureGuiRuntime();
+  }
   nv::TNvScore Score;
+  if (!Layout)
+    Score.BeginLoading();
   for (auto _ : State) {
     nv::TMemoryStream Stream(Bytes);
     nv::LoadNativeDocument(Score, Stream);
     benchmark::DoNotOptimize(Score.PieceCount());
   }
+  const double Objects = static_cast<double>(MusicObjects(Score));
   State.counters["document_kB"] = static_cast<double>(Bytes.size()) / 1024.0;
-  State.counters["objects"] = static_cast<double>(MusicObjects(Score));
-  State.counters["objects_per_s"] = benchmark::Counter(
-      static_cast<double>(MusicObjects(Score)), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["objects"] = Objects;
+  State.counters["objects_per_s"] =
+      benchmark::Counter(Objects, benchmark::Counter::kIsIterationInvariantRate);
   State.counters["peak_rss_MB"] = PeakResidentMegabytes();
   State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
                           static_cast<int64_t>(Bytes.size()));
 }
+
+void BM_ReadNativeDocument(benchmark::State &State)
+{
+  LoadLargeDocument(State, false);
+}
 BENCHMARK(BM_ReadNativeDocument)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndLayOutNativeDocument(benchmark::State &State)
+{
+  LoadLargeDocument(State, true);
+}
+BENCHMARK(BM_LoadAndLayOutNativeDocument)->Unit(benchmark::kMillisecond);
 
 // Small documents that ask for the longest lists a record may hold: a part
 // of 10000 empty measures, a piece of 256 parts. What they cost bounds
@@ -77,6 +102,7 @@ void ReadDocument(benchmark::State &State, const nv::test::TDocumentRecord &Docu
 {
   const std::vector<uint8_t> Bytes = nv::test::WriteDocument(Document);
   nv::TNvScore Score;
+  Score.BeginLoading();
   for (auto _ : State) {
     nv::TMemoryStream Stream(Bytes);
     nv::LoadNativeDocument(Score, Stream);
