@@ -10,6 +10,8 @@
 #include "PartColumnFixture.h"
 #include "layout/NvColumnBuild.h"
 #include "model/NvMark.h"
+#include "model/NvPart.h"
+#include "model/NvStaff.h"
 #include "model/NvTypes.h"
 #include "platform/graphics/TextMeasure.h"
 
@@ -97,6 +99,18 @@ TEST_F(RestsTest, BoxesAndExtentsByValue)
     EXPECT_EQ(R->LeftExtent, C.Left);
     EXPECT_EQ(R->RightExtent, C.Right);
   }
+}
+
+TEST_F(RestsTest, LongRestsOnATablatureStaffHangByTheLineDistance)
+{
+  Make({1}, 2);
+  Part().GetStaff(0)->Block().SetU8(2, 1);
+  TNvPause &WholeRest = M->AddRest(0, 512, 0, 0, 0);
+  TNvPause &Half = M->AddRest(0, 256, 0, 0, 1);
+  Layout();
+  const int T = TablatureLineDistanceOf(Score(), 100);
+  EXPECT_EQ(BoxOf(*FirstCalcItem(WholeRest)), std::make_tuple(-24, 2 * T, 48, T / 2 + 2 * T));
+  EXPECT_EQ(BoxOf(*FirstCalcItem(Half)), std::make_tuple(-24, 3 * T - T / 2, 48, 3 * T));
 }
 
 TEST_F(RestsTest, TwoRestsMakeNotesContentAndHiddenRestsLeaveTheEndTick)
