@@ -1,6 +1,7 @@
 // Symbol fonts and text output of the page painter.
 #include "render/NvSymbolFonts.h"
 
+#include "model/NvMark.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Fonts.h"
@@ -9,6 +10,20 @@
 namespace nv {
 
 namespace {
+
+// Gives the canvas its font back on every exit.
+class TFontKeeper
+{
+public:
+  explicit TFontKeeper(TCanvas &Canvas) : FCanvas(Canvas), FData(Canvas.Font().Data()) {}
+  TFontKeeper(const TFontKeeper &) = delete;
+  TFontKeeper &operator=(const TFontKeeper &) = delete;
+  ~TFontKeeper() { FCanvas.Font().SetData(FData); }
+
+private:
+  TCanvas &FCanvas;
+  const TFontData FData;
+};
 
 int ScaleEdge(int32_t Value, int64_t Factor, int64_t Divisor)
 {
@@ -51,13 +66,7 @@ void TextOutBaseline(TCanvas &Canvas, int X, int Y, const std::string &Text)
   // Written upright in the canvas font's face, height and weight, whatever
   // rotation or stretch the font carries; the font is given back after.
   const int Ascent = Canvas.TextMetrics().tmAscent;
-  const TFontData Saved = Canvas.Font().Data();
-  struct TRestore
-  {
-    TCanvas &Canvas;
-    const TFontData &Data;
-    ~TRestore() { Canvas.Font().SetData(Data); }
-  } Restore{Canvas, Saved};
+  const TFontKeeper Keeper(Canvas);
   Canvas.Font().SetOrientation(0);
   Canvas.Font().SetWidth(0);
   Canvas.Font().SetCharset(DEFAULT_CHARSET);
@@ -74,6 +83,58 @@ void DrawSymbolGlyph(PagePaintContext &Context, int FontIndex, int Size, TColor 
   Canvas.Font().SetColor(Color);
   Canvas.Brush().SetStyle(bsClear);
   TextOutBaseline(Canvas, X, Y, std::string(1, static_cast<char>(Context.GlyphSlot)));
+}
+
+void DrawStaffBracket(PagePaintContext &Context, const TNvMark &Item, const TRect &Rect,
+                      int SizePercent)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const TColor Color = static_cast<TColor>(Item.Color());
+  Canvas.Pen().SetStyle(psSolid);
+  Canvas.Pen().SetColor(Color);
+  Canvas.Pen().SetWidth(1);
+  Canvas.Brush().SetColor(Color);
+  const int L = Rect.Left;
+  const int T = Rect.Top;
+  const int B = Rect.Bottom;
+  if (Item.Kind() == 1) {
+    // The bracket alone takes its size; the page's units stay.
+    auto Sized = [&](int U) { return SizePercent != 100 ? U * SizePercent / 100 : U; };
+    const int U1 = Sized(Context.Unit1), U2 = Sized(Context.Unit2), U3 = Sized(Context.Unit3),
+              U4 = Sized(Context.Unit4), U6 = Sized(Context.Unit6);
+    const TPoint Points[] = {{L + U6 + U1, T - U2}, {L + U6 - U3, T},      {L + U6 - U4 - U1, T},
+                             {L + U6 - U4 - U1, B}, {L + U6 - U3, B},      {L + U6 + U1, B + U2},
+                             {L + U6 - U3, B - U1}, {L + U6 - U3, T + U1}, {L + U6 + U1, T - U2}};
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Polygon(Points);
+    return;
+  }
+  if (Item.Kind() == 2) {
+    // Out and back along itself: only its outline shows.
+    const int U1 = Context.Unit1, U3 = Context.Unit3, U4 = Context.Unit4;
+    const TPoint Points[] = {{L + U4 + U1, T}, {L + U4 - U3, T}, {L + U4 - U3, B}, {L + U4 + U1, B},
+                             {L + U4 - U3, B}, {L + U4 - U3, T}, {L + U4 + U1, T}};
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Polygon(Points);
+    return;
+  }
+  // A brace: glyph 33 stretched over the group. A group without height
+  // would take the default font size, so it draws nothing.
+  if (B <= T)
+    return;
+  Canvas.Brush().SetStyle(bsClear);
+  Canvas.Font().SetColor(Color);
+  const TFontKeeper Keeper(Canvas);
+  Context.GlyphSlot = 33;
+  SelectSymbolFont(Context, Item.FontIndex());
+  Canvas.Font().SetHeight((B - T) * 44 / 20);
+  Canvas.Font().SetWidth(
+      static_cast<int>(int64_t(SizePercent) * Context.ScaleProduct * 30 / 1000000));
+  Canvas.Font().SetOrientation(0);
+  Canvas.Font().SetCharset(DEFAULT_CHARSET);
+  const int Ascent = Canvas.TextMetrics().tmAscent;
+  Canvas.TextOut(L + Context.Unit2, (B + T) / 2 - Ascent,
+                 std::string(1, static_cast<char>(Context.GlyphSlot)));
 }
 
 void DrawEnclosure(PagePaintContext &Context, int Kind, int X1, int Y1, int X2, int Y2,

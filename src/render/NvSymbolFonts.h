@@ -12,6 +12,7 @@
 namespace nv {
 
 class TCanvas;
+class TNvMark;
 struct PagePaintContext;
 
 // A layout rectangle (internal units) on the device: each edge times its
@@ -32,6 +33,13 @@ void TextOutBaseline(TCanvas &Canvas, int X, int Y, const std::string &Text);
 // points in the colour, written with its baseline on Y.
 void DrawSymbolGlyph(PagePaintContext &Context, int FontIndex, int Size, TColor Color, int X, int Y,
                      uint8_t Code);
+
+// The bracket or brace of a staff group (a brace mark) over the group's
+// device rectangle: kind 1 a square bracket with wings (at SizePercent),
+// kind 2 a thin bar, other kinds the brace glyph stretched to the group's
+// height.
+void DrawStaffBracket(PagePaintContext &Context, const TNvMark &Item, const TRect &Rect,
+                      int SizePercent);
 
 // An opening sign at (X1, Y1) and the closing one at (X2, Y2) in the face the
 // caller selected at the 8-unit symbol size times SizePercent: kind 1

@@ -9,6 +9,7 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
+#include "model/NvMark.h"
 #include "model/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
@@ -348,6 +349,52 @@ TEST_F(SymbolFonts, RectanglesScaleTowardZero)
   EXPECT_EQ(ScaleRect(Context, Box), (TRect{-2, -2, 2, 2}));
   Context.ObjectSizePercent = 50;
   EXPECT_EQ(ScaleRectBy(Context, TRect{-80, 0, 160, 800}), (TRect{-7, 0, 15, 75}));
+}
+
+TEST_F(SymbolFonts, StaffBracketsAndBraces)
+{
+  Score.SetScale(200); // units of two pixels
+  Context = MakePagePaintContext(*View, Canvas, 0, 100, 100, 0, 0);
+  TNvMark *Mark = new TNvMark(&Score);
+  Mark->SetColor(0x0000FF);
+  const TRect Group{10, 100, 20, 200};
+
+  // A square bracket at 50 percent halves its own units only.
+  Mark->SetKind(1);
+  DrawStaffBracket(Context, *Mark, Group, 50);
+  ASSERT_EQ(Canvas.Records().size(), 1u);
+  const std::vector<TPoint> Bracket{{17, 98},  {13, 100}, {11, 100}, {11, 200}, {13, 200},
+                                    {17, 202}, {13, 199}, {13, 101}, {17, 98}};
+  EXPECT_EQ(Canvas.Records()[0].Shape.Points, Bracket);
+  EXPECT_EQ(Canvas.Records()[0].Color, 0x0000FF);
+  EXPECT_EQ(Context.Unit6, 12);
+
+  Canvas.Clear();
+  Mark->SetKind(2);
+  DrawStaffBracket(Context, *Mark, Group, 50);
+  ASSERT_EQ(Canvas.Records().size(), 1u);
+  EXPECT_EQ(Canvas.Records()[0].Shape.Points.size(), 7u);
+  EXPECT_EQ(Canvas.Records()[0].Shape.Points[0], (TPoint{20, 100}));
+
+  // A brace: glyph 33 in a font 220 pixels high, centred on the group.
+  Canvas.Clear();
+  Mark->SetKind(0);
+  const TFontData Before = Canvas.Font().Data();
+  DrawStaffBracket(Context, *Mark, Group, 100);
+  ASSERT_EQ(Canvas.Records().size(), 1u);
+  const TCanvasRecord &Brace = Canvas.Records()[0];
+  EXPECT_EQ(Brace.Text, "!");
+  EXPECT_EQ(Brace.Font.Name, MusicFaceName);
+  EXPECT_EQ(Brace.Font.Height, 220);
+  EXPECT_EQ(Brace.Font.Width, 60); // 100 x 200 x 100 x 30 / 1000000
+  EXPECT_EQ(Brace.X1, 14);
+  EXPECT_EQ(Brace.Y1, 150 - GetTextMetrics(Brace.Font).tmAscent);
+  EXPECT_EQ(Canvas.Font().Data().Height, Before.Height);
+
+  // A group without height draws no brace.
+  Canvas.Clear();
+  DrawStaffBracket(Context, *Mark, TRect{10, 100, 20, 100}, 100);
+  EXPECT_TRUE(Canvas.Records().empty());
 }
 
 TEST_F(SymbolFonts, EnclosuresByKind)
