@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "layout/NvRecalculate.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -115,19 +116,31 @@ void PlaceRawEvents(TNvMidiBuildContext &Context)
 void BuildParts(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
+  std::vector<TNvPart *> Built;
+  size_t LaidOut = 0;
   for (auto &Lists : Context.Import.Parts()) {
     if (!Lists->Part)
       continue;
     TNvPart *First = Piece.GetPart(0);
     TNvMidiPartBuilder Builder(Context, *Lists, First == Lists->Part ? nullptr : First);
-    if (!Builder.Build()) {
+    if (Builder.Build()) {
+      Built.push_back(Lists->Part);
+    } else {
       TNvPart *Part = Lists->Part;
       Lists->Part = nullptr;
       delete Part;
     }
     Lists->Pending.clear();
     Lists->Finished.clear();
+    if (Built.size() == 1 && LaidOut == 0) {
+      BuildPartColumns(Context.Import.Score(), Piece);
+      LaidOut = 1;
+    }
   }
+  if (Built.size() > LaidOut)
+    BuildPartColumns(Context.Import.Score(), Piece);
+  for (TNvPart *Part : Built)
+    CompleteMidiPart(Context.Import, *Part);
 }
 
 // Every label stands its widest one's width left of the staff start, as the
@@ -198,8 +211,8 @@ void BuildMidiNotation(TNvMidiImport &Import)
 
 void BuildPartColumns(TNvScore &Score, TNvPiece &Piece)
 {
-  (void)Score;
-  (void)Piece;
+  for (int Index = 0; BuildColumn(Score, Piece.GetIndex(), Index); ++Index) {
+  }
 }
 
 } // namespace nv

@@ -10,7 +10,10 @@
 //
 // The calls into the measure notation engine and into the column builder
 // are made in one place each (TNvMidiPartBuilder::FinishMeasures and
-// BuildPartColumns in NvMidiNotation.cpp).
+// BuildPartColumns in NvMidiNotation.cpp). The columns are laid out once
+// after the first part (what the later parts' measures read of them) and
+// once after the last, not after every part: each pass lays out every part
+// built so far, so a pass per part would cost the square of the parts.
 #pragma once
 
 #include <array>
@@ -79,8 +82,9 @@ public:
   // signatures are copied).
   TNvMidiPartBuilder(TNvMidiBuildContext &Context, TNvMidiPartLists &Lists, TNvPart *First);
 
-  // Everything for the part; false when it has nothing to show (the caller
-  // then frees it).
+  // The part's staves, measures and clefs; false when it has nothing to
+  // show (the caller then frees it). CompleteMidiPart follows once the
+  // columns are laid out.
   bool Build();
 
   // The steps, in order.
@@ -135,12 +139,16 @@ private:
   std::vector<std::array<int, 2>> FNoteCounts;
 };
 
+// What a built part gets once its columns are laid out: the stem lengths of
+// its beams, a channel if it still has none, the host's notification, and
+// its name label.
+void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part);
+
 // The whole building of an import's notation.
 void BuildMidiNotation(TNvMidiImport &Import);
 
-// Runs the column builder over every measure index of the piece (what the
-// next part's notation reads of the layout). Does nothing until the column
-// builder is part of the score.
+// Runs the column builder over every measure index of the piece, for what
+// the notation of the parts reads of the layout.
 void BuildPartColumns(TNvScore &Score, TNvPiece &Piece);
 
 } // namespace nv

@@ -68,28 +68,31 @@ bool TNvMidiPartBuilder::Build()
   PlaceMeasures();
   FLists.Pending.clear();
   FinishMeasures();
-  const TNvMidiImportOptions &Options = FImport.Options();
-  if (Options.AutoClefs && FPart.Channel() != kDrumChannel && FPart.StaffCount() == 1)
+  if (FImport.Options().AutoClefs && FPart.Channel() != kDrumChannel && FPart.StaffCount() == 1)
     InsertAutoClefs();
-  BuildPartColumns(Score, *FPart.Piece());
-  for (int I = 0; I < FPart.MeasureCount(); ++I)
-    BeamGeometry(*FPart.GetMeasure(I), 0);
-  if (FPart.Channel() == kUnassignedChannel)
-    FPart.Block().SetU8(1, 0);
+  return true;
+}
+
+void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
+{
+  TNvScore &Score = Import.Score();
+  for (int I = 0; I < Part.MeasureCount(); ++I)
+    BeamGeometry(*Part.GetMeasure(I), 0);
+  if (Part.Channel() == kUnassignedChannel)
+    Part.Block().SetU8(1, 0);
   try {
-    Score.DoItemChanged(&FPart, nullptr);
+    Score.DoItemChanged(&Part, nullptr);
   } catch (...) {
     // The host's answer to a finished part changes nothing of the import.
   }
-  if (Options.TrackNames && !FPart.Name().empty()) {
+  if (Import.Options().TrackNames && !Part.Name().empty()) {
     auto &Label = dynamic_cast<TNvLyric &>(
-        InsertNew(*FPart.GetMeasure(0), itPartLabel, [](TNvItem &) { return 0; }));
-    Label.Lines().Add(FPart.Name());
+        InsertNew(*Part.GetMeasure(0), itPartLabel, [](TNvItem &) { return 0; }));
+    Label.Lines().Add(Part.Name());
     Label.SetFontName("Arial");
     Label.SetFontSize(kLabelFontSize);
-    FImport.Labels().push_back(&Label);
+    Import.Labels().push_back(&Label);
   }
-  return true;
 }
 
 // One staff, or two for a piano part that reached low enough; a brace for
