@@ -142,7 +142,8 @@ TNvColumnBuild::TNvColumnBuild(TNvScore &AScore, TNvPiece &APiece, int AMeasureI
   if (PartView)
     if (INvScoreView *View = Score.ActiveWindow())
       ActivePart = Piece.GetPart(View->Cursor().Part);
-  TwoThirdsNoteInterval = Score.NoteInterval() * 2 / 3;
+  // A stored interval may be any 32-bit value.
+  TwoThirdsNoteInterval = static_cast<int>(int64_t{Score.NoteInterval()} * 2 / 3);
   TickGroup.reserve(kTickGroupCapacity);
   SetMeasureFont(Score.CurrentMusicFont(), 144);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/NvPart.h"
+#include "model/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {
@@ -90,6 +91,20 @@ void TNvMeasure::Assign(const TPersistent &Source)
   FBlock = Other->FBlock;
   FTickSpacing = Other->FTickSpacing;
   CopyItems(Other->FItems, FItems, *this);
+}
+
+// The part's index and the flat index of the staff's voice; part and voice 0
+// where the part has no such staff or voice.
+TNvVoiceAddress TNvMeasure::VoiceAddressOf(uint8_t StaffVoice) const
+{
+  TNvVoiceAddress Address = VoiceAddressOfByte(StaffVoice);
+  if (!FPart)
+    return Address;
+  Address.Part = static_cast<uint8_t>(std::clamp(FPart->GetIndex(), 0, 255));
+  const TNvStaff *Staff = FPart->GetStaff(Address.Staff);
+  if (const TNvVoice *Voice = Staff ? Staff->GetVoice(Address.StaffVoice) : nullptr)
+    Address.Voice = static_cast<uint16_t>(Voice->FlatIndex());
+  return Address;
 }
 
 } // namespace nv

@@ -67,6 +67,7 @@ public:
   // TNvItemOwner
   uint8_t OwnerType() const override { return kMeasureOwnerType; }
   TNvMeasure *OwnerAsMeasure() override { return this; }
+  TNvVoiceAddress VoiceAddressOf(uint8_t StaffVoice) const override;
   void ItemCreated(TNvItem &Item) override { FItems.Attach(&Item); }
   void ItemDestroyed(TNvItem &Item) noexcept override;
 
