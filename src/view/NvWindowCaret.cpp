@@ -76,6 +76,8 @@ void TNvWindow::PaintPages(TCanvas &Canvas)
     Last = std::min(First + FPagePerHorz - 1, FPageCount - 1);
     OnlyVisible = false;
   }
+  // Device pixels per 96th of an inch at this zoom, in percent.
+  const int Scale = FScreenPPI * FZoom / 96;
   for (int I = First; I <= Last; ++I) {
     const TRect R = FPageRects[static_cast<size_t>(I)];
     const int X = R.Left - FHorzBar->Position() + A.Left;
@@ -86,7 +88,7 @@ void TNvWindow::PaintPages(TCanvas &Canvas)
     const int Saved = Canvas.SaveDC();
     Canvas.IntersectClipRect(A.Left, A.Top, A.Right, A.Bottom);
     Canvas.SetViewportOrgEx(X, Y);
-    DrawPage(I, Canvas, 100, 100, X, Y);
+    DrawPage(I, Canvas, Scale, Scale, X, Y);
     Canvas.RestoreDC(Saved);
   }
 }
