@@ -201,19 +201,29 @@ bool OnDuration(TXmlWalk &W, const TNvTag &Tag)
   }
 }
 
+// The written value of a type the table names; a shorter or longer type
+// (128th, 256th, breve) keeps the value its duration gave, so that the
+// measure still adds up.
+int TypeValue(const TNvTag &Tag, int Duration)
+{
+  const int Value = XmlNoteTypeValue(Tag.Text, 0);
+  return Value != 0 ? Value : Duration != 0 ? Duration : XmlNoteTypeValue(Tag.Text);
+}
+
 bool OnNoteType(TXmlWalk &W, const TNvTag &Tag)
 {
   if (Tag.Attribute)
     return false;
-  const int Value = XmlNoteTypeValue(Tag.Text);
   if (W.Parent() == xeRest && W.Rest) {
-    W.Rest->SetValue(static_cast<uint16_t>(Value));
-    W.Rest->SetLength(static_cast<uint16_t>(Value));
+    const auto Value = static_cast<uint16_t>(TypeValue(Tag, W.Rest->Value()));
+    W.Rest->SetValue(Value);
+    W.Rest->SetLength(Value);
     return true;
   }
   if (W.Parent() != xeNote || !W.Note)
     return false;
   TNvNote &Note = *W.Note;
+  const int Value = TypeValue(Tag, W.NoteInfo(&Note).Grace ? 0 : Note.Value());
   Note.SetValue(static_cast<uint16_t>(Value));
   Note.SetLength(static_cast<uint16_t>(Value));
   // Flags or beams beyond the first: 1 for a 16th ... 4 for a 128th.

@@ -91,12 +91,17 @@ std::string_view XmlElementName(int Code)
   return kElementNames[Code - 1];
 }
 
-int XmlNoteTypeValue(std::string_view Text)
+int XmlNoteTypeValue(std::string_view Text, int Unknown)
 {
   static constexpr std::string_view kTypes[] = {"whole", "half", "quarter", "eighth",
                                                 "16th",  "32nd", "64th"};
   const int I = FindName(kTypes, Text);
-  return I < 0 ? 64 : 512 >> I;
+  return I < 0 ? Unknown : 512 >> I;
+}
+
+int XmlNoteTypeValue(std::string_view Text)
+{
+  return XmlNoteTypeValue(Text, 64);
 }
 
 int XmlChordKind(std::string_view Text)

@@ -243,6 +243,8 @@ std::string_view XmlElementName(int Code);
 // 128, "eighth" 64, "16th" 32, "32nd" 16, "64th" 8; anything else
 // ("128th", "256th", "breve", "") 64.
 int XmlNoteTypeValue(std::string_view Text);
+// The same with Unknown for a name without a value in the table.
+int XmlNoteTypeValue(std::string_view Text, int Unknown);
 
 // Index 0-20 of a chord kind ("major" 0, "minor" 1, ... "minor-13th" 20);
 // a kind not in the table counts as "minor" (1).

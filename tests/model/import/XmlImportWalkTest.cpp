@@ -51,6 +51,23 @@ TEST_F(XmlImportWalk, DurationsBecomeTicks)
   }
 }
 
+// Types that the table gives no value keep their duration's.
+TEST_F(XmlImportWalk, NoteTypesBeyondTheTable)
+{
+  TNvMeasure &M =
+      Import(OnePart(Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") +
+                                 Note("E", 4, 512, "breve") + Note("F", 4, 32, "eighth"),
+                             64)));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  EXPECT_EQ(Notes[0]->Value(), 4);
+  EXPECT_EQ(Notes[0]->BeamFlags() >> 4, 4);
+  EXPECT_EQ(Notes[1]->Value(), 2);
+  EXPECT_EQ(Notes[2]->Value(), 1024);
+  EXPECT_EQ(Notes[3]->Start(), 4 + 2 + 1024);
+  EXPECT_EQ(Notes[3]->Value(), 64);
+}
+
 TEST_F(XmlImportWalk, ChordsBackupAndForwardMoveTheCursor)
 {
   TNvMeasure &M = Import(OnePart(

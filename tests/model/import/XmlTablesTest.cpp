@@ -111,6 +111,8 @@ TEST(XmlTables, NoteTypeValues)
       {"", 64},
   };
   ExpectLookups(XmlNoteTypeValue, Cases);
+  EXPECT_EQ(XmlNoteTypeValue("128th", 0), 0);
+  EXPECT_EQ(XmlNoteTypeValue("16th", 0), 32);
 }
 
 TEST(XmlTables, ChordKindIndexes)
