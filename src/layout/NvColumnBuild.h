@@ -111,9 +111,8 @@ struct TNvAccidentalForm
   int Bottom = 0;
   int Glyph = 66;          // its music-font glyph (the sharp for unknown codes)
   bool StoresCode = false; // the code goes into the note's runtime accidental byte
-  int Alteration = 0;      // semitones
-  bool Absolute = false;   // the alteration replaces the one in force
 };
+// (What the accidental does to the pitch: AccidentalEffect, NvStaffPitchState.h.)
 TNvAccidentalForm AccidentalForm(int Code);
 
 // A note's staff position (half staff spaces below the top line), kept in

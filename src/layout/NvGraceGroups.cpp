@@ -8,6 +8,8 @@
 #include <string>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvPartColumn.h"
+#include "layout/NvStaffPitchState.h"
 #include "model/NvMark.h"
 #include "model/NvNotation.h"
 #include "model/NvNotes.h"
@@ -62,18 +64,14 @@ int MemberTickOf(const TNvCalcItem &Record, bool &Anchored)
 void PickTabString(TNvNote &Note, const TNvStaff &Staff, int Key)
 {
   const int Frets = Staff.FretCount();
-  int FretPlusOne = Frets - 1;
-  int String = Note.TabString();
-  const int Strings = std::min<int>(Staff.LineCount(), TNvStaff::MaxStrings);
-  for (int I = 0; I < Strings; ++I) {
-    const int Open = Staff.Tuning()[static_cast<size_t>(I)];
-    if (Key >= Open && Open + Frets >= Key && Key - Open + 1 < FretPlusOne) {
-      String = I;
-      FretPlusOne = Key - Open + 1;
-    }
+  uint8_t String = Note.TabString();
+  uint8_t FretPlusOne = 0;
+  if (!ChooseTabString(Staff, Key, String, FretPlusOne) || FretPlusOne >= Frets - 1) {
+    String = Note.TabString();
+    FretPlusOne = static_cast<uint8_t>(std::clamp(Frets - 1, 0, 255));
   }
-  Note.SetTabString(static_cast<uint8_t>(std::clamp(String, 0, 255)));
-  Note.SetTabFret(static_cast<uint8_t>(std::clamp(FretPlusOne, 0, 255)));
+  Note.SetTabString(String);
+  Note.SetTabFret(FretPlusOne);
 }
 
 } // namespace
@@ -272,7 +270,9 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
     Record.Bounds.Bottom += Vertical;
     Record.LeftExtent = static_cast<uint16_t>(Left);
     Grace.WidestLeft = std::max(Grace.WidestLeft, Left);
-    Alteration = Form.Absolute ? Form.Alteration : Alteration + Form.Alteration;
+    const TNvAccidentalEffect Effect = AccidentalEffect(Accidental->Kind());
+    Alteration =
+        Effect.Kind == TNvAccidentalEffect::Absolute ? Effect.Step : Alteration + Effect.Step;
   }
   Key += Alteration;
   // Keys beyond the MIDI range are held at its ends, not wrapped.

@@ -142,7 +142,6 @@ TNvAccidentalForm AccidentalForm(int Code)
     Form.Top = -96;
     Form.Bottom = 24;
     Form.StoresCode = Code > 1;
-    Form.Alteration = Code == 1 ? -2 : -1;
     break;
   case 3:
     Form.Placed = true;
@@ -150,7 +149,6 @@ TNvAccidentalForm AccidentalForm(int Code)
     Form.Above = Form.Below = 1;
     Form.Top = -24;
     Form.Bottom = 24;
-    Form.Alteration = 2;
     break;
   case 2:
   case 4:
@@ -171,8 +169,6 @@ TNvAccidentalForm AccidentalForm(int Code)
     Form.Top = -72;
     Form.Bottom = 72;
     Form.StoresCode = Code > 6;
-    Form.Alteration = Code == 4 ? 0 : Code == 5 ? -1 : 1;
-    Form.Absolute = Code >= 4 && Code <= 6;
     break;
   default:
     break;
