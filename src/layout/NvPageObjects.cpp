@@ -1,0 +1,14 @@
+// Page objects and stand-alone pieces.
+#include "layout/NvPaginate.h"
+
+namespace nv {
+
+void LayoutPageObjects(TNvPaginationRun &)
+{
+}
+
+void LayoutFixedPieces(TNvPaginationRun &)
+{
+}
+
+} // namespace nv

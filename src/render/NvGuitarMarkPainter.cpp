@@ -1,0 +1,10 @@
+// Guitar technique marks and bends.
+#include "render/NvSymbolPainters.h"
+
+namespace nv {
+
+void PaintGuitarMark(PagePaintContext &, const TNvCalcItem &)
+{
+}
+
+} // namespace nv

@@ -1,0 +1,10 @@
+// Dynamics, hairpins and line marks.
+#include "render/NvSymbolPainters.h"
+
+namespace nv {
+
+void PaintLineMark(PagePaintContext &, const TNvCalcItem &)
+{
+}
+
+} // namespace nv
