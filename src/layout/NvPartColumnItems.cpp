@@ -1,15 +1,18 @@
 // The items of a part's measure that the walk hands on, other than notes,
 // clefs and keys. Here: grace groups, arpeggio-family marks and tremolos
-// between notes, which join the tick group, and the column-level dispatch.
-// Rests (NvRests.cpp), ties and slurs (NvTiesSlurs.cpp), tuplets
-// (NvTuplets.cpp), beat and measure repeats (NvRepeats.cpp) and tremolos on
-// notes (NvTremolos.cpp) have their own units. Octave lines, staff objects
-// and the other column-level marks are left without records until the
-// units of marks, texts and objects lay them out; the walk has already
-// checked their staff, voice and start where it decides by them.
+// between notes, which join the tick group, and the column-level dispatch
+// to the units of each family. Rests (NvRests.cpp), ties and slurs
+// (NvTiesSlurs.cpp), tuplets (NvTuplets.cpp), beat and measure repeats
+// (NvRepeats.cpp), tremolos on notes (NvTremolos.cpp), marks above and
+// below the staff and octave lines (NvStaffMarks.cpp), texts
+// (NvMeasureTexts.cpp), chord diagrams (NvChordDiagrams.cpp) and user
+// symbols (NvMeasureObjects.cpp) have their own units; the walk has
+// already checked the staff, voice and start of the items where it decides
+// by them.
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
+#include "model/NvLyricItems.h"
 #include "model/NvMark.h"
 #include "model/NvNotes.h"
 #include "model/NvPart.h"
@@ -32,6 +35,16 @@ TNvVoice *AddressMarkVoice(TNvMark &Mark, TNvStaff &Staff, const TNvPart &Part)
                                         static_cast<uint16_t>(Voice->FlatIndex()),
                                         static_cast<uint8_t>(Staff.GetIndex()), Number};
   return Voice;
+}
+
+TNvVoiceAddress StaffVoiceAddress(const TNvStaff &Staff, const TNvPart &Part, uint8_t StaffVoice)
+{
+  const TNvVoice *Voice = Staff.GetVoice(VoiceOfByte(StaffVoice));
+  if (!Voice)
+    Voice = Staff.GetVoice(0);
+  return TNvVoiceAddress{static_cast<uint8_t>(Part.GetIndex()),
+                         static_cast<uint16_t>(Voice ? Voice->FlatIndex() : 0),
+                         static_cast<uint8_t>(Staff.GetIndex()), VoiceOfByte(StaffVoice)};
 }
 
 namespace {
@@ -84,19 +97,44 @@ void TNvPartWalk::LayoutStaffTremolo(TNvMark &Mark)
   B.AddColumnEvent(&Mark, Mark.Start(), 0, 0);
 }
 
-void TNvPartWalk::LayoutOctaveLine(TNvMark &)
-{
-}
-
+// Free objects carry no staff or start in a measure (NvMeasureObjects.cpp).
 void TNvPartWalk::LayoutStaffObject(TNvItem &)
 {
 }
 
 void TNvPartWalk::LayoutColumnLevelItem(TNvItem &Item)
 {
+  switch (Item.ItemType()) {
+  case itChord:
+    if (auto *Chord = dynamic_cast<TNvChord *>(&Item))
+      LayoutChordSymbol(*this, *Chord);
+    return;
+  case itLyric:
+  case itWords:
+  case itPartLabel:
+    if (auto *Text = dynamic_cast<TNvLyric *>(&Item))
+      LayoutTextItem(*this, *Text);
+    return;
+  case itFrame:
+    if (auto *Frame = dynamic_cast<TNvFrame *>(&Item))
+      LayoutChordDiagram(*this, *Frame);
+    return;
+  case itBend:
+    if (auto *Bend = dynamic_cast<TNvBend *>(&Item))
+      LayoutBend(*this, *Bend);
+    return;
+  default:
+    break;
+  }
+  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  if (!Mark)
+    return;
   if (Item.ItemType() == itTremolo)
-    if (auto *Mark = dynamic_cast<TNvMark *>(&Item))
-      LayoutNoteTremolo(*this, *Mark);
+    LayoutNoteTremolo(*this, *Mark);
+  else if (Item.ItemType() == itUserSymbol)
+    LayoutUserSymbol(*this, *Mark);
+  else
+    LayoutStaffMark(*this, *Mark);
 }
 
 } // namespace nv

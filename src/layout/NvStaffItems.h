@@ -1,22 +1,59 @@
-// Services shared by the units that lay out the marks of a staff walk
-// (tuplets, repeats, grace groups, tremolos).
+// Services shared by the units that lay out the items of a staff walk and
+// of the column-level pass (tuplets, repeats, grace groups, tremolos,
+// marks, texts, chord diagrams and user symbols).
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/NvTypes.h"
 
 namespace nv {
 
+class TNvBend;
+class TNvChord;
+class TNvFrame;
+class TNvLyric;
 class TNvMark;
 class TNvPart;
 class TNvPartWalk;
 class TNvStaff;
+class TNvItem;
 class TNvVoice;
+struct TNvPlayInstruction;
 
 // Stores the voice address and the voice of Mark on Staff of Part from its
 // staff-and-voice byte; a voice number the staff does not have takes the
 // staff's first voice. Answers the voice (nullptr for a staff without one).
 TNvVoice *AddressMarkVoice(TNvMark &Mark, TNvStaff &Staff, const TNvPart &Part);
 
+// The voice address of an item on Staff of Part that keeps the voice number
+// of its staff-and-voice byte; the flat index is that of the staff's voice
+// of that number, else of its first voice.
+TNvVoiceAddress StaffVoiceAddress(const TNvStaff &Staff, const TNvPart &Part, uint8_t StaffVoice);
+
 // The record and box of a tremolo attached to a note (the column-level
 // pass, with the mark's staff made current).
 void LayoutNoteTremolo(TNvPartWalk &Walk, TNvMark &Mark);
+
+// --- NvStaffMarks.cpp: marks above and below the staff (column-level
+// pass, the mark's staff made current) ---
+void LayoutStaffMark(TNvPartWalk &Walk, TNvMark &Mark);
+void LayoutBend(TNvPartWalk &Walk, TNvBend &Bend);
+
+// --- NvMeasureTexts.cpp: chord symbols, lyrics, text directions and part
+// labels, and the play instructions of texts and user symbols ---
+void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord);
+void LayoutTextItem(TNvPartWalk &Walk, TNvLyric &Text);
+// Acts on a play instruction of Item at Start: a column event, a tempo
+// change, a raw MIDI message kept in MIDIData, or a jump target.
+void ApplyPlayInstruction(TNvPartWalk &Walk, TNvItem &Item, int Start,
+                          const TNvPlayInstruction &Instruction, std::vector<uint8_t> &MIDIData);
+
+// --- NvChordDiagrams.cpp ---
+void LayoutChordDiagram(TNvPartWalk &Walk, TNvFrame &Frame);
+
+// --- NvMeasureObjects.cpp: user symbols placed in a measure ---
+void LayoutUserSymbol(TNvPartWalk &Walk, TNvMark &Symbol);
 
 } // namespace nv

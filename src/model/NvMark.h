@@ -67,6 +67,9 @@ public:
   int16_t Hold = 0;    // fermata hold ticks, portamento countdown
   uint8_t Channel = 0; // pedal, portamento
   TNvVoice *Voice = nullptr;
+  // A user symbol's MIDI message, as the layout decodes its play
+  // instruction.
+  std::vector<uint8_t> MIDIData;
 
 private:
   std::string FFontName;
