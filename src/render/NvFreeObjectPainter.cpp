@@ -141,7 +141,8 @@ void DrawText(PagePaintContext &Context, const TNvText &Text, const TNvCalcItem 
         const int X = static_cast<int>(Run.X * Context.ScaleX * Size / 10000 / 8);
         const int Y = static_cast<int>(Run.Y * Context.ScaleY * Size / 10000 / 8);
         Canvas.TextOut(Box.Left + X, Box.Top + Y,
-                       Characters(Text.Lines().Strings(Run.StringIndex), Run.First, Run.Last));
+                       FaceText(Canvas, Characters(Text.Lines().Strings(Run.StringIndex), Run.First,
+                                                   Run.Last)));
       }
   }
   Canvas.Font().SetStyle(TFontStyles{});

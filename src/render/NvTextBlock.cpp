@@ -7,6 +7,8 @@
 
 #include "model/NvRoutins.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Fonts.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"
@@ -50,11 +52,19 @@ int ScaledTextSize(const PagePaintContext &Context, int SizeByte, int Default)
   return std::max(1, Points * Context.ScaleY / 100);
 }
 
-void DrawTextBlock(TCanvas &Canvas, const TRect &Box, const std::vector<std::string> &Lines,
+std::string FaceText(const TCanvas &Canvas, const std::string &Text)
+{
+  return IsMusicFace(Canvas.Font().Name()) ? Utf8ToCodePage(Text) : Text;
+}
+
+void DrawTextBlock(TCanvas &Canvas, const TRect &Box, const std::vector<std::string> &Texts,
                    int Alignment, int Angle)
 {
-  if (Lines.empty())
+  if (Texts.empty())
     return;
+  std::vector<std::string> Lines;
+  for (const std::string &Text : Texts)
+    Lines.push_back(FaceText(Canvas, Text));
   const TFontData Kept = Canvas.Font().Data();
   const int A = NormalAngle(Angle);
   const int LineHeight = Canvas.TextHeight("A");

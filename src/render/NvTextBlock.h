@@ -26,6 +26,11 @@ TPoint RotatedBlockShift(int Angle, int Width, int Height);
 // point stays at one (0 would be the platform's default size).
 int ScaledTextSize(const PagePaintContext &Context, int SizeByte, int Default);
 
+// Text as the canvas font takes it: a music face (the jazz face of chord
+// symbols, music signs in staff texts) takes byte codes, so its UTF-8 text
+// is turned into the code page's bytes; other faces take UTF-8 as it is.
+std::string FaceText(const TCanvas &Canvas, const std::string &Text);
+
 // Writes Lines in the canvas font, line i one "A" height below line i - 1,
 // each moved right by its alignment in the box (1 centred, 2 right, other
 // values left), the block turned by Angle degrees about the box's top-left

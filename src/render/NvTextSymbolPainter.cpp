@@ -1,10 +1,108 @@
-// Lyrics, staff texts, part labels, chord symbols and chord diagrams.
+// Lyrics, staff texts, part labels and chord symbols: text in the score's
+// text fonts (or the item's own face, the jazz music face among them) at
+// the record's place. Chord diagrams are drawn by NvChordDiagramPainter.cpp.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvLyricItems.h"
+#include "model/NvScore.h"
+#include "platform/graphics/Canvas.h"
+#include "render/NvChordDiagramPainter.h"
+#include "render/NvPagePaint.h"
+#include "render/NvPaintTools.h"
+#include "render/NvSymbolColors.h"
+#include "render/NvSymbolFonts.h"
 #include "render/NvSymbolPainters.h"
+#include "render/NvTextBlock.h"
 
 namespace nv {
 
-void PaintTextSymbol(PagePaintContext &, const TNvCalcItem &)
+namespace {
+
+int ScoreScale(const PagePaintContext &Context)
 {
+  return Context.Score ? Context.Score->Scale() : 100;
+}
+
+void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
+{
+  if (Lyric.ItemType() == itPartLabel && !(Record.Line && Record.Line->SystemPart &&
+                                           !(Record.Line->SystemPart->Flags & kSystemPartHidden)))
+    return;
+  TCanvas &Canvas = *Context.Canvas;
+  TFont &Font = Canvas.Font();
+  Font.SetSize(ScaledTextSize(Context, Lyric.FontSize(), 8));
+  Font.SetStyle(TFontStyles::FromBits(Lyric.FontStyle()));
+  Font.SetName(Lyric.FontName().empty() ? "Arial" : Lyric.FontName());
+  Font.SetColor(GreyedStaffVoice(Context, Lyric, Lyric.VoiceAddress, false)
+                    ? kOtherVoiceGrey
+                    : static_cast<TColor>(Lyric.Color()));
+  Canvas.Brush().SetStyle(bsClear);
+  if (Lyric.ItemType() == itLyric && (Lyric.Flags() & TNvLyric::kContinuesWord)) {
+    const TRect Bounds = ScaleRect(Context, Record.Bounds);
+    Canvas.TextOut(Bounds.Left, Bounds.Top, FaceText(Canvas, "-"));
+  }
+  std::vector<std::string> Lines;
+  for (int I = 0; I < Lyric.Lines().Count(); ++I)
+    Lines.push_back(Lyric.Lines().Strings(I));
+  DrawTextBlock(Canvas, ScaleRect(Context, Record.Anchors), Lines, Lyric.Alignment(),
+                Lyric.Angle());
+  Font.SetStyle(TFontStyles{});
+}
+
+void PaintChordSymbol(PagePaintContext &Context, const TNvCalcItem &Record, const TNvChord &Chord)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  TFont &Font = Canvas.Font();
+  Font.SetName(Chord.FontName().empty() && Context.Score ? Context.Score->TextFont(10)
+                                                         : Chord.FontName());
+  Font.SetColor(GreyedStaffVoice(Context, Chord, Chord.VoiceAddress, false)
+                    ? kOtherVoiceGrey
+                    : static_cast<TColor>(Chord.Color()));
+  Canvas.Brush().SetStyle(bsClear);
+  const TRect Origin = ScaleRect(Context, Record.Bounds);
+  const int64_t Scale = ScoreScale(Context);
+  int Size = Context.Font8;
+  if (Chord.FontSize()) {
+    const int64_t Points = Chord.FontSize() * Scale;
+    // A size that the zoom takes below one point stays at one.
+    Size = std::max<int>(
+        1, static_cast<int>(Context.Print ? Points / 100 : Points * Context.ScaleX / 10000));
+  }
+  for (const TNvChordRun &Run : Chord.Runs()) {
+    Font.SetSize(Size);
+    Font.SetStyle(TFontStyles::FromBits(Run.Style() | Chord.FontStyle()));
+    const int Dx = static_cast<int>(Run.XStart * Scale * Context.ScaleX / 10000 / 8);
+    const int Dy = static_cast<int>(Run.Y * Scale * Context.ScaleY / 10000 / 8);
+    Canvas.TextOut(Origin.Left + Dx, Origin.Top + Dy, FaceText(Canvas, Run.Text));
+  }
+  Font.SetStyle(TFontStyles{});
+}
+
+} // namespace
+
+void PaintTextSymbol(PagePaintContext &Context, const TNvCalcItem &Record)
+{
+  const TNvItem *Item = Record.AsItem();
+  if (!Item)
+    return;
+  switch (Item->ItemType()) {
+  case itLyric:
+  case itWords:
+  case itPartLabel:
+    PaintLyric(Context, Record, static_cast<const TNvLyric &>(*Item));
+    break;
+  case itChord:
+    PaintChordSymbol(Context, Record, static_cast<const TNvChord &>(*Item));
+    break;
+  case itFrame:
+    PaintChordDiagram(Context, Record, static_cast<const TNvFrame &>(*Item));
+    break;
+  default:
+    break;
+  }
 }
 
 } // namespace nv
