@@ -75,21 +75,39 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
   }
 }
 
-} // namespace
+// Hands a painter's fault to the application once by its message, not at
+// every repaint. Called from within the handler.
+void ReportPaintFault(PagePaintContext &Context, const std::exception &E)
+{
+  // Painting runs on the main thread only.
+  static std::set<std::string> Reported;
+  if (Reported.insert(E.what()).second)
+    Application().HandleException(Context.Window);
+}
 
-void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter)
+// Runs Painter with the canvas's device state kept.
+template <typename TPainter> void RunGuarded(PagePaintContext &Context, const TPainter &Painter)
 {
   TCanvas &Canvas = *Context.Canvas;
   const int Level = Canvas.SaveDC();
   try {
     Painter();
   } catch (const std::exception &E) {
-    // Painting runs on the main thread only.
-    static std::set<std::string> Reported;
-    if (Reported.insert(E.what()).second)
-      Application().HandleException(Context.Window);
+    ReportPaintFault(Context, E);
   }
   Canvas.RestoreDC(Level);
+}
+
+} // namespace
+
+void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter)
+{
+  RunGuarded(Context, Painter);
+}
+
+void PaintGuarded(PagePaintContext &Context, TRecordPainter Painter, const TNvCalcItem &Record)
+{
+  RunGuarded(Context, [&] { Painter(Context, Record); });
 }
 
 PagePaintContext MakePagePaintContext(TNvWindow &Window, TCanvas &Canvas, int PageIndex, int ScaleX,

@@ -118,6 +118,9 @@ void DrawObjectLayer(PagePaintContext &Context, int Layer);
 // on; each fault's message is handed to the application once, not at every
 // repaint.
 void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter);
+// The same for one layout record, without a closure to build per record.
+using TRecordPainter = void (*)(PagePaintContext &, const TNvCalcItem &);
+void PaintGuarded(PagePaintContext &Context, TRecordPainter Painter, const TNvCalcItem &Record);
 
 // The measure-column painter: every symbol of the context's column.
 void PaintMeasureColumn(PagePaintContext &Context);
