@@ -300,4 +300,13 @@ void SelectItemTextFont(PagePaintContext &Context, const std::string &FontName, 
   Font.SetStyle(TFontStyles::FromBits(FontStyle));
 }
 
+void DrawItemEnclosure(PagePaintContext &Context, int Kind, const std::string &FontName,
+                       uint8_t FontStyle, TPoint Open, TPoint Close, int SizePercent)
+{
+  if (Kind == 0)
+    return;
+  SelectItemTextFont(Context, FontName, 0, FontStyle);
+  DrawEnclosure(Context, Kind, Open.X, Open.Y, Close.X, Close.Y, SizePercent);
+}
+
 } // namespace nv

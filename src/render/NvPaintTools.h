@@ -120,4 +120,10 @@ int GlyphWidth(const TCanvas &Canvas, uint8_t Code);
 void SelectItemTextFont(PagePaintContext &Context, const std::string &FontName, int Slot,
                         uint8_t FontStyle);
 
+// Parentheses (Kind 1), brackets (2) or braces (3) at Open and Close in the
+// item's text font (its font name, else the score's text font 0) at the
+// record's size; Kind 0 draws nothing.
+void DrawItemEnclosure(PagePaintContext &Context, int Kind, const std::string &FontName,
+                       uint8_t FontStyle, TPoint Open, TPoint Close, int SizePercent);
+
 } // namespace nv
