@@ -1,0 +1,40 @@
+// The music-font glyphs of the marks drawn as one glyph. The layout
+// measures a mark's box from the same glyph that the painter draws, so one
+// table serves both. Codes are single bytes of the music fonts; 0 means the
+// mark has no glyph of its own and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nv {
+
+// The glyph of a mark of item type ItemType and kind Kind:
+// - dynamics (110): kinds 0-12, "i" (p) to "u" (sforzando); hairpins and
+//   every other kind 0;
+// - trill (113): the trill sign 0x9D for every kind (its accidental is a
+//   glyph of its own, TrillAccidentalGlyph);
+// - turn (114): 0x7C, 0x7D, 0x7E, 0x7F for kinds 0-3;
+// - mordent (115): 0x86-0x89 for kinds 0-3;
+// - fermata (116): kinds 0, 1, 5, 6, 7, 8 to 0x8C, 0x8D, 0x8E-0x91;
+// - accent (117): kinds 0, 1, 3 to 0xA4, 0xA6, 0xA5; 9 to 0xDF; 10-23 to
+//   0xA8-0xB5;
+// - pedal (121): kind 0 (down) 0x7A "z", kind 1 (up) 0x7B "{";
+// - glyph with a line (123): kinds 1-8 to 0x94-0x9B;
+// - glyph mark (125): 0x80; note glyphs 131 "g" and 132 "h"; the glyph pair
+//   (133): kinds 0 and 1 to 0x82 and 0x83;
+// - segno (150) 0x78 "x", coda (151) 0x79 "y".
+// Any other type or kind answers 0.
+uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
+
+// The small accidental after a trill sign: kind 2 a flat (0x40), 3 a sharp
+// (0x42), 4 a natural (0x44); 0 for every other kind.
+uint8_t TrillAccidentalGlyph(uint8_t Kind);
+
+// The text of a mark drawn as letters in a text font: a fingering (122)
+// "0"-"5" for kinds 0-5 and the right hand's "p", "i", "m", "a", "e" for
+// kinds 11-15; a technique letter (124) "H", "P", "T", "S" for kinds 0-3.
+// Empty for other kinds and types.
+std::string MarkLetters(uint8_t ItemType, uint8_t Kind);
+
+} // namespace nv
