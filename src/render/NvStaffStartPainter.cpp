@@ -1,10 +1,695 @@
-// Braces, clefs, key signatures and time signatures.
+// Braces, clefs, key signatures and time signatures: the marks that open a
+// staff or change its frame. Glyphs are codes of the mark's music font;
+// octave numbers, tablature letters and time-signature digits are text in
+// the score's text fonts (slot 2 time signatures, slot 3 clef texts).
+//
+// Every table read is bounded: key codes beyond seven accidentals draw
+// seven, a custom key's step beyond B is skipped, and the naturals that
+// cancel a custom key come from its own word list.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "layout/NvCalcRecords.h"
+#include "layout/NvPartColumn.h"
+#include "model/NvMark.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvRoutins.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "model/NvTypes.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Numeric.h"
+#include "render/NvPagePaint.h"
+#include "render/NvSymbolFonts.h"
 #include "render/NvSymbolPainters.h"
+#include "view/NvWindow.h"
 
 namespace nv {
 
-void PaintStaffStartSymbol(PagePaintContext &, const TNvCalcItem &)
+namespace {
+
+constexpr TColor kGrey = 0x808080;
+constexpr uint8_t kSharpGlyph = 'B';
+constexpr uint8_t kFlatGlyph = 64;
+constexpr uint8_t kNaturalGlyph = 'D';
+constexpr int kKeyPositions = 7;
+constexpr int kTimeSignatureFontSlot = 2;
+constexpr int kClefFontSlot = 3;
+
+// A unit of k at the record's size (the page's unit at 100 percent).
+int UnitAt(const PagePaintContext &Context, int K, int PageUnit, int Size)
 {
+  if (Size == 100)
+    return PageUnit;
+  return static_cast<int>(Round(double(Context.ScaleProduct) * K * Size / 1000000));
+}
+
+// The font size in points of a nominal size N at the record's size.
+int FontSizeAt(const PagePaintContext &Context, int N, int PageSize, int Size)
+{
+  if (Size == 100 && Context.ScaleProduct == 10000)
+    return PageSize;
+  const int Scale = Context.Score ? Context.Score->Scale() : 100;
+  if (Context.Print)
+    return static_cast<int>(Round(double(N) * Scale * Size / 10000));
+  return static_cast<int>(Round(double(N) * Context.ScaleProduct * Size / 1000000));
+}
+
+int RecordSize(const TNvCalcItem &Record)
+{
+  return Record.Size ? Record.Size : 100;
+}
+
+// The staff line a symbol is drawn on, when it exists and is visible; the
+// context takes its device spacing.
+const TNvCalcLine *VisibleLine(PagePaintContext &Context, const TNvCalcItem &Record)
+{
+  const TNvCalcLine *Line = Record.Line;
+  if (!Line || !(Line->Flags & kLineVisible))
+    return nullptr;
+  Context.LineSpacing = Line->PaintedSpacing;
+  return Line;
+}
+
+// Grey under the active-voice data style unless the mark stands on the
+// cursor's staff (StaffIndex < 0: any staff) of the cursor's part and piece.
+TColor MarkColor(const PagePaintContext &Context, const TNvMark &Mark, const TNvStaff *Staff,
+                 int StaffIndex)
+{
+  const TColor Own = static_cast<TColor>(Mark.Color());
+  const TNvWindow *Window = Context.Window;
+  if (!Window || Window->DataStyle() != dsActiveVoice)
+    return Own;
+  const TNvPart *Part = Staff ? Staff->Part() : nullptr;
+  const TNvPiece *Piece = Part ? Part->Piece() : nullptr;
+  const TNvViewCursor &Cursor = Window->Cursor();
+  const bool Current = Part && Piece && Part->GetIndex() == Cursor.Part &&
+                       Piece->GetIndex() == Cursor.Piece &&
+                       (StaffIndex < 0 || StaffIndex == Cursor.Staff);
+  return Current ? Own : kGrey;
+}
+
+// The canvas font of a mark's texts: its own face or the score's text font
+// of Slot, its style, at the nominal size N.
+void SelectTextFont(PagePaintContext &Context, const TNvMark &Mark, int Slot, int Points,
+                    TColor Color, bool MarkStyle = true)
+{
+  TFont &Font = Context.Canvas->Font();
+  Font.SetName(!Mark.FontName().empty() ? Mark.FontName()
+               : Context.Score          ? Context.Score->TextFont(Slot)
+                                        : std::string("Arial"));
+  Font.SetStyle(MarkStyle ? TFontStyles::FromBits(Mark.FontStyle()) : TFontStyles{});
+  Font.SetSize(Points);
+  Font.SetColor(Color);
+}
+
+int ScaledOffset(int Value, int ScalePercent)
+{
+  return static_cast<int>(int64_t(Value) * ScalePercent / 100 / 8);
+}
+
+// --- Braces ---
+
+void PaintBrace(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Mark)
+{
+  if (Record.Flags & kCalcHidden)
+    return;
+  const int StaffSize =
+      Record.Staff && Record.Staff->SizePercent() ? Record.Staff->SizePercent() : 100;
+  DrawStaffBracket(Context, Mark, ScaleRect(Context, Record.Bounds), StaffSize);
+}
+
+// --- Clefs ---
+
+// A clef's glyph and its baseline below the top line in spacings, by clef
+// code (no glyph for tablature and percussion clefs).
+struct TClefGlyph
+{
+  uint8_t Code;
+  uint8_t Spacings;
+};
+constexpr std::array<TClefGlyph, 19> kClefGlyphs = {{{0, 0},
+                                                     {34, 4},
+                                                     {'#', 1},
+                                                     {'$', 2},
+                                                     {34, 4},
+                                                     {34, 4},
+                                                     {'#', 1},
+                                                     {'#', 2},
+                                                     {'$', 1},
+                                                     {'$', 4},
+                                                     {'$', 3},
+                                                     {'$', 0},
+                                                     {34, 4},
+                                                     {0, 0},
+                                                     {0, 0},
+                                                     {0, 0},
+                                                     {34, 4},
+                                                     {34, 4},
+                                                     {'#', 1}}};
+
+void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Y0,
+                       int Size, TColor Color)
+{
+  const int Kind = Mark.Kind();
+  const char *Text = nullptr;
+  switch (Kind) {
+  case 4:
+  case 5:
+  case 6:
+    Text = "8";
+    break;
+  case 16:
+  case 17:
+  case 18:
+    Text = "15";
+    break;
+  default:
+    return;
+  }
+  const int A6 = UnitAt(Context, 6, Context.Unit6, Size);
+  const int A8 = UnitAt(Context, 8, Context.Unit8, Size);
+  // The number's own offsets: the mark's right extension (x) and text
+  // offset (y), which clefs have no other use for.
+  const int Dx = ScaledOffset(Mark.RightExtension(), Context.ScaleX);
+  const int Dy = ScaledOffset(Mark.TextOffset(), Context.ScaleY);
+  int Y;
+  if (Kind == 4 || Kind == 16)
+    Y = R.Top;
+  else if (Kind == 5 || Kind == 17)
+    Y = R.Top + 3 * A6 + 2 * A8;
+  else
+    Y = Y0 + 2 * A6 + A8;
+  SelectTextFont(Context, Mark, kClefFontSlot, FontSizeAt(Context, 8, Context.Font8, Size), Color);
+  Context.Canvas->TextOut(R.Left + A6 + A8 + Dx, Y + Dy, Text);
+  Context.Canvas->Font().SetStyle({});
+}
+
+void PaintTablatureClef(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Size,
+                        TColor Color)
+{
+  SelectTextFont(Context, Mark, kClefFontSlot, FontSizeAt(Context, 9, Context.Font9, Size), Color);
+  const int Mid = (R.Top + R.Bottom) / 2;
+  const int A1 = UnitAt(Context, 1, Context.Unit1, Size);
+  const int A3 = UnitAt(Context, 3, Context.Unit3, Size);
+  const int A7 = UnitAt(Context, 7, Context.Unit7, Size);
+  const int A8 = UnitAt(Context, 8, Context.Unit8, Size);
+  TCanvas &Canvas = *Context.Canvas;
+  Canvas.TextOut(R.Left + A3, Mid - 2 * A8 - A1, "T");
+  Canvas.TextOut(R.Left + A3, Mid - A7, "A");
+  Canvas.TextOut(R.Left + A3, Mid + A3, "B");
+  Canvas.Font().SetStyle({});
+}
+
+void PaintPercussionClef(PagePaintContext &Context, int Kind, const TRect &R, int Size,
+                         TColor Color)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  Canvas.Brush().SetStyle(bsSolid);
+  Canvas.Brush().SetColor(Color);
+  const int Sp = Context.LineSpacing;
+  const int L = R.Left, T = R.Top, B = R.Bottom;
+  const int A2 = UnitAt(Context, 2, Context.Unit2, Size);
+  if (Kind == 14) {
+    const int A3 = UnitAt(Context, 3, Context.Unit3, Size);
+    const int A4 = UnitAt(Context, 4, Context.Unit4, Size);
+    const int W = std::max(1, Context.Unit1);
+    Canvas.FillRect(TRect{L, T + A2, L + Sp, T + A4});
+    Canvas.FillRect(TRect{L, T + A2, L + W, B - W});
+    Canvas.FillRect(TRect{L, B - A3, L + Sp, B - W});
+    Canvas.FillRect(TRect{L + Sp - W, T + A2, L + Sp, B - W});
+  } else {
+    Canvas.FillRect(TRect{L, T + Sp, L + A2, B - Sp});
+    Canvas.FillRect(TRect{L + Sp - A2, T + Sp, L + Sp, B - Sp});
+  }
+}
+
+void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Mark,
+               const TNvCalcLine &Line, const TNvStaff *Staff)
+{
+  const int Kind = Mark.Kind();
+  if (Kind < 1 || Kind >= static_cast<int>(kClefGlyphs.size()))
+    return;
+  const int Size = RecordSize(Record);
+  const TColor Color = MarkColor(Context, Mark, Staff, StaffOfByte(Mark.StaffVoice()));
+  const TRect R = ScaleRect(Context, Record.Bounds);
+  const int Y0 = static_cast<int>((int64_t(Line.TopY) + Mark.YOffset()) * Context.ScaleY / 100 / 8);
+  Context.Canvas->Brush().SetStyle(Kind == 14 || Kind == 15 ? bsSolid : bsClear);
+
+  const TClefGlyph &G = kClefGlyphs[static_cast<size_t>(Kind)];
+  if (const uint8_t Glyph = G.Code) {
+    const int Points = FontSizeAt(Context, 18, Context.Font18, Size);
+    const int Y = Y0 + G.Spacings * Context.LineSpacing;
+    DrawSymbolGlyph(Context, Mark.FontIndex(), Points, Color, R.Left, Y, Glyph);
+    if (Kind == 12)
+      DrawSymbolGlyph(Context, Mark.FontIndex(), Points, Color, R.Left + Context.Unit6, Y, Glyph);
+  }
+  PaintOctaveNumber(Context, Mark, R, Y0, Size, Color);
+  if (Kind == 13)
+    PaintTablatureClef(Context, Mark, R, Size, Color);
+  else if (Kind == 14 || Kind == 15)
+    PaintPercussionClef(Context, Kind, R, Size, Color);
+}
+
+// --- Key signatures ---
+
+struct TKeyPosition
+{
+  uint8_t Step;   // 0 C .. 6 B
+  int HalfSpaces; // baseline below the base, in half staff spaces
+};
+
+// The accidentals of sharp and flat keys in their order.
+constexpr std::array<TKeyPosition, kKeyPositions> kSharpPositions = {
+    {{3, 0}, {0, 3}, {4, -1}, {1, 2}, {5, 5}, {2, 1}, {6, 4}}};
+constexpr std::array<TKeyPosition, kKeyPositions> kFlatPositions = {
+    {{6, 4}, {2, 1}, {5, 5}, {1, 2}, {4, 6}, {0, 3}, {3, 7}}};
+
+// A position's offset from the base: half spacings as sp div 2 each, the
+// way the whole and half spacings of the table add up.
+int PositionOffset(int HalfSpaces, int Sp)
+{
+  const int H = Sp / 2;
+  return HalfSpaces >= 0 ? (HalfSpaces / 2) * Sp + (HalfSpaces % 2) * H : -H;
+}
+
+bool IsCustomKey(int Code)
+{
+  return Code == 20;
+}
+
+// The accidentals a standard key code shows: sharps below 10, flats from 10
+// (at least one where a replaced key is cancelled), at most the table's
+// seven.
+std::span<const TKeyPosition> StandardAccidentals(int Code, bool AtLeastOneFlat)
+{
+  const bool Sharps = Code < 10;
+  const int Count =
+      std::clamp(Sharps ? Code : Code - 10, !Sharps && AtLeastOneFlat ? 1 : 0, kKeyPositions);
+  return std::span<const TKeyPosition>(Sharps ? kSharpPositions : kFlatPositions)
+      .first(static_cast<size_t>(Count));
+}
+
+// The glyph of an accidental code as the note painter draws it; 0 for a
+// code that has none.
+uint8_t AccidentalGlyph(int Code)
+{
+  if (Code >= 0 && Code <= 6)
+    return static_cast<uint8_t>(Code == 0 ? kFlatGlyph : 'A' + Code - 1);
+  if (Code >= 101 && Code <= 104)
+    return static_cast<uint8_t>(230 + Code - 101);
+  if (Code >= 133 && Code <= 138)
+    return static_cast<uint8_t>(234 + Code - 133);
+  return 0;
+}
+
+// One accidental of a custom key's word: the accidental code + 1 in the
+// low byte, the step in bits 8-11 and the octave in bits 12-15.
+struct TCustomAccidental
+{
+  int Code = 0; // the accidental table's code (the stored byte - 1)
+  uint8_t Glyph = 0;
+  int Step = 0;
+  int Octave = 0;
+};
+
+// Whether the word holds an accidental that is drawn: one with a glyph on
+// a step of the scale (a damaged word shows nothing and cancels nothing).
+bool CustomAccidental(uint16_t Word, TCustomAccidental &Out)
+{
+  Out.Code = (Word & 0xFF) - 1;
+  Out.Glyph = AccidentalGlyph(Out.Code);
+  Out.Step = (Word >> 8) & 0x0F;
+  Out.Octave = (Word >> 12) & 0x0F;
+  return (Word & 0xFF) != 0 && Out.Glyph != 0 && Out.Step < 7;
+}
+
+// The baseline of a custom key's accidental: F in octave 6 on the base.
+int CustomAccidentalY(int Base, int Sp, const TCustomAccidental &A)
+{
+  return Base + 5 * Sp - ((A.Octave - 5) * 7 + A.Step) * Sp / 2;
+}
+
+constexpr int kNaturalCode = 4;
+
+std::span<const uint16_t> KeyWords(const TNvMark &Key)
+{
+  const std::vector<uint16_t> &Words = Key.Words();
+  return std::span<const uint16_t>(Words).first(std::min(Words.size(), TNvMark::kKeyWords));
+}
+
+// Whether the new key keeps an accidental on Step; C major keeps none.
+bool NewKeyAlters(const TNvMark &Key, int Step)
+{
+  return Key.Kind() != 0 && KeyAltersStep(Step, Key.Kind(), KeyWords(Key));
+}
+
+const TNvMark *KeyMarkOf(const TNvCalcItem *Record)
+{
+  const TNvItem *Item = Record && Record->IsLive() ? Record->AsItem() : nullptr;
+  return Item && Item->ItemType() == itKeySignature ? static_cast<const TNvMark *>(Item) : nullptr;
+}
+
+// The key that a change to C major cancels, found in the part's key list of
+// the column before the record of Key; nullptr when it is not there.
+const TNvMark *CancelledKeyInColumn(const TNvCalcColumn *Column, const TNvStaff *Staff,
+                                    const TNvMark &Key)
+{
+  const TNvPart *Part = Staff ? Staff->Part() : nullptr;
+  const TNvCalcColumnPart *PartRecord =
+      Column && Part ? Column->Parts.Items(Part->GetIndex()) : nullptr;
+  if (!PartRecord)
+    return nullptr;
+  const TNvMark *Before = nullptr;
+  for (const PNvCalcItem Entry : PartRecord->Keys) {
+    const TNvMark *Mark = KeyMarkOf(Entry);
+    if (Mark == &Key)
+      return Before;
+    if (Mark)
+      Before = Mark;
+  }
+  return nullptr;
+}
+
+// Whether the first clef of the key's staff in the column is a percussion
+// clef.
+bool OnPercussionStaff(const TNvCalcColumn *Column, const TNvStaff *Staff)
+{
+  const TNvPart *Part = Staff ? Staff->Part() : nullptr;
+  const TNvCalcColumnPart *PartRecord =
+      Column && Part ? Column->Parts.Items(Part->GetIndex()) : nullptr;
+  const TNvCalcColumnStaff *StaffRecord =
+      PartRecord ? PartRecord->Staves.Items(Staff->GetIndex()) : nullptr;
+  if (!StaffRecord || StaffRecord->Clefs.empty() || !StaffRecord->Clefs.front())
+    return false;
+  const TNvItem *Clef = StaffRecord->Clefs.front()->AsItem();
+  if (!Clef || Clef->ItemType() != itClef)
+    return false;
+  const int Kind = static_cast<const TNvMark *>(Clef)->Kind();
+  return Kind == 14 || Kind == 15;
+}
+
+struct TKeyMetrics
+{
+  int Left = 0;
+  int Base = 0;  // baseline of the first sharp, F on the top line
+  int Pitch = 0; // distance between accidentals
+  int Sp = 0;
+};
+
+class TKeyPainter
+{
+public:
+  TKeyPainter(PagePaintContext &Context, const TNvMark &Key, int Size, TColor Color,
+              const TKeyMetrics &M)
+      : FContext(Context), FKey(Key), FColor(Color), FM(M),
+        FPoints(FontSizeAt(Context, 18, Context.Font18, Size))
+  {
+  }
+
+  void Glyph(int X, int Y, uint8_t Code)
+  {
+    DrawSymbolGlyph(FContext, FKey.FontIndex(), FPoints, FColor, X, Y, Code);
+  }
+
+  // Naturals for the accidentals of Old that the new key does not keep,
+  // packed from the left edge.
+  void Cancellation(const TNvMark &Old)
+  {
+    int X = FM.Left;
+    auto Natural = [&](int Step, int Y) {
+      if (NewKeyAlters(FKey, Step))
+        return;
+      Glyph(X, Y, kNaturalGlyph);
+      X += FM.Pitch;
+    };
+    if (IsCustomKey(Old.Kind())) {
+      for (const uint16_t Word : KeyWords(Old)) {
+        TCustomAccidental A;
+        if (CustomAccidental(Word, A) && A.Code != kNaturalCode)
+          Natural(A.Step, CustomAccidentalY(FM.Base, FM.Sp, A));
+      }
+      return;
+    }
+    for (const TKeyPosition &P : StandardAccidentals(Old.Kind(), true))
+      Natural(P.Step, FM.Base + PositionOffset(P.HalfSpaces, FM.Sp));
+  }
+
+  // The accidentals of a standard key in one glyph, or naturals, at their
+  // places u(5) apart.
+  void Standard(std::span<const TKeyPosition> Positions, uint8_t Code)
+  {
+    for (size_t I = 0; I < Positions.size(); ++I)
+      Glyph(FM.Left + static_cast<int>(I) * FM.Pitch,
+            FM.Base + PositionOffset(Positions[I].HalfSpaces, FM.Sp), Code);
+  }
+
+  // A custom key's accidentals, each as wide as its glyph plus a unit.
+  void Custom(int Unit1)
+  {
+    int X = FM.Left;
+    for (const uint16_t Word : KeyWords(FKey)) {
+      TCustomAccidental A;
+      if (!CustomAccidental(Word, A))
+        continue;
+      Glyph(X, CustomAccidentalY(FM.Base, FM.Sp, A), A.Glyph);
+      X += FContext.Canvas->TextWidth(std::string(1, static_cast<char>(A.Glyph))) + Unit1;
+    }
+  }
+
+  // C major: naturals for every accidental of the key it cancels.
+  void CancelledByC(const TNvMark *Cancelled)
+  {
+    const int Code = CancelledKeyOf(FKey);
+    if (Code == 0)
+      return;
+    if (IsCustomKey(Code)) {
+      // Only the cancelled key's own list says where its accidentals stood.
+      if (!Cancelled || !IsCustomKey(Cancelled->Kind()))
+        return;
+      int I = 0;
+      for (const uint16_t Word : KeyWords(*Cancelled)) {
+        TCustomAccidental A;
+        if (CustomAccidental(Word, A) && A.Code != kNaturalCode)
+          Glyph(FM.Left + I++ * FM.Pitch, CustomAccidentalY(FM.Base, FM.Sp, A), kNaturalGlyph);
+      }
+      return;
+    }
+    Standard(StandardAccidentals(Code, false), kNaturalGlyph);
+  }
+
+private:
+  PagePaintContext &FContext;
+  const TNvMark &FKey;
+  TColor FColor;
+  TKeyMetrics FM;
+  int FPoints;
+};
+
+void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Key,
+              const TNvStaff *Staff)
+{
+  const TNvCalcColumn *Column = Record.OwnerColumn() ? Record.OwnerColumn() : Context.Column;
+  if (OnPercussionStaff(Column, Staff))
+    return;
+  const int Size = RecordSize(Record);
+  const TColor Color = MarkColor(Context, Key, Staff, Staff ? Staff->GetIndex() : 0);
+  const TRect R = ScaleRect(Context, Record.Bounds);
+  TKeyMetrics M;
+  M.Left = R.Left;
+  M.Base =
+      R.Top + UnitAt(Context, 7, Context.Unit7, Size) + UnitAt(Context, 8, Context.Unit8, Size);
+  M.Pitch = UnitAt(Context, 5, Context.Unit5, Size);
+  M.Sp = Context.LineSpacing;
+  Context.Canvas->Brush().SetStyle(bsClear);
+  TKeyPainter Painter(Context, Key, Size, Color, M);
+
+  if (!Record.Points.empty()) {
+    if (const TNvMark *Old = KeyMarkOf(Record.Points.front()))
+      Painter.Cancellation(*Old);
+    return;
+  }
+  const int Code = Key.Kind();
+  if (IsCustomKey(Code))
+    Painter.Custom(UnitAt(Context, 1, Context.Unit1, Size));
+  else if (Code == 0)
+    Painter.CancelledByC(CancelledKeyInColumn(Column, Staff, Key));
+  else
+    Painter.Standard(StandardAccidentals(Code, false), Code < 10 ? kSharpGlyph : kFlatGlyph);
+}
+
+// --- Time signatures ---
+
+constexpr uint16_t kCommonTime = 4 * 256 + 4;
+constexpr uint16_t kHalfTime = 2 * 256 + 4;
+constexpr uint8_t kCommonGlyph = 39;
+constexpr uint8_t kCutGlyph = '(';
+constexpr uint8_t kSumFlag = 0x10;
+constexpr size_t kMaxComponents = 3;
+
+struct TSignatureTexts
+{
+  std::string Numerator, Denominator;
+  int NumeratorWidth = 0, DenominatorWidth = 0;
+  int Width = 0;
+};
+
+TSignatureTexts SignatureTexts(const TCanvas &Canvas, uint16_t Word)
+{
+  TSignatureTexts T;
+  T.Numerator = std::to_string(Word >> 8);
+  T.Denominator = std::to_string(Word & 0xFF);
+  T.NumeratorWidth = Canvas.TextWidth(T.Numerator);
+  T.DenominatorWidth = Canvas.TextWidth(T.Denominator);
+  T.Width = std::max(T.NumeratorWidth, T.DenominatorWidth);
+  return T;
+}
+
+class TTimePainter
+{
+public:
+  TTimePainter(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Size,
+               TColor Color)
+      : FContext(Context), FCanvas(*Context.Canvas), FMark(Mark), FR(R), FSize(Size), FColor(Color),
+        FMid((R.Top + R.Bottom) / 2), FA1(UnitAt(Context, 1, Context.Unit1, Size)),
+        FA2(UnitAt(Context, 2, Context.Unit2, Size))
+  {
+  }
+
+  // The signature itself; answers its width.
+  int Own()
+  {
+    const uint16_t Word = FMark.Value();
+    const int Symbol = FMark.Flags() & 3;
+    uint8_t Glyph = 0;
+    if (Word == kCommonTime && Symbol == 1)
+      Glyph = kCommonGlyph;
+    else if ((Word == kCommonTime || Word == kHalfTime) && Symbol == 2)
+      Glyph = kCutGlyph;
+    if (Glyph) {
+      DrawSymbolGlyph(FContext, FMark.FontIndex(), Points(18, FContext.Font18), FColor, FR.Left,
+                      FMid, Glyph);
+      return FCanvas.TextWidth(std::string(1, static_cast<char>(Glyph)));
+    }
+    DigitFont(true);
+    const TSignatureTexts T = SignatureTexts(FCanvas, Word);
+    Fraction(0, T, true);
+    FCanvas.Font().SetStyle({});
+    return T.Width;
+  }
+
+  // The further signatures in parentheses after the signature's width W:
+  // each as a fraction, or with the sum flag numerators joined by "+" over
+  // the first denominator.
+  void Further(int W)
+  {
+    const std::vector<uint16_t> &Words = FMark.Words();
+    if (Words.empty() || (Words.front() >> 8) == 0)
+      return;
+    const bool Sum = FMark.Flags() & kSumFlag;
+    int X = W;
+    X += Parenthesis(X, "(");
+    const int X0 = X;
+    DigitFont(true);
+    const size_t Count = std::min(Words.size(), kMaxComponents);
+    for (size_t I = 0; I < Count && (Words[I] >> 8) != 0; ++I) {
+      const TSignatureTexts T = SignatureTexts(FCanvas, Words[I]);
+      if (I > 0) {
+        if (Sum) {
+          FCanvas.TextOut(FR.Left + X, FMid - FCanvas.TextHeight("+") + FA2, "+");
+          X += FCanvas.TextWidth("+");
+        } else {
+          X += 2 * FA2;
+        }
+      }
+      Fraction(X, T, !Sum);
+      X += T.Width;
+    }
+    if (Sum) {
+      const TSignatureTexts First = SignatureTexts(FCanvas, Words.front());
+      FCanvas.TextOut(FR.Left + (X0 + X - First.DenominatorWidth) / 2, FMid - FA2,
+                      First.Denominator);
+    }
+    Parenthesis(X, ")");
+  }
+
+private:
+  int Points(int N, int PageSize) const { return FontSizeAt(FContext, N, PageSize, FSize); }
+
+  void DigitFont(bool MarkStyle)
+  {
+    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, Points(11, FContext.Font11), FColor,
+                   MarkStyle);
+  }
+
+  // Numerator above the middle, denominator below, centred in the width.
+  void Fraction(int X, const TSignatureTexts &T, bool WithDenominator)
+  {
+    FCanvas.TextOut(FR.Left + X + (T.Width - T.NumeratorWidth) / 2,
+                    FMid - FCanvas.TextHeight("A") + FA2, T.Numerator);
+    if (WithDenominator)
+      FCanvas.TextOut(FR.Left + X + (T.Width - T.DenominatorWidth) / 2, FMid - FA2, T.Denominator);
+  }
+
+  // A parenthesis at the large size, centred on the signature; answers its
+  // width.
+  int Parenthesis(int X, const char *Text)
+  {
+    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, Points(18, FContext.Font18), FColor,
+                   false);
+    FCanvas.TextOut(FR.Left + X, (FR.Top + FR.Bottom - FCanvas.TextHeight("(")) / 2 - FA1, Text);
+    return FCanvas.TextWidth(Text);
+  }
+
+  PagePaintContext &FContext;
+  TCanvas &FCanvas;
+  const TNvMark &FMark;
+  TRect FR;
+  int FSize;
+  TColor FColor;
+  int FMid;
+  int FA1;
+  int FA2;
+};
+
+void PaintTime(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Mark,
+               const TNvStaff *Staff)
+{
+  const TColor Color = MarkColor(Context, Mark, Staff, -1);
+  Context.Canvas->Brush().SetStyle(bsClear);
+  TTimePainter Painter(Context, Mark, ScaleRect(Context, Record.Bounds), RecordSize(Record), Color);
+  Painter.Further(Painter.Own());
+  Context.Canvas->Brush().SetStyle(bsSolid);
+}
+
+} // namespace
+
+void PaintStaffStartSymbol(PagePaintContext &Context, const TNvCalcItem &Record)
+{
+  const auto *Item = dynamic_cast<const TNvMark *>(Record.AsItem());
+  if (!Item)
+    return;
+  const TNvMark &Mark = *Item;
+  const uint8_t Type = Mark.ItemType();
+  if (Type == itBrace) {
+    PaintBrace(Context, Record, Mark);
+    return;
+  }
+  // Clefs, keys and time signatures stand on a visible staff line.
+  const TNvCalcLine *Line = VisibleLine(Context, Record);
+  if (!Line)
+    return;
+  const TNvStaff *Staff = Record.Staff ? Record.Staff : Line->Staff;
+  if (Type == itClef)
+    PaintClef(Context, Record, Mark, *Line, Staff);
+  else if (Type == itKeySignature)
+    PaintKey(Context, Record, Mark, Staff);
+  else if (Type == itTimeSignature)
+    PaintTime(Context, Record, Mark, Staff);
 }
 
 } // namespace nv
