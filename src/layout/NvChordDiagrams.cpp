@@ -22,10 +22,7 @@ void LayoutChordDiagram(TNvPartWalk &Walk, TNvFrame &Frame)
 {
   TNvColumnBuild &B = Walk.B;
   Frame.VoiceAddress = StaffVoiceAddress(*B.CurrentStaff, Walk.Part, Frame.StaffVoice());
-  Frame.SetCalcItem(nullptr);
-  TNvCalcItem &Record = Walk.NewRecord(&Frame);
-  Record.Tick = Frame.Start();
-  ChainCalcItem(Frame, Record);
+  TNvCalcItem &Record = NewItemRecord(Walk, Frame, Frame.Start());
   // The diagram's text is measured in pixels at its plain size.
   B.SetMeasureFont(Frame.FontName().empty() ? B.Score.TextFont(kDiagramSlot) : Frame.FontName(), 8);
   const int Strings = Frame.StringCount();

@@ -26,9 +26,7 @@ void LayoutUserSymbol(TNvPartWalk &Walk, TNvMark &Mark)
   if (!Symbol)
     return;
   AddressMarkVoice(Mark, *B.CurrentStaff, Walk.Part);
-  TNvCalcItem &Record = Walk.NewRecord(&Mark, Mark.Size());
-  Record.Tick = Mark.Start();
-  ChainCalcItem(Mark, Record);
+  TNvCalcItem &Record = NewItemRecord(Walk, Mark, Mark.Start(), Mark.Size());
   const int W = Symbol->Width();
   Record.Bounds = B.ScaleColumnRect(TRect{-W / 2, 0, W, Symbol->Height()}, Record.Size);
   B.OffsetBox(Record.Bounds, Mark.XOffset(), Mark.YOffset());

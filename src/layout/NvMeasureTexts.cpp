@@ -157,10 +157,7 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
 {
   TNvColumnBuild &B = Walk.B;
   Chord.VoiceAddress = StaffVoiceAddress(*B.CurrentStaff, Walk.Part, Chord.StaffVoice());
-  Chord.SetCalcItem(nullptr);
-  TNvCalcItem &Record = Walk.NewRecord(&Chord);
-  Record.Tick = Chord.Start();
-  ChainCalcItem(Chord, Record);
+  TNvCalcItem &Record = NewItemRecord(Walk, Chord, Chord.Start());
   const std::string Face =
       Chord.FontName().empty() ? B.Score.TextFont(kChordSymbolSlot) : Chord.FontName();
   std::vector<TNvChordRun> &Runs = Chord.Runs();
@@ -193,7 +190,6 @@ void LayoutTextItem(TNvPartWalk &Walk, TNvLyric &Text)
   TNvColumnBuild &B = Walk.B;
   TNvCalcColumn &Column = Walk.Column;
   const uint8_t Type = Text.ItemType();
-  Text.SetCalcItem(nullptr);
   Text.MIDIData.clear();
   if (Type == itPartLabel)
     Walk.SelectStaff(0);
@@ -210,9 +206,7 @@ void LayoutTextItem(TNvPartWalk &Walk, TNvLyric &Text)
 
   // Every label takes a record of the pool; a short label (the one later
   // systems show) stands in the label list only and is not drawn here.
-  TNvCalcItem &Record = Walk.NewRecord(&Text);
-  Record.Tick = Text.Start();
-  ChainCalcItem(Text, Record);
+  TNvCalcItem &Record = NewItemRecord(Walk, Text, Text.Start());
   if (Type == itPartLabel) {
     if (Text.Flags() & kShortLabel)
       Record.Flags |= kCalcHidden;

@@ -47,6 +47,15 @@ TNvVoiceAddress StaffVoiceAddress(const TNvStaff &Staff, const TNvPart &Part, ui
                          static_cast<uint8_t>(Staff.GetIndex()), VoiceOfByte(StaffVoice)};
 }
 
+TNvCalcItem &NewItemRecord(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t ItemSize)
+{
+  Item.SetCalcItem(nullptr);
+  TNvCalcItem &Record = Walk.NewRecord(&Item, ItemSize);
+  Record.Tick = Tick;
+  ChainCalcItem(Item, Record);
+  return Record;
+}
+
 namespace {
 
 // The voice address of an item that stands with the staff's first voice and
@@ -65,11 +74,7 @@ void JoinTickGroup(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t ItemSize)
 {
   Walk.B.SetContentKind(kContentNotes);
   Walk.OpenTickGroup(Tick);
-  Item.SetCalcItem(nullptr);
-  TNvCalcItem &Record = Walk.NewRecord(&Item, ItemSize);
-  Record.Tick = Tick;
-  ChainCalcItem(Item, Record);
-  Walk.B.AddToTickGroup(Record);
+  Walk.B.AddToTickGroup(NewItemRecord(Walk, Item, Tick, ItemSize));
 }
 
 } // namespace

@@ -1,22 +1,9 @@
 // Decoding of raw MIDI messages given as hexadecimal text.
 #include "layout/NvRawMidi.h"
 
+#include "model/NvRoutins.h"
+
 namespace nv {
-
-namespace {
-
-int HexDigit(char C)
-{
-  if (C >= '0' && C <= '9')
-    return C - '0';
-  if (C >= 'A' && C <= 'F')
-    return C - 'A' + 10;
-  if (C >= 'a' && C <= 'f')
-    return C - 'a' + 10;
-  return -1;
-}
-
-} // namespace
 
 bool DecodeRawMidi(std::string_view Hex, bool PutChannel, uint8_t Channel,
                    std::vector<uint8_t> &Bytes)
@@ -27,8 +14,8 @@ bool DecodeRawMidi(std::string_view Hex, bool PutChannel, uint8_t Channel,
     return false;
   Bytes.reserve(Count);
   for (size_t I = 0; I < Count; ++I) {
-    const int High = HexDigit(Hex[2 * I]);
-    const int Low = HexDigit(Hex[2 * I + 1]);
+    const int High = HexDigitValue(Hex[2 * I]);
+    const int Low = HexDigitValue(Hex[2 * I + 1]);
     if (High < 0 || Low < 0) {
       Bytes.clear();
       return false;
@@ -37,7 +24,7 @@ bool DecodeRawMidi(std::string_view Hex, bool PutChannel, uint8_t Channel,
   }
   // The dropped odd digit must still be a digit: a damaged text is refused
   // whole.
-  if (Hex.size() % 2 != 0 && HexDigit(Hex.back()) < 0) {
+  if (Hex.size() % 2 != 0 && HexDigitValue(Hex.back()) < 0) {
     Bytes.clear();
     return false;
   }

@@ -20,6 +20,7 @@ class TNvPartWalk;
 class TNvStaff;
 class TNvItem;
 class TNvVoice;
+struct TNvCalcItem;
 struct TNvPlayInstruction;
 
 // Stores the voice address and the voice of Mark on Staff of Part from its
@@ -31,6 +32,16 @@ TNvVoice *AddressMarkVoice(TNvMark &Mark, TNvStaff &Staff, const TNvPart &Part);
 // of its staff-and-voice byte; the flat index is that of the staff's voice
 // of that number, else of its first voice.
 TNvVoiceAddress StaffVoiceAddress(const TNvStaff &Staff, const TNvPart &Part, uint8_t StaffVoice);
+
+// The item's only record in this layout, on the current staff at Tick, its
+// size percent times the item's own size byte (0 = 100): the item's earlier
+// records are let go first.
+TNvCalcItem &NewItemRecord(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t ItemSize = 0);
+
+// Marks that run over a length from their start (start + value word):
+// hairpins, trills, lines, palm mutes, octave lines; and hairpins alone.
+bool IsSpanningMark(const TNvMark &Mark);
+bool IsHairpin(const TNvMark &Mark);
 
 // The record and box of a tremolo attached to a note (the column-level
 // pass, with the mark's staff made current).

@@ -37,11 +37,6 @@ constexpr int kDiminuendo = 51;
 constexpr int kFingeringSlot = 8;
 constexpr int kTechniqueSlot = 19;
 
-bool IsHairpin(const TNvMark &Mark)
-{
-  return Mark.ItemType() == itDynamics && (Mark.Kind() == kCrescendo || Mark.Kind() == kDiminuendo);
-}
-
 // The music-font glyph whose width a mark's box takes; 0 for kinds without
 // one (width 0). The painter draws some kinds (trills, turns, pedals) with
 // glyphs of other widths; the box follows this table.
@@ -94,8 +89,14 @@ std::string MarkLetters(uint8_t Type, int Kind)
   return Kind <= 3 ? Letters[Kind] : "";
 }
 
-// Types whose marks run over a length (start + value word).
-bool HasLength(const TNvMark &Mark)
+} // namespace
+
+bool IsHairpin(const TNvMark &Mark)
+{
+  return Mark.ItemType() == itDynamics && (Mark.Kind() == kCrescendo || Mark.Kind() == kDiminuendo);
+}
+
+bool IsSpanningMark(const TNvMark &Mark)
 {
   switch (Mark.ItemType()) {
   case itTrill:
@@ -111,6 +112,8 @@ bool HasLength(const TNvMark &Mark)
     return IsHairpin(Mark);
   }
 }
+
+namespace {
 
 // The glyph marks that stand at a note and grow by the extra width word.
 bool IsOrnamentType(uint8_t Type)
@@ -225,11 +228,8 @@ private:
 TNvCalcItem &TNvMarkLayout::Begin()
 {
   AddressMarkVoice(Mark, *B.CurrentStaff, Walk.Part);
-  Mark.SetCalcItem(nullptr);
-  TNvCalcItem &Record = Walk.NewRecord(&Mark, Mark.Size());
-  Record.Tick = Mark.Start();
-  ChainCalcItem(Mark, Record);
-  if (HasLength(Mark)) {
+  TNvCalcItem &Record = NewItemRecord(Walk, Mark, Mark.Start(), Mark.Size());
+  if (IsSpanningMark(Mark)) {
     Record.Tick = Mark.Start() + Mark.Value();
     if (Record.Tick >= B.Column->Length)
       B.Column->Carried.push_back(&Record);
@@ -493,10 +493,7 @@ void LayoutBend(TNvPartWalk &Walk, TNvBend &Bend)
 {
   TNvColumnBuild &B = Walk.B;
   Bend.VoiceAddress = StaffVoiceAddress(*B.CurrentStaff, Walk.Part, Bend.StaffVoice());
-  Bend.SetCalcItem(nullptr);
-  TNvCalcItem &Record = Walk.NewRecord(&Bend, Bend.Size());
-  Record.Tick = Bend.Start();
-  ChainCalcItem(Bend, Record);
+  TNvCalcItem &Record = NewItemRecord(Walk, Bend, Bend.Start(), Bend.Size());
   int W = Bend.FirstWidth();
   if (Bend.BendKind() >= 2)
     W += Bend.SecondWidth();
