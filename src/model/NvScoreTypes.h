@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/PrinterTypes.h"
 #include "platform/rtl/Classes.h"
 
 namespace nv {
@@ -42,13 +43,6 @@ enum TNvAddState : uint8_t
 {
   asOverwrite,
   asInsert
-};
-
-// Paper orientation of the page setup (and of the printer).
-enum TPrinterOrientation : uint8_t
-{
-  poPortrait,
-  poLandscape
 };
 
 // Paper sizes of the page setup, in this order (the stored byte). Scoped,

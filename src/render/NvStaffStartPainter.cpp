@@ -24,6 +24,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
+#include "render/NvPaintTools.h"
 #include "render/NvSymbolFonts.h"
 #include "render/NvSymbolPainters.h"
 #include "view/NvWindow.h"
@@ -32,7 +33,6 @@ namespace nv {
 
 namespace {
 
-constexpr TColor kGrey = 0x808080;
 constexpr uint8_t kSharpGlyph = 'B';
 constexpr uint8_t kFlatGlyph = 64;
 constexpr uint8_t kNaturalGlyph = 'D';
@@ -40,39 +40,13 @@ constexpr int kKeyPositions = 7;
 constexpr int kTimeSignatureFontSlot = 2;
 constexpr int kClefFontSlot = 3;
 
-// A unit of k at the record's size (the page's unit at 100 percent).
-int UnitAt(const PagePaintContext &Context, int K, int PageUnit, int Size)
-{
-  if (Size == 100)
-    return PageUnit;
-  return static_cast<int>(Round(double(Context.ScaleProduct) * K * Size / 1000000));
-}
-
-// The font size in points of a nominal size N at the record's size.
-int FontSizeAt(const PagePaintContext &Context, int N, int PageSize, int Size)
-{
-  if (Size == 100 && Context.ScaleProduct == 10000)
-    return PageSize;
-  const int Scale = Context.Score ? Context.Score->Scale() : 100;
-  if (Context.Print)
-    return static_cast<int>(Round(double(N) * Scale * Size / 10000));
-  return static_cast<int>(Round(double(N) * Context.ScaleProduct * Size / 1000000));
-}
-
-int RecordSize(const TNvCalcItem &Record)
-{
-  return Record.Size ? Record.Size : 100;
-}
-
 // The staff line a symbol is drawn on, when it exists and is visible; the
-// context takes its device spacing.
+// context takes it and its device spacing.
 const TNvCalcLine *VisibleLine(PagePaintContext &Context, const TNvCalcItem &Record)
 {
-  const TNvCalcLine *Line = Record.Line;
-  if (!Line || !(Line->Flags & kLineVisible))
+  if (!LoadRecordLine(Context, Record) || !(Record.Line->Flags & kLineVisible))
     return nullptr;
-  Context.LineSpacing = Line->PaintedSpacing;
-  return Line;
+  return Record.Line;
 }
 
 // Grey under the active-voice data style unless the mark stands on the
@@ -90,21 +64,17 @@ TColor MarkColor(const PagePaintContext &Context, const TNvMark &Mark, const TNv
   const bool Current = Part && Piece && Part->GetIndex() == Cursor.Part &&
                        Piece->GetIndex() == Cursor.Piece &&
                        (StaffIndex < 0 || StaffIndex == Cursor.Staff);
-  return Current ? Own : kGrey;
+  return Current ? Own : kOtherVoiceGrey;
 }
 
 // The canvas font of a mark's texts: its own face or the score's text font
-// of Slot, its style, at the nominal size N.
-void SelectTextFont(PagePaintContext &Context, const TNvMark &Mark, int Slot, int Points,
+// of Slot, its style (or none), at the nominal size N.
+void SelectTextFont(PagePaintContext &Context, const TNvMark &Mark, int Slot, int Nominal, int Size,
                     TColor Color, bool MarkStyle = true)
 {
-  TFont &Font = Context.Canvas->Font();
-  Font.SetName(!Mark.FontName().empty() ? Mark.FontName()
-               : Context.Score          ? Context.Score->TextFont(Slot)
-                                        : std::string("Arial"));
-  Font.SetStyle(MarkStyle ? TFontStyles::FromBits(Mark.FontStyle()) : TFontStyles{});
-  Font.SetSize(Points);
-  Font.SetColor(Color);
+  SelectItemTextFont(Context, Mark.FontName(), Slot, MarkStyle ? Mark.FontStyle() : 0);
+  SetSymbolFontSize(Context, Nominal, Size);
+  Context.Canvas->Font().SetColor(Color);
 }
 
 int ScaledOffset(int Value, int ScalePercent)
@@ -171,8 +141,8 @@ void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRe
   default:
     return;
   }
-  const int A6 = UnitAt(Context, 6, Context.Unit6, Size);
-  const int A8 = UnitAt(Context, 8, Context.Unit8, Size);
+  const int A6 = SizedUnit(Context, 12, Size);
+  const int A8 = SizedUnit(Context, 16, Size);
   // The number's own offsets: the mark's right extension (x) and text
   // offset (y), which clefs have no other use for.
   const int Dx = ScaledOffset(Mark.RightExtension(), Context.ScaleX);
@@ -184,7 +154,7 @@ void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRe
     Y = R.Top + 3 * A6 + 2 * A8;
   else
     Y = Y0 + 2 * A6 + A8;
-  SelectTextFont(Context, Mark, kClefFontSlot, FontSizeAt(Context, 8, Context.Font8, Size), Color);
+  SelectTextFont(Context, Mark, kClefFontSlot, 8, Size, Color);
   Context.Canvas->TextOut(R.Left + A6 + A8 + Dx, Y + Dy, Text);
   Context.Canvas->Font().SetStyle({});
 }
@@ -192,12 +162,12 @@ void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRe
 void PaintTablatureClef(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Size,
                         TColor Color)
 {
-  SelectTextFont(Context, Mark, kClefFontSlot, FontSizeAt(Context, 9, Context.Font9, Size), Color);
+  SelectTextFont(Context, Mark, kClefFontSlot, 9, Size, Color);
   const int Mid = (R.Top + R.Bottom) / 2;
-  const int A1 = UnitAt(Context, 1, Context.Unit1, Size);
-  const int A3 = UnitAt(Context, 3, Context.Unit3, Size);
-  const int A7 = UnitAt(Context, 7, Context.Unit7, Size);
-  const int A8 = UnitAt(Context, 8, Context.Unit8, Size);
+  const int A1 = SizedUnit(Context, 2, Size);
+  const int A3 = SizedUnit(Context, 6, Size);
+  const int A7 = SizedUnit(Context, 14, Size);
+  const int A8 = SizedUnit(Context, 16, Size);
   TCanvas &Canvas = *Context.Canvas;
   Canvas.TextOut(R.Left + A3, Mid - 2 * A8 - A1, "T");
   Canvas.TextOut(R.Left + A3, Mid - A7, "A");
@@ -213,10 +183,10 @@ void PaintPercussionClef(PagePaintContext &Context, int Kind, const TRect &R, in
   Canvas.Brush().SetColor(Color);
   const int Sp = Context.LineSpacing;
   const int L = R.Left, T = R.Top, B = R.Bottom;
-  const int A2 = UnitAt(Context, 2, Context.Unit2, Size);
+  const int A2 = SizedUnit(Context, 4, Size);
   if (Kind == 14) {
-    const int A3 = UnitAt(Context, 3, Context.Unit3, Size);
-    const int A4 = UnitAt(Context, 4, Context.Unit4, Size);
+    const int A3 = SizedUnit(Context, 6, Size);
+    const int A4 = SizedUnit(Context, 8, Size);
     const int W = std::max(1, Context.Unit1);
     Canvas.FillRect(TRect{L, T + A2, L + Sp, T + A4});
     Canvas.FillRect(TRect{L, T + A2, L + W, B - W});
@@ -242,11 +212,10 @@ void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
 
   const TClefGlyph &G = kClefGlyphs[static_cast<size_t>(Kind)];
   if (const uint8_t Glyph = G.Code) {
-    const int Points = FontSizeAt(Context, 18, Context.Font18, Size);
     const int Y = Y0 + G.Spacings * Context.LineSpacing;
-    DrawSymbolGlyph(Context, Mark.FontIndex(), Points, Color, R.Left, Y, Glyph);
+    DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left, Y, Glyph);
     if (Kind == 12)
-      DrawSymbolGlyph(Context, Mark.FontIndex(), Points, Color, R.Left + Context.Unit6, Y, Glyph);
+      DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left + Context.Unit6, Y, Glyph);
   }
   PaintOctaveNumber(Context, Mark, R, Y0, Size, Color);
   if (Kind == 13)
@@ -406,14 +375,13 @@ class TKeyPainter
 public:
   TKeyPainter(PagePaintContext &Context, const TNvMark &Key, int Size, TColor Color,
               const TKeyMetrics &M)
-      : FContext(Context), FKey(Key), FColor(Color), FM(M),
-        FPoints(FontSizeAt(Context, 18, Context.Font18, Size))
+      : FContext(Context), FKey(Key), FSize(Size), FColor(Color), FM(M)
   {
   }
 
   void Glyph(int X, int Y, uint8_t Code)
   {
-    DrawSymbolGlyph(FContext, FKey.FontIndex(), FPoints, FColor, X, Y, Code);
+    DrawSizedGlyph(FContext, FKey.FontIndex(), 18, FSize, FColor, X, Y, Code);
   }
 
   // Naturals for the accidentals of Old that the new key does not keep,
@@ -457,7 +425,7 @@ public:
       if (!CustomAccidental(Word, A))
         continue;
       Glyph(X, CustomAccidentalY(FM.Base, FM.Sp, A), A.Glyph);
-      X += FContext.Canvas->TextWidth(std::string(1, static_cast<char>(A.Glyph))) + Unit1;
+      X += GlyphWidth(*FContext.Canvas, A.Glyph) + Unit1;
     }
   }
 
@@ -485,9 +453,9 @@ public:
 private:
   PagePaintContext &FContext;
   const TNvMark &FKey;
+  int FSize;
   TColor FColor;
   TKeyMetrics FM;
-  int FPoints;
 };
 
 void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Key,
@@ -501,9 +469,8 @@ void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMar
   const TRect R = ScaleRect(Context, Record.Bounds);
   TKeyMetrics M;
   M.Left = R.Left;
-  M.Base =
-      R.Top + UnitAt(Context, 7, Context.Unit7, Size) + UnitAt(Context, 8, Context.Unit8, Size);
-  M.Pitch = UnitAt(Context, 5, Context.Unit5, Size);
+  M.Base = R.Top + SizedUnit(Context, 14, Size) + SizedUnit(Context, 16, Size);
+  M.Pitch = SizedUnit(Context, 10, Size);
   M.Sp = Context.LineSpacing;
   Context.Canvas->Brush().SetStyle(bsClear);
   TKeyPainter Painter(Context, Key, Size, Color, M);
@@ -515,7 +482,7 @@ void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMar
   }
   const int Code = Key.Kind();
   if (IsCustomKey(Code))
-    Painter.Custom(UnitAt(Context, 1, Context.Unit1, Size));
+    Painter.Custom(SizedUnit(Context, 2, Size));
   else if (Code == 0)
     Painter.CancelledByC(CancelledKeyInColumn(Column, Staff, Key));
   else
@@ -555,8 +522,8 @@ public:
   TTimePainter(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Size,
                TColor Color)
       : FContext(Context), FCanvas(*Context.Canvas), FMark(Mark), FR(R), FSize(Size), FColor(Color),
-        FMid((R.Top + R.Bottom) / 2), FA1(UnitAt(Context, 1, Context.Unit1, Size)),
-        FA2(UnitAt(Context, 2, Context.Unit2, Size))
+        FMid((R.Top + R.Bottom) / 2), FA1(SizedUnit(Context, 2, Size)),
+        FA2(SizedUnit(Context, 4, Size))
   {
   }
 
@@ -571,9 +538,8 @@ public:
     else if ((Word == kCommonTime || Word == kHalfTime) && Symbol == 2)
       Glyph = kCutGlyph;
     if (Glyph) {
-      DrawSymbolGlyph(FContext, FMark.FontIndex(), Points(18, FContext.Font18), FColor, FR.Left,
-                      FMid, Glyph);
-      return FCanvas.TextWidth(std::string(1, static_cast<char>(Glyph)));
+      DrawSizedGlyph(FContext, FMark.FontIndex(), 18, FSize, FColor, FR.Left, FMid, Glyph);
+      return GlyphWidth(FCanvas, Glyph);
     }
     DigitFont(true);
     const TSignatureTexts T = SignatureTexts(FCanvas, Word);
@@ -618,12 +584,9 @@ public:
   }
 
 private:
-  int Points(int N, int PageSize) const { return FontSizeAt(FContext, N, PageSize, FSize); }
-
   void DigitFont(bool MarkStyle)
   {
-    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, Points(11, FContext.Font11), FColor,
-                   MarkStyle);
+    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, 11, FSize, FColor, MarkStyle);
   }
 
   // Numerator above the middle, denominator below, centred in the width.
@@ -639,8 +602,7 @@ private:
   // width.
   int Parenthesis(int X, const char *Text)
   {
-    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, Points(18, FContext.Font18), FColor,
-                   false);
+    SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, 18, FSize, FColor, false);
     FCanvas.TextOut(FR.Left + X, (FR.Top + FR.Bottom - FCanvas.TextHeight("(")) / 2 - FA1, Text);
     return FCanvas.TextWidth(Text);
   }

@@ -43,6 +43,8 @@ namespace nv {
 class TNvScore;
 class TNvStaff;
 class TNvWindow;
+class TPrintDialog;
+class TPrinter;
 struct TNvCalcColumn;
 struct TNvCalcItem;
 struct TNvCalcLine;
@@ -210,6 +212,11 @@ public:
   void DrawPage(int PageIndex, TCanvas &Canvas, int ScaleX, int ScaleY, int OriginX, int OriginY);
   // The page's rectangle at (0, 0) in the page setup's brush, outlined.
   void DrawPageBackground(TCanvas &Canvas);
+  // Prints the laid-out pages of the dialog's range on the program's printer
+  // or on Printer, in style wsPrint (render/NvPrint.cpp); a dialog that
+  // names no page range is first set to 1 .. the page count.
+  void Print(TPrintDialog &Dialog);
+  void Print(TPrintDialog &Dialog, TPrinter &Printer);
   // The counted hide (Visible false) / show pair of the caret.
   void DrawCursor(TCanvas &Canvas, bool Visible);
   void ShowCursor(int Show) override;

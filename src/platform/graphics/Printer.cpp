@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace nv {
 
 struct TPrinter::TImpl
@@ -85,6 +87,18 @@ void TPrinter::SetPaperSize(int WidthTenths, int HeightTenths)
       QPageSize(QSizeF(WidthTenths / 10.0, HeightTenths / 10.0), QPageSize::Millimeter));
 }
 
+int TPrinter::Copies() const
+{
+  return F->Device.copyCount();
+}
+
+void TPrinter::SetCopies(int Value, bool Collate)
+{
+  CheckIdle("copies");
+  F->Device.setCopyCount(std::max(Value, 1));
+  F->Device.setCollateCopies(Collate);
+}
+
 void TPrinter::BeginDoc()
 {
   if (FPrinting)
@@ -96,6 +110,7 @@ void TPrinter::BeginDoc()
   } else {
     D.setOutputFormat(QPrinter::PdfFormat);
     D.setOutputFileName(QString::fromStdString(FFileName));
+    D.setCopyCount(1);
   }
   D.setDocName(QString::fromStdString(FTitle));
   if (!F->Painter.begin(&D))

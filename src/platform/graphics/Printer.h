@@ -8,18 +8,13 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/PrinterTypes.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace nv {
-
-enum TPrinterOrientation
-{
-  poPortrait,
-  poLandscape
-};
 
 class TPrinter
 {
@@ -45,6 +40,10 @@ public:
   void SetOrientation(TPrinterOrientation Value);
   // The paper in tenths of a millimetre, portrait; sides of 1 to 10000 mm.
   void SetPaperSize(int WidthTenths, int HeightTenths);
+  // Copies the print service makes of the document (at least 1), collated
+  // or not; a PDF file holds one.
+  int Copies() const;
+  void SetCopies(int Value, bool Collate);
 
   // Starts a document on page 1; raises when already printing or when the
   // output cannot be opened.
