@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
 #include "model/NvColumn.h"
 #include "model/NvNotes.h"
@@ -40,7 +41,7 @@ constexpr int kBeamLevels = 4;
 const TNvNote *NoteOf(const TNvCalcItem *Record)
 {
   const TNvItem *Item = Record ? Record->AsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? static_cast<const TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
 }
 
 bool StemUp(const TNvNote &Note)
@@ -529,6 +530,19 @@ private:
 
 // --- Barline connector (kind 7) ---
 
+// The staff line at the bottom of a connector's span, whose painted bottom
+// corrects the connector's end; the record's own line when the span's last
+// line is not on the page.
+const TNvCalcLine &SpanBottomLine(const PagePaintContext &C, const TNvCalcItem &Record)
+{
+  const int Index = (C.System ? C.System->FirstLine : 0) + Record.LastStaffIndex;
+  const TNvCalcLine *Last = C.Page && Record.LastStaffIndex >= Record.StaffIndex && Index >= 0 &&
+                                    Index < C.Page->Lines.Count()
+                                ? C.Page->Lines.Items(Index)
+                                : nullptr;
+  return Last && Last->System == C.System ? *Last : *Record.Line;
+}
+
 void PaintConnector(PagePaintContext &C, const TNvCalcItem &Record)
 {
   if ((Record.Flags & kCalcHidden) || !Record.Line)
@@ -560,7 +574,7 @@ void PaintConnector(PagePaintContext &C, const TNvCalcItem &Record)
   Canvas.SetAntialias(false);
   const int X = R.Left + C.Unit2;
   Canvas.MoveTo(X, R.Top);
-  Canvas.LineTo(X, R.Bottom + Record.Line->PaintedBottom);
+  Canvas.LineTo(X, R.Bottom + SpanBottomLine(C, Record).PaintedBottom);
   Canvas.SetAntialias(true);
   Canvas.Pen().SetStyle(psSolid);
 }
@@ -569,11 +583,11 @@ void PaintConnector(PagePaintContext &C, const TNvCalcItem &Record)
 
 void PaintLedgerLines(PagePaintContext &C, const TNvCalcItem &Record)
 {
-  const TNvItem *Item = Record.AsItem();
+  const TNvNote *Head = NoteOf(&Record);
   const TNvCalcLine *Line = Record.Line;
-  if (!Item || Item->ItemType() != itNote || !Line || !Line->Staff || Line->Staff->Tablature())
+  if (!Head || !Line || !Line->Staff || Line->Staff->Tablature())
     return;
-  const auto &Note = static_cast<const TNvNote &>(*Item);
+  const TNvNote &Note = *Head;
   int Step = NoteStaffStep(Note);
   if (Step >= -1 && Step <= 9)
     return;

@@ -135,7 +135,10 @@ void DrawGlyphHead(PagePaintContext &C, const TNvCalcItem &Record, const TNvNote
   else
     SelectSymbolFont(C, Note.FontIndex());
   const int Points = SymbolFontSize(C, SmallOrGrace(Note) ? 14 : 18, RecordSize(Record));
-  Canvas.Font().SetSize(Points * Glyph.SizePercent / 100);
+  const int Sized = Points * Glyph.SizePercent / 100;
+  if (Sized <= 0)
+    return;
+  Canvas.Font().SetSize(Sized);
   Canvas.Font().SetStyle(TFontStyles::FromBits(Note.FontStyle()));
   Canvas.Font().SetColor(Color);
   Canvas.Brush().SetStyle(bsClear);
@@ -167,10 +170,13 @@ void DrawFretNumber(PagePaintContext &C, const TNvCalcItem &Record, const TNvNot
   Canvas.FillRect(R);
   Canvas.Brush().SetStyle(bsClear);
   const bool Grace = InGraceGroup(Note);
-  SetSymbolFontSize(C, Grace ? 5 : 7, Size);
-  const uint8_t Fret = Note.TabFret();
-  const std::string Text = Fret == 0 ? std::string("N") : std::to_string(Fret - 1);
-  Canvas.TextOut(R.Left + (Grace ? 0 : 1), R.Top - C.Unit1, Text);
+  const int Points = SymbolFontSize(C, Grace ? 5 : 7, Size);
+  if (Points > 0) {
+    Canvas.Font().SetSize(Points);
+    const uint8_t Fret = Note.TabFret();
+    const std::string Text = Fret == 0 ? std::string("N") : std::to_string(Fret - 1);
+    Canvas.TextOut(R.Left + (Grace ? 0 : 1), R.Top - C.Unit1, Text);
+  }
   const TNvStaff *Staff = DrawnStaff(Record, Note);
   if (Note.Value() > 128 && Staff && Staff->ShowStems()) {
     Canvas.Pen().SetStyle(psSolid);
@@ -255,10 +261,11 @@ void DrawLetterHead(PagePaintContext &C, const TNvNote &Note, const TRect &R, TC
     Canvas.Ellipse(Oval.Left + (Value < 512 ? 1 : 0), Oval.Top, Oval.Right, Oval.Bottom);
   }
   const char Letter = StepLetter(*C.Score, Note.Pitch() & 0x0F);
-  if (Letter != 0) {
+  const int Points = SymbolFontSize(C, Small ? 4 : 5, Size);
+  if (Letter != 0 && Points > 0) {
     Canvas.Font().SetName(C.Score->TextFont(kLetterSlot));
     Canvas.Font().SetStyle(TFontStyles{fsBold});
-    SetSymbolFontSize(C, Small ? 4 : 5, Size);
+    Canvas.Font().SetSize(Points);
     // White on a filled oval; on an outlined one the head's colour shows.
     Canvas.Font().SetColor(Filled ? LetterOnOval : Color);
     Canvas.Brush().SetStyle(bsClear);

@@ -280,8 +280,11 @@ void DrawHalfLabel(PagePaintContext &Context, int X, int Y)
 void DrawSizedGlyph(PagePaintContext &Context, int FontIndex, int Nominal, int SizePercent,
                     TColor Color, int X, int Y, uint8_t Code)
 {
-  DrawSymbolGlyph(Context, FontIndex, SymbolFontSize(Context, Nominal, SizePercent), Color, X, Y,
-                  Code);
+  // At the lowest zooms a glyph rounds to no size, which a font would take
+  // as its default size: it is left out.
+  const int Points = SymbolFontSize(Context, Nominal, SizePercent);
+  if (Points > 0)
+    DrawSymbolGlyph(Context, FontIndex, Points, Color, X, Y, Code);
 }
 
 int GlyphWidth(const TCanvas &Canvas, uint8_t Code)

@@ -108,7 +108,8 @@ void DrawArrowHead(PagePaintContext &Context, int Xa, int Ya, int Xt, int Xc, in
 void DrawHalfLabel(PagePaintContext &Context, int X, int Y);
 
 // One music glyph at a nominal size and a record's size percent: the face
-// of FontIndex, the colour, a transparent brush, baseline on Y.
+// of FontIndex, the colour, a transparent brush, baseline on Y; nothing
+// where the size rounds to 0 points.
 void DrawSizedGlyph(PagePaintContext &Context, int FontIndex, int Nominal, int SizePercent,
                     TColor Color, int X, int Y, uint8_t Code);
 // The width of one glyph in the canvas font.
