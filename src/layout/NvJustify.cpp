@@ -1,10 +1,401 @@
-// Tick positions, lyric room and justification.
+// Tick positions, lyric room and justification: the measured extents of a
+// column's ticks become x offsets from its left edge, lyric syllables of one
+// line get room between them, and a system's leftover width is spread over
+// its columns.
+#include <algorithm>
+#include <string>
+
+#include "layout/NvCalcRecords.h"
 #include "layout/NvPaginate.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMeasure.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
 
 namespace nv {
 
-void JustifySystem(TNvPaginationRun &)
+namespace {
+
+int ScaledBy(const TNvScore &Score, int64_t Value)
 {
+  const int Scale = Score.Scale();
+  return static_cast<int>(Scale == 100 ? Value : Value * Scale / 100);
+}
+
+int StartWidths(const TNvCalcColumn &Column)
+{
+  return Column.StartExtra1 + Column.StartClefWidth + Column.StartKeyWidth + Column.StartTimeWidth +
+         Column.StartExtra2;
+}
+
+int EndWidths(const TNvCalcColumn &Column)
+{
+  return Column.EndExtra + Column.EndKeyWidth + Column.EndTimeWidth;
+}
+
+// The fixed extra of a gap: the note interval under a fixed number of
+// columns per system or in a column with notes, else none.
+int FixedExtra(const TNvPaginationRun &Run, const TNvCalcColumn &Column)
+{
+  return Run.Score.Align() > 100 || Column.ContentKind() >= 2 ? Run.NoteInterval : 0;
+}
+
+// The x of the nearest tick at or before Tick whose x is not 0, that of
+// tick 0 when none.
+int32_t FindTickX(const TNvCalcColumn &Column, int Tick)
+{
+  for (int T = std::min(Tick, Column.TickCapacity()); T > 0; --T)
+    if (const int32_t X = Column.TickX(T); X != 0)
+      return X;
+  return Column.TickX(0);
+}
+
+// --- Lyric room ---
+
+struct TSyllable
+{
+  TNvCalcColumn *Column = nullptr;
+  TNvCalcItem *Record = nullptr;
+  const TNvLyric *Lyric = nullptr;
+  const TNvPart *Part = nullptr;
+};
+
+TSyllable SyllableOf(TNvCalcColumn &Column, TNvCalcItem *Record)
+{
+  TSyllable S{&Column, Record, dynamic_cast<const TNvLyric *>(Record->AsItem()), nullptr};
+  if (S.Lyric)
+    if (const TNvMeasure *Measure = S.Lyric->OwnerMeasure())
+      S.Part = Measure->Part();
+  return S;
+}
+
+class TLyricRoom
+{
+public:
+  explicit TLyricRoom(TNvPaginationRun &ARun) : Run(ARun), Score(ARun.Score) {}
+
+  // True: E is not R's predecessor, search on.
+  bool MeasureLyricWidths(const TSyllable &E, const TSyllable &R);
+
+private:
+  int SpaceWidth(const TNvLyric &Lyric);
+  void Widen(const TSyllable &E, const TSyllable &R, int W, int Occupied, int Margins);
+
+  TNvPaginationRun &Run;
+  TNvScore &Score;
+};
+
+int TLyricRoom::SpaceWidth(const TNvLyric &Lyric)
+{
+  TFont &Font = Run.Canvas.Font();
+  Font.SetPixelsPerInch(96);
+  Font.SetName(Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName());
+  Font.SetStyle(TFontStyles::FromBits(Lyric.FontStyle()));
+  Font.SetSize(Lyric.FontSize() ? 8 * Lyric.FontSize() : 64);
+  return Run.Canvas.TextWidth((Lyric.Flags() & TNvLyric::kContinuesWord) ? "- " : " ");
+}
+
+// Whether the ticks of a plain-mode column at W count as occupied between
+// the earlier syllable's tick ETick and the later's M.
+bool Occupied(const TNvCalcColumn &Column, int W, int M, int ETick)
+{
+  return (Column.TickLeftExtent(W) != 0 && W < M) ||
+         (Column.TickRightExtent(W) != 0 && (W > ETick || W == 0));
+}
+
+bool TLyricRoom::MeasureLyricWidths(const TSyllable &E, const TSyllable &R)
+{
+  if (!E.Lyric || !R.Lyric || E.Part != R.Part || E.Lyric->LyricLine() != R.Lyric->LyricLine())
+    return true;
+  const int EIndex = E.Column->MeasureIndex;
+  const int RIndex = R.Column->MeasureIndex;
+  const int ETick = E.Record->Tick;
+  const int RTick = R.Record->Tick;
+  if (!(EIndex < RIndex || (EIndex == RIndex && ETick < RTick)))
+    return true;
+  const TRect &EB = E.Record->Bounds;
+  const TRect &RB = R.Record->Bounds;
+  if (RB.Top >= EB.Bottom - 64 || EB.Top + 64 >= RB.Bottom)
+    return true;
+  TNvPiece &Piece = *Run.Piece;
+  int64_t D = 0;
+  int Margins = 0;
+  int K = 0;
+  if (Run.Aligned) {
+    if (E.Column == R.Column) {
+      D = FindTickX(*R.Column, RTick) - FindTickX(*E.Column, ETick);
+    } else {
+      D = E.Column->Width - FindTickX(*E.Column, ETick) + FindTickX(*R.Column, RTick);
+      for (int I = EIndex + 1; I < RIndex; ++I)
+        D += Piece.ColumnRecords()[static_cast<size_t>(I)]->Width;
+    }
+  } else {
+    for (int I = EIndex; I <= RIndex; ++I) {
+      const TNvCalcColumn &C = *Piece.ColumnRecords()[static_cast<size_t>(I)];
+      const int L = I == EIndex ? ETick : 0;
+      const int M = I == RIndex ? RTick : C.Length - 1;
+      if (I != EIndex)
+        Margins += StartWidths(C);
+      if (I != RIndex) {
+        Margins += EndWidths(C);
+        D += C.TickX(M) - C.TickX(L);
+        continue;
+      }
+      const int T = FixedExtra(Run, C);
+      for (int W = L; W <= M; ++W) {
+        if (!Occupied(C, W, M, ETick))
+          continue;
+        if (I == EIndex && W == ETick)
+          D += C.TickRightExtent(W) * 8 + T;
+        else if (W == M)
+          D += C.TickLeftExtent(W) * 8;
+        else
+          D += (C.TickLeftExtent(W) + C.TickRightExtent(W)) * 8 + T;
+        ++K;
+      }
+    }
+    D += Margins;
+  }
+  const int64_t W = SpaceWidth(*R.Lyric) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
+  if (W > 0)
+    Widen(E, R, static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4)), K, Margins);
+  return false;
+}
+
+void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int Margins)
+{
+  TNvCalcColumn &C = *R.Column;
+  const int RTick = R.Record->Tick;
+  if (Run.Aligned) {
+    for (int T = RTick; T <= C.TickCapacity(); ++T)
+      if (const int32_t X = C.TickX(T); X != 0)
+        C.SetTickX(T, X + W);
+    C.Width += W;
+    return;
+  }
+  if (K <= 0 || int64_t{Run.X} + Margins >= Run.RightX)
+    return;
+  // The room is taken in the later syllable's column, at its occupied ticks
+  // before it: it moves at least W to the right.
+  const int Scale = std::max(Score.Scale(), 1);
+  const int P = static_cast<int>(Round(static_cast<double>(W) / K));
+  const int A = std::max((P / 8) * 100 / Scale, 1);
+  const int B = static_cast<int>(int64_t{Scale} * A * 8 / 100);
+  const bool SameColumn = E.Column == R.Column;
+  const int ETick = E.Record->Tick;
+  const int L = SameColumn ? ETick : 0;
+  for (int T = L; T <= RTick && W > 0; ++T) {
+    if (!Occupied(C, T, RTick, SameColumn ? ETick : -1))
+      continue;
+    int Left = C.TickLeftExtent(T);
+    int Right = C.TickRightExtent(T);
+    if (SameColumn && T == ETick)
+      Right += A;
+    else if (T == RTick)
+      Left += A;
+    else {
+      Left += A / 2;
+      Right += A - A / 2;
+    }
+    C.SetTickExtents(T, static_cast<uint16_t>(std::min(Left, 0xFFFF)),
+                     static_cast<uint16_t>(std::min(Right, 0xFFFF)));
+    C.Width += B;
+    W -= std::max(B, 1);
+  }
+}
+
+// --- Justification ---
+
+void JustifyByHalving(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns, int A)
+{
+  int Left = (Run.RightX - Columns.back()->RightX) / 8 * 8;
+  bool Used = true;
+  while (Left > 0 && Used) {
+    Used = false;
+    for (int D = A; D >= 1 && Left > 0; D /= 2) {
+      for (int E = D - 1; E < A && Left > 0; E += D)
+        for (auto It = Columns.rbegin(); It != Columns.rend() && Left > 0; ++It) {
+          TNvCalcColumn &C = **It;
+          if (C.InMultiRest || C.Length < E)
+            continue;
+          for (int J = E; J <= C.Length && J <= C.TickCapacity(); ++J)
+            C.SetTickX(J, C.TickX(J) + 8);
+          C.Width += 8;
+          Left -= 8;
+          Used = true;
+        }
+      if (D == 1)
+        break;
+    }
+  }
+}
+
+void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
+{
+  const int Diff = Run.RightX - Columns.back()->RightX;
+  if (Diff <= 0)
+    return;
+  int64_t S = 0;
+  for (const TNvCalcColumn *C : Columns)
+    if (!C->InMultiRest)
+      S += C->Length + 1;
+  if (S == 0)
+    return;
+  const double Share = static_cast<double>(Diff) / static_cast<double>(S);
+  const int64_t Rounded = Round(Share);
+  double Q = 0.0;
+  for (TNvCalcColumn *C : Columns) {
+    if (C->InMultiRest)
+      continue;
+    int T = 0;
+    for (int I = 0; I < C->Length; ++I) {
+      Q += Share;
+      if (static_cast<double>(Rounded) < Q) {
+        const int G = static_cast<int>(Round(Q));
+        T += G;
+        C->Width += G;
+        Q -= G;
+      }
+      C->SetTickX(I, C->TickX(I) + T);
+    }
+    // The column's end moves with its last tick.
+    if (C->Length <= C->TickCapacity())
+      C->SetTickX(C->Length, C->TickX(C->Length) + T);
+  }
+}
+
+} // namespace
+
+void FitLyricSpacing(TNvPaginationRun &Run)
+{
+  TNvCalcColumn *Column = Run.Column;
+  if (!Column || Column->TicksPlaced || Column->Lyrics.empty() || Run.Align > 100)
+    return;
+  TLyricRoom Room(Run);
+  std::vector<TNvCalcColumn *> &Records = Run.Piece->ColumnRecords();
+  const std::vector<PNvCalcItem> &Lyrics = Column->Lyrics;
+  for (size_t RI = Lyrics.size(); RI-- > 0;) {
+    const TSyllable R = SyllableOf(*Column, Lyrics[RI]);
+    if (!R.Lyric)
+      continue;
+    bool Searching = true;
+    for (size_t EI = RI; EI-- > 0 && Searching;)
+      Searching = Room.MeasureLyricWidths(SyllableOf(*Column, Lyrics[EI]), R);
+    for (int I = Run.ColumnIndex - 1; I >= Run.FirstColumn && Searching; --I) {
+      TNvCalcColumn &Earlier = *Records[static_cast<size_t>(I)];
+      for (size_t EI = Earlier.Lyrics.size(); EI-- > 0 && Searching;)
+        Searching = Room.MeasureLyricWidths(SyllableOf(Earlier, Earlier.Lyrics[EI]), R);
+    }
+  }
+}
+
+void DistributeColumnTicks(TNvPaginationRun &Run)
+{
+  TNvCalcColumn *Column = Run.Column;
+  if (!Column || Column->TicksPlaced)
+    return;
+  TNvCalcColumn &C = *Column;
+  const TNvScore &Score = Run.Score;
+  const int Length = std::min<int>(C.Length, C.TickCapacity());
+  if (Length < 0)
+    return;
+  C.TicksPlaced = 1;
+  if (Run.Aligned) {
+    const int A = StartWidths(C);
+    int J = 0;
+    int32_t XJ = C.TickX(0);
+    C.SetTickX(0, A + XJ);
+    for (int T = 1; T <= Length; ++T) {
+      const int32_t X = C.TickX(T);
+      if (X == 0)
+        continue;
+      for (int K = J + 1; K < T; ++K)
+        C.SetTickX(
+            K,
+            A + XJ + static_cast<int32_t>(Round(static_cast<double>(K - J) * (X - XJ) / (T - J))));
+      C.SetTickX(T, A + X);
+      J = T;
+      XJ = X;
+    }
+    for (int K = J + 1; K <= Length; ++K)
+      C.SetTickX(K, A + XJ);
+    return;
+  }
+  int64_t A = ScaledBy(Score, int64_t{C.TickLeftExtent(0)} * 8) + StartWidths(C);
+  int B = FixedExtra(Run, C);
+  if (B == 0) {
+    const int64_t Room = C.Width - A;
+    const int Step = Room <= 256 ? 32 : Room <= 512 ? 16 : 8;
+    for (int T = Step; T < C.Length && T <= Length; T += Step)
+      if (C.TickX(T) == 0)
+        C.SetTickExtents(T, 1, 0);
+  }
+  const std::vector<int16_t> *Stored = Run.StoredSpacing;
+  const int StoredCount = Stored ? static_cast<int>(Stored->size()) : 0;
+  const bool Anchored = Score.Align() <= 100;
+  bool PreviousGap = false;
+  int AnchorTick = -1;
+  int64_t AnchorX = 0;
+  for (int T = 0; T <= Length; ++T) {
+    const int NextLeft = T < Length ? C.TickLeftExtent(T + 1) : 0;
+    int64_t E = (int64_t{C.TickRightExtent(T)} + NextLeft) * 8;
+    if (Anchored && E != 0 && B > 0)
+      E += B;
+    E = ScaledBy(Score, E);
+    if (T < StoredCount && (E != 0 || Run.Align >= 100)) {
+      const int S = (*Stored)[static_cast<size_t>(T)];
+      if (E + S < 0)
+        E = 0;
+      else
+        A += S;
+      A = std::max<int64_t>(A, 0);
+    }
+    if (Anchored && PreviousGap) {
+      if (AnchorTick >= 0)
+        for (int K = AnchorTick + 1; K < T; ++K)
+          C.SetTickX(K, static_cast<int32_t>(AnchorX + Round(static_cast<double>(K - AnchorTick) *
+                                                             static_cast<double>(A - AnchorX) /
+                                                             (T - AnchorTick))));
+      AnchorTick = T;
+      AnchorX = A;
+    }
+    C.SetTickX(T, static_cast<int32_t>(A));
+    PreviousGap = E != 0;
+    A += E;
+  }
+  // The column's end stands after its last tick (the entry at its length);
+  // the last tick keeps its own place.
+  C.SetTickX(Length, static_cast<int32_t>(A));
+}
+
+void JustifySystem(TNvPaginationRun &Run)
+{
+  const TNvScore &Score = Run.Score;
+  TNvCalcSystem *System = Run.System;
+  if (!System || System->Columns.empty())
+    return;
+  const bool StandAlone = Run.Piece && Run.Piece->StandAlone();
+  if (!(Run.Align > 100 || Run.Justify ||
+        (Score.JustifyFull() && !StandAlone && Score.AutoMeasure())))
+    return;
+  const std::vector<TNvCalcColumn *> &Columns = System->Columns;
+  int Longest = 0;
+  for (const TNvCalcColumn *C : Columns)
+    Longest = std::max<int>(Longest, C->Length);
+  if (Run.Align <= 100)
+    JustifyByHalving(Run, Columns, Longest);
+  else
+    JustifyByDiffusion(Run, Columns);
+  const std::vector<int16_t> &Extra = RunSpacing(Run).ColumnExtraWidth;
+  TNvCalcColumn *Previous = nullptr;
+  for (TNvCalcColumn *C : Columns) {
+    if (Previous)
+      C->LeftX = Previous->RightX + SpacingEntry(Extra, Previous->MeasureIndex);
+    C->RightX = C->LeftX + C->Width;
+    Previous = C;
+  }
 }
 
 } // namespace nv

@@ -8,22 +8,34 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/rtl/Numeric.h"
 
 namespace nv {
 
+class TNvItem;
+class TNvPageMark;
 class TNvPart;
 class TNvPiece;
 class TNvScore;
-class TNvWindow;
+class TNvStaff;
+class TNvVoice;
+class INvScoreView;
+struct TNvSpacingArrays;
 struct TNvCalcColumn;
+struct TNvCalcColumnStaff;
+struct TNvCalcItem;
 struct TNvCalcLine;
 struct TNvCalcPage;
 struct TNvCalcSystem;
 
-// One entry of the aligned-spacing table (aligned spacing mode).
+// One entry of the aligned-spacing table (aligned spacing mode): an event
+// of a voice at Tick, X the voice's previous tick with an extent, Width the
+// distance the two need.
 struct TNvAlignedEntry
 {
   int32_t Tick = 0;
@@ -31,13 +43,24 @@ struct TNvAlignedEntry
   int32_t Width = 0;
 };
 
+// The spacing arrays of one voice (aligned spacing mode): per tick the left
+// and right extents (low and high 16 bits) and whether the voice has an
+// event there.
+struct TNvVoiceSpacing
+{
+  TNvVoice *Voice = nullptr;
+  int32_t LastTick = 0;
+  std::vector<uint32_t> Extents;
+  std::vector<uint8_t> Occupied;
+};
+
 struct TNvPaginationRun
 {
   explicit TNvPaginationRun(TNvScore &AScore) : Score(AScore) {}
 
   TNvScore &Score;
-  TNvWindow *View = nullptr; // the active view; may be nullptr in composition view
-  TMeasureCanvas Canvas;     // fonts at 96 ppi: sizes x 8 measure in internal units
+  INvScoreView *View = nullptr; // the active view; may be nullptr in composition view
+  TMeasureCanvas Canvas;        // fonts at 96 ppi: sizes x 8 measure in internal units
 
   TNvCalcPage *Page = nullptr;
   TNvPiece *Piece = nullptr; // nullptr when no piece is left
@@ -74,19 +97,64 @@ struct TNvPaginationRun
   int MinPages = 0;         // 0: as many as the music needs
   int UpcomingSystemNumber = 0;
   std::vector<TNvAlignedEntry> AlignedTable; // aligned spacing mode only
+
+  bool PartView = false;
+  TNvPart *ActivePart = nullptr; // part view: the only part laid out
+  bool Aligned = false;          // LayoutFlags bit 0: aligned spacing mode
+  // Per staff of the piece in part order (part view: the active part's),
+  // that is by column staff index: shown in the system being fitted.
+  std::vector<uint8_t> StaffVisible;
+  // Aligned mode: one entry per voice of the piece (voices of the laid-out
+  // staves, in staff order), rebuilt when the piece changes.
+  std::vector<TNvVoiceSpacing> VoiceSpacing;
+  std::vector<int> PartVoiceBase; // per part: its first entry there
+  const TNvPiece *VoiceSpacingPiece = nullptr;
+  // Stored tick spacing of the column being measured (none: empty).
+  const std::vector<int16_t> *StoredSpacing = nullptr;
+  // The largest right extent at the latest tick (MeasureColumnWidth).
+  int WidestEndExtent = 0;
 };
+
+// Tenths of a millimetre to internal units: round(v x 8 x 96 / 254).
+inline int32_t TenthsToUnits(double Tenths)
+{
+  return static_cast<int32_t>(Round(Tenths * 8.0 * 96.0 / 254.0));
+}
+
+// The spacing arrays pagination reads: the piece's, in part view the
+// active part's.
+const TNvSpacingArrays &RunSpacing(const TNvPaginationRun &Run);
+// Entry Index of a spacing array, 0 when Index is outside it.
+int SpacingEntry(const std::vector<int16_t> &Array, int Index);
+// Whether a part is laid out (part view: only the active part).
+bool PartLaidOut(const TNvPaginationRun &Run, const TNvPart &Part);
 
 // Pagination driver (NvPaginate.cpp).
 TNvCalcLine &NewCalcLine(TNvPaginationRun &Run);
 bool IsPiecePlaced(const TNvPaginationRun &Run);
 int SkipFixedPieces(const TNvScore &Score, int Index);
+// The page's next system record (Run.System), numbered for a piece that is
+// not stand-alone; InitCalcSystem starts it at the column index with one
+// system-part record per part of the piece.
+TNvCalcSystem &NewCalcSystem(TNvPaginationRun &Run);
+void InitCalcSystem(TNvPaginationRun &Run);
+// Puts Run.Column into Run.System and gives its staves their line indexes.
+void AddColumnToSystem(TNvPaginationRun &Run);
+// The current piece's built column count := the column index.
+void StorePlacedColumns(TNvPaginationRun &Run);
 
 // System fitting and column widths (NvSystemFitting.cpp).
 void InitSystemSpacing(TNvPaginationRun &Run);
 void FitSystemColumns(TNvPaginationRun &Run);
+// Run.Column := the column at the column index (built on demand under
+// AutoMeasure; nullptr when it cannot be built), measured.
+void MeasureColumnWidth(TNvPaginationRun &Run);
 
 // Tick positions, lyric room and justification (NvJustify.cpp).
 void JustifySystem(TNvPaginationRun &Run);
+// For Run.Column: lyric room, then the per-tick extents into x offsets.
+void FitLyricSpacing(TNvPaginationRun &Run);
+void DistributeColumnTicks(TNvPaginationRun &Run);
 
 // Page geometry and vertical layout (NvPageGeometry.cpp).
 void SetPageGeometry(TNvPaginationRun &Run);
@@ -95,21 +163,64 @@ void AddPartStaffLines(TNvPaginationRun &Run, TNvPart &Part);
 void PlaceSystemStaves(TNvPaginationRun &Run);
 void SpreadPageSystems(TNvPaginationRun &Run);
 void FollowSubstituteLines(TNvPaginationRun &Run);
+// The index of Staff in the system's staff list (the staves of the parts
+// laid out, in order: its column staff index); -1 when its part is not
+// laid out.
+int SystemStaffIndex(const TNvPaginationRun &Run, const TNvStaff &Staff);
 
 // System starts, braces, labels and measure numbers (NvSystemStarts.cpp).
 void CarryStartRecords(TNvPaginationRun &Run);
 void LayoutSystemStart(TNvPaginationRun &Run);
 void LayoutMeasureNumber(TNvPaginationRun &Run);
 void LayoutSystemDividers(TNvPaginationRun &Run);
+// The start widths of Run.Column when it opens the system (Run.FirstColumn):
+// the clefs and keys in force repeated there, and x grows by the part
+// labels; nothing for another column. MeasureColumnWidth calls it.
+void MeasureSystemStart(TNvPaginationRun &Run);
 
 // Page objects and stand-alone pieces (NvPageObjects.cpp).
 void LayoutPageObjects(TNvPaginationRun &Run);
 void LayoutFixedPieces(TNvPaginationRun &Run);
+// (X, Y), relative to a box's top-left corner, turned by the angle whose
+// cosine and sine are Cos and Sin.
+TPoint RotatePoint(int X, int Y, double Cos, double Sin);
+// What a page mark shows on page PageIndex (0-based) at the time Now.
+std::string PageMarkText(const TNvPageMark &Mark, int PageIndex, const std::tm &Now);
 
 // Placement of layout records on the page (NvPlacement.cpp).
+//
+// A column whose records stand in page coordinates carries kColumnPlaced in
+// its flags (a build clears it); placing it again leaves it as it is.
+inline constexpr uint8_t kColumnPlaced = 0x40;
 void PlaceSystemItems(TNvPaginationRun &Run);
+// The tick of an item in its measure; for a note of a grace group the
+// group's tick.
+int GroupedTick(const TNvItem *Item);
+// The control offsets of a curve Width units long whose end lies Rise
+// below its start, bowed below the notes or above them.
+struct TNvSlurControls
+{
+  int C1X = 0;
+  int C1Y = 0;
+  int C2X = 0;
+  int C2Y = 0;
+};
+TNvSlurControls SlurControlPoints(int Width, int Rise, bool Below);
+// The semitones the octave lines of Staff in Column add to a note that
+// starts at Tick and sounds Length ticks (8va +12, 8vb -12, 15ma +24, 15mb
+// -24; overlapping lines add up).
+int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick, int Length);
+// A tuplet's bracket from its notes and rests; Offset is the vertical
+// reference of its staff line.
+void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &Record, const TNvCalcColumn &Column,
+                         int Offset);
 
 // Items that cross system ends (NvSystemEnds.cpp).
 void LayoutSpanningItems(TNvPaginationRun &Run);
+// The staff-position offset of the clef in force at Tick on Staff in
+// Column (0 without a clef).
+int ClefOffsetAt(const TNvCalcColumn &Column, const TNvStaff &Staff, int Tick);
+// The column's record of Staff, nullptr when it has none.
+const TNvCalcColumnStaff *ColumnStaffOf(const TNvCalcColumn &Column, const TNvStaff *Staff);
 
 } // namespace nv

@@ -20,6 +20,7 @@
 #include "model/NvPiece.h"
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
+#include "platform/gui/Application.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {
@@ -211,17 +212,22 @@ void TNvScore::Recalculate(int FromPage)
       bool &Flag;
       ~TRunning() { Flag = false; }
     } Guard{Pools.Recalculating};
-    const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, FromPage)
-                                               : (RebuildComposition(*this, FromPage), true);
+    // A page beyond the laid-out ones lays out every page again: a column
+    // that is rebuilt loses its place, so pagination must start where the
+    // rebuilt columns do.
+    const int Start = FromPage < PageCount ? FromPage : 0;
+    const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, Start)
+                                               : (RebuildComposition(*this, Start), true);
     if (!Rebuilt)
       return;
     ++FRecalculationCount;
     FLastRecalculationPage = FromPage;
     LaidOut = true;
     try {
-      Paginate(*this, FromPage);
+      Paginate(*this, Start);
     } catch (...) {
-      // The views show whatever pages were laid out.
+      // The views show the pages laid out so far; the fault is reported.
+      Application().HandleException(this);
     }
     BuildPlayOrder();
   }

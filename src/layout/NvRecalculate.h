@@ -30,8 +30,11 @@ bool BuildColumn(TNvScore &Score, int PieceIndex, int MeasureIndex);
 // measures at its index, at least 1. A record with a signature is left alone.
 void GetColumnLength(const TNvScore &Score, const TNvPiece &Piece, TNvCalcColumn &Column);
 
-// Pagination from page FromPage (layout/NvPaginate.cpp). The driver calls
-// it after the columns are built and drops what it raises.
+// Pagination from page FromPage (layout/NvPaginate.cpp; a page beyond the
+// laid-out ones continues after the last). The driver calls it after the
+// columns are built and reports what it raises through the application's
+// exception handler; the views are refreshed either way. Music beyond the
+// page limit (1001 pages) raises.
 void Paginate(TNvScore &Score, int FromPage);
 
 // The pools behind the score's column and page records, made on first use

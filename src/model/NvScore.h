@@ -355,6 +355,9 @@ public:
   uint16_t DocumentVersion = LaidOutVersion;
   bool Importing = false;
   bool LaidOut = false;
+  // Set by the MIDI import with its HideEmpty option: the next pagination
+  // hides the staves without content in each system, then clears it.
+  bool HideEmptyOnce = false;
 
   // --- Layout results (pooled and freed by the layout) ---
   std::vector<TNvCalcPage *> &PageRecords() { return FPageRecords; }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
 #include "layout/NvRecalculate.h"
@@ -24,6 +25,23 @@
 #include "support/TestPaths.h"
 
 namespace nv::test {
+
+// Recalculates Score, then builds the columns of every piece again in order
+// as far as the music goes: the column records as the column build leaves
+// them, before pagination turns their tick extents into x offsets, places
+// their records on the page and adds filler columns. The counts are the
+// build's.
+inline void RecalculateAndRebuildColumns(TNvScore &Score)
+{
+  Score.Recalculate(0);
+  for (int P = 0; P < Score.PieceCount(); ++P) {
+    TNvPiece &Piece = *Score.GetPiece(P);
+    int Index = 0;
+    while (Index <= TNvLayoutPools::MaxIndex && BuildColumn(Score, P, Index))
+      ++Index;
+    Piece.BuiltColumns = Piece.BuiltColumns2 = Piece.PlacedColumns = Index;
+  }
+}
 
 // A pitch byte: octave x 16 + step (0 C .. 6 B; middle C is octave 5).
 constexpr uint8_t Pitch(int Octave, int Step)
@@ -96,6 +114,8 @@ protected:
   void SetPieceSignature(uint16_t Word) { Piece->Block().SetU16(6, Word); }
 
   void Layout(int FromPage = 0) { Score.Recalculate(FromPage); }
+  // The columns as built (see RecalculateAndRebuildColumns).
+  void LayoutColumns() { RecalculateAndRebuildColumns(Score); }
   TNvCalcColumn &Col(int Index) { return *Piece->ColumnRecords().at(static_cast<size_t>(Index)); }
 
   // What the measuring canvas answers for a face at a measuring size.

@@ -437,7 +437,13 @@ TEST(CalcPage, APageTakenAgainReusesItsLinesSystemsAndObjects)
 class LayoutPoolsTest : public ::testing::Test
 {
 protected:
-  LayoutPoolsTest() { Piece = Score.AddPiece(); }
+  // The update lock keeps the score's own layout (and its page records)
+  // out of the lists these pools fill.
+  LayoutPoolsTest()
+  {
+    Score.BeginUpdate();
+    Piece = Score.AddPiece();
+  }
 
   // One recalculation's worth: Columns column records of every piece and
   // Pages page records, each started again and holding a few records.

@@ -23,7 +23,7 @@ protected:
     SetPieceSignature(0x0404);
     for (const auto &[Tick, Value] : Marks)
       ColumnMark(0, itTempo, Tick, Value, 2);
-    Layout();
+    LayoutColumns();
     return Col(0);
   }
 };
@@ -34,7 +34,7 @@ TEST_F(ColumnBuilderTest, StartTicksSignaturesAndLengthsFollowTheMarksAndWords)
   ColumnMark(0, itTimeSignature, 0, 0x0304);
   ColumnMark(1, itTimeSignature, 0, 0x0404);
   ModelColumn(3).Block().SetU16(14, 0x0204); // a model column's own word
-  Layout();
+  LayoutColumns();
   ASSERT_EQ(Piece->BuiltColumns, 5);
   struct Expected
   {
@@ -64,7 +64,7 @@ TEST_F(ColumnBuilderTest, PieceSignatureRulesTheFirstColumnAndIsCarriedOn)
   SetPieceSignature(0x0304);
   // A mark at tick 0 of the first column does not replace the piece's own.
   ColumnMark(0, itTimeSignature, 0, 0x0604);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).Signature, 0x0304);
   EXPECT_EQ(Col(0).Length, 384);
   EXPECT_EQ(Col(1).Signature, 0x0604) << "the mark is what the next column carries";
@@ -76,7 +76,7 @@ TEST_F(ColumnBuilderTest, PieceSignatureRulesTheFirstColumnAndIsCarriedOn)
   Part->AddStaff()->AddVoice();
   Part->AddMeasure();
   Part->AddMeasure();
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Second.ColumnRecords()[1]->Signature, 0x0304)
       << "without marks a 3/4 piece stays in 3/4";
 }
@@ -100,7 +100,7 @@ TEST_F(ColumnBuilderTest, ColumnsWithoutSignatureTakeTheirLongestContent)
   Secondary->SetLength(100);
   AddNote(*A.GetMeasure(2), 0, 32, Pitch(5, 0));
   // Measure 3 is empty.
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).Signature, 0);
   EXPECT_EQ(Col(0).Length, 128);
   EXPECT_EQ(Col(1).Length, 32 + 128);
@@ -116,7 +116,7 @@ TEST_F(ColumnBuilderTest, SignaturesWithoutTicksCountAsNoneAndHugeOnesAreCapped)
   ModelColumn(0).Block().SetU16(14, 0x0004); // 0/4
   ColumnMark(1, itTimeSignature, 0, 0x8001); // 128/1
   ColumnMark(2, itTimeSignature, 0, 0x0000);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).Signature, 0);
   EXPECT_EQ(Col(0).Length, 200);
   EXPECT_EQ(Col(1).Signature, 0x8001);
@@ -227,7 +227,7 @@ TEST_F(ColumnBuilderTest, TimeSlotsGoBeforeOrAfterEqualTicksAndNegativeTicksBack
   TNvNote &B = AddNote(M, 0, 64, Pitch(5, 1));
   TNvNote &C = AddNote(M, 0, 64, Pitch(5, 2));
   TNvNote &Early = AddNote(M, 0, 64, Pitch(5, 3));
-  Layout();
+  LayoutColumns();
   TNvColumnBuild Build(Score, *Piece, 1);
   ASSERT_TRUE(Build.Run());
   std::vector<TNvTimeSlot> &Slots = Build.Column->TimeSlots;
@@ -260,7 +260,7 @@ TEST_F(ColumnBuilderTest, NotesOfTheMeasureGetTheirSlotsAndNothingIsRemoved)
   Early.SetPlayLength(100);
   AddNote(M, 511, 1, Pitch(5, 0));
   AddNote(M, 512, 128, Pitch(5, 0)); // at the column's length
-  Layout();
+  LayoutColumns();
   ASSERT_EQ(Col(0).TimeSlots.size(), 2u);
   EXPECT_EQ(Col(0).TimeSlots[0].Tick, 118);
   EXPECT_EQ(Col(0).TimeSlots[0].Value, 100);
@@ -274,7 +274,7 @@ TEST_F(ColumnBuilderTest, VoltasAreCarriedAsLongAsTheyCover)
   AddPart(1, 6);
   TNvMark &Long = ColumnMark(1, itVolta, 0, 3);
   ColumnMark(4, itVolta, 0, 1);
-  Layout();
+  LayoutColumns();
   const auto Carries = [&](int Index, const TNvMark &Volta) {
     for (const TNvCalcItem *R : Col(Index).Carried)
       if (R->Item == &Volta)
@@ -299,7 +299,7 @@ TEST_F(ColumnBuilderTest, MeasureRepeatsCopyTheSlotsOfTheirVoiceFromTwoColumnsBa
   AddNote(*Part.GetMeasure(1), 128, 128, Pitch(5, 0), 1); // another staff
   AddNote(*Other.GetMeasure(1), 0, 128, Pitch(5, 0), 0);  // another part
   ColumnMark(1, itTempo, 0, 90, 2);                       // never copied
-  Layout();
+  LayoutColumns();
   ASSERT_EQ(Col(1).TimeSlots.size(), 4u);
 
   // A two-measure repeat carried into column 3 from column 2 (the part
@@ -332,7 +332,7 @@ TEST_F(ColumnBuilderTest, ConnectorsJoinEachBarlineGroupUnlessAnEndBarlineStands
   Part.GetStaff(2)->Block().SetI16(4, 1);
   ModelColumn(0).Block().SetI16(32, -12);
   ColumnMark(1, itFinalBar, 512);
-  Layout();
+  LayoutColumns();
   std::vector<const TNvCalcItem *> Connectors;
   for (const TNvCalcItem *R : Col(0).Records.InUse())
     if (R->Kind == kCalcConnector)
@@ -353,7 +353,7 @@ TEST_F(ColumnBuilderTest, FirstAndLastTicksKeepTheirMargins)
 {
   AddPart(1, 1);
   SetPieceSignature(0x0304);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).TickLeftExtent(0), 16);
   EXPECT_EQ(Col(0).TickRightExtent(383), 8);
   EXPECT_EQ(Col(0).StartExtra1, 30);
@@ -367,7 +367,7 @@ TEST_F(ColumnBuilderTest, NumbersRehearsalsAndSwingAreCarriedFromColumnToColumn)
   ColumnMark(2, itRehearsal, 0, 0);
   ColumnMark(3, itRehearsal, 0, 7);
   ColumnMark(1, itSwing, 0, 64, 1);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).MeasureNumber, 1);
   EXPECT_EQ(Col(1).MeasureNumber, 2);
   EXPECT_EQ(Col(1).SkippedCount, 3);
@@ -425,10 +425,10 @@ TEST_F(ColumnBuilderTest, TwoRecalculationsInARowGiveIdenticalRecords)
   ColumnMark(1, itBarline, 384);
   AddNote(*Part.GetMeasure(0), 0, 128, Pitch(5, 0));
   AddNote(*Part.GetMeasure(2), 64, 128, Pitch(4, 3), 1);
-  Layout();
+  LayoutColumns();
   const std::string First = Dump(*Piece);
   const size_t Created = LayoutPools(Score).ColumnsCreated();
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Dump(*Piece), First);
   EXPECT_EQ(LayoutPools(Score).ColumnsCreated(), Created);
   EXPECT_NE(First.find("\n"), std::string::npos);

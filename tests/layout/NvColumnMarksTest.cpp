@@ -46,7 +46,7 @@ TEST_F(ColumnMarksTest, BarlinesWidenTheColumnStartOrEnd)
     ModelColumn(0).Items().Clear();
     Score.SetScale(C.Scale);
     ColumnMark(0, C.Type, C.Tick);
-    Layout();
+    LayoutColumns();
     EXPECT_EQ(Col(0).StartExtra1, C.Start1 + 30);
     EXPECT_EQ(Col(0).StartExtra2, C.Start2);
     EXPECT_EQ(Col(0).EndExtra, C.End);
@@ -59,7 +59,7 @@ TEST_F(ColumnMarksTest, EndSpacingPresetsTheEndExtra)
   ModelColumn(0).Block().SetI16(32, 20);
   ColumnMark(0, itFinalBar, 512);
   SetPieceSignature(0x0404);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).EndExtra, 20 + 32);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ColumnMarksTest, BarlineRecordsStandOnePerBarlineGroup)
   B.GetStaff(0)->Block().SetI16(4, 1);
   TNvMark &Bar = ColumnMark(0, itFinalBar, 512);
   Bar.SetXOffset(3000);
-  Layout();
+  LayoutColumns();
   const std::vector<const TNvCalcItem *> Records = RecordsOf(0, &Bar);
   ASSERT_EQ(Records.size(), 2u);
   EXPECT_EQ(Records[0]->StaffIndex, 0);
@@ -107,7 +107,7 @@ TEST_F(ColumnMarksTest, TimeSignaturesStandPerStaffPartOrColumn)
   for (const Case &C : Table) {
     SCOPED_TRACE(C.Flags);
     Time.SetFlags(C.Flags);
-    Layout();
+    LayoutColumns();
     const std::vector<const TNvCalcItem *> Records = RecordsOf(0, &Time);
     ASSERT_EQ(Records.size(), C.Spans.size());
     for (size_t I = 0; I < Records.size(); ++I) {
@@ -124,7 +124,7 @@ TEST_F(ColumnMarksTest, TimeSignaturesStandPerStaffPartOrColumn)
   // After tick 0 it is a courtesy signature at the end, standing left of it.
   Time.SetFlags(0x08);
   Time.SetStart(384);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).StartTimeWidth, 0);
   EXPECT_EQ(Col(0).EndTimeWidth, Width + 16);
   EXPECT_EQ(RecordsOf(0, &Time).front()->Bounds.Left, -Width);
@@ -135,14 +135,14 @@ TEST_F(ColumnMarksTest, TimeSignaturesStandPerStaffPartOrColumn)
   for (int S = 0; S < 2; ++S)
     A.GetStaff(S)->Block().SetU8(6, 75);
   Piece->GetPart(1)->GetStaff(0)->Block().SetU8(6, 75);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(0).StartTimeWidth, Width * 75 / 100 + 16);
 }
 
 TEST_F(ColumnMarksTest, SymbolsAndExtraSignaturesOfTimeSignatureWidths)
 {
   AddPart(1, 1);
-  Layout();
+  LayoutColumns();
   TNvColumnBuild Build(Score, *Piece, 0);
   ASSERT_TRUE(Build.Run());
   TNvMark &Time = ColumnMark(0, itTimeSignature, 0, 0x0404);
@@ -229,7 +229,7 @@ TEST_F(ColumnMarksTest, TempoMarksGetARecordASlotAndATempoChange)
   Again.SetSize(50);
   Again.SetXOffset(10);
   Again.SetYOffset(-20);
-  Layout();
+  LayoutColumns();
   const int Width = GlyphWidthAt(44, 144) + 8 + TextWidthAt(Slot(5), 64, "=90") + 40;
   ASSERT_EQ(RecordsOf(0, &Tempo).size(), 1u);
   EXPECT_EQ(RecordsOf(0, &Tempo)[0]->Bounds, (TRect{0, -128, Width, 80}));
@@ -258,7 +258,7 @@ TEST_F(ColumnMarksTest, MeasureNumbersRehearsalLettersAndJumps)
   TNvMark &Segno = ColumnMark(1, itSegno, 0);
   TNvMark &DaCapo = ColumnMark(2, itDaCapo, 0);
   TNvMark &Divider = ColumnMark(1, itSystemDivider, 0);
-  Layout();
+  LayoutColumns();
   EXPECT_EQ(Col(1).MeasureNumber, 10);
   EXPECT_EQ(Col(2).MeasureNumber, 11);
   EXPECT_EQ(Col(1).Numbered, 1);
@@ -293,7 +293,7 @@ TEST_F(ColumnMarksTest, SwingIndicationsGoOnUntilAStraightOneEndsThem)
   TNvMark &Alone = ColumnMark(0, itSwing, 0, 32, 0);
   TNvMark &Swing = ColumnMark(1, itSwing, 0, 64, 1);
   TNvMark &Straight = ColumnMark(2, itSwing, 0, 0, 0);
-  Layout();
+  LayoutColumns();
   EXPECT_TRUE(RecordsOf(0, &Alone).empty()) << "a straight indication with nothing to end";
   ASSERT_EQ(RecordsOf(1, &Swing).size(), 1u);
   const int Width = 6 * GlyphWidthAt(42, 112) + TextWidthAt(Slot(15), 64, "(=)");
@@ -311,7 +311,7 @@ TEST_F(ColumnMarksTest, MultiMeasureRestsGetARecordPerStaff)
   TNvMark &Rest = ColumnMark(0, itMultiRest, 0, 12);
   Rest.SetXOffset(4);
   TNvMark &Short = ColumnMark(1, itMultiRest, 0, 3);
-  Layout();
+  LayoutColumns();
   const std::vector<const TNvCalcItem *> Records = RecordsOf(0, &Rest);
   ASSERT_EQ(Records.size(), 2u);
   const int W = TextWidthAt(Slot(9), 72, "12");
@@ -337,7 +337,7 @@ TEST_F(ColumnMarksTest, MidiDataAndSoundsOfTheColumnGetTimeSlots)
   Data->SetTick(200);
   auto *Sound = new TNvSound(&ModelColumn(0));
   Sound->SetStart(100);
-  Layout();
+  LayoutColumns();
   ASSERT_EQ(Col(0).TimeSlots.size(), 2u);
   EXPECT_EQ(Col(0).TimeSlots[0].Item, Sound);
   EXPECT_EQ(Col(0).TimeSlots[0].Tick, 100);

@@ -24,7 +24,7 @@ protected:
   // The column built, and the build state standing on the part's staff.
   TNvColumnBuild &Start()
   {
-    Layout();
+    LayoutColumns();
     Build = std::make_unique<TNvColumnBuild>(Score, *Piece, 0);
     EXPECT_TRUE(Build->Run());
     Build->CurrentPart = Part;

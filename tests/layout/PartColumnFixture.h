@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "LayoutFixture.h"
 #include "layout/NvCalcRecords.h"
 #include "model/NvMark.h"
 #include "model/NvNotes.h"
@@ -67,7 +68,8 @@ protected:
     return *Mark;
   }
 
-  void Layout() { Score().Recalculate(0); }
+  // The columns as built, before pagination places them.
+  void Layout() { RecalculateAndRebuildColumns(Score()); }
 
   TNvCalcColumn &Column(int Index = 0) { return *Piece().ColumnRecords().at(size_t(Index)); }
 

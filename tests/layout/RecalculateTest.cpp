@@ -14,6 +14,8 @@ class RecalculateTest : public LayoutFixture
 protected:
   RecalculateTest()
   {
+    // Filler columns would change the column counts these tests check.
+    Score.SetAutoMeasure(false);
     Score.OnRecalculate = [this](TObject *Sender) {
       EXPECT_EQ(Sender, &Score);
       ++Events;
@@ -100,19 +102,24 @@ TEST_F(RecalculateTest, StandAlonePiecesOnEarlierPagesAreKept)
   Part = Everywhere.AddPart();
   Part->AddStaff()->AddVoice();
   Part->AddMeasure();
+  Score.Settings().SetI32(32, 6); // six pages, the music on the first
   struct Case
   {
     int From;
     bool LoneRebuilt;
   };
-  for (const Case &C : {Case{2, false}, Case{5, false}, Case{1, true}, Case{0, true}}) {
+  for (const Case &C : {Case{0, true}, Case{2, false}, Case{5, false}, Case{1, true}}) {
     SCOPED_TRACE(C.From);
-    Piece->BuiltColumns = Lone.BuiltColumns = Everywhere.BuiltColumns = 99;
+    Lone.BuiltColumns = Everywhere.BuiltColumns = 99;
     Layout(C.From);
+    EXPECT_EQ(Score.PageCount, 6);
     EXPECT_EQ(Lone.BuiltColumns, C.LoneRebuilt ? 1 : 99);
     EXPECT_EQ(Everywhere.BuiltColumns, 1) << "a stand-alone piece of every page";
     EXPECT_EQ(Piece->BuiltColumns, 2);
   }
+  Lone.BuiltColumns = 99;
+  Layout(9);
+  EXPECT_EQ(Lone.BuiltColumns, 1) << "a page beyond the layout lays out every page";
 }
 
 TEST_F(RecalculateTest, PartViewLaysOutTheActivePartOfTheActivePieceOnly)
@@ -170,7 +177,8 @@ TEST_F(RecalculateTest, ViewsPlayOrderAndEventFollowEveryRecalculation)
   Events = 0;
   Layout();
   EXPECT_EQ(View.PageListRebuilds, 1);
-  EXPECT_EQ(Hooks.Calls, (std::vector<std::string>{"BuildPlayOrder"}));
+  EXPECT_EQ(Hooks.Calls, (std::vector<std::string>{"BuildDynamics", "BuildPlayOrder"}))
+      << "pagination builds the dynamics (AutoVelocity)";
   EXPECT_EQ(Events, 1);
   Score.SuppressRecalculateEvent = true;
   Layout();

@@ -178,6 +178,7 @@ void TNvMidiImport::Finish()
         Part->Block().SetU8(1, 0);
   FScore.Settings().SetU8(kJustifyFullByte, 1);
   FScore.Settings().SetU8(kSpreadPagesByte, 1);
+  FScore.HideEmptyOnce = FScore.MidiImport.HideEmpty != 0;
   FParts.clear();
   FTempos.clear();
   FRawEvents.clear();
