@@ -30,6 +30,11 @@ int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 int RunLayout(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // nvtool play FILE: every piece's play order as JSON (PlayDump.h).
 int RunPlay(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+// nvtool render FILE [--page N] [--zoom Z] OUT.png: one laid-out page as a
+// PNG picture (RenderCommand.cpp).
+int RunRender(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+// nvtool pdf FILE OUT.pdf: every laid-out page printed into a PDF file.
+int RunPdf(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 
 // Loads a document into Score as the program does (TNvScore::LoadFromFile):
 // a file that cannot be opened or read raises an error that says why.

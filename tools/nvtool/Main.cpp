@@ -25,6 +25,9 @@ const TCommand kCommands[] = {
     {"dump", "FILE", "print the model of a document as JSON", RunDump},
     {"layout", "FILE", "print the measure columns of a laid-out document as JSON", RunLayout},
     {"play", "FILE", "print the play order of every piece as JSON", RunPlay},
+    {"render", "FILE [--page N] [--zoom Z] OUT.png", "paint a laid-out page into a PNG picture",
+     RunRender},
+    {"pdf", "FILE OUT.pdf", "print every laid-out page into a PDF file", RunPdf},
 };
 
 void Usage(std::ostream &Out)
