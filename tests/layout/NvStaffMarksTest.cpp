@@ -75,6 +75,8 @@ TEST_F(StaffMarksTest, HairpinAcrossTheBarlineIsCarriedAndItsEventSpansItsLength
   Hairpin.SetKind(50);
   Hairpin.SetYOffset(100);
   Score().OnGetDinamics = [](TObject *, int Type, int) { return Type == itDynamics ? 40 : 0; };
+  TNvMark &Forte = M->AddMark(itDynamics, 0, 0, 0, 0, 1);
+  Forte.SetKind(6);
   Build();
   Score().BuildDynamics();
   const auto Own = Records(Hairpin);
@@ -95,6 +97,12 @@ TEST_F(StaffMarksTest, HairpinAcrossTheBarlineIsCarriedAndItsEventSpansItsLength
   // The dynamics builder ramps over the hairpin's span.
   EXPECT_EQ(Events[0].Level1, kEventLevel);
   EXPECT_EQ(Events[0].Level2, kEventLevel + 40);
+  // A level mark: an event without a span, a box around its glyph.
+  const auto Level = EventsOf(Forte, 1);
+  ASSERT_EQ(Level.size(), 1u);
+  EXPECT_EQ(std::make_pair(int{Level[0].Tick}, int{Level[0].Value}), std::make_pair(0, 0));
+  const int U = MusicGlyph('o');
+  EXPECT_EQ(BoxOf(*FirstCalcItem(Forte)), std::make_tuple(-U / 2, -48, U, 48));
 }
 
 TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
@@ -107,6 +115,7 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
     int Rise;
     std::tuple<int, int, int, int> Box;
   };
+  const int Trill = MusicGlyph(0x9E);
   const Case Cases[] = {
       {itDynamics, 51, 0, -100, {-32, -132, 32, 0}}, // t < -v
       {itDynamics, 51, 0, -10, {-32, -42, 32, 22}},
@@ -117,6 +126,9 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
       {itBarre, 0, 0, 100, {-32, -64, 16, 164}},
       {itBracketLine, 0, 0, 10, {-32, -22, 16, 26}},
       {itOctaveLine, 0, 0, 0, {-32, -64, 16, 64}},
+      {itTrill, 2, 0, -80, {-Trill / 2, -144, Trill, 0}},
+      {itTrill, 0, 0, 70, {0, 0, 0, 134}},        // a kind without a glyph: width 0
+      {itGlyphLine, 3, 0, 0, {-16, -64, 32, 64}}, // a line: 32 wide
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(testing::Message() << int(C.Type) << "/" << int(C.Kind) << " v " << C.Rise);
@@ -137,6 +149,34 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
     EXPECT_EQ(R->Tick, 128);
     EXPECT_FALSE(Holds(Column(0).Carried, R));
     EXPECT_EQ(Holds(Column(0).OctaveLines, R), C.Type == itOctaveLine);
+  }
+}
+
+TEST_F(StaffMarksTest, BoxesScaleWithTheScoreAndTheMarksSizeOffsetsWithTheScoreAlone)
+{
+  struct Case
+  {
+    int Scale;
+    uint8_t Size;
+    int Factor; // percent of the box at 100 %
+  };
+  for (const Case C : {Case{100, 0, 100}, Case{200, 0, 200}, Case{200, 50, 100}}) {
+    SCOPED_TRACE(testing::Message() << C.Scale << " " << int(C.Size));
+    Make({1}, 1);
+    Score().SetScale(C.Scale);
+    TNvMark &Hairpin = M->AddMark(itDynamics, 0, 128);
+    Hairpin.SetKind(51);
+    Hairpin.SetSize(C.Size);
+    Hairpin.SetXOffset(10);
+    Hairpin.SetYOffset(20);
+    Build();
+    const PNvCalcItem R = FirstCalcItem(Hairpin);
+    ASSERT_NE(R, nullptr);
+    const int F = C.Factor;
+    const int S = C.Scale / 100;
+    EXPECT_EQ(BoxOf(*R), std::make_tuple(-32 * F / 100 + 10 * S, -32 * F / 100 + 20 * S,
+                                         32 * F / 100, 32 * F / 100 + 20 * S));
+    EXPECT_EQ(R->Anchors.Top, 20 * S);
   }
 }
 
