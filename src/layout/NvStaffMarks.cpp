@@ -245,7 +245,7 @@ void TNvMarkLayout::PlaceLine(TNvCalcItem &Record, const TRect &Box)
   R.Top += Dy;
   R.Bottom += Dy;
   R.Left += B.Scaled(Mark.XOffset());
-  if (Type != itOctaveLine && Type != itGlyphLine)
+  if (Type != itOctaveLine)
     R.Right += B.Scaled(Mark.RightExtension());
   Record.Bounds = R;
 }
@@ -291,7 +291,6 @@ void TNvMarkLayout::Run()
     return;
   case itGlyphLine:
     PlaceLine(Record, TrillBox(V, Mark.Value() ? 32 : Glyph()));
-    Record.Bounds.Right += B.Scaled(Mark.RightExtension());
     return;
   case itTechniqueLetter: {
     const int U = B.MeasureText(B.MarkFace(Mark, kTechniqueSlot), Mark.Kind() > 9 ? 80 : 64, 0,
