@@ -1,10 +1,1054 @@
-// Placement of layout records on the page.
+// Placement of layout records on the page: once the page's systems, stand-
+// alone pieces and vertical spread are final, every record of every column
+// of every system of the page gets page coordinates (internal units), by
+// rules that depend on its kind and its item's type. Slur curves, lyric
+// hyphens, tuplet brackets, long beams, the octave-line shift of note keys
+// and the conversion of mark offsets of old documents are done here too.
+//
+// Placing works in place on the records, so a column is placed once per
+// build: a placed column is marked and a second placement of it (a
+// stand-alone piece on several pages, a page laid out again) leaves it as it
+// is, so repeated placement neither moves records again nor shifts keys
+// again. Writes into the model that must happen once per item happen on the
+// item's own record only (the oldest of its chain), never on continuations.
+#include <algorithm>
+#include <cmath>
+
+#include "layout/NvCalcRecords.h"
+#include "layout/NvColumnBuild.h"
 #include "layout/NvPaginate.h"
+#include "layout/NvStaffItems.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvRoutins.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "platform/rtl/Numeric.h"
 
 namespace nv {
 
-void PlaceSystemItems(TNvPaginationRun &)
+namespace {
+
+constexpr uint16_t kLastOldDocumentVersion = 1026;
+constexpr int kMinCurveLength = 32;
+constexpr int kBeamThickness = 24;
+constexpr int kTupletRoom = 32;
+constexpr int kWholeRest = 512;
+constexpr int kHalfRest = 256;
+
+int StaffSizeOf(const TNvStaff *Staff)
 {
+  return Staff && Staff->SizePercent() ? Staff->SizePercent() : 100;
+}
+
+bool IsTab(const TNvStaff *Staff)
+{
+  return Staff && Staff->Tablature() != 0;
+}
+
+int LinesOf(const TNvStaff *Staff)
+{
+  return Staff ? Staff->LineCount() : 5;
+}
+
+int ItemStart(const TNvItem *Item)
+{
+  if (const auto *M = dynamic_cast<const TNvMark *>(Item))
+    return M->Start();
+  if (const auto *N = dynamic_cast<const TNvNote *>(Item))
+    return N->Start();
+  if (const auto *R = dynamic_cast<const TNvPause *>(Item))
+    return R->Start();
+  if (const auto *G = dynamic_cast<const TNvVorschlag *>(Item))
+    return G->Start();
+  if (const auto *L = dynamic_cast<const TNvLyric *>(Item))
+    return L->Start();
+  return 0;
+}
+
+const TNvItem *OwnerItem(const TNvItem *Item)
+{
+  return Item && Item->Owner() ? Item->Owner()->OwnerAsItem() : nullptr;
+}
+
+// The item's own record: the oldest of its chain, the one the column
+// builder made; continuations are chained before it.
+bool IsOwnRecord(const TNvCalcItem &Record)
+{
+  return NextCalcItem(Record) == nullptr;
+}
+
+void OffsetY(TRect &R, int V)
+{
+  R.Top += V;
+  R.Bottom += V;
+}
+
+void MoveBy(TNvCalcItem &R, int Dx, int Dy)
+{
+  R.Bounds.Left += Dx;
+  R.Bounds.Right += Dx;
+  R.Bounds.Top += Dy;
+  R.Bounds.Bottom += Dy;
+  R.Anchors.Left += Dx;
+  R.Anchors.Right += Dx;
+  R.Anchors.Top += Dy;
+  R.Anchors.Bottom += Dy;
+}
+
+void WidthToRight(TNvCalcItem &R)
+{
+  R.Bounds.Right += R.Bounds.Left;
+}
+
+// Marks with a vertical offset that old documents stored relative to the
+// part's first staff.
+bool IsStaffMark(uint8_t T)
+{
+  switch (T) {
+  case itTempo:
+  case itSwing:
+  case itArpeggio:
+  case itHalfBracket:
+  case itTurn:
+  case itMordent:
+  case itFermata:
+  case itAccent:
+  case itPedal:
+  case itFingering:
+  case itTechniqueLetter:
+  case itGlyphMark:
+  case itNoteGlyphG:
+  case itNoteGlyphH:
+  case itNoteGlyphPair:
+  case itTremolo:
+  case itChordBracket:
+    return true;
+  default:
+    return false;
+  }
+}
+
+class TPlacer
+{
+public:
+  explicit TPlacer(TNvPaginationRun &ARun)
+      : Run(ARun), Score(ARun.Score), Page(*ARun.Page),
+        OldDocument(ARun.Score.DocumentVersion <= kLastOldDocumentVersion && !ARun.Score.LaidOut)
+  {
+  }
+
+  void PlaceSystem(TNvCalcSystem &ASystem);
+  void StraightenBeams();
+
+private:
+  TNvCalcLine *LineAt(int StaffIndex) const;
+  int SpaceOf(const TNvStaff *Staff) const;
+  int HalfSpaceShift(const TNvStaff *Staff) const;
+  int Reference(const TNvCalcLine &L) const { return IsTab(L.Staff) ? L.InnerTop : L.TopY; }
+  int X(int Tick) const { return Column->LeftX + Column->TickX(Tick); }
+  int StartWidths() const
+  {
+    return Column->StartClefWidth + Column->StartKeyWidth + Column->StartTimeWidth;
+  }
+  int EndWidths() const { return Column->EndExtra + Column->EndKeyWidth + Column->EndTimeWidth; }
+  const TNvCalcSystemPart *SystemPartOf(const TNvStaff *Staff, int Offset = 0) const;
+  int MarkOffset(TNvCalcItem &R, const TNvCalcLine &L);
+
+  void PlaceRecord(TNvCalcItem &R);
+  void PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L);
+  void PlaceBarline(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L);
+  void PlaceRest(TNvCalcItem &R, TNvPause &Rest, TNvCalcLine &L);
+  void PlaceNote(TNvCalcItem &R, TNvNote &Note, TNvCalcLine &L);
+  void PlaceCurve(TNvCalcItem &R, TNvLiga &Liga, TNvCalcLine &L);
+  void PlaceLine(TNvCalcItem &R, TNvMark &Mark, TNvCalcLine &L, int MinLength);
+  void EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap);
+  void PlaceLyric(TNvCalcItem &R, TNvItem &Item);
+  void PlaceBeam(TNvCalcItem &R);
+  void FinishBeam(TNvCalcItem &Beam);
+  void Clamp(TNvCalcItem &R) const;
+
+  TNvPaginationRun &Run;
+  TNvScore &Score;
+  TNvCalcPage &Page;
+  const bool OldDocument;
+  TNvCalcSystem *System = nullptr;
+  TNvCalcColumn *Column = nullptr;
+  int ColumnPosition = 0; // the column's index in the system
+  std::vector<TNvCalcItem *> Beams;
+};
+
+TNvCalcLine *TPlacer::LineAt(int StaffIndex) const
+{
+  const int Index = System->FirstLine + StaffIndex;
+  if (StaffIndex < 0 || Index > System->LastLine || Index >= Page.Lines.Count())
+    return nullptr;
+  return Page.Lines.Items(Index);
+}
+
+int TPlacer::SpaceOf(const TNvStaff *Staff) const
+{
+  const double Space = Run.LineSpace * 96.0 * Score.Scale() * StaffSizeOf(Staff) / 2540000.0;
+  const int S = static_cast<int>(Round(Space)) * 8;
+  return IsTab(Staff) ? S * 13 / 10 : S;
+}
+
+int TPlacer::HalfSpaceShift(const TNvStaff *Staff) const
+{
+  const int Lines = LinesOf(Staff);
+  return Lines == 1 || Lines == 2 || Lines == 4 ? SpaceOf(Staff) / 2 : 0;
+}
+
+const TNvCalcSystemPart *TPlacer::SystemPartOf(const TNvStaff *Staff, int Offset) const
+{
+  const TNvPart *Part = Staff ? Staff->Part() : nullptr;
+  const int Index = (Part ? Part->GetIndex() : 0) + Offset;
+  if (Index < 0 || Index >= System->Parts.Count())
+    return nullptr;
+  return System->Parts.Items(Index);
+}
+
+// The vertical offset of a mark: its line's top, or for old documents laid
+// out for the first time the top of the first line of its part in this
+// system, the mark's stored offset converted once to its own staff.
+int TPlacer::MarkOffset(TNvCalcItem &R, const TNvCalcLine &L)
+{
+  if (!OldDocument)
+    return L.TopY;
+  const TNvCalcSystemPart *Part = SystemPartOf(R.Staff);
+  if (!Part || Part->FirstLine >= Page.Lines.Count())
+    return L.TopY;
+  const int PartTop = Page.Lines.Items(Part->FirstLine)->TopY;
+  auto *Mark = dynamic_cast<TNvMark *>(R.AsItem());
+  if (Mark && IsOwnRecord(R) && Score.Scale() != 0)
+    Mark->SetYOffset(static_cast<int16_t>(
+        WrapI16(Mark->YOffset() - int64_t{L.TopY - PartTop} * 100 / Score.Scale())));
+  return PartTop;
+}
+
+void TPlacer::Clamp(TNvCalcItem &R) const
+{
+  const int W = Run.PageWidthUnits;
+  const int H = Run.PageHeightUnits;
+  const bool Nominal = R.Flags & kCalcNominalSpacing;
+  if (R.Bounds.Left < 0)
+    MoveBy(R, -R.Bounds.Left, 0);
+  if (!Nominal && R.Bounds.Top < 0)
+    MoveBy(R, 0, -R.Bounds.Top);
+  if (R.Bounds.Right > W + (R.Bounds.Right - R.Bounds.Left) / 10)
+    MoveBy(R, W - R.Bounds.Right, 0);
+  if (!Nominal && R.Bounds.Bottom > H + (R.Bounds.Bottom - R.Bounds.Top) / 10)
+    MoveBy(R, 0, H - R.Bounds.Bottom);
+}
+
+void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
+{
+  System = &ASystem;
+  if (System->FirstLine < Page.Lines.Count() && System->LastLine < Page.Lines.Count() &&
+      System->FirstLine <= System->LastLine) {
+    System->TopY = Page.Lines.Items(System->FirstLine)->TopY;
+    System->BottomY = Page.Lines.Items(System->LastLine)->BottomY;
+  }
+  for (TNvCalcSystemPart *Part : System->Parts.InUse())
+    if (Part->FirstLine < Page.Lines.Count() && Part->LastLine < Page.Lines.Count()) {
+      Part->TopY = Page.Lines.Items(Part->FirstLine)->TopY;
+      Part->BottomY = Page.Lines.Items(Part->LastLine)->BottomY;
+    }
+  for (int I = 0; I < System->ColumnCount(); ++I) {
+    Column = System->Columns[static_cast<size_t>(I)];
+    ColumnPosition = I;
+    if (!Column)
+      continue;
+    Column->TopY = System->TopY;
+    Column->BottomY = System->BottomY;
+    if (Column->Flags & kColumnPlaced)
+      continue;
+    Column->Flags |= kColumnPlaced;
+    for (TNvCalcItem *R : Column->Records.InUse())
+      PlaceRecord(*R);
+    for (TNvCalcItem *R : Column->Records.InUse()) {
+      const TNvItem *Item = R->Kind == kCalcSymbol ? R->AsItem() : nullptr;
+      if (Item && Item->ItemType() == itTuplet)
+        if (TNvCalcLine *L = R->Line)
+          LayoutTupletBracket(Run, *R, *Column, HalfSpaceShift(L->Staff) + L->TopY);
+    }
+  }
+}
+
+void TPlacer::PlaceRecord(TNvCalcItem &R)
+{
+  TNvCalcLine *L = LineAt(R.StaffIndex);
+  if (!L)
+    return;
+  R.Line = L;
+  const TNvStaff *Staff = L->Staff;
+  const int S = SpaceOf(Staff);
+  switch (R.Kind) {
+  case kCalcConnector: {
+    TNvCalcLine *Last = LineAt(R.LastStaffIndex);
+    if (!Last)
+      Last = L;
+    R.Bounds = TRect{Column->RightX + R.Bounds.Left, L->InnerTop, Column->RightX + R.Bounds.Right,
+                     Last->InnerBottom};
+    if (LinesOf(Staff) == 1)
+      R.Bounds.Top -= S;
+    if (LinesOf(Last->Staff) == 1)
+      R.Bounds.Bottom += SpaceOf(Last->Staff);
+    R.Flags = kCalcHidden;
+    for (int I = R.StaffIndex; I <= R.LastStaffIndex; ++I)
+      if (const TNvCalcLine *Line = LineAt(I); Line && (Line->Flags & kLineVisible))
+        R.Flags = 0;
+    break;
+  }
+  case kCalcStem:
+    OffsetY(R.Bounds, HalfSpaceShift(Staff) + Reference(*L));
+    R.Bounds.Left += X(GroupedTick(R.AsItem()));
+    R.Bounds.Right += R.Bounds.Left;
+    R.Anchors = R.Bounds;
+    break;
+  case kCalcBeam:
+    PlaceBeam(R);
+    return; // finished once its stems are placed
+  case kCalcStaffMarker:
+    R.Bounds = TRect{Column->LeftX, L->InnerTop, Column->RightX, L->InnerBottom};
+    break;
+  default:
+    if (TNvItem *Item = R.AsItem())
+      PlaceItemRecord(R, *Item, *L);
+    break;
+  }
+  R.Marker = kMarkerInColumn;
+  Clamp(R);
+}
+
+void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
+{
+  const TNvStaff *Staff = L.Staff;
+  const int S = SpaceOf(Staff);
+  const uint8_t Type = Item.ItemType();
+  const bool Continued = R.Marker == kMarkerSpanning;
+  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  if (IsBarlineType(Type)) {
+    PlaceBarline(R, Item, L);
+    return;
+  }
+  switch (Type) {
+  case itBrace: {
+    R.Bounds.Left += Column->LeftX;
+    WidthToRight(R);
+    const TNvCalcSystemPart *Own = SystemPartOf(R.Staff);
+    const TNvCalcSystemPart *End = Own;
+    if (Score.ViewStyle() != vsPart && Mark)
+      if (const TNvCalcSystemPart *P = SystemPartOf(R.Staff, Mark->Value()))
+        End = P;
+    if (Own)
+      R.Bounds.Top += Own->TopY;
+    if (End)
+      R.Bounds.Bottom += End->BottomY;
+    R.Flags = kCalcHidden;
+    const int Last = End ? End->LastLine : System->FirstLine + R.StaffIndex;
+    for (int I = System->FirstLine + R.StaffIndex; I <= Last && I < Page.Lines.Count(); ++I)
+      if (Page.Lines.Items(I)->Flags & kLineVisible)
+        R.Flags = 0;
+    break;
+  }
+  case itClef: {
+    R.Bounds.Top += L.TopY;
+    R.Bounds.Bottom += L.BottomY;
+    R.Anchors.Top = L.TopY;
+    R.Anchors.Bottom = L.BottomY;
+    const int Tick = ItemStart(&Item);
+    if (Tick == 0)
+      R.Bounds.Left += Column->LeftX + Column->StartExtra1;
+    else if (Tick >= Column->Length)
+      R.Bounds.Left += Column->RightX - EndWidths() - (EndWidths() == 0 ? 8 : 0);
+    else
+      R.Bounds.Left += X(Tick);
+    WidthToRight(R);
+    break;
+  }
+  case itKeySignature: {
+    const bool AtEnd =
+        (R.Marker & kMarkerCourtesyKey) || (Column->Length > 1 && R.Tick >= Column->Length);
+    if (AtEnd)
+      R.Bounds.Left += Column->RightX - EndWidths();
+    else if (R.Tick > 0)
+      R.Bounds.Left += X(R.Tick);
+    else
+      R.Bounds.Left += Column->LeftX + Column->StartExtra1 + Column->StartClefWidth;
+    OffsetY(R.Bounds, L.TopY);
+    WidthToRight(R);
+    // The clef in force at the key's tick moves it.
+    int Clef = 0;
+    if (const TNvCalcColumnStaff *Own = ColumnStaffOf(*Column, Staff))
+      if (const TNvMark *ClefMark = ClefInForce(*Column, *Own, R.Tick))
+        Clef = ClefMark->Kind();
+    switch (Clef) {
+    case 2:
+    case 6:
+      OffsetY(R.Bounds, S);
+      break;
+    case 3:
+      OffsetY(R.Bounds, S / 2);
+      break;
+    case 8:
+    case 10:
+      OffsetY(R.Bounds, -S / 2);
+      break;
+    case 9:
+      OffsetY(R.Bounds, -S);
+      break;
+    default:
+      break;
+    }
+    break;
+  }
+  case itTimeSignature: {
+    const int M = Mark ? Mark->Flags() & 0x0C : 0;
+    if (M == 0) {
+      R.Bounds.Top += L.TopY;
+      R.Bounds.Bottom += L.BottomY;
+    } else if (M == 4 || M == 8) {
+      const TNvCalcLine *Last = LineAt(R.LastStaffIndex);
+      if (!Last)
+        Last = &L;
+      R.Bounds.Top += (L.TopY + Last->TopY) / 2;
+      R.Bounds.Bottom += (L.BottomY + Last->BottomY) / 2;
+    }
+    if (ItemStart(&Item) == 0)
+      R.Bounds.Left +=
+          Column->LeftX + Column->StartExtra1 + Column->StartClefWidth + Column->StartKeyWidth;
+    else
+      R.Bounds.Left += Column->RightX - Column->EndExtra - Column->StartKeyWidth;
+    WidthToRight(R);
+    break;
+  }
+  case itNote:
+  case itNoteHead:
+    if (auto *Note = dynamic_cast<TNvNote *>(&Item))
+      PlaceNote(R, *Note, L);
+    break;
+  case itRest:
+    if (auto *Rest = dynamic_cast<TNvPause *>(&Item))
+      PlaceRest(R, *Rest, L);
+    break;
+  case itMeasureNumber:
+  case itRehearsal:
+    OffsetY(R.Bounds, L.TopY);
+    R.Bounds.Left += Column->LeftX + StartWidths();
+    WidthToRight(R);
+    break;
+  case itLiga:
+    if (auto *Liga = dynamic_cast<TNvLiga *>(&Item))
+      PlaceCurve(R, *Liga, L);
+    break;
+  case itChord:
+  case itFrame:
+  case itUserSymbol:
+    OffsetY(R.Bounds, L.TopY);
+    R.Bounds.Left += X(ItemStart(&Item));
+    WidthToRight(R);
+    break;
+  case itVorschlag:
+    break;
+  case itLyric:
+  case itWords:
+    OffsetY(R.Bounds, L.TopY);
+    R.Bounds.Left += X(ItemStart(&Item));
+    R.Bounds.Right += R.Bounds.Left;
+    R.Anchors = R.Bounds;
+    PlaceLyric(R, Item);
+    break;
+  case itPartLabel: {
+    const TNvCalcSystemPart *Part = SystemPartOf(R.Staff);
+    if (Part)
+      OffsetY(R.Bounds, (Part->TopY + Part->BottomY + R.Bounds.Top - R.Bounds.Bottom) / 2);
+    const int Size = StaffSizeOf(R.Staff);
+    if (Mark && Score.Scale() != 0) {
+      if (IsOwnRecord(R) && Score.DocumentVersion < kLastOldDocumentVersion && !Score.LaidOut &&
+          System->Piece && !System->Piece->Spacing().SystemIndent.empty())
+        Mark->SetXOffset(static_cast<int16_t>(
+            WrapI16(int64_t{Mark->XOffset()} - System->Piece->Spacing().SystemIndent[0])));
+      if (Mark->XOffset() >= 0)
+        Mark->SetXOffset(static_cast<int16_t>(
+            WrapI16(-(int64_t{R.Bounds.Right} * 10000 / Score.Scale() / Size) - 64)));
+      R.Bounds.Left +=
+          static_cast<int>(int64_t{Mark->XOffset()} * Score.Scale() * Size / 10000) + Column->LeftX;
+    }
+    R.Bounds.Right += R.Bounds.Left;
+    R.Anchors = R.Bounds;
+    break;
+  }
+  case itSystemDivider: {
+    TNvCalcLine *Last = LineAt(System->LastLine - System->FirstLine);
+    if (!Last)
+      break;
+    R.Line = Last;
+    if (Last->PageIndex + 1 < Page.Lines.Count()) {
+      const TNvCalcLine *Next = Page.Lines.Items(Last->PageIndex + 1);
+      OffsetY(R.Bounds, (Next->TopY + Last->BottomY) / 2);
+    }
+    break;
+  }
+  case itSlashRepeat:
+    OffsetY(R.Bounds, HalfSpaceShift(Staff) + L.TopY);
+    R.Bounds.Left += X(ItemStart(&Item));
+    WidthToRight(R);
+    break;
+  case itMeasureRepeat:
+    OffsetY(R.Bounds, HalfSpaceShift(Staff) + L.TopY);
+    if (Mark && (Mark->Flags() & 1))
+      R.Bounds.Left += Column->LeftX + Column->Width;
+    else
+      R.Bounds.Left += Column->LeftX + (StartWidths() + Column->Width) / 2;
+    WidthToRight(R);
+    break;
+  case itMultiRest: {
+    OffsetY(R.Anchors, L.TopY);
+    const int Count = Mark ? Mark->Value() : 0;
+    int T;
+    switch (Count) {
+    case 2:
+    case 4:
+      T = S / 2;
+      break;
+    case 3:
+    case 5:
+      T = 2 * S;
+      break;
+    case 6:
+    case 8:
+      T = 3 * S / 2;
+      break;
+    case 7:
+    case 9:
+      T = 3 * S;
+      break;
+    default:
+      T = Column->Width - 2 * S - StartWidths();
+      break;
+    }
+    R.Anchors.Left += Column->LeftX + (Column->Width + StartWidths() - T) / 2;
+    R.Anchors.Right = R.Anchors.Left + T;
+    T = std::max(T, R.Bounds.Left);
+    R.Bounds.Right = (R.Anchors.Right + R.Anchors.Left + T) / 2;
+    R.Bounds.Left = (R.Anchors.Right + R.Anchors.Left - T) / 2;
+    R.Bounds.Bottom = R.Anchors.Bottom;
+    R.Bounds.Top = R.Anchors.Top - R.Bounds.Top;
+    break;
+  }
+  case itDots: {
+    const TNvItem *Owner = OwnerItem(&Item);
+    if (Owner && (Owner->ItemType() == itNote || Owner->ItemType() == itNoteHead))
+      R.Bounds.Left += X(GroupedTick(Owner));
+    else if (Owner && Owner->ItemType() == itRest)
+      R.Bounds.Left += X(ItemStart(Owner));
+    WidthToRight(R);
+    break;
+  }
+  case itAccidental:
+    R.Bounds.Left += X(GroupedTick(OwnerItem(&Item)));
+    WidthToRight(R);
+    break;
+  case itJazzMark1:
+  case itJazzMark2:
+  case itJazzMark3: {
+    OffsetY(R.Bounds, HalfSpaceShift(Staff) + L.TopY);
+    const TNvItem *Owner = OwnerItem(&Item);
+    if (Type != itJazzMark3 && Owner && Owner->RecordSize() > 67 && (Owner->GetU8(67) & 3))
+      OffsetY(R.Bounds, Mark && Mark->Kind() != 0 ? S / 2 : -S / 2);
+    R.Bounds.Left += X(ItemStart(Owner));
+    WidthToRight(R);
+    break;
+  }
+  case itDynamics: {
+    const int Y = MarkOffset(R, L);
+    OffsetY(R.Bounds, Y);
+    const bool Hairpin = Mark && IsHairpin(*Mark);
+    if (Hairpin) {
+      R.Anchors.Top += Y;
+      if (!Continued) {
+        const int Tick = ItemStart(&Item);
+        R.Bounds.Left += X(Tick);
+        R.Bounds.Right += X(Tick + Mark->Value());
+      }
+      R.Bounds.Right = std::max(R.Bounds.Right, R.Bounds.Left + kMinCurveLength);
+    } else {
+      R.Bounds.Left += X(ItemStart(&Item));
+      WidthToRight(R);
+    }
+    break;
+  }
+  case itTrill:
+  case itBracketLine:
+  case itWavyLine:
+  case itPalmMute:
+  case itOctaveLine:
+  case itGlyphLine:
+  case itBarre:
+    if (Mark)
+      PlaceLine(R, *Mark, L, R.Size * 128 / 100);
+    if (Mark && (Type == itGlyphLine || Type == itBarre))
+      EndPreviousLine(R, *Mark, 8);
+    break;
+  case itFlageolet:
+    if (Mark) {
+      PlaceLine(R, *Mark, L, R.Size * 256 / 100);
+      EndPreviousLine(R, *Mark, 0);
+    }
+    break;
+  case itBend: {
+    const int Y = MarkOffset(R, L);
+    OffsetY(R.Bounds, Y);
+    OffsetY(R.Anchors, Y);
+    const int Tick = ItemStart(&Item);
+    R.Bounds.Left += X(Tick);
+    WidthToRight(R);
+    R.Anchors.Left += X(Tick);
+    R.Anchors.Right += R.Anchors.Left;
+    break;
+  }
+  case itStaccato:
+  case itPortamento:
+  case itArrowMark:
+    R.Bounds.Left += X(ItemStart(&Item));
+    WidthToRight(R);
+    break;
+  case itSegno:
+  case itCoda:
+  case itDaCapo:
+  case itDalSegno: {
+    OffsetY(R.Bounds, L.TopY);
+    const int Tick = ItemStart(&Item);
+    if (Tick == 0)
+      R.Bounds.Left += Column->LeftX + StartWidths();
+    else if (Tick >= Column->Length)
+      R.Bounds.Left += Column->RightX;
+    else
+      R.Bounds.Left += X(Tick - 1);
+    WidthToRight(R);
+    break;
+  }
+  case itOleObject:
+  case itText:
+  case itImage:
+  case itLine:
+  case itRectangle:
+  case itEllipse:
+  case itArc:
+  case itPie:
+  case itChordArc: {
+    R.Anchors.Top = L.TopY;
+    R.Anchors.Left = X(R.Tick);
+    OffsetY(R.Bounds, L.TopY);
+    R.Bounds.Left += R.Anchors.Left;
+    R.Bounds.Right += R.Anchors.Left;
+    break;
+  }
+  case itVolta:
+    OffsetY(R.Bounds, L.InnerTop);
+    if (!Continued && Mark) {
+      R.Bounds.Left += Column->LeftX + StartWidths();
+      R.Bounds.Right = Column->RightX + Mark->RightExtension();
+    }
+    R.Bounds.Left = std::min(R.Bounds.Left, R.Bounds.Right - 64);
+    break;
+  default:
+    if (IsStaffMark(Type)) {
+      const int Y = MarkOffset(R, L);
+      OffsetY(R.Bounds, Y);
+      OffsetY(R.Anchors, Y);
+      R.Bounds.Left += X(ItemStart(&Item));
+      WidthToRight(R);
+    }
+    break;
+  }
+}
+
+void TPlacer::PlaceBarline(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
+{
+  const TNvCalcLine *Last = LineAt(R.LastStaffIndex);
+  if (!Last)
+    Last = &L;
+  R.Bounds.Top = L.InnerTop;
+  R.Bounds.Bottom = Last->InnerBottom;
+  const int First = LinesOf(L.Staff);
+  if (First == 1)
+    R.Bounds.Top -= SpaceOf(L.Staff);
+  else if (First == 2)
+    R.Bounds.Top -= SpaceOf(L.Staff) / 2;
+  const int Lines = LinesOf(Last->Staff);
+  if (Lines == 1)
+    R.Bounds.Bottom += SpaceOf(Last->Staff);
+  else if (Lines == 2)
+    R.Bounds.Bottom += SpaceOf(Last->Staff) / 2;
+  const uint8_t Type = Item.ItemType();
+  const int Tick = ItemStart(&Item);
+  const int Width = R.Bounds.Right;
+  if ((Type == itRepeatEnd || Type == itDoubleBar || Type == itFinalBar) && Tick >= Column->Length)
+    R.Bounds.Left += Column->LeftX + Column->Width - Width + 4;
+  else if (Tick == 0 && (Type == itHeavyLightBar || Type == itBarline))
+    R.Bounds.Left += Column->LeftX;
+  else if (Tick == 0)
+    R.Bounds.Left += Column->LeftX + StartWidths();
+  else if (Tick >= Column->Length)
+    R.Bounds.Left += Column->LeftX + Column->Width - Width;
+  else if (Type == itBarline)
+    R.Bounds.Left += Column->LeftX + (Column->TickX(Tick) + Column->TickX(R.Tick)) / 2;
+  else
+    R.Bounds.Left += X(Tick);
+  WidthToRight(R);
+}
+
+void TPlacer::PlaceNote(TNvCalcItem &R, TNvNote &Note, TNvCalcLine &L)
+{
+  OffsetY(R.Bounds, HalfSpaceShift(L.Staff) + Reference(L));
+  const int Tick = GroupedTick(&Note);
+  R.Bounds.Left += X(Tick);
+  R.Bounds.Right += R.Bounds.Left;
+  const int Length = Note.Length();
+  const int Key = Note.Play.Key + OctaveLineShift(*Column, R.Staff, Note.Start(), Length);
+  Note.Play.Key = static_cast<uint8_t>(std::clamp(Key, 0, 127));
+}
+
+void TPlacer::PlaceRest(TNvCalcItem &R, TNvPause &Rest, TNvCalcLine &L)
+{
+  const int S = SpaceOf(L.Staff);
+  const int Value = Rest.Value();
+  const int Height = L.BottomY - L.TopY;
+  if (Value == kWholeRest || Value == kHalfRest) {
+    const int Edge = Value == kWholeRest ? R.Bounds.Top : R.Bounds.Bottom;
+    if (Edge <= -S || Edge >= Height + S)
+      R.Flags = kCalcLedgerStroke;
+  }
+  OffsetY(R.Bounds, (L.TopY + L.BottomY) / 2 - 2 * S);
+  if (Value == kWholeRest || Value == kHalfRest) {
+    const int Lines = LinesOf(L.Staff);
+    if (Lines == 1)
+      OffsetY(R.Bounds, S);
+    else if (Lines == 2 || Lines == 4)
+      OffsetY(R.Bounds, S / 2);
+  }
+  const TNvItem *Owner = OwnerItem(&Rest);
+  if (Owner && Owner->ItemType() == itVorschlag)
+    R.Bounds.Left += X(ItemStart(Owner));
+  else if (Value >= Column->Length && Rest.Start() == 0)
+    // A whole-measure rest stands in the middle of the column's content,
+    // in the piece's first measure as in any other.
+    R.Bounds.Left += (Column->LeftX + Column->RightX + StartWidths()) / 2;
+  else
+    R.Bounds.Left += X(Rest.Start());
+  WidthToRight(R);
+}
+
+void TPlacer::PlaceCurve(TNvCalcItem &R, TNvLiga &Liga, TNvCalcLine &L)
+{
+  if (R.Marker != kMarkerSpanning) {
+    OffsetY(R.Anchors, L.TopY);
+    const int Start = GroupedTick(OwnerItem(&Liga));
+    const int End = R.Tick;
+    switch (R.Marker) {
+    case kMarkerSplitFirst:
+      R.Anchors.Left += Column->LeftX;
+      R.Anchors.Right += X(Start);
+      break;
+    case kMarkerSplitSecond:
+      R.Anchors.Left += X(End);
+      R.Anchors.Right += Column->RightX;
+      break;
+    default:
+      R.Anchors.Left += X(Start);
+      R.Anchors.Right += X(End);
+      break;
+    }
+  } else {
+    OffsetY(R.Anchors, L.TopY);
+  }
+  R.Anchors.Right = std::max(R.Anchors.Right, R.Anchors.Left + kMinCurveLength);
+  const int D = R.Anchors.Right - R.Anchors.Left;
+  if (Liga.Control(0) == 0 && Liga.Control(1) == 0 && Liga.Control(2) == 0 &&
+      Liga.Control(3) == 0) {
+    const TNvSlurControls C =
+        SlurControlPoints(D, R.Anchors.Bottom - R.Anchors.Top, Liga.Flags() & TNvLiga::lfBelow);
+    Liga.SetControl(0, static_cast<int16_t>(C.C1X));
+    Liga.SetControl(1, static_cast<int16_t>(C.C1Y));
+    Liga.SetControl(2, static_cast<int16_t>(C.C2X));
+    Liga.SetControl(3, static_cast<int16_t>(C.C2Y));
+  }
+  R.ExtraWord = static_cast<uint16_t>(std::clamp(D, 0, 0xFFFF));
+  const TPoint P1{R.Anchors.Left + Liga.Control(0), R.Anchors.Top + Liga.Control(1)};
+  const TPoint P2{R.Anchors.Right + Liga.Control(2), R.Anchors.Bottom + Liga.Control(3)};
+  R.Bounds.Left = std::min({R.Anchors.Left, R.Anchors.Right, P1.X, P2.X});
+  R.Bounds.Right = std::max({R.Anchors.Left, R.Anchors.Right, P1.X, P2.X});
+  R.Bounds.Top = std::min({R.Anchors.Top, R.Anchors.Bottom, P1.Y, P2.Y});
+  R.Bounds.Bottom = std::max({R.Anchors.Top, R.Anchors.Bottom, P1.Y, P2.Y});
+  if (const TNvCalcItem *Next = NextCalcItem(R))
+    R.ExtraWord = Next->ExtraWord;
+}
+
+void TPlacer::PlaceLine(TNvCalcItem &R, TNvMark &Mark, TNvCalcLine &L, int MinLength)
+{
+  const int Y = MarkOffset(R, L);
+  OffsetY(R.Bounds, Y);
+  R.Anchors.Top += Y;
+  if (R.Marker != kMarkerSpanning) {
+    R.Bounds.Left += X(ItemStart(&Mark));
+    R.Bounds.Right += X(R.Tick);
+    R.Bounds.Right = std::max(R.Bounds.Right, R.Bounds.Left + MinLength);
+  }
+}
+
+// The previous line of the same type, staff and part in this system ends
+// Gap before this one.
+void TPlacer::EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap)
+{
+  const uint8_t Type = Mark.ItemType();
+  auto Matches = [&](const TNvCalcItem *Q) {
+    const auto *Other = dynamic_cast<const TNvMark *>(Q->AsItem());
+    return Q != &R && Q->Kind == kCalcSymbol && Other && Other->ItemType() == Type &&
+           Other->StaffVoice() >> 4 == Mark.StaffVoice() >> 4 && Q->Staff == R.Staff &&
+           Q->Bounds.Left < R.Bounds.Left;
+  };
+  for (int I = ColumnPosition; I >= 0; --I) {
+    TNvCalcColumn *C = System->Columns[static_cast<size_t>(I)];
+    if (!C)
+      continue;
+    const auto Records = C->Records.InUse();
+    for (auto It = Records.rbegin(); It != Records.rend(); ++It) {
+      TNvCalcItem *Q = *It;
+      if (C == Column && Q == &R)
+        continue;
+      if (Matches(Q) && (C != Column || ItemStart(Q->AsItem()) < Mark.Start())) {
+        Q->Bounds.Right = std::min(Q->Bounds.Right, R.Bounds.Left - Gap);
+        return;
+      }
+    }
+  }
+}
+
+void TPlacer::PlaceLyric(TNvCalcItem &R, TNvItem &Item)
+{
+  auto *Lyric = dynamic_cast<TNvLyric *>(&Item);
+  if (!Lyric || !(Lyric->Flags() & TNvLyric::kContinuesWord))
+    return;
+  const TNvMeasure *Measure = Lyric->OwnerMeasure();
+  const TNvPart *Part = R.Staff ? R.Staff->Part() : nullptr;
+  const TNvCalcItem *Found = nullptr;
+  for (int I = ColumnPosition; I >= 0 && !Found; --I) {
+    const TNvCalcColumn *C = System->Columns[static_cast<size_t>(I)];
+    if (!C)
+      continue;
+    for (auto It = C->Lyrics.rbegin(); It != C->Lyrics.rend() && !Found; ++It) {
+      const TNvCalcItem *Q = *It;
+      const auto *Other = Q && Q->IsLive() ? dynamic_cast<const TNvLyric *>(Q->AsItem()) : nullptr;
+      if (!Other || Other == Lyric || (Q->Staff ? Q->Staff->Part() : nullptr) != Part ||
+          Other->LyricLine() != Lyric->LyricLine() || Other->StaffVoice() != Lyric->StaffVoice())
+        continue;
+      const TNvMeasure *M = Other->OwnerMeasure();
+      const bool Earlier = C != Column || (M == Measure && Other->Start() < Lyric->Start()) ||
+                           (M && Measure && M->GetIndex() < Measure->GetIndex());
+      if (Earlier)
+        Found = Q;
+    }
+  }
+  TCanvas &Canvas = Run.Canvas;
+  Canvas.Font().SetPixelsPerInch(96);
+  Canvas.Font().SetName(Lyric->FontName().empty() ? std::string("Arial") : Lyric->FontName());
+  Canvas.Font().SetStyle(TFontStyles::FromBits(Lyric->FontStyle()));
+  Canvas.Font().SetSize(Lyric->FontSize() ? 8 * Lyric->FontSize() : 64);
+  const int W = Canvas.TextWidth("-");
+  // The hyphen's place: midway between the syllables, or just left of this
+  // one without an earlier syllable in the system.
+  if (Found)
+    R.Bounds.Left = (Found->Bounds.Right + R.Bounds.Left - W) / 2;
+  else
+    R.Bounds.Left -= W;
+}
+
+void TPlacer::PlaceBeam(TNvCalcItem &R)
+{
+  if (R.Points.empty())
+    return;
+  const TNvCalcItem *FirstStem = R.Points.front();
+  const TNvCalcItem *LastStem = R.Points.back();
+  const TNvCalcLine *First = LineAt(FirstStem->StaffIndex);
+  const TNvCalcLine *Last =
+      LastStem->OwnerColumn() == Column ? LineAt(LastStem->StaffIndex) : First;
+  if (!First)
+    return;
+  if (!Last)
+    Last = First;
+  R.Bounds.Top += HalfSpaceShift(First->Staff) + Reference(*First);
+  R.Bounds.Bottom += HalfSpaceShift(Last->Staff) + Reference(*Last);
+  R.Marker = kMarkerInColumn;
+  Beams.push_back(&R);
+}
+
+// A beam's extent from its stems, once every column of the page is placed:
+// a beam across a barline or a system end reaches its stems in the next
+// column as they stand.
+void TPlacer::FinishBeam(TNvCalcItem &Beam)
+{
+  std::vector<TNvCalcItem *> &Points = Beam.Points;
+  std::stable_sort(Points.begin(), Points.end(), [](const TNvCalcItem *A, const TNvCalcItem *B) {
+    return A->Bounds.Left < B->Bounds.Left;
+  });
+  int Down = 1;
+  int Up = 1;
+  for (const TNvCalcItem *Stem : Points) {
+    const auto *Note = dynamic_cast<const TNvNote *>(Stem->AsItem());
+    if (!Note)
+      continue;
+    const int Count = (Note->BeamFlags() >> 4) & 7;
+    if (Note->Flags() & TNvNote::nfStemDown)
+      Down = std::max(Down, Count);
+    else
+      Up = std::max(Up, Count);
+  }
+  Beam.Bounds.Left = Points.front()->Bounds.Left;
+  Beam.Bounds.Right = Points.back()->Bounds.Right;
+  Beam.Bounds = NormalizeRect(Beam.Bounds);
+  Beam.Bounds.Top -= kBeamThickness * Down;
+  Beam.Bounds.Bottom += kBeamThickness * Up;
+  Clamp(Beam);
+}
+
+void TPlacer::StraightenBeams()
+{
+  for (TNvCalcItem *Beam : Beams) {
+    FinishBeam(*Beam);
+    if (Beam->Points.size() <= 2)
+      continue;
+    TNvCalcItem &F = *Beam->Points.front();
+    TNvCalcItem &E = *Beam->Points.back();
+    auto StemDown = [](const TNvCalcItem &Stem) {
+      const auto *Note = dynamic_cast<const TNvNote *>(Stem.AsItem());
+      return Note && (Note->Flags() & TNvNote::nfStemDown);
+    };
+    auto Tip = [&](const TNvCalcItem &Stem) {
+      return StemDown(Stem) ? Stem.Bounds.Bottom : Stem.Bounds.Top;
+    };
+    const int X1 = F.Bounds.Left;
+    const double K = E.Bounds.Right == X1 ? 1.0 : double(Tip(F) - Tip(E)) / (E.Bounds.Right - X1);
+    const bool FDown = StemDown(F);
+    for (size_t I = 1; I + 1 < Beam->Points.size(); ++I) {
+      TNvCalcItem &M = *Beam->Points[I];
+      const int Shift = static_cast<int>(Round(K * (M.Bounds.Left - X1)));
+      const bool MDown = StemDown(M);
+      if (FDown) {
+        if (MDown)
+          M.Bounds.Bottom = F.Bounds.Bottom - Shift;
+        else
+          M.Bounds.Top = F.Bounds.Bottom - Shift - kBeamThickness;
+      } else {
+        if (MDown)
+          M.Bounds.Bottom = F.Bounds.Top - Shift + kBeamThickness;
+        else
+          M.Bounds.Top = F.Bounds.Top - Shift;
+      }
+    }
+    if (StemDown(E) != FDown) {
+      if (StemDown(E))
+        E.Bounds.Bottom += kBeamThickness;
+      else
+        E.Bounds.Top -= kBeamThickness;
+    }
+  }
+}
+
+} // namespace
+
+int GroupedTick(const TNvItem *Item)
+{
+  if (!Item)
+    return 0;
+  if (TNvItemOwner *Owner = Item->Owner())
+    if (const auto *Group = dynamic_cast<const TNvVorschlag *>(Owner->OwnerAsItem()))
+      return Group->Start();
+  return ItemStart(Item);
+}
+
+TNvSlurControls SlurControlPoints(int Width, int Rise, bool Below)
+{
+  int A = 2;
+  int B = 1;
+  if (Width >= 9) {
+    B = static_cast<int>(Round(std::log(Width / 8.0)));
+    A = 2 * B;
+  }
+  const double G = Width == 0 ? 0.0 : std::atan(double(Rise) / Width);
+  auto R8 = [](double V) { return 8 * static_cast<int>(Round(V)); };
+  TNvSlurControls C;
+  if (Below) {
+    double F = G + M_PI / 4;
+    C.C1X = R8(A * std::cos(F) - B * std::sin(F));
+    C.C1Y = R8(A * std::sin(F) + B * std::cos(F));
+    F = G - M_PI / 4;
+    C.C2X = R8(-A * std::cos(F) - B * std::sin(F));
+    C.C2Y = R8(-A * std::sin(F) + B * std::cos(F));
+  } else {
+    double F = M_PI / 4 - G;
+    C.C1X = R8(A * std::cos(F) - B * std::sin(F));
+    C.C1Y = -R8(A * std::sin(F) + B * std::cos(F));
+    F = -G - M_PI / 4;
+    C.C2X = R8(-A * std::cos(F) - B * std::sin(F));
+    C.C2Y = -R8(-A * std::sin(F) + B * std::cos(F));
+  }
+  return C;
+}
+
+int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick, int Length)
+{
+  int Shift = 0;
+  for (const TNvCalcItem *R : Column.OctaveLines) {
+    const auto *Line = R ? dynamic_cast<const TNvMark *>(R->AsItem()) : nullptr;
+    const TNvCalcColumn *Start = R ? R->OwnerColumn() : nullptr;
+    if (!Line || !Start || R->Staff != Staff || Line->ItemType() != itOctaveLine)
+      continue;
+    // The line's span in this column's ticks, cut at the column's ends.
+    const int64_t Begin = int64_t{Start->StartTick} + Line->Start() - Column.StartTick;
+    const int64_t End = std::min<int64_t>(Begin + Line->Value(), Column.Length);
+    if (std::max<int64_t>(Begin, 0) >= int64_t{Tick} + std::max(Length, 1) || End <= Tick)
+      continue;
+    static constexpr int Shifts[4] = {12, -12, 24, -24};
+    if (Line->Kind() < 4)
+      Shift += Shifts[Line->Kind()];
+  }
+  return Shift;
+}
+
+void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcColumn &Column,
+                         int Offset)
+{
+  (void)Run;
+  OffsetY(R.Anchors, Offset);
+  const auto *Tuplet = dynamic_cast<const TNvMark *>(R.AsItem());
+  if (!Tuplet)
+    return;
+  const int Start = Tuplet->Start();
+  const int Span = TupletSpan(Tuplet->Kind(), Tuplet->Value());
+  R.Anchors.Left += Column.LeftX + Column.TickX(Start);
+  R.Anchors.Right += Column.LeftX + Column.TickX(Start + std::max(Span - 1, 0));
+  R.Bounds = R.Anchors;
+  const bool Below = Tuplet->Flags() & 0x10;
+  const int Lo = std::min(R.Anchors.Top, R.Anchors.Bottom);
+  const int Hi = std::max(R.Anchors.Top, R.Anchors.Bottom);
+  R.Bounds.Top = Below ? Lo - kTupletRoom : Lo;
+  R.Bounds.Bottom = Below ? Hi : Hi + kTupletRoom;
+}
+
+void PlaceSystemItems(TNvPaginationRun &Run)
+{
+  if (!Run.Page)
+    return;
+  TPlacer Placer(Run);
+  for (TNvCalcSystem *System : Run.Page->Systems.InUse())
+    Placer.PlaceSystem(*System);
+  Placer.StraightenBeams();
 }
 
 } // namespace nv

@@ -1,0 +1,222 @@
+// Placement of layout records on the page, on a page laid out by hand
+// (PlacementFixture: a staff line with its top at 1000, columns whose tick
+// x offsets equal their ticks).
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "PlacementFixture.h"
+#include "layout/NvPaginate.h"
+#include "model/NvLyricItems.h"
+#include "model/NvNotes.h"
+
+namespace nv::test {
+namespace {
+
+class PlacementTest : public PlacementFixture
+{
+protected:
+  static std::tuple<int, int, int, int> Box(const TRect &R)
+  {
+    return {R.Left, R.Top, R.Right, R.Bottom};
+  }
+};
+
+TEST(SlurControlPointsTest, ALevelSlurOf400UnitsBowsBy24And64)
+{
+  const TNvSlurControls Above = SlurControlPoints(400, 0, false);
+  EXPECT_EQ(std::make_tuple(Above.C1X, Above.C1Y, Above.C2X, Above.C2Y),
+            std::make_tuple(24, -64, -24, -64));
+  const TNvSlurControls Below = SlurControlPoints(400, 0, true);
+  EXPECT_EQ(std::make_tuple(Below.C1X, Below.C1Y, Below.C2X, Below.C2Y),
+            std::make_tuple(24, 64, -24, 64));
+  // Below 9 units the curve takes the smallest bow.
+  const TNvSlurControls Short = SlurControlPoints(8, 0, false);
+  EXPECT_EQ(std::make_tuple(Short.C1X, Short.C1Y), std::make_tuple(8, -16));
+}
+
+TEST_F(PlacementTest, EveryRecordGetsPageCoordinatesOnItsStaffLine)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  TNvNote &Note = AddNote(M, 128, 128, Pitch(5, 0));
+  TNvMark &Accent = MeasureMark(0, itAccent, 256);
+  TNvMark &Rehearsal = MeasureMark(0, itRehearsal, 0);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  C.StartClefWidth = 100;
+  TNvCalcItem &Head = Record(C, &Note, TRect{-10, 40, 20, 64});
+  TNvCalcItem &Mark = Record(C, &Accent, TRect{-8, -60, 16, -40});
+  TNvCalcItem &Number = Record(C, &Rehearsal, TRect{0, -100, 50, -60});
+  TNvCalcItem &Marker = C.Records.Take(nullptr, Staff, 0, true);
+  Marker.Kind = kCalcStaffMarker;
+
+  PlaceSystemItems(Run);
+
+  // Column left 200 + tick x, line top 1000; widths become right edges.
+  EXPECT_EQ(Box(Head.Bounds), std::make_tuple(318, 1040, 338, 1064));
+  EXPECT_EQ(Box(Mark.Bounds), std::make_tuple(448, 940, 464, 960));
+  EXPECT_EQ(Box(Number.Bounds), std::make_tuple(300, 900, 350, 940));
+  EXPECT_EQ(Box(Marker.Bounds), std::make_tuple(200, 1000, 1200, 1192));
+  const TNvCalcLine *Line = Page->Lines.Items(0);
+  for (const TNvCalcItem *R : C.Records.InUse()) {
+    EXPECT_EQ(R->Line, Line);
+    EXPECT_EQ(R->Marker, kMarkerInColumn);
+  }
+  EXPECT_EQ(std::make_tuple(C.TopY, C.BottomY), std::make_tuple(1000, 1192));
+}
+
+TEST_F(PlacementTest, PlacingAgainLeavesAPlacedColumnAsItIs)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  TNvNote &Note = AddNote(M, 0, 128, Pitch(5, 0));
+  Note.Play.Key = 60;
+  TNvMark &Octave = MeasureMark(0, itOctaveLine, 0, 256, 0);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &Head = Record(C, &Note, TRect{-10, 40, 20, 64});
+  TNvCalcItem &Line = Record(C, &Octave, TRect{0, -80, 0, -60}, 256);
+  C.OctaveLines.push_back(&Line);
+
+  PlaceSystemItems(Run);
+  const auto Once = Box(Head.Bounds);
+  const auto LineOnce = Box(Line.Bounds);
+  PlaceSystemItems(Run);
+  PlaceSystemItems(Run);
+  EXPECT_EQ(Box(Head.Bounds), Once);
+  EXPECT_EQ(Box(Line.Bounds), LineOnce);
+  EXPECT_EQ(Note.Play.Key, 72) << "the octave shift is added once";
+}
+
+TEST_F(PlacementTest, OctaveLinesShiftTheKeysOfTheNotesTheyCover)
+{
+  TNvMeasure &M0 = *Part->GetMeasure(0);
+  TNvMeasure &M1 = *Part->GetMeasure(1);
+  TNvMark &Ottava = MeasureMark(0, itOctaveLine, 0, 1024, 0); // 8va over two measures
+  TNvMark &Quindicesima = MeasureMark(0, itOctaveLine, 256, 128, 2);
+  TNvMark &Bassa = MeasureMark(1, itOctaveLine, 384, 128, 1);
+  AddSystem(1000, {1000, 1000});
+  TNvCalcColumn &C0 = Col(0);
+  TNvCalcColumn &C1 = Col(1);
+  TNvCalcItem &R8 = Record(C0, &Ottava, TRect{}, 1024);
+  TNvCalcItem &R15 = Record(C0, &Quindicesima, TRect{}, 384);
+  TNvCalcItem &R8b = Record(C1, &Bassa, TRect{}, 512);
+  C0.OctaveLines = {&R8, &R15};
+  C1.OctaveLines = {&R8, &R8b};
+
+  struct Case
+  {
+    TNvMeasure *Measure;
+    TNvCalcColumn *Column;
+    int Tick;
+    int Shift;
+  } Cases[] = {
+      {&M0, &C0, 0, 12},   // 8va alone
+      {&M0, &C0, 256, 36}, // 8va and 15ma add up
+      {&M1, &C1, 0, 12},   // the 8va begun in the previous column goes on
+      {&M1, &C1, 384, 0},  // 8va and 8vb cancel
+  };
+  std::vector<std::pair<TNvNote *, int>> Notes;
+  for (const Case &K : Cases) {
+    TNvNote &Note = AddNote(*K.Measure, K.Tick, 64, Pitch(5, 0));
+    Note.Play.Key = 60;
+    Record(*K.Column, &Note, TRect{0, 0, 10, 10}, K.Tick);
+    Notes.emplace_back(&Note, 60 + K.Shift);
+  }
+  EXPECT_EQ(OctaveLineShift(C0, nullptr, 0, 64), 0) << "another staff";
+
+  PlaceSystemItems(Run);
+  for (const auto &[Note, Key] : Notes)
+    EXPECT_EQ(Note->Play.Key, Key) << "tick " << Note->Start();
+}
+
+TEST_F(PlacementTest, ASlurGetsItsControlPointsOnceAndTheirBox)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  TNvNote &Note = AddNote(M, 0, 128, Pitch(5, 0));
+  auto *Slur = new TNvLiga(&Note);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  // Both ends 40 above the line's top; the end note at tick 400.
+  TNvCalcItem &R = Record(C, Slur, TRect{}, 400);
+  R.Anchors = TRect{0, -40, 0, -40};
+
+  PlaceSystemItems(Run);
+  EXPECT_EQ(std::make_tuple(Slur->Control(0), Slur->Control(1), Slur->Control(2), Slur->Control(3)),
+            std::make_tuple(24, -64, -24, -64));
+  EXPECT_EQ(Box(R.Anchors), std::make_tuple(200, 960, 600, 960));
+  EXPECT_EQ(Box(R.Bounds), std::make_tuple(200, 896, 600, 960));
+  EXPECT_EQ(R.ExtraWord, 400);
+
+  // A later layout keeps the stored points, even for another length.
+  C.Flags &= ~kColumnPlaced;
+  R.Anchors = TRect{0, -40, 0, -40};
+  R.Tick = 200;
+  PlaceSystemItems(Run);
+  EXPECT_EQ(std::make_tuple(Slur->Control(0), Slur->Control(1)), std::make_tuple(24, -64));
+}
+
+TEST_F(PlacementTest, RecordsAreKeptOnThePage)
+{
+  struct Case
+  {
+    TRect Relative; // before placement: left, top, width, bottom
+    TRect Placed;
+    const char *What;
+  } Cases[] = {
+      {TRect{-300, 0, 40, 10}, TRect{0, 1000, 40, 1010}, "left of the page moves to 0"},
+      {TRect{3700, 0, 300, 10}, TRect{3700, 1000, 4000, 1010}, "far past the right edge"},
+      {TRect{3500, 0, 320, 10}, TRect{3700, 1000, 4020, 1010}, "within a tenth of its width stays"},
+      {TRect{0, -1200, 40, -1100}, TRect{200, 0, 240, 100}, "above the page moves down"},
+  };
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  std::vector<TNvCalcItem *> Records;
+  for (const Case &K : Cases)
+    Records.push_back(&Record(C, &MeasureMark(0, itUserSymbol, 0), K.Relative));
+  PlaceSystemItems(Run);
+  for (size_t I = 0; I < Records.size(); ++I)
+    EXPECT_EQ(Box(Records[I]->Bounds), Box(Cases[I].Placed)) << Cases[I].What;
+}
+
+TEST_F(PlacementTest, HairpinsAndLinesHaveAMinimumLength)
+{
+  TNvMark &Hairpin = MeasureMark(0, itDynamics, 100, 4, 50);
+  TNvMark &Trill = MeasureMark(0, itTrill, 300, 2, 1);
+  TNvMark &Long = MeasureMark(0, itDynamics, 0, 200, 51);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &Short = Record(C, &Hairpin, TRect{0, -40, 0, -20}, 104);
+  TNvCalcItem &TrillLine = Record(C, &Trill, TRect{0, -60, 0, -40}, 302);
+  TNvCalcItem &Wide = Record(C, &Long, TRect{0, -40, 0, -20}, 200);
+  PlaceSystemItems(Run);
+  EXPECT_EQ(Short.Bounds.Right - Short.Bounds.Left, 32);
+  EXPECT_EQ(Short.Bounds.Left, 300);
+  EXPECT_EQ(TrillLine.Bounds.Right - TrillLine.Bounds.Left, 128);
+  EXPECT_EQ(std::make_tuple(Wide.Bounds.Left, Wide.Bounds.Right), std::make_tuple(200, 400));
+}
+
+TEST_F(PlacementTest, AHyphenWithoutAnEarlierSyllableStandsLeftOfIt)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  auto *First = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, &M));
+  auto *Second = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, &M));
+  First->SetStart(0);
+  First->SetFlags(TNvLyric::kContinuesWord);
+  Second->SetStart(256);
+  Second->SetFlags(TNvLyric::kContinuesWord);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &A = Record(C, First, TRect{0, 200, 100, 240});
+  TNvCalcItem &B = Record(C, Second, TRect{0, 200, 100, 240});
+  C.Lyrics = {&A, &B};
+  PlaceSystemItems(Run);
+  const int Hyphen = TextWidthAt("Arial", 64, "-");
+  ASSERT_GT(Hyphen, 0);
+  EXPECT_EQ(A.Bounds.Left, 200 - Hyphen);
+  // Midway between the first syllable's right and this one's left.
+  EXPECT_EQ(B.Bounds.Left, (300 + 456 - Hyphen) / 2);
+  EXPECT_EQ(A.Anchors.Left, 200) << "the anchors keep the syllable's box";
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,182 @@
+// Items that cross system ends, on pages laid out by hand
+// (PlacementFixture): a first system of measures 0-1 and a second of
+// measures 2-4, each column 1000 wide with tick x offsets equal to ticks.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "PlacementFixture.h"
+#include "layout/NvPaginate.h"
+#include "model/NvNotes.h"
+
+namespace nv::test {
+namespace {
+
+class SystemEndsTest : public PlacementFixture
+{
+protected:
+  // Two systems on the page: lines at 1000 and 2000.
+  void TwoSystems()
+  {
+    First = &AddSystem(1000, {1000, 1000}, 0);
+    Second = &AddSystem(2000, {1000, 1000, 1000}, 2);
+    for (int I = 0; I < 5; ++I)
+      Col(I).Carried.clear();
+  }
+  // Lists Record as carried in columns From .. To.
+  void Carry(TNvCalcItem &Record, int From, int To)
+  {
+    for (int I = From; I <= To; ++I)
+      Col(I).Carried.push_back(&Record);
+  }
+  void LayOut(TNvCalcSystem &System)
+  {
+    Run.System = &System;
+    LayoutSpanningItems(Run);
+  }
+  // The first record of Item in Column's pool.
+  static TNvCalcItem *Continuation(TNvCalcColumn &Column, const TNvItem &Item)
+  {
+    for (TNvCalcItem *R : Column.Records.InUse())
+      if (R->Item == &Item)
+        return R;
+    return nullptr;
+  }
+
+  TNvCalcSystem *First = nullptr;
+  TNvCalcSystem *Second = nullptr;
+};
+
+TEST_F(SystemEndsTest, AVoltaRunsToTheSystemEndAndOnToTheEndOfItsThirdMeasure)
+{
+  TNvMark &Volta = MeasureMark(1, itVolta, 0);
+  TwoSystems();
+  // Three measures from measure 1: it still covers two after its first.
+  TNvCalcItem &R = Record(Col(1), &Volta, TRect{10, -60, 0, -20}, 2);
+  Carry(R, 1, 3);
+  LayOut(*First);
+  EXPECT_EQ(std::make_tuple(R.Bounds.Left, R.Bounds.Right), std::make_tuple(1210, 2200));
+  EXPECT_EQ(R.Marker, kMarkerSpanning);
+  EXPECT_EQ(Col(1).VoltaMark, &Volta);
+
+  LayOut(*Second);
+  TNvCalcItem *N = Continuation(Col(3), Volta);
+  ASSERT_NE(N, nullptr);
+  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(200, 2200));
+  EXPECT_EQ(N->Marker, kMarkerSpanning);
+  EXPECT_EQ(Continuation(Col(2), Volta), nullptr) << "made only where it ends";
+  EXPECT_EQ(FirstCalcItem(Volta), N);
+
+  PlaceSystemItems(Run);
+  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(200, 2200))
+      << "placement keeps the extent of a continued record";
+  EXPECT_EQ(N->Line, Page->Lines.Items(1));
+}
+
+TEST_F(SystemEndsTest, ASlurAcrossTwoSystemEndsHasARecordInEachSystem)
+{
+  TNvCalcSystem &S1 = AddSystem(1000, {1000}, 0);
+  TNvCalcSystem &S2 = AddSystem(2000, {1000}, 1);
+  TNvCalcSystem &S3 = AddSystem(3000, {1000}, 2);
+  TNvNote &Note = AddNote(*Part->GetMeasure(0), 256, 128, Pitch(5, 4));
+  auto *Slur = new TNvLiga(&Note);
+  Slur->SetEndY(-40);
+  for (int I = 0; I < 3; ++I)
+    Col(I).Carried.clear();
+  Col(1).StartClefWidth = 60;
+  // From tick 256 of measure 0 to tick 128 of measure 2.
+  TNvCalcItem &R = Record(Col(0), Slur, TRect{}, 1024 + 128);
+  R.Anchors = TRect{8, -30, 0, -30};
+  Carry(R, 0, 2);
+  LayOut(S1);
+  EXPECT_EQ(std::make_tuple(R.Anchors.Left, R.Anchors.Right), std::make_tuple(464, 1200));
+  EXPECT_EQ(R.Anchors.Bottom, R.Anchors.Top);
+
+  LayOut(S2);
+  TNvCalcItem *Middle = Continuation(Col(1), *Slur);
+  ASSERT_NE(Middle, nullptr);
+  // After the first column's start widths to the system's right edge, at
+  // one height: a staff space below the staff's last line.
+  EXPECT_EQ(std::make_tuple(Middle->Anchors.Left, Middle->Anchors.Right),
+            std::make_tuple(260, 1200));
+  EXPECT_EQ(std::make_tuple(Middle->Anchors.Top, Middle->Anchors.Bottom),
+            std::make_tuple(6 * 48, 6 * 48));
+
+  LayOut(S3);
+  TNvCalcItem *Last = Continuation(Col(2), *Slur);
+  ASSERT_NE(Last, nullptr);
+  EXPECT_EQ(Last->Anchors.Right, 200 + 128);
+  EXPECT_EQ(Last->Anchors.Bottom, -40) << "the end's own height under a treble clef";
+  EXPECT_EQ(CalcItemCount(*Slur), 3);
+
+  PlaceSystemItems(Run);
+  EXPECT_EQ(Middle->Anchors.Top, 2000 + 6 * 48);
+  EXPECT_EQ(Last->Line, Page->Lines.Items(2));
+}
+
+TEST_F(SystemEndsTest, ATieIntoTheNextSystemEndsAtItsNoteOnThatSystem)
+{
+  TNvNote &Note = AddNote(*Part->GetMeasure(1), 384, 128, Pitch(5, 0));
+  auto *Tie = new TNvLiga(&Note);
+  Tie->SetFlags(TNvLiga::lfTie);
+  TwoSystems();
+  TNvCalcItem &R = Record(Col(1), Tie, TRect{}, 512);
+  R.Anchors = TRect{10, 120, -10, 120};
+  Carry(R, 1, 2);
+  LayOut(*First);
+  EXPECT_EQ(std::make_tuple(R.Anchors.Left, R.Anchors.Right), std::make_tuple(1594, 2200));
+  LayOut(*Second);
+  TNvCalcItem *N = Continuation(Col(2), *Tie);
+  ASSERT_NE(N, nullptr);
+  // Middle C under no clef: (0 - 35 + 45) x 48 / 2 above the head, 40 up.
+  EXPECT_EQ(N->Anchors.Top, 240 - 24 - 16);
+  EXPECT_EQ(N->Anchors.Bottom, N->Anchors.Top);
+  EXPECT_EQ(std::make_tuple(N->Anchors.Left, N->Anchors.Right), std::make_tuple(200, 200));
+}
+
+TEST_F(SystemEndsTest, ATrillContinuesFromTheFirstTickWhateverItsOffset)
+{
+  TNvMark &Trill = MeasureMark(1, itTrill, 256, 512, 1);
+  Trill.SetXOffset(300);
+  Trill.SetYOffset(-70);
+  TwoSystems();
+  TNvCalcItem &R = Record(Col(1), &Trill, TRect{300, -60, 0, -40}, 768);
+  Carry(R, 1, 2);
+  LayOut(*First);
+  EXPECT_EQ(std::make_tuple(R.Bounds.Left, R.Bounds.Right), std::make_tuple(300 + 1456, 2200));
+  LayOut(*Second);
+  TNvCalcItem *N = Continuation(Col(2), Trill);
+  ASSERT_NE(N, nullptr);
+  EXPECT_EQ(N->Bounds.Left, 200);
+  EXPECT_EQ(N->Bounds.Right, 200 + 256);
+  EXPECT_EQ(std::make_tuple(N->Bounds.Top, N->Bounds.Bottom, N->Anchors.Top),
+            std::make_tuple(-48 - 70, 48 - 70, -70));
+}
+
+TEST_F(SystemEndsTest, AnItemEndingInsideAColumnIsHandledThereOnly)
+{
+  TNvMark &Hairpin = MeasureMark(0, itDynamics, 256, 512, 50);
+  TwoSystems();
+  TNvCalcItem &R = Record(Col(0), &Hairpin, TRect{0, -40, 0, -20}, 768);
+  Carry(R, 0, 1);
+  LayOut(*First);
+  // Begins at tick 256 of column 0 and ends at tick 256 of column 1.
+  EXPECT_EQ(std::make_tuple(R.Bounds.Left, R.Bounds.Right), std::make_tuple(456, 1456));
+  EXPECT_EQ(CalcItemCount(Hairpin), 1);
+}
+
+TEST_F(SystemEndsTest, ClefOffsetsAreTheClefInForce)
+{
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  EXPECT_EQ(ClefOffsetAt(C, *Staff, 0), 0) << "no clef";
+  TNvMark &Bass = MeasureMark(0, itClef, 0, 0, 2);
+  TNvMark &Alto = MeasureMark(0, itClef, 256, 0, 3);
+  TNvCalcColumnStaff &Own = *C.Parts.Items(0)->Staves.Items(0);
+  Own.Clefs = {&Record(C, &Bass, TRect{}), &Record(C, &Alto, TRect{})};
+  EXPECT_EQ(ClefOffsetAt(C, *Staff, 100), -12);
+  EXPECT_EQ(ClefOffsetAt(C, *Staff, 256), -6);
+}
+
+} // namespace
+} // namespace nv::test
