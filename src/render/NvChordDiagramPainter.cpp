@@ -24,41 +24,55 @@ namespace nv {
 
 namespace {
 
-// The canvas seen through a mirror across the middle of the box (none, left
-// to right, or top to bottom); texts keep their reading direction.
+// The canvas in the diagram's own axes: s runs across the strings, f along
+// them (down the frets). Upright strings put s on x and f on y, lying
+// strings the other way round; a mirror across the middle of the box then
+// turns the top into the bottom or the left into the right. Texts keep their
+// reading direction.
 class TDiagramCanvas
 {
 public:
-  TDiagramCanvas(TCanvas &Canvas, const TRect &Box, bool MirrorX, bool MirrorY)
-      : FCanvas(Canvas), FBox(Box), FMirrorX(MirrorX), FMirrorY(MirrorY)
+  TDiagramCanvas(TCanvas &Canvas, const TRect &Box, bool Lying, bool Mirror)
+      : FCanvas(Canvas), FBox(Box), FLying(Lying), FMirror(Mirror)
   {
   }
 
   TCanvas &Canvas() { return FCanvas; }
-  void FillRect(int X1, int Y1, int X2, int Y2) { FCanvas.FillRect(Mirrored(X1, Y1, X2, Y2)); }
-  void RoundRect(int X1, int Y1, int X2, int Y2, int Corner)
+  bool Lying() const { return FLying; }
+  // The box's edges across and along the strings.
+  int BoxS() const { return FLying ? FBox.Top : FBox.Left; }
+  int BoxF() const { return FLying ? FBox.Left : FBox.Top; }
+  // A text's extent across the strings.
+  int Extent(const std::string &Text) const
   {
-    const TRect R = Mirrored(X1, Y1, X2, Y2);
+    return FLying ? FCanvas.TextHeight(Text) : FCanvas.TextWidth(Text);
+  }
+  void FillRect(int S1, int F1, int S2, int F2) { FCanvas.FillRect(Device(S1, F1, S2, F2)); }
+  void RoundRect(int S1, int F1, int S2, int F2, int Corner)
+  {
+    const TRect R = Device(S1, F1, S2, F2);
     FCanvas.RoundRect(R.Left, R.Top, R.Right, R.Bottom, Corner, Corner);
   }
-  // Text with its top-left corner at (X, Y) before the mirror.
-  void TextOut(int X, int Y, const std::string &Text)
+  // Text with its top-left corner at (S, F) before the mirror.
+  void TextOut(int S, int F, const std::string &Text)
   {
-    if (FMirrorX)
+    int X = FLying ? F : S, Y = FLying ? S : F;
+    if (FMirror && FLying)
       X = FBox.Left + FBox.Right - X - FCanvas.TextWidth(Text);
-    if (FMirrorY)
+    else if (FMirror)
       Y = FBox.Top + FBox.Bottom - Y - FCanvas.TextHeight(Text);
     FCanvas.TextOut(X, Y, Text);
   }
 
 private:
-  TRect Mirrored(int X1, int Y1, int X2, int Y2) const
+  TRect Device(int S1, int F1, int S2, int F2) const
   {
-    if (FMirrorX) {
+    int X1 = FLying ? F1 : S1, Y1 = FLying ? S1 : F1;
+    int X2 = FLying ? F2 : S2, Y2 = FLying ? S2 : F2;
+    if (FMirror && FLying) {
       X1 = FBox.Left + FBox.Right - X1;
       X2 = FBox.Left + FBox.Right - X2;
-    }
-    if (FMirrorY) {
+    } else if (FMirror) {
       Y1 = FBox.Top + FBox.Bottom - Y1;
       Y2 = FBox.Top + FBox.Bottom - Y2;
     }
@@ -67,8 +81,8 @@ private:
 
   TCanvas &FCanvas;
   TRect FBox;
-  bool FMirrorX;
-  bool FMirrorY;
+  bool FLying;
+  bool FMirror;
 };
 
 struct TDiagramUnits
@@ -104,92 +118,50 @@ int LastSameDot(const TNvFrame &Frame, int Strings, int I)
   return Last;
 }
 
-// Strings upright, the nut at the top.
-void DrawNutTop(TDiagramCanvas &D, const TRect &R, const TNvFrame &Frame, const TDiagramUnits &U)
+void DrawDiagram(TDiagramCanvas &D, const TNvFrame &Frame, const TDiagramUnits &U)
 {
   const int N = Frame.StringCount(), F = Frame.FretCount(), First = Frame.FirstFret();
   const std::string Roman = First ? IntToRoman(First + 1) : std::string();
-  const int X0 = R.Left + U.D / 2 + (First ? D.Canvas().TextWidth(Roman) : 0);
-  int Y0 = R.Top + U.D + U.A2;
-  const int X1 = X0 + (N - 1) * U.D;
+  const int S0 = D.BoxS() + U.D / 2 + (First ? D.Extent(Roman) : 0);
+  int F0 = D.BoxF() + U.D + U.A2;
+  const int S1 = S0 + (N - 1) * U.D;
   if (First == 0) {
-    D.FillRect(X0, Y0, X1 + U.A1, Y0 + U.A1);
-    Y0 += U.A2;
+    D.FillRect(S0, F0, S1 + U.A1, F0 + U.A1);
+    F0 += U.A2;
   }
-  const int Y1 = Y0 + F * U.D;
+  const int F1 = F0 + F * U.D;
   D.Canvas().Pen().SetWidth(1);
-  D.FillRect(X0, Y0, X1, Y0 + U.A1);
-  D.FillRect(X0, Y0, X0 + U.A1, Y1 + U.A1);
-  D.FillRect(X0, Y1, X1, Y1 + U.A1);
-  D.FillRect(X1, Y0, X1 + U.A1, Y1 + U.A1);
+  D.FillRect(S0, F0, S1, F0 + U.A1);
+  D.FillRect(S0, F0, S0 + U.A1, F1 + U.A1);
+  D.FillRect(S0, F1, S1, F1 + U.A1);
+  D.FillRect(S1, F0, S1 + U.A1, F1 + U.A1);
   for (int K = 0; K <= N - 2; ++K)
-    D.FillRect(X0 + K * U.D, Y0, X0 + K * U.D + U.A1, Y1 + U.A1);
+    D.FillRect(S0 + K * U.D, F0, S0 + K * U.D + U.A1, F1 + U.A1);
   for (int K = 1; K <= F - 1; ++K)
-    D.FillRect(X0, Y0 + K * U.D, X1 + U.A1, Y0 + K * U.D + U.A1);
+    D.FillRect(S0, F0 + K * U.D, S1 + U.A1, F0 + K * U.D + U.A1);
   D.Canvas().Brush().SetStyle(bsSolid);
   D.Canvas().Pen().SetWidth(U.A1);
   for (int I = 0; I < N; ++I) {
     const TNvFrame::TStringEntry Entry = Frame.GetEntry(I);
     if (!Fingered(Entry[1]))
       continue;
-    const int X = X0 + U.Hu + I * U.D;
-    const int Y = Y0 + (Entry[2] - 1) * U.D;
-    const int Xe = Frame.GetLineValue(Entry[2] - 1) ? X0 + (N - 1) * U.D
-                                                    : X0 + U.Hu + LastSameDot(Frame, N, I) * U.D;
-    D.RoundRect(X - U.A2, Y + U.A2, Xe + U.A2, Y + U.A5, U.A4);
+    const int S = S0 + U.Hu + I * U.D;
+    const int Fr = F0 + (Entry[2] - 1) * U.D;
+    // A barre row runs to the last string, else the dot joins the farthest
+    // later string with the same row and mark.
+    const int Se =
+        Frame.GetLineValue(Entry[2] - 1) ? S1 : S0 + U.Hu + LastSameDot(Frame, N, I) * U.D;
+    D.RoundRect(S - U.A2, Fr + U.A2, Se + U.A2, Fr + U.A5, U.A4);
   }
   D.Canvas().Brush().SetStyle(bsClear);
-  const int MarkY = First == 0 ? Y0 - 2 * U.D : Y0 - U.D - U.A4;
+  const int MarkF = D.Lying() ? (First == 0 ? F0 - U.D - U.A2 : F0 - U.D)
+                              : (First == 0 ? F0 - 2 * U.D : F0 - U.D - U.A4);
   for (int I = 0; I < N; ++I) {
     const std::string Mark = StringMark(Frame.GetEntry(I)[1]);
-    D.TextOut(X0 + U.Hu + I * U.D - D.Canvas().TextWidth(Mark) / 2, MarkY, Mark);
+    D.TextOut(S0 + U.Hu + I * U.D - D.Extent(Mark) / 2, MarkF, Mark);
   }
   if (First)
-    D.TextOut(R.Left, Y0, Roman);
-}
-
-// Strings lying, the nut at the left.
-void DrawNutLeft(TDiagramCanvas &D, const TRect &R, const TNvFrame &Frame, const TDiagramUnits &U)
-{
-  const int N = Frame.StringCount(), F = Frame.FretCount(), First = Frame.FirstFret();
-  const std::string Roman = First ? IntToRoman(First + 1) : std::string();
-  const int Y0 = R.Top + U.D / 2 + (First ? D.Canvas().TextHeight("A") : 0);
-  int X0 = R.Left + U.D + U.A2;
-  const int Y1 = Y0 + (N - 1) * U.D;
-  if (First == 0) {
-    D.FillRect(X0, Y0, X0 + U.A1, Y1 + U.A1);
-    X0 += U.A2;
-  }
-  const int X1 = X0 + F * U.D;
-  D.Canvas().Pen().SetWidth(1);
-  D.FillRect(X0, Y0, X0 + U.A1, Y1);
-  D.FillRect(X0, Y0, X1 + U.A1, Y0 + U.A1);
-  D.FillRect(X1, Y0, X1 + U.A1, Y1);
-  D.FillRect(X0, Y1, X1 + U.A1, Y1 + U.A1);
-  for (int K = 0; K <= N - 2; ++K)
-    D.FillRect(X0, Y0 + K * U.D, X1 + U.A1, Y0 + K * U.D + U.A1);
-  for (int K = 1; K <= F - 1; ++K)
-    D.FillRect(X0 + K * U.D, Y0, X0 + K * U.D + U.A1, Y1 + U.A1);
-  D.Canvas().Brush().SetStyle(bsSolid);
-  D.Canvas().Pen().SetWidth(U.A1);
-  for (int I = 0; I < N; ++I) {
-    const TNvFrame::TStringEntry Entry = Frame.GetEntry(I);
-    if (!Fingered(Entry[1]))
-      continue;
-    const int X = X0 + (Entry[2] - 1) * U.D;
-    const int Y = Y0 + U.Hu + I * U.D;
-    const int Ye = Frame.GetLineValue(Entry[2] - 1) ? Y0 + (N - 1) * U.D
-                                                    : Y0 + U.Hu + LastSameDot(Frame, N, I) * U.D;
-    D.RoundRect(X + U.A2, Y - U.A2, X + U.A5, Ye + U.A2, U.A4);
-  }
-  D.Canvas().Brush().SetStyle(bsClear);
-  const int MarkX = First == 0 ? X0 - U.D - U.A2 : X0 - U.D;
-  for (int I = 0; I < N; ++I) {
-    const std::string Mark = StringMark(Frame.GetEntry(I)[1]);
-    D.TextOut(MarkX, Y0 + U.Hu + I * U.D - D.Canvas().TextHeight(Mark) / 2, Mark);
-  }
-  if (First)
-    D.TextOut(X0, R.Top, Roman);
+    D.TextOut(D.BoxS(), F0, Roman);
 }
 
 } // namespace
@@ -213,11 +185,9 @@ void PaintChordDiagram(PagePaintContext &Context, const TNvCalcItem &Record, con
   Canvas.Font().SetColor(Color);
   const TRect R = ScaleRect(Context, Record.Bounds);
   const TNvFrameOrientation Orientation = Context.Score ? Context.Score->FrameOrientation() : foTop;
-  TDiagramCanvas D(Canvas, R, Orientation == foRight, Orientation == foBottom);
-  if (Orientation == foLeft || Orientation == foRight)
-    DrawNutLeft(D, R, Frame, U);
-  else
-    DrawNutTop(D, R, Frame, U);
+  TDiagramCanvas D(Canvas, R, Orientation == foLeft || Orientation == foRight,
+                   Orientation == foBottom || Orientation == foRight);
+  DrawDiagram(D, Frame, U);
 }
 
 } // namespace nv

@@ -44,6 +44,20 @@ protected:
     return TextExtent(Font, "A").cy;
   }
 
+  // A blue bitmap of W x H pixels with a green pixel at (1, 0), in a box
+  // of Side units from (At, At).
+  TNvImage *MakeImage(int W, int H, int16_t At, uint16_t Side)
+  {
+    TNvImage *Image = Make<TNvImage>(itImage);
+    Image->Picture().LoadGraphic(TGraphicKind::Bitmap,
+                                 MakeBmp(MakeTestImage(W, H, 0xFF0000FF, 0xFF00FF00), 24));
+    Image->SetX(At);
+    Image->SetY(At);
+    Image->SetWidth(Side);
+    Image->SetHeight(Side);
+    return Image;
+  }
+
   TNvText *MakeText(std::vector<std::string> Lines, uint8_t Flags, int16_t Angle)
   {
     TNvText *Text = Make<TNvText>(itText);
@@ -177,13 +191,7 @@ TEST_F(FreeObjects, WithoutARecordATextAlignsInItsOwnBox)
 
 TEST_F(FreeObjects, PicturesStretchCentreOrKeepTheirSize)
 {
-  TNvImage *Image = Make<TNvImage>(itImage);
-  Image->Picture().LoadGraphic(TGraphicKind::Bitmap,
-                               MakeBmp(MakeTestImage(20, 10, 0xFF0000FF, 0xFF00FF00), 24));
-  Image->SetX(80);
-  Image->SetY(80);
-  Image->SetWidth(400);
-  Image->SetHeight(400);
+  TNvImage *Image = MakeImage(20, 10, 80, 400);
   struct
   {
     uint8_t Flags;
@@ -215,11 +223,7 @@ TEST_F(FreeObjects, PicturesStretchCentreOrKeepTheirSize)
 TEST_F(FreeObjects, ATransparentBitmapLeavesItsKeyColourOut)
 {
   // Blue with a green marker; the bottom-left pixel's blue is the key.
-  TNvImage *Image = Make<TNvImage>(itImage);
-  Image->Picture().LoadGraphic(TGraphicKind::Bitmap,
-                               MakeBmp(MakeTestImage(4, 4, 0xFF0000FF, 0xFF00FF00), 24));
-  Image->SetWidth(32);
-  Image->SetHeight(32);
+  TNvImage *Image = MakeImage(4, 4, 0, 32);
   for (bool Transparent : {false, true}) {
     Image->SetFlags(Transparent ? 0x20 : 0);
     TBitmap Page(8, 8);

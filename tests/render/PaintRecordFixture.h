@@ -29,6 +29,9 @@ protected:
   PaintRecordFixture()
   {
     Attach(1);
+    // The records are made by hand: the lock keeps changes of the score's
+    // settings from laying it out again.
+    Score.BeginUpdate();
     Piece = Score.AddPiece();
     Part = Piece->AddPart();
     Staff = Part->StaffCount() ? Part->GetStaff(0) : Part->AddStaff();
