@@ -7,6 +7,7 @@
 #include <span>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "layout/NvPartColumn.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
@@ -18,26 +19,6 @@
 namespace nv {
 
 namespace {
-
-// The music-font glyph of a clef at the column start (none for the
-// tablature and percussion clefs 13-15).
-uint8_t ClefGlyph(int Code)
-{
-  switch (Code) {
-  case 2:
-  case 6:
-  case 7:
-    return 35;
-  case 3:
-  case 8:
-  case 9:
-  case 10:
-  case 11:
-    return 36;
-  default:
-    return 34;
-  }
-}
 
 bool HasMarkOfType(const TNvCalcColumn &Column, uint8_t Type)
 {
@@ -89,12 +70,9 @@ void TNvPartWalk::LayoutClef(TNvMark &Clef)
         std::clamp<int64_t>(int64_t{Record->Size} * 70 * ScalePercent / 10000, 1, 255));
   } else {
     const int StaffSize = B.CurrentStaff->SizePercent() ? B.CurrentStaff->SizePercent() : 100;
-    const int Points = StaffSize == 100 && ScalePercent == 100
-                           ? 18
-                           : static_cast<int>(int64_t{StaffSize} * ScalePercent * 18 / 10000);
-    B.Canvas.Font().SetSize(std::max(Points, 1));
-    if (Code < 13 || Code > 15) {
-      B.GlyphSlot = ClefGlyph(Code);
+    B.Canvas.Font().SetSize(StartClefPoints(ScalePercent, StaffSize));
+    if (const uint8_t Glyph = ClefGlyph(Code)) {
+      B.GlyphSlot = Glyph;
       B.SelectLayoutSymbolFont(Clef.FontIndex());
     }
     const int Width = B.GetClefWidth(Code) * 8;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "model/NvColumn.h"
 #include "model/NvMark.h"
 #include "model/NvPart.h"
@@ -25,24 +26,11 @@ namespace {
 // Text-font slots of the column marks.
 constexpr int kMeasureNumberSlot = 1;
 constexpr int kTimeDigitsSlot = 2;
-constexpr int kClefLetterSlot = 3;
 constexpr int kTempoTextSlot = 5;
 constexpr int kMultiRestSlot = 9;
 constexpr int kRehearsalSlot = 13;
 constexpr int kJumpSlot = 14;
 constexpr int kSwingTextSlot = 15;
-
-// The glyph of an accidental code of a custom key's word, 0 for none.
-int CustomKeyGlyph(int Code)
-{
-  if (Code >= 1 && Code <= 5)
-    return 63 + Code;
-  if (Code >= 102 && Code <= 105)
-    return 128 + Code;
-  if (Code >= 134 && Code <= 139)
-    return 100 + Code;
-  return 0;
-}
 
 // The step of a custom key's word (bits 8-11), -1 outside C to B.
 int CustomKeyStep(uint16_t Word)
@@ -125,40 +113,23 @@ bool IsEndBarline(const TNvItem &Item, int ColumnLength)
 
 void TNvColumnBuild::SetMeasureFont(const std::string &Face, int Size, uint8_t StyleBits)
 {
-  TFont &Font = Canvas.Font();
-  Font.SetPixelsPerInch(96);
-  Font.SetName(Face);
-  Font.SetStyle(TFontStyles::FromBits(StyleBits));
-  Font.SetSize(std::max(Size, 1));
+  nv::SetMeasureFont(Canvas, Face, Size, StyleBits);
 }
 
 void TNvColumnBuild::SelectLayoutSymbolFont(int FontIndex)
 {
-  // No user symbol set is ever made, so every index beyond the list
-  // selects the first music font.
-  const TStringList &Fonts = Score.MusicFonts();
-  if (Fonts.Count() == 0) {
-    Canvas.Font().SetName(Score.CurrentMusicFont());
-    return;
-  }
-  Canvas.Font().SetName(Fonts.Strings(FontIndex >= 0 && FontIndex < Fonts.Count() ? FontIndex : 0));
+  nv::SelectLayoutSymbolFont(Canvas, Score, FontIndex);
 }
 
 int TNvColumnBuild::MusicGlyphWidth(int FontIndex, int Glyph, int Size)
 {
-  if (Glyph < 0 || Glyph > 255)
-    return 0;
-  SelectLayoutSymbolFont(FontIndex);
-  Canvas.Font().SetStyle({});
-  Canvas.Font().SetSize(std::max(Size, 1));
-  return Canvas.TextWidth(std::string(1, static_cast<char>(Glyph)));
+  return nv::MusicGlyphWidth(Canvas, Score, FontIndex, Glyph, Size);
 }
 
 int TNvColumnBuild::MeasureText(const std::string &Face, int Size, uint8_t StyleBits,
                                 const std::string &Text)
 {
-  SetMeasureFont(Face, Size, StyleBits);
-  return Canvas.TextWidth(Text);
+  return nv::MeasureText(Canvas, Face, Size, StyleBits, Text);
 }
 
 std::string TNvColumnBuild::MarkFace(const TNvMark &Mark, int Slot) const
@@ -450,85 +421,12 @@ void TNvColumnBuild::LayoutColumnItem(TNvItem &Item)
 
 int TNvColumnBuild::GetClefWidth(int ClefCode)
 {
-  const auto Glyph = [this](int Code) {
-    return Canvas.TextWidth(std::string(1, static_cast<char>(Code)));
-  };
-  switch (ClefCode) {
-  case 1:
-    return Glyph(GlyphSlot);
-  case 2:
-    return Glyph(GlyphSlot) + 1;
-  case 3:
-  case 7:
-  case 8:
-  case 9:
-  case 10:
-  case 11:
-    return Glyph(GlyphSlot) + 3;
-  case 4:
-  case 5:
-    return Glyph(GlyphSlot) + 4;
-  case 6:
-    return Glyph(GlyphSlot) + 5;
-  case 12:
-    return Glyph(GlyphSlot) + 6;
-  case 13: {
-    // The tablature clef's letter; the caller's font is kept.
-    const TFontData Kept = Canvas.Font().Data();
-    const int Width = MeasureText(Score.TextFont(kClefLetterSlot), 9, 0, "B") + 3;
-    Canvas.Font().SetData(Kept);
-    return Width;
-  }
-  case 14:
-    return 8;
-  case 15:
-    return 6;
-  case 16:
-  case 17:
-    return Glyph(34) + 5;
-  case 18:
-    return Glyph(35) + 6;
-  default:
-    return 0;
-  }
+  return ClefWidth(Canvas, Score, ClefCode, GlyphSlot);
 }
 
 void TNvColumnBuild::SetClefExtent(int ClefCode, TNvCalcItem &Record) const
 {
-  int Top = 0;
-  int Bottom = 0;
-  switch (ClefCode) {
-  case 1:
-  case 4:
-  case 5:
-  case 12:
-  case 16:
-  case 17:
-    Top = -96;
-    Bottom = 96;
-    break;
-  case 7:
-  case 10:
-    Top = Bottom = 48;
-    break;
-  case 8:
-    Top = Bottom = -48;
-    break;
-  case 9:
-    Top = Bottom = 96;
-    break;
-  case 11:
-    Top = Bottom = -96;
-    break;
-  case 13:
-    Top = -24;
-    Bottom = 24;
-    break;
-  default:
-    break;
-  }
-  Record.Bounds.Top = Top;
-  Record.Bounds.Bottom = Bottom;
+  nv::SetClefExtent(ClefCode, Record);
 }
 
 int TNvColumnBuild::GetKeyChangeWidth(int FontIndex, int KeyB, std::span<const uint16_t> ListB,
@@ -556,17 +454,9 @@ int TNvColumnBuild::GetKeyChangeWidth(int FontIndex, int KeyB, std::span<const u
     }
     return Width;
   }
-  if (Custom) {
-    int Width = 0;
-    const int Size = Canvas.Font().Size();
-    for (uint16_t Word : ListB.first(std::min<size_t>(ListB.size(), kKeySteps)))
-      if (const int Glyph = CustomKeyGlyph(Word & 0xFF); Glyph != 0)
-        Width += MusicGlyphWidth(FontIndex, Glyph, Size) + 8;
-    return Width;
-  }
-  int Count = KeyB > 20 ? 6 : KeyB >= 11 ? KeyB - 10 : KeyB;
-  Count = std::clamp(Count, 0, kKeySteps);
-  return 40 * Count;
+  if (Custom)
+    return CustomKeyWidth(Canvas, Score, FontIndex, ListB, Canvas.Font().Size());
+  return 40 * KeyAccidentalCount(KeyB);
 }
 
 int TNvColumnBuild::GetTimeSignatureWidth(uint16_t Word, uint8_t Flags, const TNvMark &Item)

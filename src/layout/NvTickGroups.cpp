@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotation.h"
@@ -47,19 +48,6 @@ bool NeedsSecondPass(const TNvCalcItem &Record)
   default:
     return false;
   }
-}
-
-// The glyph that stands for a clef code in the measuring of mid-measure
-// clefs; 0 for the codes drawn without one (tablature and percussion).
-int ClefGlyph(int Code)
-{
-  if (Code >= 13 && Code <= 15)
-    return 0;
-  if (Code == 2 || Code == 6 || Code == 7)
-    return 35;
-  if (Code == 3 || (Code >= 8 && Code <= 11))
-    return 36;
-  return 34;
 }
 
 } // namespace

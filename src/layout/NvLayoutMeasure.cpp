@@ -1,0 +1,186 @@
+// Measuring shared by the column builder and pagination.
+#include "layout/NvLayoutMeasure.h"
+
+#include <algorithm>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvScore.h"
+#include "platform/graphics/Canvas.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kClefLetterSlot = 3; // text-font slot of the tablature clef's letter
+constexpr int kKeyWords = 7;
+
+int GlyphWidth(const TCanvas &Canvas, int Glyph)
+{
+  return Canvas.TextWidth(std::string(1, static_cast<char>(Glyph)));
+}
+
+} // namespace
+
+void SetMeasureFont(TCanvas &Canvas, const std::string &Face, int Size, uint8_t StyleBits)
+{
+  TFont &Font = Canvas.Font();
+  Font.SetPixelsPerInch(96);
+  Font.SetName(Face);
+  Font.SetStyle(TFontStyles::FromBits(StyleBits));
+  Font.SetSize(std::max(Size, 1));
+}
+
+void SelectLayoutSymbolFont(TCanvas &Canvas, const TNvScore &Score, int FontIndex)
+{
+  // No user symbol set is ever made, so every index beyond the list
+  // selects the first music font.
+  const TStringList &Fonts = Score.MusicFonts();
+  if (Fonts.Count() == 0) {
+    Canvas.Font().SetName(Score.CurrentMusicFont());
+    return;
+  }
+  Canvas.Font().SetName(Fonts.Strings(FontIndex >= 0 && FontIndex < Fonts.Count() ? FontIndex : 0));
+}
+
+int MeasureText(TCanvas &Canvas, const std::string &Face, int Size, uint8_t StyleBits,
+                const std::string &Text)
+{
+  SetMeasureFont(Canvas, Face, Size, StyleBits);
+  return Canvas.TextWidth(Text);
+}
+
+int MusicGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, int Glyph, int Size)
+{
+  if (Glyph < 0 || Glyph > 255)
+    return 0;
+  SelectLayoutSymbolFont(Canvas, Score, FontIndex);
+  Canvas.Font().SetStyle({});
+  Canvas.Font().SetSize(std::max(Size, 1));
+  return GlyphWidth(Canvas, Glyph);
+}
+
+uint8_t ClefGlyph(int ClefCode)
+{
+  if (ClefCode >= 13 && ClefCode <= 15)
+    return 0;
+  if (ClefCode == 2 || ClefCode == 6 || ClefCode == 7)
+    return 35;
+  if (ClefCode == 3 || (ClefCode >= 8 && ClefCode <= 11))
+    return 36;
+  return 34;
+}
+
+int StartClefPoints(int Scale, int StaffSize)
+{
+  if (Scale == 100 && StaffSize == 100)
+    return 18;
+  return static_cast<int>(std::clamp<int64_t>(int64_t{StaffSize} * Scale * 18 / 10000, 1, 0xFFFF));
+}
+
+int ClefWidth(TCanvas &Canvas, const TNvScore &Score, int ClefCode, int Glyph)
+{
+  switch (ClefCode) {
+  case 1:
+    return GlyphWidth(Canvas, Glyph);
+  case 2:
+    return GlyphWidth(Canvas, Glyph) + 1;
+  case 3:
+  case 7:
+  case 8:
+  case 9:
+  case 10:
+  case 11:
+    return GlyphWidth(Canvas, Glyph) + 3;
+  case 4:
+  case 5:
+    return GlyphWidth(Canvas, Glyph) + 4;
+  case 6:
+    return GlyphWidth(Canvas, Glyph) + 5;
+  case 12:
+    return GlyphWidth(Canvas, Glyph) + 6;
+  case 13: {
+    const TFontData Kept = Canvas.Font().Data();
+    const int Width = MeasureText(Canvas, Score.TextFont(kClefLetterSlot), 9, 0, "B") + 3;
+    Canvas.Font().SetData(Kept);
+    return Width;
+  }
+  case 14:
+    return 8;
+  case 15:
+    return 6;
+  case 16:
+  case 17:
+    return GlyphWidth(Canvas, 34) + 5;
+  case 18:
+    return GlyphWidth(Canvas, 35) + 6;
+  default:
+    return 0;
+  }
+}
+
+void SetClefExtent(int ClefCode, TNvCalcItem &Record)
+{
+  int Top = 0;
+  int Bottom = 0;
+  switch (ClefCode) {
+  case 1:
+  case 4:
+  case 5:
+  case 12:
+  case 16:
+  case 17:
+    Top = -96;
+    Bottom = 96;
+    break;
+  case 7:
+  case 10:
+    Top = Bottom = 48;
+    break;
+  case 8:
+    Top = Bottom = -48;
+    break;
+  case 9:
+    Top = Bottom = 96;
+    break;
+  case 11:
+    Top = Bottom = -96;
+    break;
+  case 13:
+    Top = -24;
+    Bottom = 24;
+    break;
+  default:
+    break;
+  }
+  Record.Bounds.Top = Top;
+  Record.Bounds.Bottom = Bottom;
+}
+
+int KeyAccidentalCount(int KeyCode)
+{
+  const int Count = KeyCode > 20 ? 6 : KeyCode >= 11 ? KeyCode - 10 : KeyCode;
+  return std::clamp(Count, 0, kKeyWords);
+}
+
+int CustomKeyGlyph(int Code)
+{
+  if (Code >= 1 && Code <= 5)
+    return 63 + Code;
+  if (Code >= 102 && Code <= 105)
+    return 128 + Code;
+  if (Code >= 134 && Code <= 139)
+    return 100 + Code;
+  return 0;
+}
+
+int CustomKeyWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex,
+                   std::span<const uint16_t> Words, int Size)
+{
+  int Width = 0;
+  for (uint16_t Word : Words.first(std::min<size_t>(Words.size(), kKeyWords)))
+    if (const int Glyph = CustomKeyGlyph(Word & 0xFF); Glyph != 0)
+      Width += MusicGlyphWidth(Canvas, Score, FontIndex, Glyph, Size) + 8;
+  return Width;
+}
+
+} // namespace nv
