@@ -100,6 +100,12 @@ void MoveBy(TNvCalcItem &R, int Dx, int Dy)
   R.Anchors.Bottom += Dy;
 }
 
+bool IsTupletRecord(const TNvCalcItem &R)
+{
+  const TNvItem *Item = R.Kind == kCalcSymbol ? R.AsItem() : nullptr;
+  return Item && Item->ItemType() == itTuplet;
+}
+
 void WidthToRight(TNvCalcItem &R)
 {
   R.Bounds.Right += R.Bounds.Left;
@@ -270,12 +276,12 @@ void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
     Column->Flags |= kColumnPlaced;
     for (TNvCalcItem *R : Column->Records.InUse())
       PlaceRecord(*R);
-    for (TNvCalcItem *R : Column->Records.InUse()) {
-      const TNvItem *Item = R->Kind == kCalcSymbol ? R->AsItem() : nullptr;
-      if (Item && Item->ItemType() == itTuplet)
-        if (TNvCalcLine *L = R->Line)
+    for (TNvCalcItem *R : Column->Records.InUse())
+      if (IsTupletRecord(*R))
+        if (TNvCalcLine *L = R->Line) {
           LayoutTupletBracket(Run, *R, *Column, HalfSpaceShift(L->Staff) + L->TopY);
-    }
+          Clamp(*R);
+        }
   }
 }
 
@@ -285,6 +291,11 @@ void TPlacer::PlaceRecord(TNvCalcItem &R)
   if (!L)
     return;
   R.Line = L;
+  if (IsTupletRecord(R)) {
+    // Its bracket follows once the column's notes stand.
+    R.Marker = kMarkerInColumn;
+    return;
+  }
   const TNvStaff *Staff = L->Staff;
   const int S = SpaceOf(Staff);
   switch (R.Kind) {
@@ -1024,17 +1035,98 @@ int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick
 void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcColumn &Column,
                          int Offset)
 {
-  (void)Run;
   OffsetY(R.Anchors, Offset);
   const auto *Tuplet = dynamic_cast<const TNvMark *>(R.AsItem());
-  if (!Tuplet)
+  const TNvMeasure *Measure = Tuplet ? Tuplet->OwnerMeasure() : nullptr;
+  if (!Tuplet || !Measure)
     return;
+  const TNvScore &Score = Run.Score;
+  const TNvStaff *Staff = R.Line ? R.Line->Staff : R.Staff;
+  const int64_t Z = StaffSizeOf(Staff);
+  const int64_t Scale = Score.Scale();
+  const int S = static_cast<int>(Round(Run.LineSpace * 96.0 * Scale * Z / 2540000.0)) * 8;
+  const bool Below = Tuplet->Flags() & 0x10;
   const int Start = Tuplet->Start();
   const int Span = TupletSpan(Tuplet->Kind(), Tuplet->Value());
+  const uint8_t Voice = Tuplet->StaffVoice();
+  const int64_t PlainStem = Z * Scale * Score.StemLength() * 8 / 30000;
+  const int64_t RestRoom =
+      (int64_t{Score.StemLength()} * 8 + Score.StemExtra()) * Scale * Z / 10000;
+
+  // Per event the bracket's height at it, relative to the line's top.
+  std::vector<int> Values;
+  int Latest = Start;
+  int LastStart = -1;
+  int Beam = 0;
+  for (int I = 0; I < Measure->ItemCount(); ++I) {
+    const TNvItem *Item = Measure->GetItem(I);
+    const auto *Note = dynamic_cast<const TNvNote *>(Item);
+    const auto *Rest = dynamic_cast<const TNvPause *>(Item);
+    if (!(Note && Item->ItemType() == itNote) && !Rest)
+      continue;
+    const int At = Note ? Note->Start() : Rest->Start();
+    const int Length = Note ? Note->Length() : Rest->Length();
+    const uint8_t Own = Note ? Note->StaffVoice() : Rest->StaffVoice();
+    if (Own != Voice || At + Length <= Start || At >= Start + Span || At < Latest)
+      continue;
+    Latest = At;
+    if (Note) {
+      const int Position = static_cast<int8_t>(Note->StaffStep);
+      int64_t O = int64_t{Position} * S / 2 - S / 2;
+      const bool Down = Note->Flags() & TNvNote::nfStemDown;
+      const int64_t OwnStem =
+          (int64_t{Note->StemLength()} * 8 + Score.StemExtra()) * Scale * Z / 10000;
+      if (Below)
+        O += 2 * S + (Note->Value() <= 256 && Down ? OwnStem : PlainStem);
+      else
+        O -= (Note->Value() > 256 || Down ? PlainStem : OwnStem) + S;
+      const int V = static_cast<int>(O);
+      if (At == LastStart && !Values.empty()) {
+        // A chord member keeps the outermost height.
+        Values.back() = Below ? std::max(Values.back(), V) : std::min(Values.back(), V);
+      } else {
+        Values.push_back(V);
+      }
+      LastStart = At;
+      if (Note->BeamGroup != 0)
+        Beam = Note->BeamGroup;
+    } else {
+      const int64_t O = int64_t{Rest->VerticalOffset()} * Scale * Z / 10000 + 2 * S;
+      Values.push_back(static_cast<int>(Below ? O + RestRoom : O - RestRoom));
+      LastStart = At;
+    }
+  }
+  int M = Latest;
+  if (M == Start)
+    M = Start + std::max(Span - 1, 0);
   R.Anchors.Left += Column.LeftX + Column.TickX(Start);
-  R.Anchors.Right += Column.LeftX + Column.TickX(Start + std::max(Span - 1, 0));
+  R.Anchors.Right += Column.LeftX + Column.TickX(M);
+  R.Anchors.Top += Values.empty() ? 0 : Values.front();
+
+  // Along the beam of its notes when they have one.
+  const TNvCalcItem *BeamRecord = nullptr;
+  if (Beam != 0)
+    for (const TNvCalcItem *Q : Column.Records.InUse()) {
+      const auto *First = Q->Kind == kCalcBeam && !Q->Points.empty()
+                              ? dynamic_cast<const TNvNote *>(Q->Points.front()->AsItem())
+                              : nullptr;
+      if (First && First->BeamGroup == Beam && First->OwnerMeasure() == Measure) {
+        BeamRecord = Q;
+        break;
+      }
+    }
+  const TNvCalcItem *F = BeamRecord ? BeamRecord->Points.front() : nullptr;
+  const TNvCalcItem *E = BeamRecord ? BeamRecord->Points.back() : nullptr;
+  if (F && E && E->Bounds.Right != F->Bounds.Left) {
+    const int Rise = Below ? E->Bounds.Bottom - F->Bounds.Bottom : E->Bounds.Top - F->Bounds.Top;
+    R.Anchors.Bottom =
+        R.Anchors.Top + static_cast<int>(Round(double(Rise) * (R.Anchors.Right - R.Anchors.Left) /
+                                               (E->Bounds.Right - F->Bounds.Left)));
+  } else {
+    R.Anchors.Bottom += Values.empty() ? 0 : Values.back();
+  }
   R.Bounds = R.Anchors;
-  const bool Below = Tuplet->Flags() & 0x10;
+  R.Anchors.Bottom += Tuplet->Rise();
   const int Lo = std::min(R.Anchors.Top, R.Anchors.Bottom);
   const int Hi = std::max(R.Anchors.Top, R.Anchors.Bottom);
   R.Bounds.Top = Below ? Lo - kTupletRoom : Lo;

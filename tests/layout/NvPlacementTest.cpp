@@ -218,5 +218,42 @@ TEST_F(PlacementTest, AHyphenWithoutAnEarlierSyllableStandsLeftOfIt)
   EXPECT_EQ(A.Anchors.Left, 200) << "the anchors keep the syllable's box";
 }
 
+TEST_F(PlacementTest, ATupletBracketRunsFromItsFirstToItsLastNoteAboveThem)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  // A triplet of eighths, the last two notes higher than the first.
+  TNvMark &Tuplet = MeasureMark(0, itTuplet, 0, 128, 3);
+  const int Ticks[] = {0, 85, 170};
+  const int Positions[] = {8, 6, 4};
+  for (int I = 0; I < 3; ++I) {
+    TNvNote &Note = AddNote(M, Ticks[I], 85, Pitch(5, 0));
+    Note.SetValue(128);
+    Note.StaffStep = static_cast<uint8_t>(Positions[I]);
+  }
+  AddNote(M, 256, 256, Pitch(5, 0)).StaffStep = 0; // after the triplet
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &R = Record(C, &Tuplet, TRect{});
+  R.Anchors = TRect{-32, 0, 32, 0};
+  PlaceSystemItems(Run);
+  EXPECT_EQ(std::make_tuple(R.Anchors.Left, R.Anchors.Right),
+            std::make_tuple(200 - 32, 200 + 170 + 32));
+  // Both ends keep the notes' distance: two staff spaces up from first to last.
+  EXPECT_EQ(R.Anchors.Top - R.Anchors.Bottom, 2 * 48);
+  EXPECT_LT(R.Anchors.Top, 1000 + 8 * 24) << "above the first note";
+  EXPECT_EQ(std::make_tuple(R.Bounds.Top, R.Bounds.Bottom),
+            std::make_tuple(R.Anchors.Bottom, R.Anchors.Top + 32));
+
+  // Below the notes the room goes under the lower end.
+  Tuplet.SetFlags(0x10);
+  C.Flags &= ~kColumnPlaced;
+  R.Anchors = TRect{-32, 0, 32, 0};
+  PlaceSystemItems(Run);
+  EXPECT_EQ(R.Anchors.Top - R.Anchors.Bottom, 2 * 48);
+  EXPECT_GT(R.Anchors.Top, 1000 + 8 * 24) << "below the first note";
+  EXPECT_EQ(std::make_tuple(R.Bounds.Top, R.Bounds.Bottom),
+            std::make_tuple(R.Anchors.Bottom - 32, R.Anchors.Top));
+}
+
 } // namespace
 } // namespace nv::test
