@@ -1,0 +1,355 @@
+// Pagination through TNvScore::Recalculate: systems and pages, the number of
+// columns per system under each spacing mode, page breaks, leading and
+// minimum pages, filler columns, justification to the right limit, hidden
+// empty staves, continuity of a recalculation that starts on a later page,
+// and the faults it reports.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LayoutFixture.h"
+#include "layout/NvPaginate.h"
+#include "platform/gui/Application.h"
+#include "support/FakeScoreView.h"
+
+namespace nv::test {
+namespace {
+
+class PaginateTest : public LayoutFixture
+{
+protected:
+  PaginateTest()
+  {
+    SetPieceSignature(0x0404);
+    Score.Page().SetPaperSize(TNvPaperSize::A4);
+  }
+
+  // A single-staff part of Measures measures of four quarter notes.
+  TNvPart &Music(int Measures, int Staves = 1)
+  {
+    TNvPart &Part = AddPart(Staves, Measures);
+    Score.BeginUpdate();
+    for (int M = 0; M < Measures; ++M)
+      for (int Q = 0; Q < 4; ++Q)
+        AddNote(*Part.GetMeasure(M), Q * 128, 128, Pitch(5, Q));
+    Score.EndUpdate();
+    return Part;
+  }
+
+  TNvCalcPage &PageAt(int Index) { return *Score.PageRecords().at(static_cast<size_t>(Index)); }
+
+  // The column counts of every system, page by page.
+  std::vector<std::vector<int>> SystemSizes()
+  {
+    std::vector<std::vector<int>> Result;
+    for (int P = 0; P < Score.PageCount; ++P) {
+      Result.emplace_back();
+      for (const TNvCalcSystem *System : PageAt(P).Systems.InUse())
+        Result.back().push_back(System->ColumnCount());
+    }
+    return Result;
+  }
+
+  // The right limit of a system in internal units (no indent, no book).
+  int RightLimit() const
+  {
+    const TNvPage &Setup = Score.Page();
+    return TenthsToUnits(Setup.Tenths(TNvPageLength::Width) -
+                         Setup.Tenths(TNvPageLength::RightMargin));
+  }
+
+  // Every page, system, staff-line and column value pagination writes, and
+  // the placed boxes of every layout record, as text.
+  std::string Dump()
+  {
+    std::ostringstream O;
+    O << "pages " << Score.PageCount << " totals " << Score.ColumnCounter1 << ' '
+      << Score.ColumnCounter2 << '\n';
+    for (int P = 0; P < Score.PageCount; ++P) {
+      const TNvCalcPage &Page = PageAt(P);
+      O << "page " << Page.PageIndex << ' ' << Page.FirstPiece << ' ' << Page.LastPiece << ' '
+        << Page.FirstColumn << ' ' << Page.LastColumn << ' ' << Page.ColumnsOnPage << ' '
+        << Page.FirstLineNumber << ' ' << Page.RunningLineNumber << ' ' << Page.FirstSystemNumber
+        << ' ' << Page.RunningSystemNumber << ' ' << int{Page.NoMusic} << ' '
+        << Page.PageBreakCountdown << ' ' << Page.ColumnCounter1 << ' ' << Page.ColumnCounter2
+        << '\n';
+      for (const TNvCalcLine *Line : Page.Lines.InUse())
+        O << " line " << Line->Number << ' ' << Line->LeftX << ' ' << Line->TopY << ' '
+          << Line->RightX << ' ' << Line->BottomY << ' ' << int{Line->Flags} << '\n';
+      for (const TNvCalcSystem *System : Page.Systems.InUse()) {
+        O << " system " << System->Number << ' ' << System->FirstColumn << ' ' << System->LeftX
+          << ' ' << System->TopY << ' ' << System->RightX << ' ' << System->BottomY << ' '
+          << System->FirstLine << ' ' << System->LastLine << '\n';
+        for (const TNvCalcColumn *C : System->Columns) {
+          O << "  column " << C->MeasureIndex << ' ' << C->LeftX << ' ' << C->RightX << ' '
+            << C->Width << ' ' << C->TopY << ' ' << C->BottomY << " ticks";
+          for (int T = 0; T <= C->Length; ++T)
+            O << ' ' << C->TickX(T);
+          O << '\n';
+          for (const TNvCalcItem *R : C->Records.InUse())
+            O << "   " << int{R->Kind} << ' ' << R->Tick << ' ' << R->Bounds.Left << ' '
+              << R->Bounds.Top << ' ' << R->Bounds.Right << ' ' << R->Bounds.Bottom << '\n';
+        }
+      }
+    }
+    return O.str();
+  }
+};
+
+TEST_F(PaginateTest, AlignAbove100PutsThatManyColumnsIntoEverySystem)
+{
+  Music(64);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(112);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 1);
+  const std::vector<std::vector<int>> Sizes = SystemSizes();
+  EXPECT_EQ(Sizes[0], (std::vector<int>{12, 12, 12, 12, 12, 4}));
+  EXPECT_EQ(Piece->PlacedColumns, 64);
+  EXPECT_EQ(Score.ColumnCounter1, 64);
+  EXPECT_EQ(Score.ColumnCounter2, 64);
+  int Measure = 0;
+  for (const TNvCalcSystem *System : PageAt(0).Systems.InUse()) {
+    EXPECT_EQ(System->FirstColumn, Measure);
+    const TNvCalcColumn *Previous = nullptr;
+    for (const TNvCalcColumn *C : System->Columns) {
+      EXPECT_EQ(C->MeasureIndex, Measure++);
+      EXPECT_EQ(C->System, System);
+      EXPECT_EQ(C->RightX - C->LeftX, C->Width);
+      if (Previous) {
+        EXPECT_EQ(C->LeftX, Previous->RightX) << "columns end to end";
+      }
+      for (int T = 1; T <= C->Length; ++T)
+        ASSERT_GE(C->TickX(T), C->TickX(T - 1)) << "ticks in order";
+      EXPECT_GT(C->TickX(128), C->TickX(0));
+      Previous = C;
+    }
+    // The leftover width is spread over the ticks of the system.
+    EXPECT_LE(Previous->RightX, RightLimit());
+    EXPECT_GE(Previous->RightX, RightLimit() - 16);
+  }
+}
+
+TEST_F(PaginateTest, SystemsThatDoNotFitStartTheNextPage)
+{
+  Music(64);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(104);
+  Layout();
+  const std::vector<std::vector<int>> Sizes = SystemSizes();
+  ASSERT_EQ(Score.PageCount, 2);
+  const size_t OnFirst = Sizes[0].size();
+  ASSERT_GT(OnFirst, 1u);
+  EXPECT_EQ(OnFirst + Sizes[1].size(), 16u) << "four columns in each of 16 systems";
+  EXPECT_EQ(PageAt(1).FirstColumn, 4 * OnFirst);
+  EXPECT_EQ(PageAt(1).FirstSystemNumber, OnFirst);
+  EXPECT_EQ(PageAt(1).Systems.Items(0)->Number, OnFirst) << "system numbers run on";
+  EXPECT_EQ(PageAt(0).LastColumn, 4 * static_cast<int>(OnFirst) - 1);
+  // The first system of a page is placed, however tall.
+  const TNvCalcLine &Last = *PageAt(0).Lines.Last();
+  const TNvPage &Setup = Score.Page();
+  EXPECT_LE(Last.BottomY, TenthsToUnits(Setup.Tenths(TNvPageLength::Height) -
+                                        Setup.Tenths(TNvPageLength::BottomMargin)));
+}
+
+TEST_F(PaginateTest, FrontPagesComeWithoutMusic)
+{
+  Music(4);
+  Score.Settings().SetU16(38, 2);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 3);
+  for (int P = 0; P < 2; ++P) {
+    EXPECT_EQ(PageAt(P).NoMusic, 1);
+    EXPECT_EQ(PageAt(P).Systems.Count(), 0);
+  }
+  EXPECT_EQ(PageAt(2).NoMusic, 0);
+  EXPECT_EQ(PageAt(2).Systems.Items(0)->FirstColumn, 0);
+  EXPECT_EQ(PageAt(2).Systems.Items(0)->Number, 0);
+}
+
+TEST_F(PaginateTest, PageBreaksEndThePageOrOnlyTheSystem)
+{
+  Music(8);
+  Score.SetAutoMeasure(false);
+  struct Case
+  {
+    bool Pages;
+    int Breaks;
+    std::vector<std::vector<int>> Sizes;
+  };
+  const Case Cases[] = {
+      {true, 1, {{3}, {5}}},
+      {true, 3, {{3}, {}, {}, {5}}},
+      {false, 1, {{3, 5}}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Pages) + " " + std::to_string(C.Breaks));
+    Score.SetPages(C.Pages);
+    ModelColumn(7);
+    ModelColumn(2).Block().SetU16(10, static_cast<uint16_t>(C.Breaks));
+    Layout();
+    EXPECT_EQ(SystemSizes(), C.Sizes);
+  }
+}
+
+TEST_F(PaginateTest, MinimumPagesAddPagesFilledOnlyUnderAutoMeasure)
+{
+  Music(4);
+  Score.Settings().SetI32(32, 3);
+  Score.SetAutoMeasure(false);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 3);
+  EXPECT_EQ(PageAt(0).NoMusic, 0);
+  EXPECT_EQ(PageAt(1).Systems.Count(), 0);
+  EXPECT_EQ(PageAt(2).Systems.Count(), 0);
+  EXPECT_EQ(Score.ColumnCounter1, 4);
+  EXPECT_EQ(Score.ColumnCounter2, 4);
+
+  Score.SetAutoMeasure(true);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 3);
+  for (int P = 0; P < 3; ++P)
+    EXPECT_GT(PageAt(P).Systems.Count(), 1) << "filled with empty columns";
+  EXPECT_EQ(Score.ColumnCounter1, 4) << "the columns of the music";
+  EXPECT_GT(Score.ColumnCounter2, Score.ColumnCounter1);
+  EXPECT_EQ(Piece->BuiltColumns, Score.ColumnCounter2) << "filler columns count as built";
+}
+
+TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
+{
+  Music(20);
+  for (const bool AlignedMode : {true, false}) {
+    SCOPED_TRACE(AlignedMode);
+    Score.Settings().SetU8(68, AlignedMode ? 3 : 2);
+    Layout();
+    ASSERT_GE(Score.PageCount, 1);
+    int Systems = 0;
+    for (int P = 0; P < Score.PageCount; ++P)
+      for (const TNvCalcSystem *System : PageAt(P).Systems.InUse()) {
+        ++Systems;
+        const TNvCalcColumn &Last = *System->Columns.back();
+        EXPECT_LE(Last.RightX, RightLimit());
+        EXPECT_GE(Last.RightX, RightLimit() - 8) << "system " << System->Number;
+        for (const TNvCalcColumn *C : System->Columns)
+          EXPECT_GE(C->Width, Score.MinColumnWidth());
+      }
+    EXPECT_GT(Systems, 2);
+  }
+  // Without AutoMeasure only systems asked to be justified are.
+  Score.SetAutoMeasure(false);
+  Layout();
+  const TNvCalcColumn &Last = *PageAt(0).Systems.Items(0)->Columns.back();
+  EXPECT_LT(Last.RightX, RightLimit() - 8);
+  Piece->Spacing().SystemAlign = {0x8C};
+  Layout();
+  const TNvCalcColumn &Justified = *PageAt(0).Systems.Items(0)->Columns.back();
+  EXPECT_GE(Justified.RightX, RightLimit() - 8) << "the system's own align, justified";
+  EXPECT_LT(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
+}
+
+TEST_F(PaginateTest, PerSystemAlignIsReadWordByWord)
+{
+  Music(30);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(12);
+  // System 0 takes 3 columns, system 1 takes 5 (word 1, not byte 1).
+  Piece->Spacing().SystemAlign = {103, 105};
+  Layout();
+  const std::vector<std::vector<int>> Sizes = SystemSizes();
+  ASSERT_GE(Sizes[0].size(), 3u);
+  EXPECT_EQ(Sizes[0][0], 3);
+  EXPECT_EQ(Sizes[0][1], 5);
+}
+
+TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)
+{
+  Music(200);
+  Score.SetAlign(106);
+  Layout();
+  ASSERT_GE(Score.PageCount, 3);
+  const std::string Full = Dump();
+  for (const int From : {1, Score.PageCount - 1, 2}) {
+    SCOPED_TRACE(From);
+    Layout(From);
+    EXPECT_EQ(Score.LastRecalculationPage(), From);
+    EXPECT_EQ(Dump(), Full);
+  }
+  // Also in plain spacing with the default align.
+  Score.Settings().SetU8(68, 2);
+  Score.SetAlign(12);
+  Layout();
+  ASSERT_GE(Score.PageCount, 2);
+  const std::string Plain = Dump();
+  Layout(Score.PageCount - 1);
+  EXPECT_EQ(Dump(), Plain);
+}
+
+TEST_F(PaginateTest, EmptyStavesAreHiddenOnceAfterAMidiImport)
+{
+  TNvPart &Part = Music(6, 2); // the notes on the first staff only
+  Score.SetAutoMeasure(false);
+  Score.HideEmptyOnce = true;
+  Layout();
+  EXPECT_FALSE(Score.HideEmptyOnce) << "consumed by the first pagination";
+  ASSERT_GE(Piece->HideEmpty().size(), 2u);
+  const TNvCalcPage &Page = PageAt(0);
+  for (const TNvCalcLine *Line : Page.Lines.InUse())
+    EXPECT_EQ(Line->Flags & kLineVisible, Line->Number % 2 == 0 ? kLineVisible : 0)
+        << "line " << Line->Number;
+  // The flags stay with the piece: the next layout hides them as well.
+  Layout();
+  EXPECT_EQ(PageAt(0).Lines.Items(1)->Flags & kLineVisible, 0);
+
+  // A system whose staves are all empty shows the first one.
+  Piece->HideEmpty().assign(2, 1);
+  for (int M = 0; M < 6; ++M)
+    Part.GetMeasure(M)->Items().Clear();
+  Layout();
+  EXPECT_EQ(PageAt(0).Lines.Items(0)->Flags & kLineVisible, kLineVisible);
+  EXPECT_EQ(PageAt(0).Lines.Items(1)->Flags & kLineVisible, 0);
+}
+
+TEST_F(PaginateTest, TheLastSystemDroppedFromAFullPageIsNotLost)
+{
+  Music(64);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(104);
+  Layout();
+  const size_t OnFirst = SystemSizes()[0].size();
+  // Exactly one system more than the first page holds.
+  while (Piece->GetPart(0)->MeasureCount() > static_cast<int>(OnFirst + 1) * 4)
+    delete Piece->GetPart(0)->GetMeasure(Piece->GetPart(0)->MeasureCount() - 1);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 2);
+  EXPECT_EQ(SystemSizes()[1], (std::vector<int>{4}));
+  EXPECT_EQ(Piece->PlacedColumns, static_cast<int>(OnFirst + 1) * 4);
+}
+
+TEST_F(PaginateTest, MusicBeyondThePageLimitIsReported)
+{
+  Music(2);
+  Score.SetAutoMeasure(false);
+  ModelColumn(1);
+  ModelColumn(0).Block().SetU16(10, 2000);
+  TFakeScoreView View;
+  Score.AttachWindow(&View);
+  std::vector<std::string> Reported;
+  Application().OnException = [&](TObject *Sender, const std::exception &E) {
+    EXPECT_EQ(Sender, &Score);
+    Reported.push_back(E.what());
+  };
+  View.PageListRebuilds = 0;
+  Layout();
+  Application().OnException = nullptr;
+  ASSERT_EQ(Reported.size(), 1u);
+  EXPECT_NE(Reported[0].find("1001 pages"), std::string::npos) << Reported[0];
+  EXPECT_EQ(Score.PageCount, 1001);
+  EXPECT_EQ(View.PageListRebuilds, 1) << "the views still show what was laid out";
+  EXPECT_EQ(Col(1).System, nullptr) << "the column that was not placed";
+  EXPECT_EQ(Piece->ColumnRecord(1), &Col(0));
+  EXPECT_TRUE(Score.LaidOut);
+  Score.DetachWindow(&View);
+}
+
+} // namespace
+} // namespace nv::test
