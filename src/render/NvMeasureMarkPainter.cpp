@@ -245,9 +245,9 @@ void PaintMeasureRepeat(TMarkPaint &P)
 // score prints measure numbers.
 void PaintMeasureNumber(TMarkPaint &P)
 {
-  const TNvWindowStyle Style = P.Context.Window->Style();
+  const TNvWindowStyle Style = P.Context.Window ? P.Context.Window->Style() : wsNormal;
   if ((Style == wsPreview || Style == wsPrint || Style == wsExport) &&
-      !P.Context.Score->PrintMeasureNumbers())
+      !(P.Context.Score && P.Context.Score->PrintMeasureNumbers()))
     return;
   TCanvas &Canvas = P.Canvas;
   const int L = P.Box.Left, T = P.Box.Top, R = P.Box.Right, B = P.Box.Bottom;

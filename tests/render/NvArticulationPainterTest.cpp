@@ -112,6 +112,8 @@ TEST_F(Articulations, TrillsWithTheirAccidentalAndWave)
     Paint(R);
     SCOPED_TRACE(int(Kind));
     EXPECT_EQ(Code(Texts().at(0)), 0x9D); // the sign of every trill
+    EXPECT_EQ(MarkGlyph(itTrill, Kind), 0x9D);
+    EXPECT_EQ(TrillAccidentalGlyph(Kind), Accidentals[Kind]);
     ASSERT_EQ(Texts().size(), Accidentals[Kind] ? 2u : 1u);
     if (Accidentals[Kind]) {
       const TCanvasRecord Sign = Texts()[1];

@@ -4,6 +4,8 @@
 // and wavy lines, also where six units round to nothing.
 #include "render/MarkPainterFixture.h"
 
+#include "model/NvMarkGlyphs.h"
+
 namespace nv::test {
 namespace {
 
@@ -34,6 +36,7 @@ TEST_F(LineMarks, DynamicsGlyphsByKindAndNothingBeyondTheTable)
     EXPECT_EQ(Glyph.Font.Height, -24);
     EXPECT_EQ(Glyph.X1, 100);
     EXPECT_EQ(Baseline(Glyph), 56) << Kind; // six units below the top
+    EXPECT_EQ(MarkGlyph(itDynamics, static_cast<uint8_t>(Kind)), 105 + Kind);
   }
   // The sign's code is 105 + kind only inside the table; beyond it there is
   // no sign (and no wrap into other glyphs).
