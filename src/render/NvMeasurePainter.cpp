@@ -20,6 +20,7 @@
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Fonts.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"
@@ -253,6 +254,7 @@ private:
     const int Nominal = SmallOrGrace(Note) ? 14 : 18;
     const int Font = Note.FontIndex();
     const int Y = Up ? R.Top : R.Bottom;
+    Canvas.Font().SetStyle(TFontStyles{});
     if (Value >= 64) {
       DrawSizedGlyph(C, Font, Nominal, Size, Color, R.Left, Y, Up ? '6' : '7');
       return;

@@ -312,7 +312,8 @@ void PaintNote(PagePaintContext &C, const TNvCalcItem &Record, const TNvNote &No
 
 void PaintSecondHead(PagePaintContext &C, const TNvCalcItem &Record, const TNvNote &Note)
 {
-  if (!LoadRecordLine(C, Record))
+  // A hidden voice hides its secondary heads with its notes.
+  if (VoiceHidden(Note, Note.VoiceAddress) || !LoadRecordLine(C, Record))
     return;
   const TRect R = HeadRect(C, Record, Note);
   DrawGlyphHead(C, Record, Note, R, HeadColor(C, Note, false));
@@ -386,6 +387,7 @@ void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &R
   }
   const TNvItemOwner *Owner = Rest.Owner();
   const bool Grace = Owner && Owner->OwnerType() == itVorschlag;
+  Canvas.Font().SetStyle(TFontStyles{});
   DrawSizedGlyph(C, Rest.FontIndex(), Grace ? 14 : 18, Size, Color, R.Left, R.Top + 2 * S + S / 2,
                  RestGlyph(Value));
   DrawItemEnclosure(C, Enclosure, Rest.FontName(), Rest.FontStyle(), {R.Left - C.Unit3, R.Top},
@@ -525,6 +527,7 @@ void PaintSign(PagePaintContext &C, const TNvCalcItem &Record, const TNvMark &Ma
   }
   const int Size = RecordSize(Record);
   const TColor Color = VoiceColor(Note && GreyedNote(C, *Note), Mark.Color());
+  C.Canvas->Font().SetStyle(TFontStyles{});
   DrawSizedGlyph(C, Mark.FontIndex(), 18, Size, Color, R.Left, R.Top + SizedUnit(C, 12, Size),
                  SignGlyph(Mark));
 }

@@ -32,6 +32,40 @@
 
 namespace nv::test {
 
+// What a painting drew, by kind (private to each test file).
+namespace {
+
+inline std::vector<TCanvasRecord> OfKind(const std::vector<TCanvasRecord> &All,
+                                         TCanvasRecordKind Kind)
+{
+  std::vector<TCanvasRecord> Out;
+  std::copy_if(All.begin(), All.end(), std::back_inserter(Out),
+               [&](const TCanvasRecord &R) { return R.Kind == Kind; });
+  return Out;
+}
+inline std::vector<TCanvasRecord> Texts(const std::vector<TCanvasRecord> &All)
+{
+  return OfKind(All, TCanvasRecordKind::Text);
+}
+inline std::vector<TCanvasRecord> Shapes(const std::vector<TCanvasRecord> &All)
+{
+  return OfKind(All, TCanvasRecordKind::Shape);
+}
+inline std::string Glyphs(const std::vector<TCanvasRecord> &All)
+{
+  std::string Out;
+  for (const TCanvasRecord &R : Texts(All))
+    Out += R.Text;
+  return Out;
+}
+// The baseline of a text record (its top plus its font's ascent).
+inline int Baseline(const TCanvasRecord &R)
+{
+  return R.Y1 + GetTextMetrics(R.Font).tmAscent;
+}
+
+} // namespace
+
 // The view's playing switch, which only playback sets.
 struct TPlayingSwitch : TRecordingView
 {
@@ -73,6 +107,7 @@ protected:
     Line->InnerBottom = Line->BottomY;
     Line->Flags = kLineVisible;
     Column = &Score.LayoutPools().ColumnRecord(*Piece, 0);
+    Column->Reset();
     Column->System = System;
     Column->LeftX = 20 * 8;
     Column->RightX = 380 * 8;
@@ -152,32 +187,6 @@ protected:
     PaintMeasureColumn(Context);
     return On.Records();
   }
-
-  static std::vector<TCanvasRecord> OfKind(const std::vector<TCanvasRecord> &All,
-                                           TCanvasRecordKind Kind)
-  {
-    std::vector<TCanvasRecord> Out;
-    std::copy_if(All.begin(), All.end(), std::back_inserter(Out),
-                 [&](const TCanvasRecord &R) { return R.Kind == Kind; });
-    return Out;
-  }
-  static std::vector<TCanvasRecord> Texts(const std::vector<TCanvasRecord> &All)
-  {
-    return OfKind(All, TCanvasRecordKind::Text);
-  }
-  static std::vector<TCanvasRecord> Shapes(const std::vector<TCanvasRecord> &All)
-  {
-    return OfKind(All, TCanvasRecordKind::Shape);
-  }
-  static std::string Glyphs(const std::vector<TCanvasRecord> &All)
-  {
-    std::string Out;
-    for (const TCanvasRecord &R : Texts(All))
-      Out += R.Text;
-    return Out;
-  }
-  // The baseline of a text record (its top plus its font's ascent).
-  static int Baseline(const TCanvasRecord &R) { return R.Y1 + GetTextMetrics(R.Font).tmAscent; }
 
   void SetPlaying(bool Value) { (*View).*TPlayingSwitch::Member() = Value; }
 

@@ -419,3 +419,114 @@ TEST_F(MeasurePainting, TheLowestZoomsDrawWithoutFaults)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// A small score laid out by the layout itself and drawn through the view.
+class LaidOutScorePainting : public ViewFixture
+{
+protected:
+  static void SetUpTestSuite() { RegisterMusicFonts(ProgramDir()); }
+
+  LaidOutScorePainting()
+  {
+    Attach(1);
+    TNvPiece *Piece = Score.AddPiece();
+    TNvPart *Part = Piece->AddPart();
+    Part->AddStaff()->AddVoice();
+    First = Part->AddMeasure();
+    Second = Part->AddMeasure();
+    TNvMark *Clef = new TNvMark(First);
+    Clef->SetItemType(itClef);
+    Clef->SetKind(1);
+  }
+
+  TNvNote *Note(TNvMeasure *In, int Tick, int Value, uint8_t Pitch, uint8_t Group = 0)
+  {
+    TNvNote *N = new TNvNote(In);
+    N->SetStart(static_cast<uint16_t>(Tick));
+    N->SetValue(static_cast<uint16_t>(Value));
+    N->SetLength(static_cast<uint16_t>(Value));
+    N->SetPitch(Pitch);
+    N->BeamGroup = Group;
+    return N;
+  }
+  TNvPause *Rest(TNvMeasure *In, int Tick, int Value)
+  {
+    TNvPause *R = new TNvPause(In);
+    R->SetStart(static_cast<uint16_t>(Tick));
+    R->SetValue(static_cast<uint16_t>(Value));
+    R->SetLength(static_cast<uint16_t>(Value));
+    return R;
+  }
+
+  TNvMeasure *First = nullptr;
+  TNvMeasure *Second = nullptr;
+};
+
+TEST_F(LaidOutScorePainting, NotesStemsBeamsRestsAndLedgerLinesOfARealLayout)
+{
+  Note(First, 0, 128, 0x50); // middle C: a ledger line below the staff
+  TNvNote *Sharp = Note(First, 128, 128, 0x53);
+  TNvMark *Accidental = new TNvMark(Sharp);
+  Accidental->SetItemType(itAccidental);
+  Accidental->SetKind(2);
+  Note(First, 256, 64, 0x54, 1)->SetBeamFlags(1);
+  Note(First, 320, 64, 0x54, 1);
+  Rest(First, 384, 128);
+  TNvNote *Dotted = Note(Second, 0, 256, 0x55);
+  TNvMark *Dot = new TNvMark(Dotted);
+  Dot->SetItemType(itDots);
+  Rest(Second, 384, 128);
+  Score.Recalculate(0);
+  ASSERT_GE(Score.PageCount, 1);
+
+  TRecordingCanvas Canvas;
+  View->DrawPage(0, Canvas, 100, 100, 0, 0);
+  const std::vector<TCanvasRecord> &Drawn = Canvas.Records();
+  // The clef, the heads with the sharp before the second, the rests, the
+  // half note; no flags on the beamed eighths.
+  const std::string Codes = Glyphs(Drawn);
+  EXPECT_EQ(Codes.substr(0, 9), "\"55B55M4M");
+  EXPECT_EQ(Codes.find_first_of("6789:;"), std::string::npos);
+
+  // Stems and the beam are drawn before the heads of their column: four
+  // stems and a beam in the first, the half note's stem in the second.
+  std::vector<size_t> Quads;
+  for (size_t I = 0; I < Drawn.size(); ++I)
+    if (Drawn[I].Kind == TCanvasRecordKind::Shape && Drawn[I].Shape.Points.size() == 4)
+      Quads.push_back(I);
+  ASSERT_EQ(Quads.size(), 6u);
+  const auto FirstHead = std::find_if(Drawn.begin(), Drawn.end(),
+                                      [](const TCanvasRecord &R) { return R.Text == "5"; });
+  ASSERT_NE(FirstHead, Drawn.end());
+  EXPECT_LT(Quads[4], size_t(FirstHead - Drawn.begin()));
+  // The beam spans the two eighths' stems, above their heads.
+  auto Span = [&](size_t I) {
+    const std::vector<TPoint> &P = Drawn[I].Shape.Points;
+    const auto [Min, Max] = std::minmax_element(
+        P.begin(), P.end(), [](const TPoint &A, const TPoint &B) { return A.X < B.X; });
+    return Max->X - Min->X;
+  };
+  int Widest = 0;
+  for (size_t I = 0; I < 5; ++I)
+    Widest = std::max(Widest, Span(Quads[I]));
+  EXPECT_GT(Widest, 8);
+
+  // Middle C on the treble staff: one ledger line a space below the bottom
+  // line, under its head.
+  int Ledgers = 0;
+  for (const TCanvasRecord &R : Drawn)
+    if (R.Kind == TCanvasRecordKind::Line && R.Y1 == R.Y2 && R.X2 - R.X1 < 16)
+      ++Ledgers;
+  EXPECT_EQ(Ledgers, 1);
+  // The dot of the half note.
+  const auto Dots = std::count_if(Drawn.begin(), Drawn.end(), [](const TCanvasRecord &R) {
+    return R.Kind == TCanvasRecordKind::Shape && R.Shape.Kind == TShapeKind::Ellipse;
+  });
+  EXPECT_EQ(Dots, 1);
+}
+
+} // namespace
+} // namespace nv::test

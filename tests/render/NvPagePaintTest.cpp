@@ -39,10 +39,16 @@ protected:
     Page.SetLineSpace(1.5875); // six pixels a staff space at 100 percent
     Page.RestoreMetrix();
     Attach(1);
+    // The page records are the test's own: the one recalculation of the
+    // score as built comes first, its page is then emptied for them.
+    Score.BeginUpdate();
     Piece = Score.AddPiece();
     TNvPart *Part = Piece->AddPart();
     for (int I = 0; I < 3; ++I)
       Staves.push_back(Part->AddStaff());
+    Score.EndUpdate();
+    PageRecord().Reset();
+    Score.PageCount = 1;
   }
 
   TNvCalcPage &PageRecord() { return Score.LayoutPools().PageRecord(Score, 0); }
@@ -74,6 +80,7 @@ protected:
   TNvCalcColumn &AddColumn(TNvCalcSystem &System, int Left, int Right, uint8_t Flags)
   {
     TNvCalcColumn &Column = Score.LayoutPools().ColumnRecord(*Piece, NextColumn);
+    Column.Reset(); // no symbols of its own
     Column.MeasureIndex = static_cast<uint16_t>(NextColumn++);
     Column.System = &System;
     Column.LeftX = Left * 8;
