@@ -291,6 +291,15 @@ TEST_F(PageGeometryTest, SpreadingMovesEachSystemDownByEqualShares)
   const int Top = Line(5).TopY;
   SpreadPageSystems(Run);
   EXPECT_EQ(Line(5).TopY, Top);
+  // In part view the active part's byte for the page spreads it.
+  Run.PartView = true;
+  Run.ActivePart = Piece->GetPart(0);
+  Run.ActivePart->RuntimeBytes() = {0, 1};
+  SpreadPageSystems(Run);
+  EXPECT_EQ(Line(5).TopY, Top) << "page 0 has its bit clear";
+  Score.PageCount = 1;
+  SpreadPageSystems(Run);
+  EXPECT_GT(Line(5).TopY, Top);
 }
 
 TEST_F(PageGeometryTest, MusicTallerThanThePageIsNotPulledUp)
