@@ -45,6 +45,11 @@ const TNvNote *NoteOf(const TNvCalcItem *Record)
   return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
 }
 
+bool IsStem(const TNvCalcItem *Record)
+{
+  return Record && Record->Kind == kCalcStem && Record->IsLive();
+}
+
 bool StemUp(const TNvNote &Note)
 {
   return !(Note.Flags() & TNvNote::nfStemDown);
@@ -307,10 +312,11 @@ public:
   {
     if (Stems.size() < 2 || !Stems.front() || !Stems.front()->Line)
       return;
-    // Every stem must be a note's: a damaged list draws nothing.
+    // Every entry must be a live stem of a note: a list that a later
+    // build left behind draws nothing.
     Notes.clear();
     for (const TNvCalcItem *Stem : Stems) {
-      const TNvNote *Note = NoteOf(Stem);
+      const TNvNote *Note = IsStem(Stem) ? NoteOf(Stem) : nullptr;
       if (!Note)
         return;
       Notes.push_back(Note);

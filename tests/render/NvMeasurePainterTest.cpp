@@ -4,7 +4,10 @@
 // painting at the lowest zoom.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/NvColumn.h"
+#include "platform/graphics/Bitmap.h"
 #include "model/NvPiece.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvColumnPaintFixture.h"
@@ -526,6 +529,17 @@ TEST_F(LaidOutScorePainting, NotesStemsBeamsRestsAndLedgerLinesOfARealLayout)
     return R.Kind == TCanvasRecordKind::Shape && R.Shape.Kind == TShapeKind::Ellipse;
   });
   EXPECT_EQ(Dots, 1);
+
+  // The first system as a picture at four times the size, for the eye.
+  TBitmap Picture(700, 260);
+  Picture.Canvas().Brush().SetColor(clWhite);
+  Picture.Canvas().FillRect(TRect{0, 0, 700, 260});
+  Picture.Canvas().SetViewportOrgEx(-120, -260);
+  View->DrawPage(0, Picture.Canvas(), 400, 400, -120, -260);
+  const std::filesystem::path File =
+      std::filesystem::path(ProgramDir()).parent_path() / "render_notes.png";
+  Picture.SaveToFile(File.string());
+  EXPECT_TRUE(std::filesystem::exists(File));
 }
 
 } // namespace
