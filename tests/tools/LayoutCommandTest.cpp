@@ -17,6 +17,7 @@
 #include "support/MeasureBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "tools/ExpectedFile.h"
 
 namespace nv::tool {
 namespace {
@@ -35,7 +36,8 @@ TEST_F(LayoutCommandTest, ColumnsWithTheirTimeAndRecords)
   M.Piece().Block().SetU16(6, 0x0304); // 3/4 at the piece's tempo of 60
   M.Piece().SetTitle("Minuet");
   M.AddNote(0, 128, MakePitch(5, 0));
-  M.Score().EndUpdate(); // the builder's lock: lays the score out
+  M.Score().SetAutoMeasure(false); // no filler columns after the music
+  M.Score().EndUpdate();           // the builder's lock: lays the score out
 
   const std::string Json = LayoutJson(M.Score());
   const auto Has = [&](const std::string &Text) { return Json.find(Text) != std::string::npos; };
@@ -51,6 +53,22 @@ TEST_F(LayoutCommandTest, ColumnsWithTheirTimeAndRecords)
   EXPECT_GE(First.RecordCount(), 3);
   EXPECT_TRUE(Has("\"records\": " + std::to_string(First.RecordCount()))) << Json;
   EXPECT_TRUE(Has("\"timeSlots\": " + std::to_string(First.TimeSlots.size()))) << Json;
+}
+
+TEST_F(LayoutCommandTest, PagesWithTheirSystemsAndColumns)
+{
+  test::MeasureBuilder M({1, 2}, 24);
+  M.Piece().Block().SetU16(6, 0x0404);
+  for (int I = 0; I < 24; ++I)
+    for (int Q = 0; Q < 4; ++Q)
+      M.AddNote(Q * 128, 128, MakePitch(5, Q), 0, 0, I);
+  M.Score().Page().SetPaperSize(TNvPaperSize::A4);
+  M.Score().SetAlign(106);
+  M.Score().EndUpdate();
+  const std::string Json = LayoutJson(M.Score());
+  EXPECT_NE(Json.find("\"pageCount\": 1"), std::string::npos) << Json;
+  EXPECT_NE(Json.find("\"systems\": ["), std::string::npos) << Json;
+  ExpectMatchesFile(Json, "layout_pages.json");
 }
 
 TEST_F(LayoutCommandTest, PrintsTheLayoutOfADocument)

@@ -29,6 +29,7 @@ TEST_F(PlayCommandTest, ListsTheUnfoldedRepeatWithItsTimes)
 {
   AddPart(1, 3);
   ColumnMark(1, itRepeatEnd, 0);
+  Score.SetAutoMeasure(false); // no filler columns after the music
   Score.Recalculate(0);
 
   const std::string Json = PlayOrderJson(Score);

@@ -40,11 +40,61 @@ void DumpColumn(TJsonWriter &W, const TNvCalcColumn &Column)
       .EndObject();
 }
 
+void DumpSystem(TJsonWriter &W, const TNvCalcSystem &System)
+{
+  W.BeginObject()
+      .Field("number", System.Number)
+      .Field("piece", System.Piece ? System.Piece->GetIndex() : -1)
+      .Field("firstColumn", System.FirstColumn)
+      .Field("leftX", System.LeftX)
+      .Field("topY", System.TopY)
+      .Field("rightX", System.RightX)
+      .Field("bottomY", System.BottomY)
+      .Field("firstLine", System.FirstLine)
+      .Field("lastLine", System.LastLine)
+      .Key("columns")
+      .BeginArray();
+  for (const TNvCalcColumn *Column : System.Columns)
+    W.BeginObject()
+        .Field("measureIndex", Column->MeasureIndex)
+        .Field("leftX", Column->LeftX)
+        .Field("rightX", Column->RightX)
+        .Field("width", Column->Width)
+        .EndObject();
+  W.EndArray().EndObject();
+}
+
+void DumpPage(TJsonWriter &W, const TNvCalcPage &Page)
+{
+  int Visible = 0;
+  for (const TNvCalcLine *Line : Page.Lines.InUse())
+    Visible += (Line->Flags & kLineVisible) ? 1 : 0;
+  W.BeginObject()
+      .Field("index", Page.PageIndex)
+      .Field("music", Page.NoMusic == 0)
+      .Field("firstPiece", Page.FirstPiece)
+      .Field("firstColumn", Page.FirstColumn)
+      .Field("lastColumn", Page.LastColumn)
+      .Field("columns", Page.ColumnsOnPage)
+      .Field("lines", Page.Lines.Count())
+      .Field("visibleLines", Visible)
+      .Key("systems")
+      .BeginArray();
+  for (const TNvCalcSystem *System : Page.Systems.InUse())
+    DumpSystem(W, *System);
+  W.EndArray().EndObject();
+}
+
 } // namespace
 
 void DumpLayout(TJsonWriter &W, const TNvScore &Score)
 {
-  W.BeginObject().Key("pieces").BeginArray();
+  W.BeginObject().Field("pageCount", Score.PageCount).Key("pages").BeginArray();
+  const std::vector<TNvCalcPage *> &Pages = const_cast<TNvScore &>(Score).PageRecords();
+  for (int P = 0; P < Score.PageCount && P < static_cast<int>(Pages.size()); ++P)
+    DumpPage(W, *Pages[static_cast<size_t>(P)]);
+  W.EndArray();
+  W.Key("pieces").BeginArray();
   for (int P = 0; P < Score.PieceCount(); ++P) {
     TNvPiece &Piece = *Score.GetPiece(P);
     const std::vector<TNvCalcColumn *> &Records = Piece.ColumnRecords();
