@@ -66,11 +66,19 @@ int ScaledBySize(const TNvScore &Score, int Value, int Size)
   return static_cast<int>(int64_t{Value} * Score.Scale() * Size / 10000);
 }
 
-// A new record of Item in Column's pool on Staff (line StaffIndex of the
-// system), chained before the item's records.
-TNvCalcItem &NewContinuation(TNvCalcColumn &Column, TNvItem &Item, TNvStaff *Staff, int StaffIndex)
+// A new record of the item of Carried in Column's pool on Staff (line
+// StaffIndex of the system), chained before the item's records; an item
+// whose own record was not entered into its chain gets it behind the new
+// one, so that the chain holds every piece.
+TNvCalcItem &NewContinuation(TNvCalcColumn &Column, TNvCalcItem &Carried, TNvStaff *Staff,
+                             int StaffIndex)
 {
+  TNvItem &Item = *Carried.AsItem();
   TNvCalcItem &N = Column.Records.Take(&Item, Staff, StaffIndex, false);
+  if (!FirstCalcItem(Item)) {
+    Carried.Next = nullptr;
+    Item.SetCalcItem(&Carried);
+  }
   ChainCalcItem(Item, N);
   return N;
 }
@@ -107,7 +115,7 @@ void LayoutVolta(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvMark &V
   TNvCalcItem *N = &R;
   if (B.MeasureIndex < Ctx.First.MeasureIndex) {
     const TNvCalcLine *Line = SystemLine(Ctx, 0);
-    N = &NewContinuation(C, Volta, Line ? Line->Staff : nullptr, 0);
+    N = &NewContinuation(C, R, Line ? Line->Staff : nullptr, 0);
     N->Bounds =
         TRect{Scaled(Ctx.Run.Score, Volta.XOffset()), Scaled(Ctx.Run.Score, Volta.YOffset()), 0, 0};
     N->Bounds.Left = Ctx.First.LeftX;
@@ -151,7 +159,7 @@ void LayoutCurve(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvLiga &L
       dynamic_cast<const TNvNote *>(Liga.Owner() ? Liga.Owner()->OwnerAsItem() : nullptr);
 
   if (Flags & TNvLiga::lfTwoPieces) {
-    TNvCalcItem &N = NewContinuation(C, Liga, Staff, R.StaffIndex);
+    TNvCalcItem &N = NewContinuation(C, R, Staff, R.StaffIndex);
     const int Y = ClefOffsetAt(Ctx.First, *Staff, 0) * S / 2 + ScaledBySize(Score, Liga.EndY(), Z);
     N.Anchors = TRect{Scaled(Score, Liga.EndX()) + X(E), Y, C.RightX, Y};
     N.Marker = kMarkerSpanning;
@@ -160,7 +168,7 @@ void LayoutCurve(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvLiga &L
 
   TNvCalcItem *N = &R;
   if (B.StartTick < Ctx.First.StartTick) {
-    N = &NewContinuation(C, Liga, R.Staff ? R.Staff : Staff, R.StaffIndex);
+    N = &NewContinuation(C, R, R.Staff ? R.Staff : Staff, R.StaffIndex);
     N->Anchors.Left = Ctx.First.LeftX + StartWidths(Ctx.First);
     int Top;
     if (GoesOn) {
@@ -255,7 +263,7 @@ void LayoutLineMark(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvMark
         StaffIndex += Own->GetIndex() - R.Staff->GetIndex();
         Staff = Own;
       }
-    N = &NewContinuation(C, Mark, Staff, StaffIndex);
+    N = &NewContinuation(C, R, Staff, StaffIndex);
     const int Size = N->Size;
     N->Bounds =
         Size == 100 && Score.Scale() == 100

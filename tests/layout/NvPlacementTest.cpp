@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "PlacementFixture.h"
 #include "layout/NvPaginate.h"
@@ -253,6 +254,54 @@ TEST_F(PlacementTest, ATupletBracketRunsFromItsFirstToItsLastNoteAboveThem)
   EXPECT_GT(R.Anchors.Top, 1000 + 8 * 24) << "below the first note";
   EXPECT_EQ(std::make_tuple(R.Bounds.Top, R.Bounds.Bottom),
             std::make_tuple(R.Anchors.Bottom - 32, R.Anchors.Top));
+}
+
+using PlacementLayoutTest = LayoutFixture;
+
+// A recalculation from a later page gives that page and the following ones
+// the records a whole recalculation gives them: placement starts from the
+// columns as built, whatever was placed before.
+TEST_F(PlacementLayoutTest, ARecalculationFromALaterPageGivesTheSameRecords)
+{
+  TNvPart &P = AddPart(1, 64);
+  SetPieceSignature(0x0404);
+  std::vector<TNvNote *> Notes;
+  for (int M = 0; M < 64; ++M)
+    for (int Q = 0; Q < 4; ++Q)
+      Notes.push_back(&AddNote(*P.GetMeasure(M), Q * 128, 128, Pitch(5, Q)));
+  for (int M = 0; M < 64; M += 8) {
+    auto *Octave = dynamic_cast<TNvMark *>(CreateItemOfKind(itOctaveLine, P.GetMeasure(M)));
+    Octave->SetStart(256);
+    Octave->SetValue(1024);
+    auto *Slur = new TNvLiga(Notes[size_t(M * 4 + 3)]);
+    Slur->SetSpan(640);
+  }
+  Score.SetAutoMeasure(false);
+  Score.SetPages(true);
+  Score.SetAlign(104);
+
+  using TRecords = std::vector<std::tuple<int, int, int, int, int, int, int>>;
+  auto Take = [&](int FromPage) {
+    TRecords Records;
+    for (int Pg = FromPage; Pg < Score.PageCount; ++Pg) {
+      const TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, Pg);
+      for (const TNvCalcSystem *System : Page.Systems.InUse())
+        for (const TNvCalcColumn *C : System->Columns)
+          for (const TNvCalcItem *R : C->Records.InUse())
+            Records.emplace_back(Pg, R->Bounds.Left, R->Bounds.Top, R->Bounds.Right,
+                                 R->Bounds.Bottom, R->Anchors.Left, R->Anchors.Bottom);
+    }
+    for (const TNvNote *Note : Notes)
+      Records.emplace_back(-1, Note->Play.Key, 0, 0, 0, 0, 0);
+    return Records;
+  };
+  Layout(0);
+  ASSERT_GE(Score.PageCount, 2);
+  const TRecords Whole = Take(1);
+  Layout(1);
+  EXPECT_EQ(Take(1), Whole);
+  Layout(1);
+  EXPECT_EQ(Take(1), Whole) << "and again";
 }
 
 } // namespace

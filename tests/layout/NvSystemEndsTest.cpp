@@ -3,7 +3,9 @@
 // measures 2-4, each column 1000 wide with tick x offsets equal to ticks.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <tuple>
+#include <vector>
 
 #include "PlacementFixture.h"
 #include "layout/NvPaginate.h"
@@ -176,6 +178,64 @@ TEST_F(SystemEndsTest, ClefOffsetsAreTheClefInForce)
   Own.Clefs = {&Record(C, &Bass, TRect{}), &Record(C, &Alto, TRect{})};
   EXPECT_EQ(ClefOffsetAt(C, *Staff, 100), -12);
   EXPECT_EQ(ClefOffsetAt(C, *Staff, 256), -6);
+}
+
+using SystemEndsLayoutTest = LayoutFixture;
+
+// Through the recalculation: a slur, a tie, a volta and a trill line from
+// the last measure of a system into the first of the next.
+TEST_F(SystemEndsLayoutTest, ItemsGoOnIntoTheNextSystem)
+{
+  TNvPart &P = AddPart(1, 4);
+  SetPieceSignature(0x0404);
+  std::vector<TNvNote *> Notes;
+  for (int M = 0; M < 4; ++M)
+    Notes.push_back(&AddNote(*P.GetMeasure(M), 0, 512, Pitch(5, 2)));
+  ModelColumn(3);
+  ModelColumn(1).Block().SetU8(12, 1); // the system ends after measure 1
+  auto *Slur = new TNvLiga(Notes[1]);
+  Slur->SetSpan(512);
+  auto *Tie = new TNvLiga(Notes[1]);
+  Tie->SetFlags(TNvLiga::lfTie);
+  TNvMark &Volta = ColumnMark(1, itVolta, 0, 2);
+  auto *Trill = dynamic_cast<TNvMark *>(CreateItemOfKind(itTrill, P.GetMeasure(1)));
+  Trill->SetValue(768);
+  Trill->SetKind(1);
+  Layout();
+
+  ASSERT_GE(Score.PageCount, 1);
+  const TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
+  ASSERT_GE(Page.Systems.Count(), 2);
+  const TNvCalcSystem &Second = *Page.Systems.Items(1);
+  ASSERT_EQ(Second.FirstColumn, 2);
+  for (const TNvItem *Item : std::initializer_list<const TNvItem *>{Slur, Tie, &Volta, Trill}) {
+    SCOPED_TRACE(Item->ItemType());
+    ASSERT_EQ(CalcItemCount(*Item), 2);
+    const TNvCalcItem &Later = *FirstCalcItem(*Item);
+    const TNvCalcItem &Earlier = *NextCalcItem(Later);
+    ASSERT_NE(Later.Line, nullptr);
+    ASSERT_NE(Earlier.Line, nullptr);
+    EXPECT_EQ(Later.Line->System, &Second);
+    EXPECT_EQ(Earlier.Line->System, Page.Systems.Items(0));
+    // The earlier piece runs to its system's right edge, the later one
+    // starts at the second system's left.
+    const bool Curve = Item->ItemType() == itLiga;
+    const TRect &A = Curve ? Earlier.Anchors : Earlier.Bounds;
+    const TRect &B = Curve ? Later.Anchors : Later.Bounds;
+    EXPECT_EQ(A.Right, Page.Systems.Items(0)->Columns.back()->RightX);
+    EXPECT_LT(B.Left, Second.Columns.front()->LeftX + Second.Columns.front()->Width / 2);
+    EXPECT_GE(B.Left, Second.LeftX);
+    EXPECT_GT(B.Top, Earlier.Line->BottomY) << "on the second system";
+  }
+  // Every record of every placed column stands on a line of the page.
+  for (const TNvCalcSystem *System : Page.Systems.InUse())
+    for (const TNvCalcColumn *C : System->Columns)
+      for (const TNvCalcItem *R : C->Records.InUse()) {
+        ASSERT_NE(R->Line, nullptr);
+        EXPECT_EQ(R->Line->Page, &Page);
+        EXPECT_GE(R->Bounds.Left, 0);
+        EXPECT_LE(R->Bounds.Left, R->Bounds.Right);
+      }
 }
 
 } // namespace
