@@ -73,6 +73,34 @@ int PaperTenths(double Tenths)
 
 } // namespace
 
+void PrintPages(TNvWindow &Window, const std::vector<TNvPrintedPage> &Order,
+                const TNvPrintTarget &Target)
+{
+  const TStyleKeeper Keeper(Window, wsPrint);
+  // The device reports its resolution in the orientation it prints in.
+  const int ScaleX = Target.PixelsPerInchX * 100 / 96;
+  const int ScaleY = Target.PixelsPerInchY * 100 / 96;
+  TCanvas &Canvas = *Target.Canvas;
+  bool FirstSide = true;
+  for (const TNvPrintedPage &Page : Order) {
+    if (Page.NewSide && !FirstSide && Target.NewPage)
+      Target.NewPage();
+    FirstSide = false;
+    // Page coordinates count from the paper's edge.
+    const int OriginX = (Page.RightHalf ? Target.PhysicalWidth / 2 : 0) - Target.PhysicalOffsetX;
+    const int OriginY = -Target.PhysicalOffsetY;
+    const int Level = Canvas.SaveDC();
+    try {
+      Canvas.SetViewportOrgEx(OriginX, OriginY);
+      Window.DrawPage(Page.PageIndex, Canvas, ScaleX, ScaleY, OriginX, OriginY);
+    } catch (...) {
+      Canvas.RestoreDC(Level);
+      throw;
+    }
+    Canvas.RestoreDC(Level);
+  }
+}
+
 void TNvWindow::Print(TPrintDialog &Dialog)
 {
   Print(Dialog, nv::Printer());
@@ -101,32 +129,17 @@ void TNvWindow::Print(TPrintDialog &Dialog, TPrinter &Printer)
   const std::vector<TNvPrintedPage> Order =
       PrintOrder(Setup.Book(), Dialog.FromPage(), Dialog.ToPage(), FScore->PageCount);
 
-  const TStyleKeeper Keeper(*this, wsPrint);
   Printer.BeginDoc();
   try {
-    // The device reports its resolution in the orientation it prints in.
-    const int ScaleX = Printer.PixelsPerInchX() * 100 / 96;
-    const int ScaleY = Printer.PixelsPerInchY() * 100 / 96;
-    const int HalfWidth = Printer.PhysicalWidth() / 2;
-    TCanvas &Canvas = Printer.Canvas();
-    bool FirstSide = true;
-    for (const TNvPrintedPage &Page : Order) {
-      if (Page.NewSide && !FirstSide)
-        Printer.NewPage();
-      FirstSide = false;
-      // Page coordinates count from the paper's edge.
-      const int OriginX = (Page.RightHalf ? HalfWidth : 0) - Printer.PhysicalOffsetX();
-      const int OriginY = -Printer.PhysicalOffsetY();
-      const int Level = Canvas.SaveDC();
-      try {
-        Canvas.SetViewportOrgEx(OriginX, OriginY);
-        DrawPage(Page.PageIndex, Canvas, ScaleX, ScaleY, OriginX, OriginY);
-      } catch (...) {
-        Canvas.RestoreDC(Level);
-        throw;
-      }
-      Canvas.RestoreDC(Level);
-    }
+    TNvPrintTarget Target;
+    Target.Canvas = &Printer.Canvas();
+    Target.PixelsPerInchX = Printer.PixelsPerInchX();
+    Target.PixelsPerInchY = Printer.PixelsPerInchY();
+    Target.PhysicalWidth = Printer.PhysicalWidth();
+    Target.PhysicalOffsetX = Printer.PhysicalOffsetX();
+    Target.PhysicalOffsetY = Printer.PhysicalOffsetY();
+    Target.NewPage = [&Printer] { Printer.NewPage(); };
+    PrintPages(*this, Order, Target);
   } catch (...) {
     Printer.Abort();
     throw;

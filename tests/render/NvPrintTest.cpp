@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "layout/NvCalcPools.h"
+#include "layout/NvCalcRecords.h"
+#include "model/NvMark.h"
+#include "platform/graphics/Fonts.h"
 #include "platform/graphics/Printer.h"
+#include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/PrintDialog.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvPrint.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "view/ViewFixture.h"
 
 namespace nv::test {
@@ -116,6 +122,120 @@ TEST_F(Printing, BookLayoutPrintsSheetSides)
   Score.Page().SetBook(true);
   TPrintDialog Dialog;
   EXPECT_EQ(PdfPageCount(PrintToFile(Dialog, "book.pdf")), 4);
+}
+
+// Pages of hand-made records on a recording printer of 600 pixels an inch:
+// one staff with a treble clef at the top left of each page.
+class RecordedPrinting : public ViewFixture
+{
+protected:
+  static void SetUpTestSuite() { RegisterMusicFonts(ProgramDir()); }
+
+  explicit RecordedPrinting(bool Book = false, int Pages = 2)
+  {
+    TNvPage &Page = Score.Page();
+    Page.SetTempMetrix(rmMM);
+    Page.SetLineSpace(1.5875); // six pixels a staff space at 96 an inch
+    Page.RestoreMetrix();
+    Attach(1);
+    Score.BeginUpdate();
+    Page.SetBook(Book);
+    TNvPiece *Piece = Score.AddPiece();
+    TNvStaff *Staff = Piece->AddPart()->AddStaff();
+    Score.EndUpdate();
+    for (int P = 0; P < Pages; ++P) {
+      TNvCalcPage &Record = Score.LayoutPools().PageRecord(Score, P);
+      Record.Reset();
+      TNvCalcSystem &System = Record.Systems.Take();
+      System.Flags = kSystemVisible;
+      System.Piece = Piece;
+      TNvCalcLine &Line = Record.Lines.Take();
+      Line.Staff = Staff;
+      Line.System = &System;
+      Line.TopY = 100 * 8;
+      Line.BottomY = 124 * 8;
+      Line.Flags = kLineVisible;
+      TNvCalcColumn &Column = Score.LayoutPools().ColumnRecord(*Piece, P);
+      Column.Reset();
+      Column.MeasureIndex = static_cast<uint16_t>(P);
+      Column.System = &System;
+      Column.LeftX = 20 * 8;
+      Column.RightX = 380 * 8;
+      System.FirstColumn = Column.MeasureIndex;
+      System.Columns.push_back(&Column);
+      auto *Clef = new TNvMark(&Score);
+      Clef->SetItemType(itClef);
+      Clef->SetKind(1);
+      TNvCalcItem &R = Column.Records.Take(Clef, Staff, 0, true);
+      R.Line = &Line;
+      R.Bounds = TRect{30 * 8, 88 * 8, 48 * 8, 112 * 8};
+    }
+    Piece->BuiltColumns = Piece->PlacedColumns = Pages;
+    Score.ColumnCounter1 = static_cast<uint16_t>(Pages);
+    Score.PageCount = Pages;
+    Canvas.Font().SetPixelsPerInch(600);
+    Target.Canvas = &Canvas;
+    Target.PixelsPerInchX = Target.PixelsPerInchY = 600;
+    Target.PhysicalWidth = 10000;
+    Target.PhysicalOffsetX = 50;
+    Target.PhysicalOffsetY = 70;
+    Target.NewPage = [this] { Breaks.push_back(Canvas.Records().size()); };
+  }
+
+  TRecordingCanvas Canvas;
+  TNvPrintTarget Target;
+  std::vector<size_t> Breaks; // records drawn before each page break
+};
+
+TEST_F(RecordedPrinting, PagesAtThePrintersScaleFromThePapersEdge)
+{
+  View->SetStyle(wsNormal);
+  PrintPages(*View, PrintOrder(false, 1, 2, 2), Target);
+  EXPECT_EQ(View->Style(), wsNormal);
+  ASSERT_EQ(Breaks.size(), 1u);
+  std::vector<TCanvasRecord> Glyphs, Staff;
+  for (size_t I = 0; I < Canvas.Records().size(); ++I) {
+    const TCanvasRecord &R = Canvas.Records()[I];
+    if (R.Kind == TCanvasRecordKind::Text)
+      Glyphs.push_back(R);
+    else if (R.Kind == TCanvasRecordKind::Line && I < Breaks[0])
+      Staff.push_back(R);
+  }
+  // 600 pixels an inch: the scale is 625 %, a staff space 37 or 38 pixels,
+  // and the clef keeps its 18 points at the printer's resolution.
+  ASSERT_EQ(Staff.size(), 5u);
+  EXPECT_EQ(Staff[0].Y1, 625);
+  EXPECT_EQ(Staff[0].X1, 125);
+  EXPECT_EQ(Staff[0].Color, clBlack);
+  EXPECT_EQ(Staff[0].Pen.Width, 6);
+  EXPECT_EQ(Staff[4].Y1 - Staff[0].Y1, 4 * 38);
+  EXPECT_EQ(Staff[0].State.Origin, (TPoint{-50, -70}));
+  ASSERT_EQ(Glyphs.size(), 2u);
+  for (const TCanvasRecord &G : Glyphs) {
+    EXPECT_EQ(G.Text, "\x22");
+    EXPECT_EQ(G.Font.PixelsPerInch, 600);
+    EXPECT_EQ(G.Font.Height, -150);
+    EXPECT_EQ(G.X1, 187); // 30 pixels at 625 %
+    EXPECT_EQ(G.Y1 + GetTextMetrics(G.Font).tmAscent, 625 + 4 * 38);
+  }
+}
+
+class RecordedBookPrinting : public RecordedPrinting
+{
+protected:
+  RecordedBookPrinting() : RecordedPrinting(true) {}
+};
+
+TEST_F(RecordedBookPrinting, BookletHalvesAndSides)
+{
+  PrintPages(*View, PrintOrder(true, 1, 2, 2), Target);
+  // Front: page 1 on the right half; back: page 2 on the left.
+  ASSERT_EQ(Breaks.size(), 1u);
+  std::vector<TPoint> Origins;
+  for (const TCanvasRecord &R : Canvas.Records())
+    if (R.Kind == TCanvasRecordKind::Text)
+      Origins.push_back(R.State.Origin);
+  EXPECT_EQ(Origins, (std::vector<TPoint>{{5000 - 50, -70}, {-50, -70}}));
 }
 
 TEST_F(Printing, AFailedJobRaisesAndGivesTheStyleBack)
