@@ -145,9 +145,10 @@ public:
     FStems.clear();
     const TNvCalcColumn &Column = *Context.Column;
     Add(Column);
-    const TNvPiece *Piece = Context.System ? Context.System->Piece : nullptr;
-    if (Piece && Column.MeasureIndex > 0)
-      if (const TNvCalcColumn *Previous = Piece->ColumnRecord(Column.MeasureIndex - 1))
+    TNvPiece *Piece = Context.System ? Context.System->Piece : nullptr;
+    const size_t Before = Column.MeasureIndex - size_t{1};
+    if (Piece && Column.MeasureIndex > 0 && Before < Piece->ColumnRecords().size())
+      if (const TNvCalcColumn *Previous = Piece->ColumnRecords()[Before])
         Add(*Previous);
     std::sort(FStems.begin(), FStems.end());
   }

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "model/NvColumn.h"
-#include "platform/graphics/Bitmap.h"
 #include "model/NvPiece.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvColumnPaintFixture.h"
 
@@ -264,6 +264,25 @@ TEST_F(BeamPainting, ABeamOfOneStemLeavesTheStemToItsOwnRecord)
   const auto &Drawn = Paint();
   EXPECT_EQ(Shapes(Drawn).size(), 1u);
   EXPECT_EQ(Glyphs(Drawn), "6");
+}
+
+TEST_F(BeamPainting, AStemBeamedFromThePreviousColumnDrawsNoFlag)
+{
+  TNvNote *Before = AddNote(64, 4);
+  TNvCalcItem &FirstStem = AddStem(Before, 300);
+  TNvCalcColumn &Next = Score.LayoutPools().ColumnRecord(*Piece, 1);
+  Next.Reset();
+  Next.MeasureIndex = 1;
+  Next.System = System;
+  System->Columns.push_back(&Next);
+  TNvNote *After = AddNote(64, 4);
+  TNvCalcItem &SecondStem = Next.Records.Take(After, Staff, 0, true);
+  SecondStem.Kind = kCalcStem;
+  SecondStem.Line = Line;
+  SecondStem.Bounds = SecondStem.Anchors = Px(397, 92, 398, 112);
+  AddBeam({&FirstStem, &SecondStem});
+  Column = &Next;
+  EXPECT_TRUE(Paint().empty());
 }
 
 TEST_F(MeasurePainting, LedgerLinesByStaffStep)
