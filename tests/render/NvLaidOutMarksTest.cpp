@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/NvColumn.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
@@ -90,6 +91,24 @@ TEST_F(LaidOutMarks, DynamicsHairpinsAndGlyphMarksOfARealLayout)
   View->DrawPage(0, Picture.Canvas(), 100, 100, 0, 0);
   Picture.SaveToFile(
       (std::filesystem::path(ProgramDir()).parent_path() / "laid_out_marks.png").string());
+}
+
+TEST_F(LaidOutMarks, RepeatBarlinesOfTheColumns)
+{
+  Note(0, 512, 0x54);
+  TNvPiece *Piece = Score.GetPiece(0);
+  while (Piece->ColumnCount() < 2)
+    Piece->AddColumn();
+  Mark(Piece->GetColumn(0), itRepeatStart, 0, 0);
+  Mark(Piece->GetColumn(0), itRepeatEnd, 0, 512);
+  Score.Recalculate(0);
+  ASSERT_GE(Score.PageCount, 1);
+  TRecordingCanvas Canvas(PageW, PageH);
+  View->DrawPage(0, Canvas, 100, 100, 0, 0);
+  int Dots = 0;
+  for (const TCanvasRecord &R : Canvas.Records())
+    Dots += R.Kind == TCanvasRecordKind::Shape && R.Shape.Kind == TShapeKind::Ellipse;
+  EXPECT_EQ(Dots, 4); // two dots at each repeat on the one staff
 }
 
 } // namespace
