@@ -197,6 +197,26 @@ TEST_F(PageObjectsTest, AnObjectOnEveryPageHasARecordOnEachChainedBackwards)
   EXPECT_EQ(Box(P0.Records.Items(0)->Bounds), std::make_tuple(76, 76, 174, 174));
 }
 
+TEST_F(PageObjectsTest, ARightAlignedMarkIsMirroredOnTurnedPages)
+{
+  auto &Mark = Object<TNvPageMark>(itPageMark);
+  Mark.SetFontSize(10);
+  Mark.SetAlignment(2); // right margin
+  Score.Page().SetTurn(true);
+  LayOutPages(2);
+  const int W = TextWidthAt("Arial", 80, "2");
+  const int X = kPageWidth - Score.Page().PixelRightMargin() * 8 - W;
+  EXPECT_EQ(Mark.X(), X);
+  const TNvCalcItem &R = *Score.LayoutPools().PageRecord(Score, 1).Records.Items(0);
+  EXPECT_EQ(R.Text, "2");
+  EXPECT_EQ(std::make_tuple(R.Bounds.Left, R.Bounds.Right),
+            std::make_tuple(kPageWidth - X - W - 24, kPageWidth - X + 24));
+  const TNvCalcItem &First = *Score.LayoutPools().PageRecord(Score, 0).Records.Items(0);
+  EXPECT_EQ(First.Bounds.Left,
+            kPageWidth - Score.Page().PixelRightMargin() * 8 - TextWidthAt("Arial", 80, "1") - 24)
+      << "not on the first page";
+}
+
 // A stand-alone piece shown on every page: one system on each page, at the
 // same coordinates on every page, its records placed once.
 TEST_F(PageObjectsTest, AStandAlonePieceOnEveryPageStandsAlikeOnEachPage)

@@ -256,6 +256,33 @@ TEST_F(PlacementTest, ATupletBracketRunsFromItsFirstToItsLastNoteAboveThem)
             std::make_tuple(R.Anchors.Bottom - 32, R.Anchors.Top));
 }
 
+TEST_F(PlacementTest, MarkOffsetsOfAnOldDocumentAreConvertedOnceOnTheFirstLayout)
+{
+  Part->AddStaff()->AddVoice();
+  Page->Reset(); // the new staff laid the score out
+  TNvMark &Accent = MeasureMark(0, itAccent, 0);
+  Accent.SetYOffset(500);
+  Score.DocumentVersion = 1026;
+  Score.LaidOut = false;
+  AddSystem(1000, {1000});
+  AddSystem(3000, {1000}, 1);
+  // On the second staff, with a second record in the next system.
+  TNvCalcItem &Own = Record(Col(0), &Accent, TRect{0, -40, 10, -20}, 0, 1);
+  TNvCalcItem &More = Record(Col(1), &Accent, TRect{0, -40, 10, -20}, 0, 1);
+  PlaceSystemItems(Run);
+  // Placed from the part's first line, the stored offset moved to its own
+  // staff once: 400 units of the staff distance.
+  EXPECT_EQ(Accent.YOffset(), 100);
+  EXPECT_EQ(std::make_tuple(Own.Bounds.Top, More.Bounds.Top), std::make_tuple(960, 2960));
+
+  Score.LaidOut = true;
+  Col(0).Flags &= ~kColumnPlaced;
+  Own.Bounds = TRect{0, -40, 10, -20};
+  PlaceSystemItems(Run);
+  EXPECT_EQ(Accent.YOffset(), 100) << "later layouts leave it";
+  EXPECT_EQ(Own.Bounds.Top, 1360);
+}
+
 using PlacementLayoutTest = LayoutFixture;
 
 // A recalculation from a later page gives that page and the following ones

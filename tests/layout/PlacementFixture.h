@@ -36,7 +36,8 @@ protected:
     Run.TabStaffSpace = 64;
   }
 
-  // A system with one staff line whose top is at Top, and columns of the
+  // A system with a staff line per staff of the part, the first one's top at
+  // Top, and columns of the
   // given widths from x = Left on, for measures First, First + 1, ...
   TNvCalcSystem &AddSystem(int Top, const std::vector<int> &Widths, int First = 0, int Left = 200)
   {
@@ -49,21 +50,25 @@ protected:
     System.Parts.Items(0)->Part = Part;
     System.FirstLine = System.LastLine = static_cast<uint16_t>(Page->Lines.Count());
     System.Parts.Items(0)->FirstLine = System.Parts.Items(0)->LastLine = System.FirstLine;
-    TNvCalcLine &Line = Page->Lines.Take();
-    Line.Page = Page;
-    Line.System = &System;
-    Line.Staff = Staff;
-    Line.PageIndex = System.FirstLine;
-    Line.TopY = Line.InnerTop = Top;
-    Line.BottomY = Line.InnerBottom = Top + 192;
-    Line.Flags = kLineVisible;
-    Line.SystemPart = System.Parts.Items(0);
+    // One line per staff of the part, 400 apart.
+    for (int S = 0; S < Part->StaffCount(); ++S) {
+      TNvCalcLine &Line = Page->Lines.Take();
+      Line.Page = Page;
+      Line.System = &System;
+      Line.Staff = Part->GetStaff(S);
+      Line.PageIndex = static_cast<uint16_t>(Page->Lines.Count() - 1);
+      Line.TopY = Line.InnerTop = Top + 400 * S;
+      Line.BottomY = Line.InnerBottom = Top + 400 * S + 192;
+      Line.Flags = kLineVisible;
+      Line.SystemPart = System.Parts.Items(0);
+      System.LastLine = System.Parts.Items(0)->LastLine = Line.PageIndex;
+    }
     int X = Left;
     for (size_t I = 0; I < Widths.size(); ++I) {
       TNvCalcColumn &C = Col(First + static_cast<int>(I));
       C.Reset();
       C.StartParts(1);
-      C.Parts.Items(0)->Staves.Reset(1);
+      C.Parts.Items(0)->Staves.Reset(Part->StaffCount());
       C.MeasureIndex = static_cast<uint16_t>(First + static_cast<int>(I));
       C.StartTick = C.MeasureIndex * kLength;
       C.Length = kLength;
@@ -79,18 +84,21 @@ protected:
     }
     System.LeftX = Left;
     System.RightX = X;
-    Line.LeftX = Left;
-    Line.RightX = X;
+    for (int I = System.FirstLine; I <= System.LastLine; ++I) {
+      Page->Lines.Items(I)->LeftX = Left;
+      Page->Lines.Items(I)->RightX = X;
+    }
     return System;
   }
 
   TNvCalcColumn &Col(int Index) { return Score.LayoutPools().ColumnRecord(*Piece, Index); }
 
-  // A symbol record of Item in Column with relative bounds (left, top,
-  // width, bottom) and tick.
-  TNvCalcItem &Record(TNvCalcColumn &Column, TNvItem *Item, TRect Bounds, int Tick = 0)
+  // A symbol record of Item in Column on staff StaffIndex with relative
+  // bounds (left, top, width, bottom) and tick.
+  TNvCalcItem &Record(TNvCalcColumn &Column, TNvItem *Item, TRect Bounds, int Tick = 0,
+                      int StaffIndex = 0)
   {
-    TNvCalcItem &R = Column.Records.Take(Item, Staff, 0, true);
+    TNvCalcItem &R = Column.Records.Take(Item, Part->GetStaff(StaffIndex), StaffIndex, true);
     R.Bounds = Bounds;
     R.Tick = Tick;
     if (Item)
