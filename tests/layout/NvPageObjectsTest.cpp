@@ -251,9 +251,16 @@ TEST_F(PageObjectsTest, AStandAlonePieceOnEveryPageStandsAlikeOnEachPage)
     return S;
   };
 
-  Lone.Block().SetU16(14, 1); // the first page alone
+  auto SystemsOn = [&](int P) {
+    int Found = 0;
+    for (const TNvCalcSystem *System : Score.LayoutPools().PageRecord(Score, P).Systems.InUse())
+      Found += System->Piece == &Lone;
+    return Found;
+  };
+  Lone.Block().SetU16(14, 2); // the second page alone
   Score.Recalculate(0);
   ASSERT_GE(Score.PageCount, 3);
+  EXPECT_EQ(std::make_tuple(SystemsOn(0), SystemsOn(1), SystemsOn(2)), std::make_tuple(0, 1, 0));
   const Snapshot Single = Take();
   ASSERT_FALSE(Single.Bounds.empty());
 
