@@ -88,8 +88,12 @@ void DrawBracketPair(PagePaintContext &Context, const TNvMark &Mark, const TNvCa
 void DrawMarkGlyph(PagePaintContext &Context, const TNvMark &Mark, const TNvCalcItem &Record,
                    uint8_t Code, int Nominal, TColor Color, int X, int Y)
 {
-  if (Code != 0)
-    DrawSizedGlyph(Context, Mark.FontIndex(), Nominal, RecordSize(Record), Color, X, Y, Code);
+  if (Code == 0)
+    return;
+  // A text mark drawn before may have left its style on the canvas font;
+  // glyphs are drawn plain.
+  Context.Canvas->Font().SetStyle({});
+  DrawSizedGlyph(Context, Mark.FontIndex(), Nominal, RecordSize(Record), Color, X, Y, Code);
 }
 
 TPenStyle PenStyleOf(uint8_t Style)

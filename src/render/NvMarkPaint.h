@@ -68,7 +68,7 @@ void DrawBracketPair(PagePaintContext &Context, const TNvMark &Mark, const TNvCa
                      TPoint Open, TPoint Close);
 
 // One music glyph of the mark's font at Nominal units of the record's size,
-// its baseline at (X, Y). Code 0 draws nothing.
+// plain, its baseline at (X, Y). Code 0 draws nothing.
 void DrawMarkGlyph(PagePaintContext &Context, const TNvMark &Mark, const TNvCalcItem &Record,
                    uint8_t Code, int Nominal, TColor Color, int X, int Y);
 

@@ -52,6 +52,7 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
   Catalogue.push_back({itNoteGlyphH, 3, 104, 4});
   Catalogue.push_back({itNoteGlyphPair, 0, 130, 6});
   Catalogue.push_back({itNoteGlyphPair, 1, 131, 6});
+  Canvas.Font().SetStyle({fsBold}); // left by a text drawn before
   for (const TEntry &E : Catalogue) {
     TNvMark *M = Mark(E.Type, E.Kind);
     M->SetColor(0x00FF00);
@@ -62,6 +63,7 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
     EXPECT_EQ(Texts()[0].Font.Name, MusicFaceName);
     EXPECT_EQ(Texts()[0].Font.Height, -24);
     EXPECT_EQ(Texts()[0].Color, 0x00FF00);
+    EXPECT_TRUE(Texts()[0].Font.Style.Empty());
     EXPECT_EQ(Texts()[0].X1, 100);
     EXPECT_EQ(Baseline(Texts()[0]), 50 + E.Drop);
     // The layout measures the same glyph.
