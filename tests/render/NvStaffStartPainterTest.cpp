@@ -3,6 +3,7 @@
 // pixels (so u(k) = k pixels and the 18-unit music font is 24 pixels high).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,55 @@ TEST_F(StaffStartPainting, OtherStavesAndPartsAreGreyForTheActiveVoice)
   EXPECT_EQ(ColorOf(itTimeSignature, 0, 1), TColor{0x0000FF});
   View->SetDataStyle(dsAll);
   EXPECT_EQ(ColorOf(itClef, 1, 1), TColor{0x0000FF});
+}
+
+} // namespace
+} // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// A laid-out MusicXML document drawn through the view: the flute's and the
+// piano's clefs, keys of three flats and the digits of 4/4 and 6/8.
+class LaidOutStaffStarts : public ViewFixture
+{
+protected:
+  static void SetUpTestSuite() { RegisterMusicFonts(ProgramDir()); }
+};
+
+TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
+{
+  const std::string Fixture = (std::filesystem::path(__FILE__).parent_path().parent_path() /
+                               "model/import/data/piano-fixture.xml")
+                                  .string();
+  Score.LoadFromFile(Fixture);
+  ASSERT_GE(Score.PageCount, 1);
+  View->SetScore(&Score);
+  TRecordingCanvas Canvas;
+  View->DrawPage(0, Canvas, 100, 100, 0, 0);
+  int Treble = 0, Bass = 0, Flats = 0, Brace = 0;
+  std::string Digits;
+  for (const TCanvasRecord &R : Canvas.Records()) {
+    if (R.Kind != TCanvasRecordKind::Text)
+      continue;
+    if (R.Font.Name == MusicFaceName) {
+      Treble += R.Text == "\x22";
+      Bass += R.Text == "#";
+      Flats += R.Text == "@";
+      Brace += R.Text == "!";
+    } else if (R.Font.Name == Score.TextFont(2) && R.Font.Height == -15) {
+      Digits += R.Text;
+    }
+  }
+  // The first system: flute and the piano's upper staff in treble, its
+  // lower staff in bass; every staff of every system opens with its key.
+  EXPECT_GE(Treble, 2);
+  EXPECT_GE(Bass, 1);
+  EXPECT_GE(Brace, 1);
+  EXPECT_EQ(Flats % 3, 0);
+  EXPECT_GE(Flats, 9);
+  EXPECT_NE(Digits.find("444444"), std::string::npos) << Digits;
+  EXPECT_NE(Digits.find("686868"), std::string::npos) << Digits;
 }
 
 } // namespace
