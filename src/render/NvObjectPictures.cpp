@@ -1,37 +1,29 @@
 // Pictures of page objects (see NvObjectPictures.h).
 #include "render/NvObjectPictures.h"
 
-#include "model/NvOleContainer.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
+#include "render/NvMetafilePlayer.h"
 
 namespace nv {
 
 namespace {
 
-// A copy of a bitmap's pixels with its key colour cleared.
-class TKeyedBitmap final : public TRasterGraphic
+// A bitmap's pixels with its key colour, that of the bottom-left pixel,
+// cleared.
+TRgbaBuffer Keyed(TRgbaBuffer Image)
 {
-public:
-  explicit TKeyedBitmap(const TRgbaBuffer &Source)
-  {
-    FImage = Source;
-    if (FImage.Empty())
-      return;
-    const uint32_t Key = FImage.Pixel(0, FImage.Height() - 1) & 0xFFFFFF;
-    for (int Y = 0; Y < FImage.Height(); ++Y) {
-      uint32_t *Row = FImage.Row(Y);
-      for (int X = 0; X < FImage.Width(); ++X)
-        if ((Row[X] & 0xFFFFFF) == Key)
-          Row[X] = 0;
-    }
+  if (Image.Empty())
+    return Image;
+  const uint32_t Key = Image.Pixel(0, Image.Height() - 1) & 0xFFFFFF;
+  for (int Y = 0; Y < Image.Height(); ++Y) {
+    uint32_t *Row = Image.Row(Y);
+    for (int X = 0; X < Image.Width(); ++X)
+      if ((Row[X] & 0xFFFFFF) == Key)
+        Row[X] = 0;
   }
-  TGraphicKind Kind() const override { return TGraphicKind::Bitmap; }
-  std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TKeyedBitmap>(*this); }
-
-protected:
-  TRgbaBuffer Decode(std::span<const uint8_t>) const override { return FImage; }
-};
+  return Image;
+}
 
 } // namespace
 
@@ -40,17 +32,19 @@ void DrawObjectGraphic(TCanvas &Canvas, const TRect &Dest, const TGraphic &Graph
 {
   if (Graphic.Empty() || Dest.IsEmpty())
     return;
+  if (const auto *Metafile = dynamic_cast<const TMetafile *>(&Graphic)) {
+    if (Metafile->Enhanced())
+      PlayEnhancedMetafile(Canvas, Dest, Metafile->Data());
+    else
+      PlayWindowsMetafile(Canvas, Dest, Metafile->Data());
+    return;
+  }
   if (Transparent && Graphic.Kind() == TGraphicKind::Bitmap)
     if (const auto *Raster = dynamic_cast<const TRasterGraphic *>(&Graphic)) {
-      Canvas.StretchDraw(Dest, TKeyedBitmap(Raster->Image()));
+      Canvas.StretchDraw(Dest, TPixelGraphic(Keyed(Raster->Image())));
       return;
     }
   Canvas.StretchDraw(Dest, Graphic);
-}
-
-std::unique_ptr<TGraphic> OlePresentation(const TOleContainer &)
-{
-  return nullptr;
 }
 
 } // namespace nv

@@ -1,0 +1,751 @@
+// Metafile playing (see NvMetafilePlayer.h).
+#include "render/NvMetafilePlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
+#include "platform/rtl/Exceptions.h"
+#include "render/NvObjectPictures.h"
+
+namespace nv {
+
+namespace {
+
+// The most objects a metafile's table holds and the deepest saved state.
+constexpr size_t kMaxObjects = 4096;
+constexpr size_t kMaxSavedStates = 64;
+
+class EBadRecord : public Exception
+{
+public:
+  EBadRecord() : Exception("Metafile record is not valid") {}
+};
+
+// Checked little-endian reads.
+class TBytes
+{
+public:
+  explicit TBytes(std::span<const uint8_t> Bytes) : FBytes(Bytes) {}
+  size_t Size() const { return FBytes.size(); }
+  bool Has(uint64_t At, uint64_t Count) const
+  {
+    return At <= FBytes.size() && Count <= FBytes.size() - At;
+  }
+  void Need(uint64_t At, uint64_t Count) const
+  {
+    if (!Has(At, Count))
+      throw EBadRecord();
+  }
+  uint16_t U16(uint64_t At) const
+  {
+    Need(At, 2);
+    return uint16_t(FBytes[At] | (FBytes[At + 1] << 8));
+  }
+  uint32_t U32(uint64_t At) const
+  {
+    Need(At, 4);
+    return uint32_t(FBytes[At]) | (uint32_t(FBytes[At + 1]) << 8) |
+           (uint32_t(FBytes[At + 2]) << 16) | (uint32_t(FBytes[At + 3]) << 24);
+  }
+  int16_t I16(uint64_t At) const { return int16_t(U16(At)); }
+  int32_t I32(uint64_t At) const { return int32_t(U32(At)); }
+  std::span<const uint8_t> Sub(uint64_t At, uint64_t Count) const
+  {
+    Need(At, Count);
+    return FBytes.subspan(At, Count);
+  }
+
+private:
+  std::span<const uint8_t> FBytes;
+};
+
+// The pixels of a DIB: its header and colour table (Info) and its pixels,
+// through a BMP file image.
+TRgbaBuffer DecodeDib(std::span<const uint8_t> Info, std::span<const uint8_t> Bits)
+{
+  const uint64_t Offset = 14 + uint64_t(Info.size());
+  const uint64_t Size = Offset + Bits.size();
+  if (Info.size() < 12 || Size > uint64_t(kMaxPictureBytes))
+    throw EBadRecord();
+  std::vector<uint8_t> File(14);
+  File[0] = 'B';
+  File[1] = 'M';
+  for (int I = 0; I < 4; ++I) {
+    File[2 + I] = uint8_t(Size >> (8 * I));
+    File[10 + I] = uint8_t(Offset >> (8 * I));
+  }
+  File.insert(File.end(), Info.begin(), Info.end());
+  File.insert(File.end(), Bits.begin(), Bits.end());
+  return DecodeBmpFile(File);
+}
+
+// Where the pixels of a packed DIB start: after its header, its bit masks
+// and its colour table.
+uint64_t PackedDibPixels(const TBytes &Dib)
+{
+  const uint32_t HeaderSize = Dib.U32(0);
+  if (HeaderSize == 12) { // the old core header: three-byte colours
+    const uint16_t Bits = Dib.U16(10);
+    return 12 + (Bits <= 8 ? 3ull << Bits : 0);
+  }
+  if (HeaderSize < 40)
+    throw EBadRecord();
+  const uint16_t Bits = Dib.U16(14);
+  const uint32_t Compression = Dib.U32(16);
+  const uint32_t Used = Dib.U32(32);
+  uint64_t Colours = Used ? Used : (Bits <= 8 ? 1ull << Bits : 0);
+  const uint64_t Masks =
+      HeaderSize == 40 && (Compression == 3 || Compression == 6) ? (Compression == 3 ? 12 : 16) : 0;
+  return HeaderSize + Masks + 4 * Colours;
+}
+
+void DrawPixels(TCanvas &Canvas, const TRect &Dest, TRgbaBuffer Pixels)
+{
+  const TRect Box{std::min(Dest.Left, Dest.Right), std::min(Dest.Top, Dest.Bottom),
+                  std::max(Dest.Left, Dest.Right), std::max(Dest.Top, Dest.Bottom)};
+  if (!Box.IsEmpty() && !Pixels.Empty())
+    Canvas.StretchDraw(Box, TPixelGraphic(std::move(Pixels)));
+}
+
+enum class TObjectKind
+{
+  None,
+  Pen,
+  Brush,
+  Other
+};
+
+struct TObjectEntry
+{
+  TObjectKind Kind = TObjectKind::None;
+  TPenData Pen;
+  double PenWidth = 0; // logical units
+  TBrushData Brush;
+};
+
+TPenStyle PenStyleOf(uint32_t Style)
+{
+  switch (Style & 0x0F) {
+  case 1:
+    return psDash;
+  case 2:
+    return psDot;
+  case 3:
+    return psDashDot;
+  case 4:
+    return psDashDotDot;
+  case 5:
+    return psClear;
+  default:
+    return psSolid;
+  }
+}
+
+TBrushData BrushOf(uint32_t Style, TColor Color, uint32_t Hatch)
+{
+  TBrushData Brush;
+  Brush.Color = Color & 0xFFFFFF;
+  if (Style == 0)
+    Brush.Style = bsSolid;
+  else if (Style == 2 && Hatch <= 5)
+    Brush.Style = static_cast<TBrushStyle>(bsHorizontal + Hatch);
+  else
+    Brush.Style = bsClear; // hollow, and the pattern brushes we do not draw
+  return Brush;
+}
+
+// The state of a metafile being played: the mapping from logical units to
+// the canvas, the object table and the selected pen and brush.
+class TPlayer
+{
+public:
+  TPlayer(TCanvas &Canvas, const TRect &Dest, bool Windows) : C(Canvas), FDest(Dest), FWmf(Windows)
+  {
+    Kept.Pen = Canvas.Pen().Data();
+    Kept.Brush = Canvas.Brush().Data();
+    S.Brush.Color = clWhite;
+  }
+  ~TPlayer()
+  {
+    C.Pen().SetData(Kept.Pen);
+    C.Brush().SetData(Kept.Brush);
+  }
+
+  // Mapping.
+  struct TMap
+  {
+    int Mode = 1; // MM_TEXT
+    double WinOrgX = 0, WinOrgY = 0, WinExtX = 1, WinExtY = 1;
+    double VpOrgX = 0, VpOrgY = 0, VpExtX = 1, VpExtY = 1;
+  };
+  struct TState
+  {
+    TMap Map;
+    TPenData Pen;
+    double PenWidth = 0;
+    TBrushData Brush;
+    TPoint Position;
+  };
+  TState S;
+  // The reference box that fills the destination (enhanced metafiles: the
+  // frame on the reference device).
+  double RefLeft = 0, RefTop = 0, RefWidth = 1, RefHeight = 1;
+
+  double DeviceX(double X) const
+  {
+    const TMap &M = S.Map;
+    double D;
+    if (FWmf)
+      return FDest.Left + (X - M.WinOrgX) * FDest.Width() / NonZero(M.WinExtX);
+    if (M.Mode == 7 || M.Mode == 8)
+      D = (X - M.WinOrgX) * M.VpExtX / NonZero(M.WinExtX) + M.VpOrgX;
+    else
+      D = X - M.WinOrgX + M.VpOrgX;
+    return FDest.Left + (D - RefLeft) * FDest.Width() / NonZero(RefWidth);
+  }
+  double DeviceY(double Y) const
+  {
+    const TMap &M = S.Map;
+    double D;
+    if (FWmf)
+      return FDest.Top + (Y - M.WinOrgY) * FDest.Height() / NonZero(M.WinExtY);
+    if (M.Mode == 7 || M.Mode == 8)
+      D = (Y - M.WinOrgY) * M.VpExtY / NonZero(M.WinExtY) + M.VpOrgY;
+    else
+      D = Y - M.WinOrgY + M.VpOrgY;
+    return FDest.Top + (D - RefTop) * FDest.Height() / NonZero(RefHeight);
+  }
+  TPoint Device(double X, double Y) const { return TPoint{Whole(DeviceX(X)), Whole(DeviceY(Y))}; }
+  TRect DeviceRect(double L, double T, double R, double B) const
+  {
+    const TPoint A = Device(L, T), Z = Device(R, B);
+    return TRect{std::min(A.X, Z.X), std::min(A.Y, Z.Y), std::max(A.X, Z.X), std::max(A.Y, Z.Y)};
+  }
+  TRect DeviceBox(double X, double Y, double W, double H) const
+  {
+    const TPoint A = Device(X, Y), Z = Device(X + W, Y + H);
+    return TRect{A.X, A.Y, Z.X, Z.Y};
+  }
+
+  // Objects.
+  void SetTableSize(size_t Count) { Objects.resize(std::min(Count, kMaxObjects)); }
+  TObjectEntry *Slot(uint32_t Index) { return Index < Objects.size() ? &Objects[Index] : nullptr; }
+  // A new object at the lowest free slot (the older format's rule).
+  TObjectEntry *FreeSlot()
+  {
+    for (TObjectEntry &E : Objects)
+      if (E.Kind == TObjectKind::None)
+        return &E;
+    return nullptr;
+  }
+  void Select(const TObjectEntry &E)
+  {
+    if (E.Kind == TObjectKind::Pen) {
+      S.Pen = E.Pen;
+      S.PenWidth = E.PenWidth;
+    } else if (E.Kind == TObjectKind::Brush) {
+      S.Brush = E.Brush;
+    }
+  }
+  void SelectStock(uint32_t Index)
+  {
+    static constexpr TColor Greys[] = {clWhite, 0xC0C0C0, 0x808080, 0x404040, clBlack};
+    if (Index <= 4)
+      S.Brush = TBrushData{Greys[Index], bsSolid};
+    else if (Index == 5)
+      S.Brush.Style = bsClear;
+    else if (Index == 6 || Index == 7) {
+      S.Pen = TPenData{Index == 6 ? clWhite : clBlack, 1, psSolid};
+      S.PenWidth = 0;
+    } else if (Index == 8)
+      S.Pen.Style = psClear;
+  }
+  void Save()
+  {
+    if (Saved.size() < kMaxSavedStates)
+      Saved.push_back(S);
+  }
+  void Restore(int Level)
+  {
+    // Level -n goes n states back; a positive level names a saved state.
+    size_t Target =
+        Level < 0
+            ? (size_t(-int64_t(Level)) <= Saved.size() ? Saved.size() - size_t(-int64_t(Level))
+                                                       : Saved.size())
+            : (size_t(Level) >= 1 && size_t(Level) <= Saved.size() ? size_t(Level) - 1
+                                                                   : Saved.size());
+    if (Target >= Saved.size())
+      return;
+    S = Saved[Target];
+    Saved.resize(Target);
+  }
+
+  // Figures in the selected pen and brush.
+  void Apply(bool Fill)
+  {
+    TPenData Pen = S.Pen;
+    Pen.Width = std::max(0, Whole(std::fabs(DeviceX(S.PenWidth) - DeviceX(0))));
+    C.Pen().SetData(Pen);
+    TBrushData Brush = S.Brush;
+    if (!Fill)
+      Brush.Style = bsClear;
+    C.Brush().SetData(Brush);
+  }
+  void Polyline(const std::vector<TPoint> &P)
+  {
+    if (P.size() < 2 || S.Pen.Style == psClear)
+      return;
+    Apply(false);
+    C.Polyline(P);
+  }
+  void Polygon(const std::vector<TPoint> &P)
+  {
+    if (P.size() < 2)
+      return;
+    Apply(true);
+    C.Polygon(P);
+  }
+  void Bezier(const std::vector<TPoint> &P)
+  {
+    if (P.size() < 4 || S.Pen.Style == psClear)
+      return;
+    Apply(false);
+    C.PolyBezier(P);
+  }
+  void LineTo(TPoint To)
+  {
+    Polyline({Device(S.Position.X, S.Position.Y), Device(To.X, To.Y)});
+    S.Position = To;
+  }
+  void Rectangle(const TRect &R)
+  {
+    Apply(true);
+    C.Rectangle(R);
+  }
+  void Ellipse(const TRect &R)
+  {
+    Apply(true);
+    C.Ellipse(R);
+  }
+  void RoundRect(const TRect &R, int W, int H)
+  {
+    Apply(true);
+    C.RoundRect(R.Left, R.Top, R.Right, R.Bottom, W, H);
+  }
+  void Pixels(const TRect &R, TRgbaBuffer Image) { DrawPixels(C, R, std::move(Image)); }
+  int Length(double X, double Y) const
+  {
+    return Whole(std::hypot(DeviceX(X) - DeviceX(0), DeviceY(Y) - DeviceY(0)));
+  }
+
+  std::vector<TObjectEntry> Objects;
+
+private:
+  static double NonZero(double V) { return V == 0 ? 1 : V; }
+  static int Whole(double V) { return static_cast<int>(std::lround(std::clamp(V, -1e7, 1e7))); }
+
+  TCanvas &C;
+  TRect FDest;
+  bool FWmf;
+  struct
+  {
+    TPenData Pen;
+    TBrushData Brush;
+  } Kept;
+  std::vector<TState> Saved;
+};
+
+// --- Enhanced metafiles ---
+
+std::vector<TPoint> EmfPoints(const TPlayer &P, const TBytes &B, uint64_t At, uint32_t Count,
+                              bool Short)
+{
+  const uint64_t Step = Short ? 4 : 8;
+  B.Need(At, uint64_t(Count) * Step);
+  std::vector<TPoint> Points;
+  Points.reserve(Count);
+  for (uint32_t I = 0; I < Count; ++I) {
+    const uint64_t Q = At + I * Step;
+    Points.push_back(Short ? P.Device(B.I16(Q), B.I16(Q + 2)) : P.Device(B.I32(Q), B.I32(Q + 4)));
+  }
+  return Points;
+}
+
+// A record's DIB: the header and colour table, the pixels, each by offset and
+// size inside the record.
+TRgbaBuffer EmfDib(const TBytes &R, uint64_t InfoAt)
+{
+  const uint32_t OffInfo = R.U32(InfoAt), SizeInfo = R.U32(InfoAt + 4);
+  const uint32_t OffBits = R.U32(InfoAt + 8), SizeBits = R.U32(InfoAt + 12);
+  if (SizeInfo == 0)
+    return {};
+  return DecodeDib(R.Sub(OffInfo, SizeInfo), R.Sub(OffBits, SizeBits));
+}
+
+void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
+{
+  switch (Type) {
+  case 3: // polygon
+  case 4: // polyline
+  case 2: // Bezier
+  case 86:
+  case 87:
+  case 85: {
+    const bool Short = Type >= 85;
+    const uint32_t Count = R.U32(24);
+    const std::vector<TPoint> Points = EmfPoints(P, R, 28, Count, Short);
+    if (Type == 3 || Type == 86)
+      P.Polygon(Points);
+    else if (Type == 4 || Type == 87)
+      P.Polyline(Points);
+    else
+      P.Bezier(Points);
+    break;
+  }
+  case 6: // polyline to and Bezier to, from the current position
+  case 5:
+  case 89:
+  case 88: {
+    const bool Short = Type >= 88;
+    const uint32_t Count = R.U32(24);
+    std::vector<TPoint> Points{P.Device(P.S.Position.X, P.S.Position.Y)};
+    const std::vector<TPoint> More = EmfPoints(P, R, 28, Count, Short);
+    Points.insert(Points.end(), More.begin(), More.end());
+    if (Type == 6 || Type == 89)
+      P.Polyline(Points);
+    else
+      P.Bezier(Points);
+    if (Count > 0) {
+      const uint64_t Last = 28 + uint64_t(Count - 1) * (Short ? 4 : 8);
+      P.S.Position =
+          Short ? TPoint{R.I16(Last), R.I16(Last + 2)} : TPoint{R.I32(Last), R.I32(Last + 4)};
+    }
+    break;
+  }
+  case 8: // poly-polygon and poly-polyline
+  case 7:
+  case 91:
+  case 90: {
+    const bool Short = Type >= 90;
+    const uint32_t Polys = R.U32(24), Count = R.U32(28);
+    R.Need(32, uint64_t(Polys) * 4);
+    const std::vector<TPoint> All = EmfPoints(P, R, 32 + uint64_t(Polys) * 4, Count, Short);
+    size_t Next = 0;
+    for (uint32_t I = 0; I < Polys; ++I) {
+      const uint32_t N = R.U32(32 + uint64_t(I) * 4);
+      if (N > All.size() - Next)
+        throw EBadRecord();
+      const std::vector<TPoint> One(All.begin() + Next, All.begin() + Next + N);
+      Next += N;
+      if (Type == 8 || Type == 91)
+        P.Polygon(One);
+      else
+        P.Polyline(One);
+    }
+    break;
+  }
+  case 9: // window extent, window origin, viewport extent, viewport origin
+    P.S.Map.WinExtX = R.I32(8);
+    P.S.Map.WinExtY = R.I32(12);
+    break;
+  case 10:
+    P.S.Map.WinOrgX = R.I32(8);
+    P.S.Map.WinOrgY = R.I32(12);
+    break;
+  case 11:
+    P.S.Map.VpExtX = R.I32(8);
+    P.S.Map.VpExtY = R.I32(12);
+    break;
+  case 12:
+    P.S.Map.VpOrgX = R.I32(8);
+    P.S.Map.VpOrgY = R.I32(12);
+    break;
+  case 17: // map mode
+    P.S.Map.Mode = static_cast<int>(R.U32(8));
+    break;
+  case 27: // move to
+    P.S.Position = TPoint{R.I32(8), R.I32(12)};
+    break;
+  case 54: // line to
+    P.LineTo(TPoint{R.I32(8), R.I32(12)});
+    break;
+  case 33:
+    P.Save();
+    break;
+  case 34:
+    P.Restore(R.I32(8));
+    break;
+  case 37: { // select object
+    const uint32_t Index = R.U32(8);
+    if (Index & 0x80000000u)
+      P.SelectStock(Index & 0x7FFFFFFFu);
+    else if (TObjectEntry *E = P.Slot(Index))
+      P.Select(*E);
+    break;
+  }
+  case 40: // delete object
+    if (TObjectEntry *E = P.Slot(R.U32(8)))
+      *E = TObjectEntry{};
+    break;
+  case 38: // pen
+    if (TObjectEntry *E = P.Slot(R.U32(8))) {
+      E->Kind = TObjectKind::Pen;
+      E->Pen = TPenData{static_cast<TColor>(R.U32(24) & 0xFFFFFF), 1, PenStyleOf(R.U32(12))};
+      E->PenWidth = R.I32(16);
+    }
+    break;
+  case 95: // extended pen
+    if (TObjectEntry *E = P.Slot(R.U32(8))) {
+      E->Kind = TObjectKind::Pen;
+      E->Pen = TPenData{static_cast<TColor>(R.U32(40) & 0xFFFFFF), 1, PenStyleOf(R.U32(28))};
+      E->PenWidth = R.U32(32);
+    }
+    break;
+  case 39: // brush
+    if (TObjectEntry *E = P.Slot(R.U32(8))) {
+      E->Kind = TObjectKind::Brush;
+      E->Brush = BrushOf(R.U32(12), static_cast<TColor>(R.U32(16)), R.U32(20));
+    }
+    break;
+  case 82: // fonts, palettes and pattern brushes take their slots
+  case 49:
+  case 93:
+  case 94:
+    if (TObjectEntry *E = P.Slot(R.U32(8)))
+      E->Kind = TObjectKind::Other;
+    break;
+  case 42: // ellipse, rectangle, rounded rectangle
+  case 43:
+  case 44: {
+    const TRect Box = P.DeviceRect(R.I32(8), R.I32(12), R.I32(16), R.I32(20));
+    if (Type == 42)
+      P.Ellipse(Box);
+    else if (Type == 43)
+      P.Rectangle(Box);
+    else
+      P.RoundRect(Box, P.Length(R.I32(24), 0), P.Length(0, R.I32(28)));
+    break;
+  }
+  case 81: // stretched DIB bits
+    P.Pixels(P.DeviceBox(R.I32(24), R.I32(28), R.I32(72), R.I32(76)), EmfDib(R, 48));
+    break;
+  case 76: // bit-block copies that carry a bitmap
+  case 77:
+    if (R.Size() >= 100)
+      P.Pixels(P.DeviceBox(R.I32(24), R.I32(28), R.I32(32), R.I32(36)), EmfDib(R, 84));
+    break;
+  default:
+    break; // text, clipping, paths, palettes: not played
+  }
+}
+
+// --- Windows metafiles ---
+
+std::vector<TPoint> WmfPoints(const TPlayer &P, const TBytes &B, uint64_t At, uint32_t Count)
+{
+  B.Need(At, uint64_t(Count) * 4);
+  std::vector<TPoint> Points;
+  Points.reserve(Count);
+  for (uint32_t I = 0; I < Count; ++I)
+    Points.push_back(P.Device(B.I16(At + 4 * I), B.I16(At + 4 * I + 2)));
+  return Points;
+}
+
+TObjectEntry *NewWmfObject(TPlayer &P, TObjectKind Kind)
+{
+  TObjectEntry *E = P.FreeSlot();
+  if (E)
+    E->Kind = Kind;
+  return E;
+}
+
+// One record's parameters start at 6; most list their values last first.
+void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
+{
+  auto W = [&](int Index) { return R.I16(6 + 2 * uint64_t(Index)); };
+  switch (Function) {
+  case 0x020B: // window origin and extent: y, x
+    P.S.Map.WinOrgY = W(0);
+    P.S.Map.WinOrgX = W(1);
+    break;
+  case 0x020C:
+    P.S.Map.WinExtY = W(0);
+    P.S.Map.WinExtX = W(1);
+    break;
+  case 0x0214: // move to
+    P.S.Position = TPoint{W(1), W(0)};
+    break;
+  case 0x0213: // line to
+    P.LineTo(TPoint{W(1), W(0)});
+    break;
+  case 0x0324: // polygon, polyline
+  case 0x0325: {
+    const std::vector<TPoint> Points = WmfPoints(P, R, 8, uint16_t(W(0)));
+    if (Function == 0x0324)
+      P.Polygon(Points);
+    else
+      P.Polyline(Points);
+    break;
+  }
+  case 0x0538: { // poly-polygon
+    const uint32_t Polys = uint16_t(W(0));
+    uint64_t At = 8 + 2 * uint64_t(Polys);
+    for (uint32_t I = 0; I < Polys; ++I) {
+      const uint32_t N = uint16_t(W(1 + int(I)));
+      P.Polygon(WmfPoints(P, R, At, N));
+      At += 4 * uint64_t(N);
+    }
+    break;
+  }
+  case 0x041B: // rectangle, ellipse: bottom, right, top, left
+  case 0x0418: {
+    const TRect Box = P.DeviceRect(W(3), W(2), W(1), W(0));
+    if (Function == 0x041B)
+      P.Rectangle(Box);
+    else
+      P.Ellipse(Box);
+    break;
+  }
+  case 0x061C: // rounded rectangle: corner height, width, then the box
+    P.RoundRect(P.DeviceRect(W(5), W(4), W(3), W(2)), P.Length(W(1), 0), P.Length(0, W(0)));
+    break;
+  case 0x001E:
+    P.Save();
+    break;
+  case 0x0127:
+    P.Restore(W(0));
+    break;
+  case 0x02FA: // pen: style, width, colour
+    if (TObjectEntry *E = NewWmfObject(P, TObjectKind::Pen)) {
+      E->Pen = TPenData{static_cast<TColor>(R.U32(12) & 0xFFFFFF), 1, PenStyleOf(R.U16(6))};
+      E->PenWidth = W(1);
+    }
+    break;
+  case 0x02FC: // brush: style, colour, hatch
+    if (TObjectEntry *E = NewWmfObject(P, TObjectKind::Brush))
+      E->Brush = BrushOf(R.U16(6), static_cast<TColor>(R.U32(8)), R.U16(12));
+    break;
+  case 0x02FB: // fonts, palettes, regions and pattern brushes take slots
+  case 0x00F7:
+  case 0x06FF:
+  case 0x01F9:
+  case 0x0142:
+    NewWmfObject(P, TObjectKind::Other);
+    break;
+  case 0x012D:
+    if (TObjectEntry *E = P.Slot(uint16_t(W(0))))
+      P.Select(*E);
+    break;
+  case 0x01F0:
+    if (TObjectEntry *E = P.Slot(uint16_t(W(0))))
+      *E = TObjectEntry{};
+    break;
+  case 0x0F43: { // stretched DIB: rop (2 words), usage, source box, destination box, DIB
+    const TRect Dest = P.DeviceBox(W(10), W(9), W(8), W(7));
+    P.Pixels(Dest, DecodePackedDib(R.Sub(28, R.Size() - 28)));
+    break;
+  }
+  case 0x0B41: { // stretched DIB block: rop (2 words), source box, destination box, DIB
+    if (R.Size() <= 26)
+      break; // no bitmap: a fill, not played
+    const TRect Dest = P.DeviceBox(W(9), W(8), W(7), W(6));
+    P.Pixels(Dest, DecodePackedDib(R.Sub(26, R.Size() - 26)));
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+} // namespace
+
+void PlayEnhancedMetafile(TCanvas &Canvas, const TRect &Dest, std::span<const uint8_t> Bytes)
+{
+  const TBytes B(Bytes);
+  TPlayer P(Canvas, Dest, false);
+  try {
+    if (B.U32(0) != 1 || B.U32(40) != 0x464D4520)
+      return;
+    // The frame (hundredths of a millimetre) on the reference device.
+    const double DevX = B.I32(72), DevY = B.I32(76), MmX = B.I32(80), MmY = B.I32(84);
+    if (DevX > 0 && DevY > 0 && MmX > 0 && MmY > 0) {
+      const double Fx = DevX / (MmX * 100), Fy = DevY / (MmY * 100);
+      P.RefLeft = B.I32(24) * Fx;
+      P.RefTop = B.I32(28) * Fy;
+      P.RefWidth = (double(B.I32(32)) - B.I32(24)) * Fx;
+      P.RefHeight = (double(B.I32(36)) - B.I32(28)) * Fy;
+    } else {
+      P.RefLeft = B.I32(8);
+      P.RefTop = B.I32(12);
+      P.RefWidth = double(B.I32(16)) - B.I32(8);
+      P.RefHeight = double(B.I32(20)) - B.I32(12);
+    }
+    P.SetTableSize(B.U16(56));
+    uint64_t At = 0;
+    while (B.Has(At, 8)) {
+      const uint32_t Type = B.U32(At), Size = B.U32(At + 4);
+      if (Size < 8 || Size % 4 || !B.Has(At, Size))
+        return;
+      if (Type == 14) // end of file
+        return;
+      PlayEmfRecord(P, Type, TBytes(B.Sub(At, Size)));
+      At += Size;
+    }
+  } catch (const EBadRecord &) {
+  } catch (const EInvalidGraphic &) {
+  }
+}
+
+void PlayWindowsMetafile(TCanvas &Canvas, const TRect &Dest, std::span<const uint8_t> Bytes,
+                         const TRect &Window)
+{
+  const TBytes B(Bytes);
+  TPlayer P(Canvas, Dest, true);
+  try {
+    uint64_t At = 0;
+    if (B.U32(0) == 0x9AC6CDD7) {
+      P.S.Map.WinOrgX = B.I16(6);
+      P.S.Map.WinOrgY = B.I16(8);
+      P.S.Map.WinExtX = double(B.I16(10)) - B.I16(6);
+      P.S.Map.WinExtY = double(B.I16(12)) - B.I16(8);
+      At = 22;
+    } else {
+      P.S.Map.WinOrgX = Window.Left;
+      P.S.Map.WinOrgY = Window.Top;
+      P.S.Map.WinExtX = Window.Width();
+      P.S.Map.WinExtY = Window.Height();
+    }
+    const uint16_t HeaderWords = B.U16(At + 2);
+    if (HeaderWords != 9)
+      return;
+    P.SetTableSize(B.U16(At + 10));
+    At += 18;
+    while (B.Has(At, 6)) {
+      const uint64_t Size = uint64_t(B.U32(At)) * 2;
+      const uint16_t Function = B.U16(At + 4);
+      if (Function == 0 || Size < 6 || !B.Has(At, Size))
+        return;
+      PlayWmfRecord(P, Function, TBytes(B.Sub(At, Size)));
+      At += Size;
+    }
+  } catch (const EBadRecord &) {
+  } catch (const EInvalidGraphic &) {
+  }
+}
+
+TRgbaBuffer DecodePackedDib(std::span<const uint8_t> Dib)
+{
+  try {
+    const TBytes B(Dib);
+    const uint64_t Pixels = PackedDibPixels(B);
+    return DecodeDib(B.Sub(0, Pixels), B.Sub(Pixels, B.Size() - Pixels));
+  } catch (const EBadRecord &) {
+    throw EInvalidGraphic("Bitmap is not valid");
+  }
+}
+
+} // namespace nv
