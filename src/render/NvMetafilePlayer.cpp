@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureDecoders.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvObjectPictures.h"
 
@@ -19,88 +20,23 @@ namespace {
 constexpr size_t kMaxObjects = 4096;
 constexpr size_t kMaxSavedStates = 64;
 
-class EBadRecord : public Exception
+constexpr const char *kBadRecord = "Metafile record is not valid";
+
+// Checked little-endian reads that raise EInvalidGraphic.
+struct TBytes : picture::TByteView
 {
-public:
-  EBadRecord() : Exception("Metafile record is not valid") {}
+  explicit TBytes(std::span<const uint8_t> Bytes) : TByteView(Bytes, kBadRecord) {}
 };
 
-// Checked little-endian reads.
-class TBytes
-{
-public:
-  explicit TBytes(std::span<const uint8_t> Bytes) : FBytes(Bytes) {}
-  size_t Size() const { return FBytes.size(); }
-  bool Has(uint64_t At, uint64_t Count) const
-  {
-    return At <= FBytes.size() && Count <= FBytes.size() - At;
-  }
-  void Need(uint64_t At, uint64_t Count) const
-  {
-    if (!Has(At, Count))
-      throw EBadRecord();
-  }
-  uint16_t U16(uint64_t At) const
-  {
-    Need(At, 2);
-    return uint16_t(FBytes[At] | (FBytes[At + 1] << 8));
-  }
-  uint32_t U32(uint64_t At) const
-  {
-    Need(At, 4);
-    return uint32_t(FBytes[At]) | (uint32_t(FBytes[At + 1]) << 8) |
-           (uint32_t(FBytes[At + 2]) << 16) | (uint32_t(FBytes[At + 3]) << 24);
-  }
-  int16_t I16(uint64_t At) const { return int16_t(U16(At)); }
-  int32_t I32(uint64_t At) const { return int32_t(U32(At)); }
-  std::span<const uint8_t> Sub(uint64_t At, uint64_t Count) const
-  {
-    Need(At, Count);
-    return FBytes.subspan(At, Count);
-  }
-
-private:
-  std::span<const uint8_t> FBytes;
-};
-
-// The pixels of a DIB: its header and colour table (Info) and its pixels,
-// through a BMP file image.
+// The pixels of a DIB whose header and colour table (Info) and pixels
+// (Bits) stand apart.
 TRgbaBuffer DecodeDib(std::span<const uint8_t> Info, std::span<const uint8_t> Bits)
 {
-  const uint64_t Offset = 14 + uint64_t(Info.size());
-  const uint64_t Size = Offset + Bits.size();
-  if (Info.size() < 12 || Size > uint64_t(kMaxPictureBytes))
-    throw EBadRecord();
-  std::vector<uint8_t> File(14);
-  File[0] = 'B';
-  File[1] = 'M';
-  for (int I = 0; I < 4; ++I) {
-    File[2 + I] = uint8_t(Size >> (8 * I));
-    File[10 + I] = uint8_t(Offset >> (8 * I));
-  }
-  File.insert(File.end(), Info.begin(), Info.end());
-  File.insert(File.end(), Bits.begin(), Bits.end());
-  return DecodeBmpFile(File);
-}
-
-// Where the pixels of a packed DIB start: after its header, its bit masks
-// and its colour table.
-uint64_t PackedDibPixels(const TBytes &Dib)
-{
-  const uint32_t HeaderSize = Dib.U32(0);
-  if (HeaderSize == 12) { // the old core header: three-byte colours
-    const uint16_t Bits = Dib.U16(10);
-    return 12 + (Bits <= 8 ? 3ull << Bits : 0);
-  }
-  if (HeaderSize < 40)
-    throw EBadRecord();
-  const uint16_t Bits = Dib.U16(14);
-  const uint32_t Compression = Dib.U32(16);
-  const uint32_t Used = Dib.U32(32);
-  uint64_t Colours = Used ? Used : (Bits <= 8 ? 1ull << Bits : 0);
-  const uint64_t Masks =
-      HeaderSize == 40 && (Compression == 3 || Compression == 6) ? (Compression == 3 ? 12 : 16) : 0;
-  return HeaderSize + Masks + 4 * Colours;
+  if (uint64_t(Info.size()) + Bits.size() > uint64_t(kMaxPictureBytes))
+    throw EInvalidGraphic(kBadRecord);
+  std::vector<uint8_t> Dib(Info.begin(), Info.end());
+  Dib.insert(Dib.end(), Bits.begin(), Bits.end());
+  return picture::DecodeDib(Dib, Info.size(), false, kBadRecord);
 }
 
 void DrawPixels(TCanvas &Canvas, const TRect &Dest, TRgbaBuffer Pixels)
@@ -198,26 +134,14 @@ public:
   double DeviceX(double X) const
   {
     const TMap &M = S.Map;
-    double D;
-    if (FWmf)
-      return FDest.Left + (X - M.WinOrgX) * FDest.Width() / NonZero(M.WinExtX);
-    if (M.Mode == 7 || M.Mode == 8)
-      D = (X - M.WinOrgX) * M.VpExtX / NonZero(M.WinExtX) + M.VpOrgX;
-    else
-      D = X - M.WinOrgX + M.VpOrgX;
-    return FDest.Left + (D - RefLeft) * FDest.Width() / NonZero(RefWidth);
+    return Axis(X, M.WinOrgX, M.WinExtX, M.VpOrgX, M.VpExtX, FDest.Left, FDest.Width(), RefLeft,
+                RefWidth);
   }
   double DeviceY(double Y) const
   {
     const TMap &M = S.Map;
-    double D;
-    if (FWmf)
-      return FDest.Top + (Y - M.WinOrgY) * FDest.Height() / NonZero(M.WinExtY);
-    if (M.Mode == 7 || M.Mode == 8)
-      D = (Y - M.WinOrgY) * M.VpExtY / NonZero(M.WinExtY) + M.VpOrgY;
-    else
-      D = Y - M.WinOrgY + M.VpOrgY;
-    return FDest.Top + (D - RefTop) * FDest.Height() / NonZero(RefHeight);
+    return Axis(Y, M.WinOrgY, M.WinExtY, M.VpOrgY, M.VpExtY, FDest.Top, FDest.Height(), RefTop,
+                RefHeight);
   }
   TPoint Device(double X, double Y) const { return TPoint{Whole(DeviceX(X)), Whole(DeviceY(Y))}; }
   TRect DeviceRect(double L, double T, double R, double B) const
@@ -346,6 +270,18 @@ public:
 
 private:
   static double NonZero(double V) { return V == 0 ? 1 : V; }
+  // One coordinate from logical units to the canvas: a Windows metafile's
+  // window fills the destination; an enhanced metafile maps through its
+  // viewport onto the reference device, whose frame fills the destination.
+  double Axis(double V, double WinOrg, double WinExt, double VpOrg, double VpExt, int DestOrg,
+              int DestSize, double RefOrg, double RefSize) const
+  {
+    if (FWmf)
+      return DestOrg + (V - WinOrg) * DestSize / NonZero(WinExt);
+    const bool Scaled = S.Map.Mode == 7 || S.Map.Mode == 8;
+    const double D = Scaled ? (V - WinOrg) * VpExt / NonZero(WinExt) + VpOrg : V - WinOrg + VpOrg;
+    return DestOrg + (D - RefOrg) * DestSize / NonZero(RefSize);
+  }
   static int Whole(double V) { return static_cast<int>(std::lround(std::clamp(V, -1e7, 1e7))); }
 
   TCanvas &C;
@@ -438,7 +374,7 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
     for (uint32_t I = 0; I < Polys; ++I) {
       const uint32_t N = R.U32(32 + uint64_t(I) * 4);
       if (N > All.size() - Next)
-        throw EBadRecord();
+        throw EInvalidGraphic(kBadRecord);
       const std::vector<TPoint> One(All.begin() + Next, All.begin() + Next + N);
       Next += N;
       if (Type == 8 || Type == 91)
@@ -695,7 +631,6 @@ void PlayEnhancedMetafile(TCanvas &Canvas, const TRect &Dest, std::span<const ui
       PlayEmfRecord(P, Type, TBytes(B.Sub(At, Size)));
       At += Size;
     }
-  } catch (const EBadRecord &) {
   } catch (const EInvalidGraphic &) {
   }
 }
@@ -732,20 +667,13 @@ void PlayWindowsMetafile(TCanvas &Canvas, const TRect &Dest, std::span<const uin
       PlayWmfRecord(P, Function, TBytes(B.Sub(At, Size)));
       At += Size;
     }
-  } catch (const EBadRecord &) {
   } catch (const EInvalidGraphic &) {
   }
 }
 
 TRgbaBuffer DecodePackedDib(std::span<const uint8_t> Dib)
 {
-  try {
-    const TBytes B(Dib);
-    const uint64_t Pixels = PackedDibPixels(B);
-    return DecodeDib(B.Sub(0, Pixels), B.Sub(Pixels, B.Size() - Pixels));
-  } catch (const EBadRecord &) {
-    throw EInvalidGraphic("Bitmap is not valid");
-  }
+  return picture::DecodeDib(Dib, 0, false, "Bitmap is not valid");
 }
 
 } // namespace nv

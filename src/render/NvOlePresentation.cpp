@@ -12,7 +12,7 @@
 
 #include "model/NvOleContainer.h"
 #include "platform/graphics/Picture.h"
-#include "platform/rtl/Exceptions.h"
+#include "platform/graphics/PictureDecoders.h"
 #include "render/NvMetafilePlayer.h"
 #include "render/NvObjectPictures.h"
 
@@ -25,25 +25,16 @@ constexpr uint32_t kFormatMetafilePict = 3;
 constexpr uint32_t kFormatDib = 8;
 constexpr uint32_t kFormatEnhMetafile = 14;
 
-class EBadCompoundFile : public Exception
-{
-public:
-  EBadCompoundFile() : Exception("Embedded object storage is not valid") {}
-};
+constexpr const char *kBadStorage = "Embedded object storage is not valid";
 
 uint32_t ReadU32(const std::vector<uint8_t> &B, uint64_t At)
 {
-  if (At > B.size() || B.size() - At < 4)
-    throw EBadCompoundFile();
-  return uint32_t(B[At]) | (uint32_t(B[At + 1]) << 8) | (uint32_t(B[At + 2]) << 16) |
-         (uint32_t(B[At + 3]) << 24);
+  return picture::TByteView(B, kBadStorage).U32(At);
 }
 
 uint16_t ReadU16(const std::vector<uint8_t> &B, uint64_t At)
 {
-  if (At > B.size() || B.size() - At < 2)
-    throw EBadCompoundFile();
-  return uint16_t(B[At] | (B[At + 1] << 8));
+  return picture::TByteView(B, kBadStorage).U16(At);
 }
 
 class TCompoundFile
@@ -53,10 +44,10 @@ public:
   {
     static constexpr uint8_t Signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (B.size() < 512 || !std::equal(std::begin(Signature), std::end(Signature), B.begin()))
-      throw EBadCompoundFile();
+      throw EInvalidGraphic(kBadStorage);
     const uint16_t Shift = ReadU16(B, 30), MiniShift = ReadU16(B, 32);
     if ((Shift != 9 && Shift != 12) || MiniShift != 6)
-      throw EBadCompoundFile();
+      throw EInvalidGraphic(kBadStorage);
     SectorSize = 1u << Shift;
     SectorCount = uint32_t((B.size() - SectorSize) / SectorSize);
     MiniCutoff = ReadU32(B, 56);
@@ -79,7 +70,7 @@ public:
       const uint32_t Start = ReadU32(Directory, At + 116);
       const uint32_t Size = ReadU32(Directory, At + 120);
       if (Size > B.size())
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       std::vector<uint8_t> Data;
       if (Size < MiniCutoff) {
         const std::vector<uint8_t> MiniStream =
@@ -93,7 +84,7 @@ public:
         Data = Chain(Start, Fat, SectorSize, nullptr);
       }
       if (Data.size() < Size)
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       Data.resize(Size);
       return Data;
     }
@@ -106,13 +97,13 @@ private:
     std::vector<uint32_t> FatSectors;
     const uint32_t FatCount = ReadU32(B, 44);
     if (FatCount > SectorCount)
-      throw EBadCompoundFile();
+      throw EInvalidGraphic(kBadStorage);
     for (uint32_t I = 0; I < std::min<uint32_t>(FatCount, 109); ++I)
       FatSectors.push_back(ReadU32(B, 76 + 4 * I));
     uint32_t Difat = ReadU32(B, 68);
     for (uint32_t Steps = 0; FatSectors.size() < FatCount && Difat < SectorCount; ++Steps) {
       if (Steps > SectorCount)
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       const uint64_t At = Offset(Difat);
       for (uint32_t I = 0; I + 1 < SectorSize / 4 && FatSectors.size() < FatCount; ++I)
         FatSectors.push_back(ReadU32(B, At + 4 * I));
@@ -120,7 +111,7 @@ private:
     }
     for (uint32_t Sector : FatSectors) {
       if (Sector >= SectorCount)
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       for (uint32_t I = 0; I < SectorSize / 4; ++I)
         Fat.push_back(ReadU32(B, Offset(Sector) + 4 * I));
     }
@@ -138,11 +129,11 @@ private:
     const uint64_t Available = Source ? Source->size() / Size : SectorCount;
     for (uint32_t Sector = Start, Steps = 0; Sector != kEndOfChain; ++Steps) {
       if (Sector >= Available || Sector >= Table.size() || Steps > Available)
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       const uint64_t At = Source ? uint64_t(Sector) * Size : Offset(Sector);
       const std::vector<uint8_t> &From = Source ? *Source : B;
       if (At + Size > From.size())
-        throw EBadCompoundFile();
+        throw EInvalidGraphic(kBadStorage);
       Out.insert(Out.end(), From.begin() + At, From.begin() + At + Size);
       Sector = Table[Sector];
     }
@@ -192,12 +183,12 @@ std::unique_ptr<TGraphic> PresentationPicture(const std::vector<uint8_t> &P)
   const uint32_t Format = ReadU32(P, 4);
   const uint32_t Target = ReadU32(P, 8);
   if (Target < 4 || Target > P.size())
-    throw EBadCompoundFile();
+    throw EInvalidGraphic(kBadStorage);
   const uint64_t At = 8 + uint64_t(Target);
   const uint32_t Width = ReadU32(P, At + 16), Height = ReadU32(P, At + 20);
   const uint32_t Size = ReadU32(P, At + 24);
   if (At + 28 > P.size() || Size > P.size() - (At + 28))
-    throw EBadCompoundFile();
+    throw EInvalidGraphic(kBadStorage);
   const std::vector<uint8_t> Data(P.begin() + At + 28, P.begin() + At + 28 + Size);
   if (Format == kFormatEnhMetafile || Format == kFormatMetafilePict) {
     auto Metafile = std::make_unique<TMetafile>();
@@ -226,7 +217,6 @@ std::unique_ptr<TGraphic> OlePresentation(const TOleContainer &Container)
       if (std::unique_ptr<TGraphic> Picture = PresentationPicture(Stream))
         return Picture;
     }
-  } catch (const EBadCompoundFile &) {
   } catch (const EInvalidGraphic &) {
   }
   return nullptr;
