@@ -674,8 +674,13 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
       OffsetY(R.Bounds, Y);
       OffsetY(R.Anchors, Y);
       R.Bounds.Left += X(ItemStart(&Item));
-      WidthToRight(R);
+    } else {
+      // Any other symbol stands where its record says: at its tick on its
+      // line, so that no record is left in column coordinates.
+      OffsetY(R.Bounds, L.TopY);
+      R.Bounds.Left += X(R.Tick);
     }
+    WidthToRight(R);
     break;
   }
 }

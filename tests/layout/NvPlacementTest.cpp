@@ -283,6 +283,38 @@ TEST_F(PlacementTest, MarkOffsetsOfAnOldDocumentAreConvertedOnceOnTheFirstLayout
   EXPECT_EQ(Own.Bounds.Top, 1360);
 }
 
+TEST_F(PlacementTest, ALongBeamIsStraightAndSpansItsStems)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  // Three stems up, the middle one too short for the line of the others.
+  const int Ticks[] = {0, 128, 256};
+  const int Tops[] = {-160, -100, -200};
+  std::vector<TNvCalcItem *> Stems;
+  for (int I = 0; I < 3; ++I) {
+    TNvNote &Note = AddNote(M, Ticks[I], 64, Pitch(5, 0));
+    Note.SetBeamFlags(1 << 4);
+    TNvCalcItem &Stem = Record(C, &Note, TRect{10, Tops[I], 2, 0});
+    Stem.Kind = kCalcStem;
+    Stems.push_back(&Stem);
+  }
+  TNvCalcItem &Beam = C.Records.Take(nullptr, Staff, 0, true);
+  Beam.Kind = kCalcBeam;
+  Beam.Points = {Stems[2], Stems[0], Stems[1]};
+  Beam.Bounds = TRect{0, -160, 0, -200};
+  PlaceSystemItems(Run);
+  EXPECT_EQ(std::make_tuple(Stems[0]->Bounds.Left, Stems[0]->Bounds.Top),
+            std::make_tuple(210, 840));
+  EXPECT_EQ(std::make_tuple(Stems[2]->Bounds.Right, Stems[2]->Bounds.Top),
+            std::make_tuple(468, 800));
+  // On the line from the first tip to the last: 40 up over 258 units.
+  EXPECT_EQ(Stems[1]->Bounds.Top, 840 - 20);
+  // The beam from its first stem to its last, in order, with a beam's room.
+  EXPECT_EQ(Box(Beam.Bounds), std::make_tuple(210, 800 - 24, 468, 840 + 24));
+  EXPECT_EQ(Beam.Points.front(), Stems[0]);
+}
+
 using PlacementLayoutTest = LayoutFixture;
 
 // A recalculation from a later page gives that page and the following ones
