@@ -1,0 +1,123 @@
+// Ties, texts, tempo marks and page objects laid out by a recalculation and
+// drawn through the view: the records that the layout makes reach the span,
+// text, tempo and free-object painters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/NvColumn.h"
+#include "model/NvLyricItems.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPageObjects.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Fonts.h"
+#include "platform/graphics/RecordingCanvas.h"
+#include "support/TestPaths.h"
+#include "view/ViewFixture.h"
+
+namespace nv::test {
+namespace {
+
+class LaidOutTexts : public ViewFixture
+{
+protected:
+  static void SetUpTestSuite() { RegisterMusicFonts(ProgramDir()); }
+
+  LaidOutTexts()
+  {
+    Attach(1);
+    TNvPiece *Piece = Score.AddPiece();
+    TNvPart *Part = Piece->AddPart();
+    Part->AddStaff()->AddVoice();
+    Measure = Part->AddMeasure();
+    Part->AddMeasure();
+    TNvMark *Clef = new TNvMark(Measure);
+    Clef->SetItemType(itClef);
+    Clef->SetKind(1);
+  }
+
+  TNvNote *Note(int Tick, int Value, uint8_t Pitch)
+  {
+    auto *N = new TNvNote(Measure);
+    N->SetStart(static_cast<uint16_t>(Tick));
+    N->SetValue(static_cast<uint16_t>(Value));
+    N->SetLength(static_cast<uint16_t>(Value));
+    N->SetPitch(Pitch);
+    return N;
+  }
+
+  std::vector<TCanvasRecord> Drawn()
+  {
+    TRecordingCanvas Canvas(PageW, PageH);
+    View->DrawPage(0, Canvas, 100, 100, 0, 0);
+    return Canvas.Records();
+  }
+  static bool HasText(const std::vector<TCanvasRecord> &Records, const std::string &Text)
+  {
+    for (const TCanvasRecord &R : Records)
+      if (R.Kind == TCanvasRecordKind::Text && R.Text == Text)
+        return true;
+    return false;
+  }
+
+  TNvMeasure *Measure = nullptr;
+};
+
+TEST_F(LaidOutTexts, TiesTempoMarksAndPageTextsOfARealLayout)
+{
+  TNvNote *First = Note(0, 256, 0x54);
+  Note(256, 256, 0x54);
+  auto *Tie = new TNvLiga(First);
+  Tie->SetFlags(TNvLiga::lfTie);
+  // A tempo mark belongs to the piece's column.
+  TNvPiece *Piece = Score.GetPiece(0);
+  while (Piece->ColumnCount() < 1)
+    Piece->AddColumn();
+  auto *Tempo = new TNvMark(Piece->GetColumn(0));
+  Tempo->SetItemType(itTempo);
+  Tempo->SetKind(2);
+  Tempo->SetValue(112);
+  auto *Title = new TNvText(&Score);
+  Title->Lines().Add("Sonatine");
+  Title->SetX(400);
+  Title->SetY(200);
+  Title->SetFontSize(14);
+  Score.Recalculate(0);
+  ASSERT_GE(Score.PageCount, 1);
+
+  const std::vector<TCanvasRecord> Records = Drawn();
+  EXPECT_TRUE(HasText(Records, "Sonatine"));
+  EXPECT_TRUE(HasText(Records, ","));
+  EXPECT_TRUE(HasText(Records, "=112"));
+  int Bands = 0;
+  for (const TCanvasRecord &R : Records)
+    Bands += R.Kind == TCanvasRecordKind::Shape && R.Shape.Kind == TShapeKind::Path && R.Filled;
+  EXPECT_EQ(Bands, 1); // the tie
+
+  TBitmap Picture(PageW, PageH);
+  View->DrawPage(0, Picture.Canvas(), 100, 100, 0, 0);
+  Picture.SaveToFile(
+      (std::filesystem::path(ProgramDir()).parent_path() / "laid_out_texts.png").string());
+}
+
+TEST_F(LaidOutTexts, LyricsAndChordSymbolsOfARealLayout)
+{
+  Note(0, 512, 0x54);
+  auto *Lyric = new TNvLyric(Measure);
+  Lyric->SetItemType(itLyric);
+  Lyric->Lines().Add("Ah");
+  auto *Chord = new TNvChord(Measure);
+  Chord->Runs().push_back(TNvChordRun{{}, "Cmaj7"});
+  Score.Recalculate(0);
+  ASSERT_GE(Score.PageCount, 1);
+  const std::vector<TCanvasRecord> Records = Drawn();
+  EXPECT_TRUE(HasText(Records, "Ah"));
+  EXPECT_TRUE(HasText(Records, "Cmaj7"));
+}
+
+} // namespace
+} // namespace nv::test
