@@ -38,6 +38,16 @@ int PdfPageCount(const std::string &Pdf)
                                         std::sregex_iterator()));
 }
 
+// The first page's paper in points.
+void ExpectPaper(const std::string &Pdf, double Width, double Height)
+{
+  std::smatch Box;
+  ASSERT_TRUE(std::regex_search(
+      Pdf, Box, std::regex("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")));
+  EXPECT_NEAR(std::stod(Box[1]), Width, 1.5);
+  EXPECT_NEAR(std::stod(Box[2]), Height, 1.5);
+}
+
 using P = TNvPrintedPage;
 
 TEST(PrintOrder, OnePagePerPrinterPageOrBookletSheets)
@@ -104,16 +114,22 @@ TEST_F(Printing, EveryPageOnItsOwnSheetOfTheScoresPaper)
   EXPECT_EQ(Dialog.ToPage(), 3);
   EXPECT_EQ(View->Style(), wsNormal);
   // 400 x 500 pixels at 96 per inch: 300 x 375 points.
-  std::smatch Box;
-  ASSERT_TRUE(std::regex_search(
-      Pdf, Box, std::regex("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")));
-  EXPECT_NEAR(std::stod(Box[1]), 300, 1.5);
-  EXPECT_NEAR(std::stod(Box[2]), 375, 1.5);
+  ExpectPaper(Pdf, 300, 375);
 
   Dialog.SetPrintRange(prPageNums);
   Dialog.SetFromPage(2);
   Dialog.SetToPage(3);
   EXPECT_EQ(PdfPageCount(PrintToFile(Dialog, "range.pdf")), 2);
+}
+
+TEST_F(Printing, LandscapePaperLiesOnItsSide)
+{
+  Attach(1);
+  Score.Page().SetOrientation(poLandscape); // 500 x 400 pixels
+  TPrintDialog Dialog;
+  const std::string Pdf = PrintToFile(Dialog, "landscape.pdf");
+  EXPECT_EQ(PdfPageCount(Pdf), 1);
+  ExpectPaper(Pdf, 375, 300);
 }
 
 TEST_F(Printing, BookLayoutPrintsSheetSides)
