@@ -22,7 +22,6 @@
 #include "model/NvStaff.h"
 #include "model/NvTypes.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"
 #include "render/NvSymbolFonts.h"
@@ -68,7 +67,7 @@ TColor MarkColor(const PagePaintContext &Context, const TNvMark &Mark, const TNv
 }
 
 // The canvas font of a mark's texts: its own face or the score's text font
-// of Slot, its style (or none), at the nominal size N.
+// of Slot, its style (or none), at a nominal size and the record's size.
 void SelectTextFont(PagePaintContext &Context, const TNvMark &Mark, int Slot, int Nominal, int Size,
                     TColor Color, bool MarkStyle = true)
 {
@@ -238,8 +237,8 @@ constexpr std::array<TKeyPosition, kKeyPositions> kSharpPositions = {
 constexpr std::array<TKeyPosition, kKeyPositions> kFlatPositions = {
     {{6, 4}, {2, 1}, {5, 5}, {1, 2}, {4, 6}, {0, 3}, {3, 7}}};
 
-// A position's offset from the base: half spacings as sp div 2 each, the
-// way the whole and half spacings of the table add up.
+// A position's offset from the base: whole spacings, plus sp div 2 for an
+// odd half (-(sp div 2) for the one position above the base).
 int PositionOffset(int HalfSpaces, int Sp)
 {
   const int H = Sp / 2;
