@@ -180,6 +180,29 @@ TEST_F(SystemEndsTest, ClefOffsetsAreTheClefInForce)
   EXPECT_EQ(ClefOffsetAt(C, *Staff, 256), -6);
 }
 
+TEST_F(SystemEndsTest, AContinuedSlurCountsTheClefOffsetOnceAtAnyScale)
+{
+  TNvNote &Note = AddNote(*Part->GetMeasure(1), 384, 128, Pitch(4, 0));
+  auto *Slur = new TNvLiga(&Note);
+  Slur->SetEndY(-20);
+  TNvMark &Bass = MeasureMark(2, itClef, 0, 0, 2);
+  Score.SetScale(200);
+  Page->Reset();
+  TwoSystems();
+  Col(2).Parts.Items(0)->Staves.Items(0)->Clefs = {&Record(Col(2), &Bass, TRect{})};
+  TNvCalcItem &R = Record(Col(1), Slur, TRect{}, 512 + 128);
+  R.Anchors = TRect{0, -30, 0, -30};
+  Carry(R, 1, 2);
+  LayOut(*First);
+  LayOut(*Second);
+  TNvCalcItem *N = Continuation(Col(2), *Slur);
+  ASSERT_NE(N, nullptr);
+  // The staff space at 200 % is 96: the clef's -12 half spaces are -576,
+  // the stored end offset doubles to -40.
+  EXPECT_EQ(N->Anchors.Top, -12 * 96 / 2 - 40);
+  EXPECT_EQ(N->Anchors.Bottom, N->Anchors.Top);
+}
+
 using SystemEndsLayoutTest = LayoutFixture;
 
 // Through the recalculation: a slur, a tie, a volta and a trill line from
