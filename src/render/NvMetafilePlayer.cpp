@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,15 +157,30 @@ public:
   }
 
   // Objects.
-  void SetTableSize(size_t Count) { Objects.resize(std::min(Count, kMaxObjects)); }
-  TObjectEntry *Slot(uint32_t Index) { return Index < Objects.size() ? &Objects[Index] : nullptr; }
-  // A new object at the lowest free slot (the older format's rule).
-  TObjectEntry *FreeSlot()
+  void SetTableSize(size_t Count)
   {
-    for (TObjectEntry &E : Objects)
-      if (E.Kind == TObjectKind::None)
-        return &E;
-    return nullptr;
+    Objects.resize(std::min(Count, kMaxObjects));
+    for (uint32_t I = 0; I < Objects.size(); ++I)
+      Free.insert(I);
+  }
+  TObjectEntry *Slot(uint32_t Index) { return Index < Objects.size() ? &Objects[Index] : nullptr; }
+  // A new object at the lowest free slot (the older format's rule), found
+  // without walking the table.
+  TObjectEntry *FreeSlot(TObjectKind Kind)
+  {
+    if (Free.empty())
+      return nullptr;
+    TObjectEntry &E = Objects[*Free.begin()];
+    Free.erase(Free.begin());
+    E.Kind = Kind;
+    return &E;
+  }
+  void Delete(uint32_t Index)
+  {
+    if (Index < Objects.size()) {
+      Objects[Index] = TObjectEntry{};
+      Free.insert(Index);
+    }
   }
   void Select(const TObjectEntry &E)
   {
@@ -212,7 +228,9 @@ public:
   void Apply(bool Fill)
   {
     TPenData Pen = S.Pen;
-    Pen.Width = std::max(0, Whole(std::fabs(DeviceX(S.PenWidth) - DeviceX(0))));
+    // A pen wider than the picture paints nothing more of it.
+    const int Widest = std::max(std::abs(FDest.Width()), std::abs(FDest.Height()));
+    Pen.Width = std::clamp(Whole(std::fabs(DeviceX(S.PenWidth) - DeviceX(0))), 0, Widest);
     C.Pen().SetData(Pen);
     TBrushData Brush = S.Brush;
     if (!Fill)
@@ -269,6 +287,7 @@ public:
   std::vector<TObjectEntry> Objects;
 
 private:
+  std::set<uint32_t> Free;
   static double NonZero(double V) { return V == 0 ? 1 : V; }
   // One coordinate from logical units to the canvas: a Windows metafile's
   // window fills the destination; an enhanced metafile maps through its
@@ -424,8 +443,7 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
     break;
   }
   case 40: // delete object
-    if (TObjectEntry *E = P.Slot(R.U32(8)))
-      *E = TObjectEntry{};
+    P.Delete(R.U32(8));
     break;
   case 38: // pen
     if (TObjectEntry *E = P.Slot(R.U32(8))) {
@@ -491,14 +509,6 @@ std::vector<TPoint> WmfPoints(const TPlayer &P, const TBytes &B, uint64_t At, ui
   return Points;
 }
 
-TObjectEntry *NewWmfObject(TPlayer &P, TObjectKind Kind)
-{
-  TObjectEntry *E = P.FreeSlot();
-  if (E)
-    E->Kind = Kind;
-  return E;
-}
-
 // One record's parameters start at 6; most list their values last first.
 void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
 {
@@ -556,13 +566,13 @@ void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
     P.Restore(W(0));
     break;
   case 0x02FA: // pen: style, width, colour
-    if (TObjectEntry *E = NewWmfObject(P, TObjectKind::Pen)) {
+    if (TObjectEntry *E = P.FreeSlot(TObjectKind::Pen)) {
       E->Pen = TPenData{static_cast<TColor>(R.U32(12) & 0xFFFFFF), 1, PenStyleOf(R.U16(6))};
       E->PenWidth = W(1);
     }
     break;
   case 0x02FC: // brush: style, colour, hatch
-    if (TObjectEntry *E = NewWmfObject(P, TObjectKind::Brush))
+    if (TObjectEntry *E = P.FreeSlot(TObjectKind::Brush))
       E->Brush = BrushOf(R.U16(6), static_cast<TColor>(R.U32(8)), R.U16(12));
     break;
   case 0x02FB: // fonts, palettes, regions and pattern brushes take slots
@@ -570,15 +580,14 @@ void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
   case 0x06FF:
   case 0x01F9:
   case 0x0142:
-    NewWmfObject(P, TObjectKind::Other);
+    P.FreeSlot(TObjectKind::Other);
     break;
   case 0x012D:
     if (TObjectEntry *E = P.Slot(uint16_t(W(0))))
       P.Select(*E);
     break;
   case 0x01F0:
-    if (TObjectEntry *E = P.Slot(uint16_t(W(0))))
-      *E = TObjectEntry{};
+    P.Delete(uint16_t(W(0)));
     break;
   case 0x0F43: { // stretched DIB: rop (2 words), usage, source box, destination box, DIB
     const TRect Dest = P.DeviceBox(W(10), W(9), W(8), W(7));
