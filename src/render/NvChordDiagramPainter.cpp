@@ -65,8 +65,12 @@ public:
   }
 
 private:
+  // An empty rectangle stays empty (a diagram of fewer than two strings
+  // has bars without width); only the mirror swaps the edges.
   TRect Device(int S1, int F1, int S2, int F2) const
   {
+    if (S2 <= S1 || F2 <= F1)
+      return TRect{};
     int X1 = FLying ? F1 : S1, Y1 = FLying ? S1 : F1;
     int X2 = FLying ? F2 : S2, Y2 = FLying ? S2 : F2;
     if (FMirror && FLying) {
@@ -168,6 +172,10 @@ void DrawDiagram(TDiagramCanvas &D, const TNvFrame &Frame, const TDiagramUnits &
 
 void PaintChordDiagram(PagePaintContext &Context, const TNvCalcItem &Record, const TNvFrame &Frame)
 {
+  // Without strings there is no grid: its far edge would stand left of its
+  // near one.
+  if (Frame.StringCount() == 0)
+    return;
   TCanvas &Canvas = *Context.Canvas;
   const int Size = RecordSize(Record);
   const TDiagramUnits U{SizedUnit(Context, 1, Size),  std::max(1, SizedUnit(Context, 2, Size)),

@@ -323,6 +323,23 @@ TEST_F(ChordDiagrams, TheBottomAndRightOrientationsAreMirrored)
   EXPECT_EQ(Right.X1, 260 - 102 - Width(Right, "X"));
 }
 
+TEST_F(ChordDiagrams, DiagramsOfOneStringOrNone)
+{
+  // One string without frets: a nut and the bars along the string, none
+  // across it; no strings: nothing at all.
+  Frame->SetStringCount(1);
+  Frame->SetFretCount(0);
+  Frame->StringEntries() = {{0, 0, 0}};
+  for (TNvFrameOrientation Orientation : {foTop, foBottom, foLeft}) {
+    Paint(Orientation);
+    EXPECT_EQ(FillRects().size(), 3u) << int(Orientation);
+    EXPECT_EQ(Marks(), std::vector<std::string>{"0"});
+  }
+  Frame->SetStringCount(0);
+  Paint(foTop);
+  EXPECT_TRUE(Canvas.Records().empty());
+}
+
 TEST_F(ChordDiagrams, ADiagramOfAnotherVoiceIsGrey)
 {
   View->SetDataStyle(dsActiveVoice);
