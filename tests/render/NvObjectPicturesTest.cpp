@@ -334,11 +334,23 @@ TEST_F(EmbeddedObjects, TheStoredBitmapIsDrawnInTheObjectsBox)
 
 TEST_F(EmbeddedObjects, AStoredMetafileIsPlayed)
 {
-  PaintFreeObject(Context,
-                  RecordOf(ObjectWith(MakeCompoundFile(
-                      MakePresentation(14, MakeEmf({{43, {0, 0, 100, 50}}})), true, false))));
-  ASSERT_EQ(Shapes().size(), 1u);
-  EXPECT_EQ(Shapes()[0].Rect(), (TRect{10, 20, 110, 70}));
+  // An enhanced metafile, and a Windows metafile without its placeable
+  // header that sets its own window.
+  TWriter Wmf;
+  Wmf.U16(1).U16(9).U16(0x300).U32(0).U16(0).U32(0).U16(0);
+  Wmf.U32(5).U16(0x020B).U16(0).U16(0);    // window origin
+  Wmf.U32(5).U16(0x020C).U16(50).U16(100); // window extent: height, width
+  Wmf.U32(7).U16(0x041B).U16(50).U16(100).U16(0).U16(0);
+  Wmf.U32(3).U16(0);
+  const std::pair<uint32_t, std::vector<uint8_t>> Cases[] = {{14, MakeEmf({{43, {0, 0, 100, 50}}})},
+                                                             {3, Wmf.B}};
+  for (const auto &[Format, Data] : Cases) {
+    Canvas.Clear();
+    PaintFreeObject(Context, RecordOf(ObjectWith(
+                                 MakeCompoundFile(MakePresentation(Format, Data), true, false))));
+    ASSERT_EQ(Shapes().size(), 1u) << Format;
+    EXPECT_EQ(Shapes()[0].Rect(), (TRect{10, 20, 110, 70}));
+  }
 }
 
 TEST_F(EmbeddedObjects, DamagedStoragesDrawNothing)
