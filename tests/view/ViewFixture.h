@@ -97,12 +97,19 @@ protected:
   // staff from y = 200 to 250.
   TNvCalcColumn &MakeCursorColumn()
   {
+    // The page and column records are the test's own: the one
+    // recalculation of the score as built comes first, then they are
+    // emptied for them.
+    Score.BeginUpdate();
     TNvPiece *Piece = Score.AddPiece();
     TNvPart *Part = Piece->AddPart();
     TNvStaff *Staff = Part->AddStaff();
     Staff->AddVoice();
     Part->AddMeasure();
+    Score.EndUpdate();
     TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
+    Page.Reset();
+    Score.PageCount = 1;
     TNvCalcSystem &System = Page.Systems.Take();
     System.TopY = 1600;
     System.BottomY = 2400;
@@ -113,6 +120,7 @@ protected:
     Line.TopY = 1600;
     Line.BottomY = 2000;
     TNvCalcColumn &Column = Score.LayoutPools().ColumnRecord(*Piece, 0);
+    Column.Reset();
     Column.System = &System;
     Column.Length = 64;
     Column.LeftX = 824; // 103 pixels: the caret stands 3 to its left
