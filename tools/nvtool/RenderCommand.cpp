@@ -4,8 +4,11 @@
 // at 96 pixels per inch) and writes it as PNG.
 // nvtool pdf FILE OUT.pdf: prints every laid-out page into a PDF file.
 // Both print a line of JSON saying what they wrote.
+#include <algorithm>
+#include <exception>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/NvScore.h"
 #include "nvtool/Commands.h"
@@ -14,6 +17,7 @@
 #include "platform/graphics/Printer.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/PrintDialog.h"
+#include "platform/rtl/Exceptions.h"
 #include "view/NvWindow.h"
 
 namespace nv::tool {
