@@ -7,8 +7,10 @@
 // layout records painted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
