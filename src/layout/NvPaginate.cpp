@@ -283,7 +283,7 @@ void PageLoop(TNvPaginationRun &Run)
     Page.NoMusic = Music ? 0 : 1;
     LayoutPageObjects(Run);
     if (Music) {
-      Run.PiecePlaced = Run.Piece->BuiltColumns == 0 && !Score.AutoMeasure();
+      Run.PiecePlaced = Run.Piece->BuiltColumns == 0;
       SystemLoop(Run);
       SpreadPageSystems(Run);
       FollowSubstituteLines(Run);
@@ -425,8 +425,8 @@ void AddColumnToSystem(TNvPaginationRun &Run)
   Column.System = &System;
   if (!Run.Piece->StandAlone())
     Run.Page->LastColumn = Run.ColumnIndex;
-  // Each staff's record takes its absolute line index on the page.
-  (void)Column;
+  // The line of a staff in the column is the system's first line plus the
+  // staff's column staff index; the column's staff records keep no copy.
 }
 
 void StorePlacedColumns(TNvPaginationRun &Run)

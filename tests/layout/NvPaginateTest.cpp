@@ -9,6 +9,7 @@
 
 #include "LayoutFixture.h"
 #include "layout/NvPaginate.h"
+#include "model/NvLyricItems.h"
 #include "platform/gui/Application.h"
 #include "support/FakeScoreView.h"
 
@@ -259,6 +260,99 @@ TEST_F(PaginateTest, PerSystemAlignIsReadWordByWord)
   ASSERT_GE(Sizes[0].size(), 3u);
   EXPECT_EQ(Sizes[0][0], 3);
   EXPECT_EQ(Sizes[0][1], 5);
+}
+
+TEST_F(PaginateTest, AColumnWiderThanTheSystemStandsAlone)
+{
+  Music(6);
+  Score.SetAutoMeasure(false);
+  ModelColumn(5);
+  ModelColumn(2).TickSpacing() = {static_cast<int16_t>(RightLimit())};
+  Layout();
+  const std::vector<std::vector<int>> Sizes = SystemSizes();
+  ASSERT_EQ(Sizes.size(), 1u);
+  ASSERT_EQ(Sizes[0].size(), 3u);
+  EXPECT_EQ(Sizes[0][0], 2);
+  EXPECT_EQ(Sizes[0][1], 1) << "the wide column alone";
+  EXPECT_EQ(PageAt(0).Systems.Items(1)->FirstColumn, 2);
+  EXPECT_GT(Col(2).Width, RightLimit());
+}
+
+TEST_F(PaginateTest, DurationsWidenTheirTicksUnderAProportionalAlign)
+{
+  TNvPart &Part = AddPart(1, 1);
+  AddNote(*Part.GetMeasure(0), 0, 256, Pitch(5, 0));
+  AddNote(*Part.GetMeasure(0), 256, 256, Pitch(5, 1));
+  Score.SetAutoMeasure(false);
+  Score.Settings().SetU8(68, 2); // plain spacing
+  Score.SetAlign(12);
+  Layout();
+  const int Fixed = Col(0).TickX(256) - Col(0).TickX(0);
+  Score.SetAlign(60);
+  Layout();
+  const int Proportional = Col(0).TickX(256) - Col(0).TickX(0);
+  EXPECT_GE(Proportional, 170 * 8) << "a half note keeps at least 11 x 16 pixels";
+  EXPECT_GT(Proportional, Fixed);
+  for (int T = 1; T <= Col(0).Length; ++T)
+    ASSERT_GE(Col(0).TickX(T), Col(0).TickX(T - 1));
+}
+
+TEST_F(PaginateTest, AlignedSpacingKeepsTheEventsOfEveryVoiceApart)
+{
+  TNvPart &Part = AddPart(1, 1);
+  Part.GetStaff(0)->AddVoice();
+  Part.RebuildVoiceList(false);
+  TNvMeasure &M = *Part.GetMeasure(0);
+  for (int Q = 0; Q < 4; ++Q)
+    AddNote(M, Q * 128, 128, Pitch(5, 4));
+  for (int E = 0; E < 8; ++E)
+    AddNote(M, E * 64, 64, Pitch(4, 4)).SetStaffVoice(MakeStaffVoice(0, 1));
+  Score.SetAutoMeasure(false);
+  Layout();
+  const TNvCalcColumn &C = Col(0);
+  for (int E = 1; E < 8; ++E)
+    EXPECT_GT(C.TickX(E * 64), C.TickX((E - 1) * 64)) << "eighth " << E;
+  for (int T = 1; T <= C.Length; ++T)
+    ASSERT_GE(C.TickX(T), C.TickX(T - 1));
+}
+
+TEST_F(PaginateTest, LyricSyllablesOfOneLineGetRoomBetweenThem)
+{
+  for (const bool AlignedMode : {true, false}) {
+    SCOPED_TRACE(AlignedMode);
+    TNvScore Fresh;
+    TNvPiece &P = *Fresh.AddPiece();
+    P.Block().SetU16(6, 0x0404);
+    Fresh.SetAutoMeasure(false);
+    Fresh.Settings().SetU8(68, AlignedMode ? 3 : 2);
+    Fresh.BeginUpdate();
+    TNvPart &Part = *P.AddPart();
+    Part.AddStaff()->AddVoice();
+    TNvMeasure &M = *Part.AddMeasure();
+    std::vector<TNvLyric *> Syllables;
+    for (int Q = 0; Q < 4; ++Q) {
+      AddNote(M, Q * 128, 128, Pitch(5, Q));
+      auto *Lyric = new TNvLyric(&M);
+      Lyric->SetStart(static_cast<uint16_t>(Q * 128));
+      Lyric->Lines().Add(Q == 1 ? "Wonderfully" : "Extraordinary");
+      Lyric->SetFlags(Q == 1 ? TNvLyric::kContinuesWord : 0);
+      Syllables.push_back(Lyric);
+    }
+    Fresh.EndUpdate();
+    const TNvCalcColumn &C = *P.ColumnRecords()[0];
+    ASSERT_EQ(C.Lyrics.size(), 4u);
+    for (size_t I = 1; I < 4; ++I) {
+      // Syllables stand centred on their ticks, as wide as measured.
+      const int EarlierWidth = Syllables[I - 1]->CachedWidth();
+      const int LaterWidth = Syllables[I]->CachedWidth();
+      ASSERT_GT(LaterWidth, 0);
+      const int Space = TextWidthAt("Arial", 64, I == 1 ? "- " : " ");
+      const int EarlierEnd =
+          C.TickX(static_cast<int>(I - 1) * 128) + EarlierWidth - EarlierWidth / 2;
+      const int LaterStart = C.TickX(static_cast<int>(I) * 128) - LaterWidth / 2;
+      EXPECT_GE(LaterStart - EarlierEnd, Space - 8) << "syllable " << I;
+    }
+  }
 }
 
 TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)

@@ -14,6 +14,7 @@ TEST_F(RecalculatedOrderTest, ARecalculationUnfoldsTheRepeatWithTheColumnsTimes)
 {
   AddPart(1, 3);
   ColumnMark(1, itRepeatEnd, 0);
+  Score.SetAutoMeasure(false); // no filler columns after the music
   Score.Recalculate(0);
   ASSERT_EQ(Piece->BuiltColumns, 3);
   const TNvPlayOrder &Order = Piece->PlayOrder;
