@@ -254,6 +254,15 @@ TEST_F(RecordedBookPrinting, BookletHalvesAndSides)
   EXPECT_EQ(Origins, (std::vector<TPoint>{{5000 - 50, -70}, {-50, -70}}));
 }
 
+TEST(PrinterCopies, ThePrintServiceMakesTheCopiesAskedFor)
+{
+  TPrinter Printer;
+  Printer.SetCopies(3, true);
+  EXPECT_EQ(Printer.Copies(), 3);
+  Printer.SetCopies(0, false);
+  EXPECT_EQ(Printer.Copies(), 1);
+}
+
 TEST_F(Printing, AFailedJobRaisesAndGivesTheStyleBack)
 {
   Attach(1);

@@ -309,6 +309,27 @@ TEST_F(StaffStartPainting, SharpAndFlatKeys)
   EXPECT_EQ(Flat[0].Brush.Style, bsClear);
 }
 
+TEST_F(StaffStartPainting, KeysAndTimesAtTheirRecordsSize)
+{
+  // At 50 percent the units halve: u(5) = 2 (2.5 to even), u(7) + u(8) = 8.
+  TNvCalcItem &Key = Record(Mark(itKeySignature, 2), kKeyBox);
+  Key.Size = 50;
+  const std::vector<TCanvasRecord> &Sharps = Paint(Key);
+  ASSERT_EQ(Sharps.size(), 2u);
+  EXPECT_EQ(Sharps[0].Font.Height, -12); // 9 points
+  EXPECT_EQ(Sharps[1].X1, 52);
+  EXPECT_EQ(Sharps[0].Y1 + Ascent(Sharps[0]), kTop - 15 + 8);
+
+  TNvMark *Time = Mark(itTimeSignature, 0);
+  Time->SetValue(3 * 256 + 4);
+  TNvCalcItem &Small = Record(Time, TRect{40, kTop, 60, kTop + 24});
+  Small.Size = 50;
+  const std::vector<TCanvasRecord> &Digits = Paint(Small);
+  ASSERT_EQ(Digits.size(), 2u);
+  EXPECT_EQ(Digits[0].Font.Height, -8); // round(5.5) = 6 points
+  EXPECT_EQ(Digits[1].Y1, kTop + 12 - 1);
+}
+
 TEST_F(StaffStartPainting, KeyChangesCancelWhatTheNewKeyDropsPacked)
 {
   auto Change = [&](uint8_t From, uint8_t To) {
