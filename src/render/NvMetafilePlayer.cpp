@@ -10,6 +10,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureDecoders.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvObjectPictures.h"
 
@@ -53,7 +54,22 @@ enum class TObjectKind
   None,
   Pen,
   Brush,
+  Font,
   Other
+};
+
+// A metafile's logical font: its height in logical units (negative the
+// character height, positive the cell height), escapement, weight, slant
+// and face.
+struct TLogFont
+{
+  double Height = 0;
+  int Escapement = 0;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  std::string Face;
 };
 
 struct TObjectEntry
@@ -62,6 +78,7 @@ struct TObjectEntry
   TPenData Pen;
   double PenWidth = 0; // logical units
   TBrushData Brush;
+  TLogFont Font;
 };
 
 TPenStyle PenStyleOf(uint32_t Style)
@@ -104,12 +121,16 @@ public:
   {
     Kept.Pen = Canvas.Pen().Data();
     Kept.Brush = Canvas.Brush().Data();
+    Kept.Font = Canvas.Font().Data();
+    Kept.Align = Canvas.TextAlign();
     S.Brush.Color = clWhite;
   }
   ~TPlayer()
   {
     C.Pen().SetData(Kept.Pen);
     C.Brush().SetData(Kept.Brush);
+    C.Font().SetData(Kept.Font);
+    C.SetTextAlign(Kept.Align);
   }
 
   // Mapping.
@@ -126,6 +147,11 @@ public:
     double PenWidth = 0;
     TBrushData Brush;
     TPoint Position;
+    TLogFont Font;
+    TColor TextColor = clBlack;
+    TColor BackColor = clWhite;
+    bool OpaqueText = true;
+    unsigned TextAlign = 0;
   };
   TState S;
   // The reference box that fills the destination (enhanced metafiles: the
@@ -189,6 +215,8 @@ public:
       S.PenWidth = E.PenWidth;
     } else if (E.Kind == TObjectKind::Brush) {
       S.Brush = E.Brush;
+    } else if (E.Kind == TObjectKind::Font) {
+      S.Font = E.Font;
     }
   }
   void SelectStock(uint32_t Index)
@@ -278,6 +306,38 @@ public:
     Apply(true);
     C.RoundRect(R.Left, R.Top, R.Right, R.Bottom, W, H);
   }
+  // Text at a logical point in the selected font, the text colour and
+  // alignment, on its background when the mode is opaque.
+  void Text(double X, double Y, const std::string &Utf8)
+  {
+    if (Utf8.empty())
+      return;
+    TFontData Font;
+    Font.Name = S.Font.Face.empty() ? "Arial" : S.Font.Face;
+    const double Scale = std::fabs(DeviceY(1) - DeviceY(0));
+    Font.Height = std::clamp(Whole(S.Font.Height * Scale), -4096, 4096);
+    if (Font.Height == 0)
+      Font.Height = -std::max(1, Whole(12 * Scale)); // the platform's default size
+    Font.Orientation = S.Font.Escapement;
+    Font.Color = S.TextColor & 0xFFFFFF;
+    if (S.Font.Bold)
+      Font.Style.Include(fsBold);
+    if (S.Font.Italic)
+      Font.Style.Include(fsItalic);
+    if (S.Font.Underline)
+      Font.Style.Include(fsUnderline);
+    if (S.Font.StrikeOut)
+      Font.Style.Include(fsStrikeOut);
+    C.Font().SetData(Font);
+    C.Brush().SetData(S.OpaqueText ? TBrushData{S.BackColor & 0xFFFFFF, bsSolid}
+                                   : TBrushData{clWhite, bsClear});
+    // Left, right or centred, and top, bottom or baseline: the canvas's own
+    // flags; updating the current position is not played.
+    C.SetTextAlign(S.TextAlign & (TA_CENTER | TA_BASELINE));
+    const TPoint P = Device(X, Y);
+    C.TextOut(P.X, P.Y, Utf8);
+  }
+
   void Pixels(const TRect &R, TRgbaBuffer Image) { DrawPixels(C, R, std::move(Image)); }
   int Length(double X, double Y) const
   {
@@ -310,6 +370,8 @@ private:
   {
     TPenData Pen;
     TBrushData Brush;
+    TFontData Font;
+    unsigned Align = 0;
   } Kept;
   std::vector<TState> Saved;
 };
@@ -465,8 +527,35 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
       E->Brush = BrushOf(R.U32(12), static_cast<TColor>(R.U32(16)), R.U32(20));
     }
     break;
-  case 82: // fonts, palettes and pattern brushes take their slots
-  case 49:
+  case 82: // a font: LOGFONTW after its slot
+    if (TObjectEntry *E = P.Slot(R.U32(8))) {
+      E->Kind = TObjectKind::Font;
+      std::u16string Face;
+      for (uint64_t I = 0; I < 32 && R.Has(40 + 2 * I, 2) && R.U16(40 + 2 * I); ++I)
+        Face.push_back(char16_t(R.U16(40 + 2 * I)));
+      E->Font = TLogFont{double(R.I32(12)), R.I32(20),     R.I32(28) >= 600, R.U8(32) != 0,
+                         R.U8(33) != 0,     R.U8(34) != 0, Utf16ToUtf8(Face)};
+    }
+    break;
+  case 84: { // wide text: its reference point, characters and their offset
+    const uint32_t Count = R.U32(44), Offset = R.U32(48);
+    R.Need(Offset, uint64_t(Count) * 2);
+    P.Text(R.I32(36), R.I32(40), Utf16LEToUtf8(R.Sub(Offset, uint64_t(Count) * 2)));
+    break;
+  }
+  case 24:
+    P.S.TextColor = static_cast<TColor>(R.U32(8));
+    break;
+  case 25:
+    P.S.BackColor = static_cast<TColor>(R.U32(8));
+    break;
+  case 18:
+    P.S.OpaqueText = R.U32(8) != 1;
+    break;
+  case 22:
+    P.S.TextAlign = R.U32(8);
+    break;
+  case 49: // palettes and pattern brushes take their slots
   case 93:
   case 94:
     if (TObjectEntry *E = P.Slot(R.U32(8)))
@@ -575,8 +664,46 @@ void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
     if (TObjectEntry *E = P.FreeSlot(TObjectKind::Brush))
       E->Brush = BrushOf(R.U16(6), static_cast<TColor>(R.U32(8)), R.U16(12));
     break;
-  case 0x02FB: // fonts, palettes, regions and pattern brushes take slots
-  case 0x00F7:
+  case 0x02FB: // a font: LOGFONT with an 8-bit face name
+    if (TObjectEntry *E = P.FreeSlot(TObjectKind::Font)) {
+      std::string Face;
+      for (uint64_t I = 0; I < 32 && R.Has(24 + I, 1) && R.U8(24 + I); ++I)
+        Face.push_back(char(R.U8(24 + I)));
+      E->Font = TLogFont{double(W(0)),  W(2),          W(4) >= 600,         R.U8(16) != 0,
+                         R.U8(17) != 0, R.U8(18) != 0, CodePageToUtf8(Face)};
+    }
+    break;
+  case 0x0521: { // text: count, the characters (to an even length), y, x
+    const uint16_t Count = uint16_t(W(0));
+    const uint64_t After = 8 + (uint64_t(Count) + 1) / 2 * 2;
+    const std::span<const uint8_t> Chars = R.Sub(8, Count);
+    P.Text(R.I16(After + 2), R.I16(After),
+           CodePageToUtf8(
+               std::string_view(reinterpret_cast<const char *>(Chars.data()), Chars.size())));
+    break;
+  }
+  case 0x0A32: { // text with options: y, x, count, options, [rectangle], characters
+    const uint16_t Count = uint16_t(W(2)), Options = uint16_t(W(3));
+    const uint64_t At = (Options & 0x0006) ? 22 : 14;
+    const std::span<const uint8_t> Chars = R.Sub(At, Count);
+    P.Text(W(1), W(0),
+           CodePageToUtf8(
+               std::string_view(reinterpret_cast<const char *>(Chars.data()), Chars.size())));
+    break;
+  }
+  case 0x0209:
+    P.S.TextColor = static_cast<TColor>(R.U32(6));
+    break;
+  case 0x0201:
+    P.S.BackColor = static_cast<TColor>(R.U32(6));
+    break;
+  case 0x0102:
+    P.S.OpaqueText = uint16_t(W(0)) != 1;
+    break;
+  case 0x012E:
+    P.S.TextAlign = uint16_t(W(0));
+    break;
+  case 0x00F7: // palettes, regions and pattern brushes take slots
   case 0x06FF:
   case 0x01F9:
   case 0x0142:

@@ -2,9 +2,11 @@
 // rectangle the picture is drawn into. What is played: lines, polylines,
 // polygons and poly-polygons, Bezier curves, rectangles, rounded rectangles
 // and ellipses with the metafile's pens and brushes (solid, hatched, stock
-// objects), the window and viewport mapping, saved states, and device-
-// independent bitmaps stretched into place. Text records, clipping, raster
-// operations other than copying, and regions are passed over.
+// objects), texts in the metafile's fonts, colours and alignment, the window
+// and viewport mapping, saved states, and device-independent bitmaps
+// stretched into place. Arcs, paths, clipping, raster operations other than
+// copying, regions and the other mapping modes (metric and English units)
+// are passed over.
 //
 // The bytes are a document's: every record length, count and offset is
 // checked against the data, the object table and the saved states are

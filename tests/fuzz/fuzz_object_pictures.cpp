@@ -3,14 +3,24 @@
 // the rest is played or read onto a canvas that only measures.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "model/NvOleContainer.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "render/NvMetafilePlayer.h"
 #include "render/NvObjectPictures.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+  // Metafile texts are measured: the toolkit, headless.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  nv::platform::EnsureGuiRuntime();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -202,6 +202,71 @@ TEST_F(ObjectPictures, APlaceableWindowsMetafilePlaysInItsBox)
   EXPECT_EQ(S[1].Shape.Points, (std::vector<TPoint>{{10, 20}, {60, 20}, {60, 45}}));
 }
 
+TEST_F(ObjectPictures, MetafileTextsInTheirFontsAndColours)
+{
+  // A font of 20 logical units, bold, "Times New Roman"; blue text on its
+  // own background, then transparent and centred on its baseline.
+  std::vector<uint32_t> Font{3, uint32_t(-20), 0, 0, 0, 700, 0, 0};
+  const std::u16string Face = u"Times New Roman";
+  std::vector<uint16_t> Chars(Face.begin(), Face.end());
+  Chars.resize(32, 0);
+  for (size_t I = 0; I < Chars.size(); I += 2)
+    Font.push_back(Chars[I] | (uint32_t(Chars[I + 1]) << 16));
+  // Wide text: bounds, mode, scales, reference point (30, 10), 5 characters
+  // at offset 76, options, rectangle, offsets.
+  std::vector<uint32_t> Text{0, 0, 0, 0, 1, 0, 0, 30, 10, 5, 76, 0, 0, 0, 0, 0, 0};
+  Text.push_back('H' | ('e' << 16));
+  Text.push_back('l' | ('l' << 16));
+  Text.push_back('o');
+  std::vector<uint32_t> Centred = Text;
+  Centred[7] = 50;
+  PlayEnhancedMetafile(Canvas, TRect{0, 0, 200, 100},
+                       MakeEmf({{82, Font},
+                                {37, {3}},
+                                {24, {0xFF0000}},
+                                {84, Text},
+                                {18, {1}},
+                                {22, {24 | 6}},
+                                {84, Centred}}));
+  const std::vector<TCanvasRecord> T = Texts();
+  ASSERT_EQ(T.size(), 2u);
+  EXPECT_EQ(T[0].Text, "Hello");
+  EXPECT_EQ(T[0].Font.Name, "Times New Roman");
+  EXPECT_EQ(T[0].Font.Height, -40); // 20 units at twice the frame
+  EXPECT_TRUE(T[0].Font.Style.Contains(fsBold));
+  EXPECT_EQ(T[0].Font.Color, 0xFF0000);
+  EXPECT_EQ(T[0].Brush.Style, bsSolid);
+  EXPECT_EQ((TPoint{T[0].X1, T[0].Y1}), (TPoint{60, 20}));
+  EXPECT_EQ(T[0].TextAlign, 0u);
+  EXPECT_EQ(T[1].Brush.Style, bsClear);
+  EXPECT_EQ(T[1].TextAlign, unsigned(TA_BASELINE | TA_CENTER));
+  EXPECT_EQ(T[1].X1, 100);
+  // The canvas's font and alignment come back.
+  EXPECT_EQ(Canvas.TextAlign(), unsigned(TA_LEFT | TA_TOP));
+
+  // Windows metafile text: a font, then "Ab" at (100, 200).
+  Canvas.Clear();
+  TWriter W;
+  W.U32(0x9AC6CDD7).U16(0).U16(0).U16(0).U16(1000).U16(500).U16(1000).U32(0).U16(0);
+  W.U16(1).U16(9).U16(0x300).U32(0).U16(1).U32(0).U16(0);
+  W.U32(3 + 9 + 16).U16(0x02FB).U16(uint16_t(-100)).U16(0).U16(0).U16(0).U16(400).U16(1).U16(0);
+  W.U16(0).U16(0);
+  const std::string Arial = "Arial";
+  for (size_t I = 0; I < 32; ++I)
+    W.B.push_back(I < Arial.size() ? uint8_t(Arial[I]) : 0);
+  W.U32(4).U16(0x012D).U16(0);
+  W.U32(7).U16(0x0521).U16(2).U16('A' | ('b' << 8)).U16(200).U16(100);
+  W.U32(3).U16(0);
+  PlayWindowsMetafile(Canvas, Dest, W.B);
+  ASSERT_EQ(Texts().size(), 1u);
+  const TCanvasRecord Ab = Texts()[0];
+  EXPECT_EQ(Ab.Text, "Ab");
+  EXPECT_EQ(Ab.Font.Name, "Arial");
+  EXPECT_EQ(Ab.Font.Height, -10);
+  EXPECT_TRUE(Ab.Font.Style.Contains(fsItalic));
+  EXPECT_EQ((TPoint{Ab.X1, Ab.Y1}), (TPoint{20, 40}));
+}
+
 TEST_F(ObjectPictures, APictureItemPlaysItsMetafile)
 {
   TNvImage *Image = new TNvImage(&Score);
