@@ -306,6 +306,26 @@ public:
     Apply(true);
     C.RoundRect(R.Left, R.Top, R.Right, R.Bottom, W, H);
   }
+  // The text colour, background colour, background mode and alignment, set
+  // by the records of Codes (in that order) with their value at At: the
+  // colours a 32-bit word, the others a 16-bit one. False for other records.
+  bool TextState(uint32_t Type, const uint32_t (&Codes)[4], const TBytes &R, uint64_t At)
+  {
+    const auto Which = std::find(std::begin(Codes), std::end(Codes), Type) - std::begin(Codes);
+    if (Which == 4)
+      return false;
+    const uint32_t Value = Which < 2 ? R.U32(At) : R.U16(At);
+    if (Which == 0)
+      S.TextColor = static_cast<TColor>(Value);
+    else if (Which == 1)
+      S.BackColor = static_cast<TColor>(Value);
+    else if (Which == 2)
+      S.OpaqueText = Value != 1; // 1 transparent, 2 opaque
+    else
+      S.TextAlign = Value;
+    return true;
+  }
+
   // Text at a logical point in the selected font, the text colour and
   // alignment, on its background when the mode is opaque.
   void Text(double X, double Y, const std::string &Utf8)
@@ -405,6 +425,9 @@ TRgbaBuffer EmfDib(const TBytes &R, uint64_t InfoAt)
 
 void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
 {
+  static constexpr uint32_t TextStates[] = {24, 25, 18, 22};
+  if (P.TextState(Type, TextStates, R, 8))
+    return;
   switch (Type) {
   case 3: // polygon
   case 4: // polyline
@@ -543,18 +566,6 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
     P.Text(R.I32(36), R.I32(40), Utf16LEToUtf8(R.Sub(Offset, uint64_t(Count) * 2)));
     break;
   }
-  case 24:
-    P.S.TextColor = static_cast<TColor>(R.U32(8));
-    break;
-  case 25:
-    P.S.BackColor = static_cast<TColor>(R.U32(8));
-    break;
-  case 18:
-    P.S.OpaqueText = R.U32(8) != 1;
-    break;
-  case 22:
-    P.S.TextAlign = R.U32(8);
-    break;
   case 49: // palettes and pattern brushes take their slots
   case 93:
   case 94:
@@ -602,6 +613,13 @@ std::vector<TPoint> WmfPoints(const TPlayer &P, const TBytes &B, uint64_t At, ui
 void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
 {
   auto W = [&](int Index) { return R.I16(6 + 2 * uint64_t(Index)); };
+  static constexpr uint32_t TextStates[] = {0x0209, 0x0201, 0x0102, 0x012E};
+  if (P.TextState(Function, TextStates, R, 6))
+    return;
+  auto Ansi = [](std::span<const uint8_t> Chars) {
+    return CodePageToUtf8(
+        std::string_view(reinterpret_cast<const char *>(Chars.data()), Chars.size()));
+  };
   switch (Function) {
   case 0x020B: // window origin and extent: y, x
     P.S.Map.WinOrgY = W(0);
@@ -676,33 +694,15 @@ void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
   case 0x0521: { // text: count, the characters (to an even length), y, x
     const uint16_t Count = uint16_t(W(0));
     const uint64_t After = 8 + (uint64_t(Count) + 1) / 2 * 2;
-    const std::span<const uint8_t> Chars = R.Sub(8, Count);
-    P.Text(R.I16(After + 2), R.I16(After),
-           CodePageToUtf8(
-               std::string_view(reinterpret_cast<const char *>(Chars.data()), Chars.size())));
+    P.Text(R.I16(After + 2), R.I16(After), Ansi(R.Sub(8, Count)));
     break;
   }
   case 0x0A32: { // text with options: y, x, count, options, [rectangle], characters
     const uint16_t Count = uint16_t(W(2)), Options = uint16_t(W(3));
     const uint64_t At = (Options & 0x0006) ? 22 : 14;
-    const std::span<const uint8_t> Chars = R.Sub(At, Count);
-    P.Text(W(1), W(0),
-           CodePageToUtf8(
-               std::string_view(reinterpret_cast<const char *>(Chars.data()), Chars.size())));
+    P.Text(W(1), W(0), Ansi(R.Sub(At, Count)));
     break;
   }
-  case 0x0209:
-    P.S.TextColor = static_cast<TColor>(R.U32(6));
-    break;
-  case 0x0201:
-    P.S.BackColor = static_cast<TColor>(R.U32(6));
-    break;
-  case 0x0102:
-    P.S.OpaqueText = uint16_t(W(0)) != 1;
-    break;
-  case 0x012E:
-    P.S.TextAlign = uint16_t(W(0));
-    break;
   case 0x00F7: // palettes, regions and pattern brushes take slots
   case 0x06FF:
   case 0x01F9:
