@@ -233,8 +233,10 @@ void TNvWindow::DrawPage(int PageIndex, TCanvas &Canvas, int ScaleX, int ScaleY,
   Canvas.Font().SetSize(2);
 
   // The view paints each page through here alone, so the page's ground
-  // comes first.
-  DrawPageBackground(Canvas);
+  // comes first; paper has its own, and the view's page frame is not
+  // printed.
+  if (FStyle != wsPrint)
+    DrawPageBackground(Canvas);
   DrawObjectLayer(Context, 1);
   TNvCalcPage &Page = *Context.Page;
   for (TNvCalcSystem *System : Page.Systems.InUse())

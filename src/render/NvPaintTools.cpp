@@ -138,8 +138,15 @@ bool LoadRecordLine(PagePaintContext &Context, const TNvCalcItem &Record)
 {
   if (!Record.Line)
     return false;
-  Context.Line = Record.Line;
-  Context.LineSpacing = Record.Line->PaintedSpacing;
+  TNvCalcLine *Line = Record.Line;
+  // A piece shown on every page is laid out once: its records keep the
+  // lines of the first page, and each later page has lines of its own at
+  // the same places.
+  if (Context.System && Context.Page && Line->System != Context.System)
+    if (TNvCalcLine *Own = Context.Page->Lines.Items(Context.System->FirstLine + Record.StaffIndex))
+      Line = Own;
+  Context.Line = Line;
+  Context.LineSpacing = Line->PaintedSpacing;
   return true;
 }
 

@@ -56,7 +56,9 @@ int SizedUnit(const PagePaintContext &Context, int HalfUnits, int SizePercent);
 TRect ScaleStaffRect(const PagePaintContext &Context, const TNvCalcItem &Record, const TRect &Rect);
 
 // Loads the record's staff line (when it has one) into the context: the
-// current line and its painted spacing. False without a line.
+// current line and its painted spacing. A record whose line belongs to
+// another page's system (a piece laid out once for every page) takes the
+// line at its staff index in the context's system. False without a line.
 bool LoadRecordLine(PagePaintContext &Context, const TNvCalcItem &Record);
 
 // Whether the print styles draw: lines grey on screen are black there.

@@ -236,6 +236,16 @@ TEST_F(RecordedPrinting, PagesAtThePrintersScaleFromThePapersEdge)
   }
 }
 
+// Paper has its own ground: the view's page rectangle (outlined in black
+// while pages are shown) is not printed.
+TEST_F(RecordedPrinting, NoPageFrameOnPaper)
+{
+  ASSERT_TRUE(Score.Pages());
+  PrintPages(*View, PrintOrder(false, 1, 2, 2), Target);
+  for (const TCanvasRecord &R : Canvas.Records())
+    EXPECT_NE(R.Kind, TCanvasRecordKind::Shape) << "a shape at " << R.X1 << "," << R.Y1;
+}
+
 class RecordedBookPrinting : public RecordedPrinting
 {
 protected:
