@@ -358,6 +358,24 @@ public:
     C.TextOut(P.X, P.Y, Utf8);
   }
 
+  // An arc (Kind 0), a chord (1) or a pie (2) of the ellipse in the
+  // logical box, between the directions of two logical points.
+  void ArcFigure(int Kind, double L, double T, double R, double B, double X3, double Y3, double X4,
+                 double Y4)
+  {
+    if (Kind == 0 && S.Pen.Style == psClear)
+      return;
+    const TRect Box = DeviceRect(L, T, R, B);
+    const TPoint Start = Device(X3, Y3), End = Device(X4, Y4);
+    Apply(Kind != 0);
+    if (Kind == 0)
+      C.Arc(Box.Left, Box.Top, Box.Right, Box.Bottom, Start.X, Start.Y, End.X, End.Y);
+    else if (Kind == 1)
+      C.Chord(Box.Left, Box.Top, Box.Right, Box.Bottom, Start.X, Start.Y, End.X, End.Y);
+    else
+      C.Pie(Box.Left, Box.Top, Box.Right, Box.Bottom, Start.X, Start.Y, End.X, End.Y);
+  }
+
   void Pixels(const TRect &R, TRgbaBuffer Image) { DrawPixels(C, R, std::move(Image)); }
   int Length(double X, double Y) const
   {
@@ -584,6 +602,12 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
       P.RoundRect(Box, P.Length(R.I32(24), 0), P.Length(0, R.I32(28)));
     break;
   }
+  case 45: // arc, chord, pie: the box, then the start and end points
+  case 46:
+  case 47:
+    P.ArcFigure(int(Type) - 45, R.I32(8), R.I32(12), R.I32(16), R.I32(20), R.I32(24), R.I32(28),
+                R.I32(32), R.I32(36));
+    break;
   case 81: // stretched DIB bits
     P.Pixels(P.DeviceBox(R.I32(24), R.I32(28), R.I32(72), R.I32(76)), EmfDib(R, 48));
     break;
@@ -663,6 +687,14 @@ void PlayWmfRecord(TPlayer &P, uint16_t Function, const TBytes &R)
       P.Ellipse(Box);
     break;
   }
+  case 0x0817: // arc, chord, pie: end, start, then the box, last first
+  case 0x0830:
+  case 0x081A:
+    P.ArcFigure(Function == 0x0817   ? 0
+                : Function == 0x0830 ? 1
+                                     : 2,
+                W(7), W(6), W(5), W(4), W(3), W(2), W(1), W(0));
+    break;
   case 0x061C: // rounded rectangle: corner height, width, then the box
     P.RoundRect(P.DeviceRect(W(5), W(4), W(3), W(2)), P.Length(W(1), 0), P.Length(0, W(0)));
     break;

@@ -1,10 +1,10 @@
 // Metafile pictures played record by record onto the canvas, inside the
 // rectangle the picture is drawn into. What is played: lines, polylines,
-// polygons and poly-polygons, Bezier curves, rectangles, rounded rectangles
-// and ellipses with the metafile's pens and brushes (solid, hatched, stock
+// polygons and poly-polygons, Bezier curves, rectangles, rounded rectangles,
+// ellipses, arcs, chords and pies with the metafile's pens and brushes (solid, hatched, stock
 // objects), texts in the metafile's fonts, colours and alignment, the window
 // and viewport mapping, saved states, and device-independent bitmaps
-// stretched into place. Arcs, paths, clipping, raster operations other than
+// stretched into place. Paths, clipping, raster operations other than
 // copying, regions and the other mapping modes (metric and English units)
 // are passed over.
 //

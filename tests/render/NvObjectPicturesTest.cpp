@@ -88,12 +88,13 @@ TEST_F(ObjectPictures, AnEnhancedMetafilePlaysItsFiguresInItsPensAndBrushes)
       {87, {0, 0, 0, 0, 3, Pair(0, 0), Pair(20, 0), Pair(20, 20)}}, // polyline
       {37, {0x80000005}},                                           // the hollow stock brush
       {42, {60, 0, 100, 40}},                                       // ellipse
-      {27, {0, 50}},                                                // move to
-      {54, {100, 50}},                                              // line to
+      {47, {60, 0, 100, 40, 100, 20, 80, 0}}, // a pie from the right to the top
+      {27, {0, 50}},                          // move to
+      {54, {100, 50}},                        // line to
   });
   PlayEnhancedMetafile(Canvas, Dest, Emf);
   const std::vector<TCanvasRecord> S = Shapes();
-  ASSERT_EQ(S.size(), 4u);
+  ASSERT_EQ(S.size(), 5u);
   EXPECT_EQ(S[0].Shape.Kind, TShapeKind::Rectangle);
   EXPECT_EQ(S[0].Rect(), (TRect{20, 30, 60, 50}));
   EXPECT_EQ(S[0].Pen.Color, 0x0000FF);
@@ -105,7 +106,10 @@ TEST_F(ObjectPictures, AnEnhancedMetafilePlaysItsFiguresInItsPensAndBrushes)
   EXPECT_EQ(S[1].Shape.Points, (std::vector<TPoint>{{10, 20}, {30, 20}, {30, 40}}));
   EXPECT_EQ(S[2].Shape.Kind, TShapeKind::Ellipse);
   EXPECT_FALSE(S[2].Filled);
-  EXPECT_EQ(S[3].Shape.Points, (std::vector<TPoint>{{10, 70}, {110, 70}}));
+  EXPECT_EQ(S[3].Shape.Kind, TShapeKind::Pie);
+  EXPECT_EQ(S[3].Rect(), (TRect{70, 20, 110, 60}));
+  EXPECT_EQ(S[3].Shape.Points, (std::vector<TPoint>{{110, 40}, {90, 20}}));
+  EXPECT_EQ(S[4].Shape.Points, (std::vector<TPoint>{{10, 70}, {110, 70}}));
   // The canvas gets its own pen and brush back.
   EXPECT_EQ(Canvas.Pen().Style(), psSolid);
 }
