@@ -109,6 +109,21 @@ TEST_F(SpanPainting, ASolidTieIsABandBetweenTwoCurves)
   }
 }
 
+TEST_F(SpanPainting, ATieWithoutControlOffsetsIsAThinBand)
+{
+  for (int I = 0; I < 4; ++I)
+    Tie->SetControl(I, 0);
+  PaintSpanSymbol(Context, TieRecord());
+  ASSERT_EQ(Shapes().size(), 1u);
+  const std::vector<TPoint> Points = Shapes()[0].Shape.Path.Points();
+  ASSERT_EQ(Points.size(), 7u);
+  EXPECT_EQ(Points[1], (TPoint{10, 40}));
+  EXPECT_EQ(Points[2], (TPoint{90, 40}));
+  // The way back runs u(3/2) below the chord.
+  EXPECT_EQ(Points[4].Y, 42);
+  EXPECT_EQ(Points[5].Y, 42);
+}
+
 TEST_F(SpanPainting, TiesOfHiddenAndOtherVoices)
 {
   // Another voice under dsActiveVoice: grey.
