@@ -507,21 +507,18 @@ void PlayEmfRecord(TPlayer &P, uint32_t Type, const TBytes &R)
     break;
   }
   case 9: // window extent, window origin, viewport extent, viewport origin
-    P.S.Map.WinExtX = R.I32(8);
-    P.S.Map.WinExtY = R.I32(12);
-    break;
   case 10:
-    P.S.Map.WinOrgX = R.I32(8);
-    P.S.Map.WinOrgY = R.I32(12);
-    break;
   case 11:
-    P.S.Map.VpExtX = R.I32(8);
-    P.S.Map.VpExtY = R.I32(12);
+  case 12: {
+    TPlayer::TMap &M = P.S.Map;
+    double *const Pairs[][2] = {{&M.WinExtX, &M.WinExtY},
+                                {&M.WinOrgX, &M.WinOrgY},
+                                {&M.VpExtX, &M.VpExtY},
+                                {&M.VpOrgX, &M.VpOrgY}};
+    *Pairs[Type - 9][0] = R.I32(8);
+    *Pairs[Type - 9][1] = R.I32(12);
     break;
-  case 12:
-    P.S.Map.VpOrgX = R.I32(8);
-    P.S.Map.VpOrgY = R.I32(12);
-    break;
+  }
   case 17: // map mode
     P.S.Map.Mode = static_cast<int>(R.U32(8));
     break;

@@ -16,30 +16,27 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "render/PaintRecordFixture.h"
 #include "support/TestPaths.h"
-#include "view/ViewFixture.h"
 
 namespace nv::test {
 namespace {
 
-class LaidOutTexts : public ViewFixture
+class LaidOutTexts : public PaintRecordFixture
 {
 protected:
-  static void SetUpTestSuite() { RegisterMusicFonts(ProgramDir()); }
-
   LaidOutTexts()
   {
-    Attach(1);
-    TNvPiece *Piece = Score.AddPiece();
-    TNvPart *Part = Piece->AddPart();
-    Part->AddStaff()->AddVoice();
-    Measure = Part->AddMeasure();
+    // Laid out by the recalculation itself: no lock, a second measure and a
+    // treble clef.
+    Score.EndUpdate();
     Part->AddMeasure();
-    TNvMark *Clef = new TNvMark(Measure);
+    auto *Clef = new TNvMark(Measure);
     Clef->SetItemType(itClef);
     Clef->SetKind(1);
   }
 
+  // A note of Value ticks at Tick on the pitch byte.
   TNvNote *Note(int Tick, int Value, uint8_t Pitch)
   {
     auto *N = new TNvNote(Measure);
@@ -52,7 +49,7 @@ protected:
 
   std::vector<TCanvasRecord> Drawn()
   {
-    TRecordingCanvas Canvas(PageW, PageH);
+    Canvas.Clear();
     View->DrawPage(0, Canvas, 100, 100, 0, 0);
     return Canvas.Records();
   }
@@ -63,8 +60,6 @@ protected:
         return true;
     return false;
   }
-
-  TNvMeasure *Measure = nullptr;
 };
 
 TEST_F(LaidOutTexts, TiesTempoMarksAndPageTextsOfARealLayout)

@@ -20,19 +20,7 @@
 namespace nv::test {
 namespace {
 
-class SymbolCatalogue : public PaintRecordFixture
-{
-protected:
-  TNvMark *Mark(uint8_t Type, uint8_t Kind, uint16_t Value, uint8_t Flags)
-  {
-    auto *M = new TNvMark(Measure);
-    M->SetItemType(Type);
-    M->SetKind(Kind);
-    M->SetValue(Value);
-    M->SetFlags(Flags);
-    return M;
-  }
-};
+using SymbolCatalogue = PaintRecordFixture;
 
 TEST_F(SymbolCatalogue, OneOfEachOnAPage)
 {
@@ -56,8 +44,8 @@ TEST_F(SymbolCatalogue, OneOfEachOnAPage)
     PaintSpanSymbol(C, RecordOf(Tie, {}, {X, 30, X + 80, 30}));
   }
   // Tuplets: a ratio with hooks down, a sloped one with hooks up.
-  PaintSpanSymbol(C, RecordOf(Mark(itTuplet, 3, 0, 0x02), {20, 70, 120, 70}));
-  PaintSpanSymbol(C, RecordOf(Mark(itTuplet, 5, 0, 0x10), {160, 80, 260, 64}));
+  PaintSpanSymbol(C, RecordOf(MakeMark(itTuplet, 3, 0, 0x02), {20, 70, 120, 70}));
+  PaintSpanSymbol(C, RecordOf(MakeMark(itTuplet, 5, 0, 0x10), {160, 80, 260, 64}));
 
   // Lyrics, a turned staff text, a chord symbol.
   auto *Lyric = new TNvLyric(Measure);
@@ -94,9 +82,9 @@ TEST_F(SymbolCatalogue, OneOfEachOnAPage)
   Score.SetFrameOrientation(foTop);
 
   // A tempo mark with a dot in brackets; the swing equations.
-  PaintTempoSymbol(C, RecordOf(Mark(itTempo, 2, 96, 0x14), {30, 190, 90, 220}));
-  PaintTempoSymbol(C, RecordOf(Mark(itSwing, 0, 64, 0), {120, 185, 220, 220}));
-  PaintTempoSymbol(C, RecordOf(Mark(itSwing, 1, 32, 0), {250, 185, 350, 220}));
+  PaintTempoSymbol(C, RecordOf(MakeMark(itTempo, 2, 96, 0x14), {30, 190, 90, 220}));
+  PaintTempoSymbol(C, RecordOf(MakeMark(itSwing, 0, 64, 0), {120, 185, 220, 220}));
+  PaintTempoSymbol(C, RecordOf(MakeMark(itSwing, 1, 32, 0), {250, 185, 350, 220}));
 
   // Page objects: a text frame, a picture, lines with their ends, a hatched
   // rectangle, an ellipse, an arc, a pie, a chord and a page mark.

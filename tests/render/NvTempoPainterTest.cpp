@@ -22,11 +22,7 @@ class TempoMarks : public PaintRecordFixture
 protected:
   TNvMark *MakeMark(uint8_t Type, uint8_t Kind, uint16_t Value, uint8_t Flags)
   {
-    TNvMark *Mark = new TNvMark(Measure);
-    Mark->SetItemType(Type);
-    Mark->SetKind(Kind);
-    Mark->SetValue(Value);
-    Mark->SetFlags(Flags);
+    TNvMark *Mark = PaintRecordFixture::MakeMark(Type, Kind, Value, Flags);
     Mark->SetColor(0x000070);
     return Mark;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvMark.h"
 #include "model/NvMeasure.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
@@ -54,6 +55,17 @@ protected:
     return Record;
   }
   static TRect Px(TRect R) { return TRect{R.Left * 8, R.Top * 8, R.Right * 8, R.Bottom * 8}; }
+
+  // A mark of the first measure.
+  TNvMark *MakeMark(uint8_t Type, uint8_t Kind, uint16_t Value, uint8_t Flags)
+  {
+    auto *M = new TNvMark(Measure);
+    M->SetItemType(Type);
+    M->SetKind(Kind);
+    M->SetValue(Value);
+    M->SetFlags(Flags);
+    return M;
+  }
 
   std::vector<TCanvasRecord> Of(TCanvasRecordKind Kind) const
   {
