@@ -42,6 +42,13 @@ int FixedExtra(const TNvPaginationRun &Run, const TNvCalcColumn &Column)
   return Run.Score.Align() > 100 || Column.ContentKind() >= 2 ? Run.NoteInterval : 0;
 }
 
+// A position as the per-tick entries hold it (32 bits, kept clear of
+// overflow when columns are laid end to end).
+int32_t ToX(int64_t Value)
+{
+  return static_cast<int32_t>(std::clamp<int64_t>(Value, -(int64_t{1} << 29), int64_t{1} << 29));
+}
+
 // The x of the nearest tick at or before Tick whose x is not 0, that of
 // tick 0 when none.
 int32_t FindTickX(const TNvCalcColumn &Column, int Tick)
@@ -302,35 +309,40 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
   if (Length < 0)
     return;
   C.TicksPlaced = 1;
+  // Entries 0 .. Length exist; read and written directly (a long column
+  // has 65536 of them).
+  int32_t *X = C.Ticks.data();
+  const auto Left = [X](int T) { return static_cast<int>(static_cast<uint32_t>(X[T]) & 0xFFFF); };
+  const auto Right = [X](int T) { return static_cast<int>(static_cast<uint32_t>(X[T]) >> 16); };
   if (Run.Aligned) {
     const int A = StartWidths(C);
     int J = 0;
-    int32_t XJ = C.TickX(0);
-    C.SetTickX(0, A + XJ);
+    const int32_t X0 = X[0];
+    int32_t XJ = X0;
+    X[0] = A + X0;
     for (int T = 1; T <= Length; ++T) {
-      const int32_t X = C.TickX(T);
-      if (X == 0)
+      const int32_t XT = X[T];
+      if (XT == 0)
         continue;
       for (int K = J + 1; K < T; ++K)
-        C.SetTickX(
-            K,
-            A + XJ + static_cast<int32_t>(Round(static_cast<double>(K - J) * (X - XJ) / (T - J))));
-      C.SetTickX(T, A + X);
+        X[K] =
+            A + XJ + static_cast<int32_t>(Round(static_cast<double>(K - J) * (XT - XJ) / (T - J)));
+      X[T] = A + XT;
       J = T;
-      XJ = X;
+      XJ = XT;
     }
     for (int K = J + 1; K <= Length; ++K)
-      C.SetTickX(K, A + XJ);
+      X[K] = A + XJ;
     return;
   }
-  int64_t A = ScaledBy(Score, int64_t{C.TickLeftExtent(0)} * 8) + StartWidths(C);
+  int64_t A = ScaledBy(Score, int64_t{Left(0)} * 8) + StartWidths(C);
   int B = FixedExtra(Run, C);
   if (B == 0) {
     const int64_t Room = C.Width - A;
     const int Step = Room <= 256 ? 32 : Room <= 512 ? 16 : 8;
     for (int T = Step; T < C.Length && T <= Length; T += Step)
-      if (C.TickX(T) == 0)
-        C.SetTickExtents(T, 1, 0);
+      if (X[T] == 0)
+        X[T] = 1; // left extent 1, right 0
   }
   const std::vector<int16_t> *Stored = Run.StoredSpacing;
   const int StoredCount = Stored ? static_cast<int>(Stored->size()) : 0;
@@ -339,8 +351,8 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
   int AnchorTick = -1;
   int64_t AnchorX = 0;
   for (int T = 0; T <= Length; ++T) {
-    const int NextLeft = T < Length ? C.TickLeftExtent(T + 1) : 0;
-    int64_t E = (int64_t{C.TickRightExtent(T)} + NextLeft) * 8;
+    const int NextLeft = T < Length ? Left(T + 1) : 0;
+    int64_t E = (int64_t{Right(T)} + NextLeft) * 8;
     if (Anchored && E != 0 && B > 0)
       E += B;
     E = ScaledBy(Score, E);
@@ -355,19 +367,18 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
     if (Anchored && PreviousGap) {
       if (AnchorTick >= 0)
         for (int K = AnchorTick + 1; K < T; ++K)
-          C.SetTickX(K, static_cast<int32_t>(AnchorX + Round(static_cast<double>(K - AnchorTick) *
-                                                             static_cast<double>(A - AnchorX) /
-                                                             (T - AnchorTick))));
+          X[K] = ToX(AnchorX + Round(static_cast<double>(K - AnchorTick) *
+                                     static_cast<double>(A - AnchorX) / (T - AnchorTick)));
       AnchorTick = T;
       AnchorX = A;
     }
-    C.SetTickX(T, static_cast<int32_t>(A));
+    X[T] = ToX(A);
     PreviousGap = E != 0;
     A += E;
   }
   // The column's end stands after its last tick (the entry at its length);
   // the last tick keeps its own place.
-  C.SetTickX(Length, static_cast<int32_t>(A));
+  X[Length] = ToX(A);
 }
 
 void JustifySystem(TNvPaginationRun &Run)

@@ -437,12 +437,17 @@ void StorePlacedColumns(TNvPaginationRun &Run)
 
 void Paginate(TNvScore &Score, int FromPage)
 {
-  if (Score.PieceCount() == 0)
-    return;
   const bool PartView = Score.ViewStyle() == vsPart;
   if (PartView && !Score.ActiveWindow())
     return;
   TNvPaginationRun Run(Score);
+  if (Score.PieceCount() == 0) {
+    // No pages: the views must not go on showing the last layout's.
+    Score.PageCount = 0;
+    Score.ColumnCounter1 = Score.ColumnCounter2 = 0;
+    ClosePagination(Run);
+    return;
+  }
   Run.View = Score.ActiveWindow();
   Run.PartView = PartView;
   Run.ActivePart = PartView ? Score.CurrentPart() : nullptr;

@@ -430,8 +430,10 @@ int TColumnMeasure::PlainContent()
   int Content = ScaledBy(Score, Column.TickLeftExtent(0) * 8);
   const int Stored = StoredSpacingCount(Run);
   int64_t Sum = 0;
-  for (int I = 0; I <= Length - 2; ++I) {
-    int A = (Column.TickRightExtent(I) + Column.TickLeftExtent(I + 1)) * 8;
+  // Entries 0 .. Length - 1 exist (the column builder sized them).
+  const uint32_t *Words = reinterpret_cast<const uint32_t *>(Column.Ticks.data());
+  for (int I = 0; I <= Length - 2 && I + 1 <= Column.TickCapacity(); ++I) {
+    int A = (RightOf(Words[I]) + LeftOf(Words[I + 1])) * 8;
     if (A != 0 && Run.NoteInterval > 0)
       A += Run.NoteInterval;
     A = ScaledBy(Score, A);

@@ -355,6 +355,39 @@ TEST_F(PaginateTest, LyricSyllablesOfOneLineGetRoomBetweenThem)
   }
 }
 
+TEST_F(PaginateTest, PiecesThatFitShareAPageAndNumberTheirSystemsAfresh)
+{
+  Music(3);
+  Score.SetAutoMeasure(false);
+  TNvPiece &Second = *Score.AddPiece();
+  Second.Block().SetU16(6, 0x0404);
+  TNvPiece &Lone = *Score.AddPiece(); // stand-alone: never in the flow
+  Lone.Block().SetU8(12, 1);
+  Score.BeginUpdate();
+  TNvPart &Part = *Second.AddPart();
+  Part.AddStaff()->AddVoice();
+  for (int M = 0; M < 2; ++M)
+    AddNote(*Part.AddMeasure(), 0, 512, Pitch(5, 0));
+  Lone.AddPart()->AddStaff()->AddVoice();
+  Lone.GetPart(0)->AddMeasure();
+  Score.EndUpdate();
+  Layout();
+  ASSERT_EQ(Score.PageCount, 1);
+  const TNvCalcPage &Page = PageAt(0);
+  ASSERT_GE(Page.Systems.Count(), 2);
+  const TNvCalcSystem &First = *Page.Systems.Items(0);
+  const TNvCalcSystem &Next = *Page.Systems.Items(1);
+  EXPECT_EQ(First.Piece, Piece);
+  EXPECT_EQ(Next.Piece, &Second);
+  EXPECT_EQ(Next.Number, 0);
+  EXPECT_EQ(Page.Lines.Items(Next.FirstLine)->Number, 0);
+  EXPECT_GT(Page.Lines.Items(Next.FirstLine)->TopY, Page.Lines.Items(First.LastLine)->BottomY)
+      << "directly below the first piece";
+  EXPECT_EQ(Page.LastPiece, 1);
+  EXPECT_EQ(Second.ColumnBase, 3) << "columns numbered on through the pieces";
+  EXPECT_EQ(Score.ColumnCounter2, 5);
+}
+
 TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)
 {
   Music(200);

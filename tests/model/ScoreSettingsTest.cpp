@@ -129,7 +129,7 @@ TEST_F(ScoreSettingsTest, ViewStyleReseatsTheActiveViewsCursor)
                                           "UpdatePageBar",  "DoActiveChanged"};
   std::vector<std::string> Seen;
   for (const std::string &Call : View.Calls)
-    if (Call != "RebuildPageList")
+    if (Call != "RebuildPageList" && Call != "UpdateScrollRanges") // pagination's
       Seen.push_back(Call);
   EXPECT_EQ(Seen, Expected);
   EXPECT_EQ(View.ActiveVoice, Score.CurrentVoice());
