@@ -195,6 +195,16 @@ std::vector<int> CountStaffContent(const TNvCalcColumn &Column, size_t Staves)
   return Counts;
 }
 
+// The staves of the laid-out parts of the piece.
+size_t LaidOutStaffCount(const TNvPaginationRun &Run)
+{
+  size_t Count = 0;
+  for (int P = 0; P < Run.Piece->PartCount(); ++P)
+    if (const TNvPart &Part = *Run.Piece->GetPart(P); PartLaidOut(Run, Part))
+      Count += static_cast<size_t>(Part.StaffCount());
+  return Count;
+}
+
 class TColumnMeasure
 {
 public:
@@ -460,7 +470,7 @@ void TColumnMeasure::Measure()
     }
   }
   std::fill(Column.Ticks.begin(), Column.Ticks.end(), 0);
-  StaffContent = CountStaffContent(Column, Run.StaffVisible.size());
+  StaffContent = CountStaffContent(Column, LaidOutStaffCount(Run));
   for (TNvCalcItem *Record : Column.Records.InUse())
     if (Record->Kind == kCalcSymbol)
       StoreRecord(*Record);
@@ -505,15 +515,6 @@ void MarkVisibleStaves(TNvPaginationRun &Run, const TNvCalcColumn &Column)
         Run.StaffVisible[Slot] = 1;
     }
   }
-}
-
-size_t LaidOutStaffCount(const TNvPaginationRun &Run)
-{
-  size_t Count = 0;
-  for (int P = 0; P < Run.Piece->PartCount(); ++P)
-    if (const TNvPart &Part = *Run.Piece->GetPart(P); PartLaidOut(Run, Part))
-      Count += static_cast<size_t>(Part.StaffCount());
-  return Count;
 }
 
 } // namespace
