@@ -388,6 +388,43 @@ TEST_F(PaginateTest, PiecesThatFitShareAPageAndNumberTheirSystemsAfresh)
   EXPECT_EQ(Score.ColumnCounter2, 5);
 }
 
+TEST_F(PaginateTest, AutoSizeGrowsThePageToHoldEverySystem)
+{
+  Music(64);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(104);
+  Score.Page().SetAutoSize(true);
+  Layout();
+  ASSERT_EQ(Score.PageCount, 1);
+  EXPECT_EQ(PageAt(0).Systems.Count(), 16);
+  const TNvPage &Setup = Score.Page();
+  const int Bottom = TenthsToUnits(Setup.Tenths(TNvPageLength::Height) -
+                                   Setup.Tenths(TNvPageLength::BottomMargin));
+  EXPECT_GT(Setup.Tenths(TNvPageLength::Height), 2970.0);
+  EXPECT_LE(PageAt(0).Lines.Last()->BottomY, Bottom);
+}
+
+TEST_F(PaginateTest, PartViewLaysOutTheActivePartAlone)
+{
+  Music(8);
+  TNvPart &Second = AddPart(2, 8);
+  Score.SetAutoMeasure(false);
+  TFakeScoreView View;
+  Score.AttachWindow(&View);
+  View.CursorState.Part = 1;
+  Score.Settings().SetU8(24, vsPart);
+  Second.Block().SetI32(8, 2); // its own minimum page count
+  Layout();
+  ASSERT_EQ(Score.PageCount, 2);
+  const TNvCalcPage &Page = PageAt(0);
+  ASSERT_GT(Page.Lines.Count(), 0);
+  for (const TNvCalcLine *Line : Page.Lines.InUse())
+    EXPECT_EQ(Line->Staff->Part(), &Second);
+  EXPECT_EQ(Page.Lines.Count() % 2, 0) << "two staves per system";
+  EXPECT_EQ(PageAt(1).NoMusic, 1);
+  Score.DetachWindow(&View);
+}
+
 TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)
 {
   Music(200);
