@@ -164,9 +164,11 @@ public:
 
   uint8_t StartArrow() const { return LineEnds() >> 4; }
   uint8_t EndArrow() const { return LineEnds() & 15; }
-  // The line-ends byte doubles as the layer flag: end arrowheads 1 and 3
-  // put the line behind the music, as documents expect.
-  bool BehindMusic() const { return (LineEnds() & 1) != 0; }
+  // A line has no layer bit of its own: bit 0 of the line-ends byte is
+  // part of the end arrowhead's style, and taking it for the layer would
+  // drop every line ending in arrowhead 1 or 3 behind the music. Lines
+  // stand in front.
+  bool BehindMusic() const { return false; }
 };
 
 // Types 203 (rectangle) and 204 (ellipse); the type comes from the creator.

@@ -213,7 +213,8 @@ TEST(ShapeRecords, BlocksOfLinesRectanglesAndArcs)
   EXPECT_FALSE(Line->BehindMusic());
   EXPECT_EQ(Line->X2(), -5);
   EXPECT_EQ(Line->Color(), 7u);
-  EXPECT_TRUE(Arrow->BehindMusic()) << "end arrowhead 3 shares the layer bit";
+  EXPECT_EQ(Arrow->EndArrow(), 3);
+  EXPECT_FALSE(Arrow->BehindMusic()) << "an arrowed line stays in front";
   EXPECT_EQ(Ellipse->ItemType(), itEllipse);
   EXPECT_EQ(Ellipse->Width(), 50);
   EXPECT_EQ(Ellipse->BrushStyle(), 1);

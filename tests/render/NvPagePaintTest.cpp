@@ -282,6 +282,21 @@ TEST_F(PagePainting, PageObjectsGoToTheirLayerInPageOrder)
             (std::vector<TNvItem *>{Texts[0], Texts[2]}));
 }
 
+// Bit 0 of a line's line-ends byte is its end arrowhead's style, not a
+// layer: arrowed lines are drawn in front like every other line.
+TEST_F(PagePainting, LinesWithAnEndArrowStayInFront)
+{
+  std::vector<TNvLine *> Lines;
+  for (uint8_t Ends : {0x00, 0x01, 0x03, 0x12}) {
+    TNvLine *Line = new TNvLine(&Score);
+    Line->SetLineEnds(Ends);
+    Lines.push_back(Line);
+    PageRecord().Records.Take(Line, nullptr, 0, true);
+  }
+  EXPECT_TRUE(PageObjectsInLayer(PageRecord(), 1).empty());
+  EXPECT_EQ(PageObjectsInLayer(PageRecord(), 0).size(), Lines.size());
+}
+
 TEST_F(PagePainting, APainterThatRaisesIsReportedOnceAndThePageGoesOn)
 {
   std::vector<std::string> Reports;
