@@ -134,8 +134,9 @@ TEST_F(Printing, LandscapePaperLiesOnItsSide)
 
 TEST_F(Printing, BookLayoutPrintsSheetSides)
 {
-  Attach(6);
+  // The layout change comes before the test's own pages.
   Score.Page().SetBook(true);
+  Attach(6);
   TPrintDialog Dialog;
   EXPECT_EQ(PdfPageCount(PrintToFile(Dialog, "book.pdf")), 4);
 }
