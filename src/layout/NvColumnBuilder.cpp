@@ -248,7 +248,20 @@ void TNvColumnBuild::InitCalcColumn()
     C.SystemDivider = P.SystemDivider;
     // A previous record that was never built has no tempo yet.
     C.Tempo = static_cast<int16_t>(SafeTempo(P.Tempo, SafeTempo(Piece.Tempo(), 60)));
-    for (PNvCalcItem R : P.Carried) {
+    for (PNvCalcItem R : P.OctaveLines) {
+      const TNvCalcColumn *Start = R->OwnerColumn();
+      const auto *Line = dynamic_cast<const TNvMark *>(R->AsItem());
+      if (Start && Line && Start->StartTick + Line->Start() + Line->Value() > C.StartTick)
+        C.OctaveLines.push_back(R);
+    }
+  }
+  if (C.Length == 0)
+    C.Signature = 0;
+  GetColumnLength(Score, Piece, C);
+  // A column without a signature has its length only now, and a tie, slur
+  // or line runs on into it by that length.
+  if (Previous)
+    for (PNvCalcItem R : Previous->Carried) {
       const TNvCalcColumn *Start = R->OwnerColumn();
       const TNvItem *Item = R->AsItem();
       if (!Start)
@@ -260,16 +273,6 @@ void TNvColumnBuild::InitCalcColumn()
       if (Keep)
         C.Carried.push_back(R);
     }
-    for (PNvCalcItem R : P.OctaveLines) {
-      const TNvCalcColumn *Start = R->OwnerColumn();
-      const auto *Line = dynamic_cast<const TNvMark *>(R->AsItem());
-      if (Start && Line && Start->StartTick + Line->Start() + Line->Value() > C.StartTick)
-        C.OctaveLines.push_back(R);
-    }
-  }
-  if (C.Length == 0)
-    C.Signature = 0;
-  GetColumnLength(Score, Piece, C);
   C.MsPerTick = MsPerTickAt(C.Tempo);
 
   for (int Index = 0; Index < Piece.PartCount(); ++Index) {

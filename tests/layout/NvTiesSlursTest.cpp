@@ -40,21 +40,29 @@ protected:
 
 TEST_F(TiesSlursTest, TieAcrossTheBarlineIsCarriedAsATieRecord)
 {
-  Make({1}, 2);
-  TNvNote &Last = M->AddNote(384, 128, MakePitch(4, 4));
-  TNvLiga &Tie = AddTie(Last, 0, TNvLiga::lfTie);
-  TNvNote &Next = M->AddNote(0, 128, MakePitch(4, 4), 0, 0, 1);
-  Layout();
-  const auto Own = Records(Tie);
-  ASSERT_EQ(Own.size(), 1u);
-  EXPECT_EQ(Own[0]->OwnerColumn(), &Column(0));
-  EXPECT_EQ(Own[0]->Tick, 512);
-  EXPECT_TRUE(Holds(Column(0).Carried, Own[0]));
-  EXPECT_TRUE(Holds(Column(0).PendingTies, Own[0]));
-  const int Top = Head(Last)->Bounds.Top;
-  EXPECT_EQ(Own[0]->Anchors.Top, Top - 16);
-  EXPECT_EQ(Own[0]->Anchors.Bottom, Top - 16);
-  EXPECT_EQ(SlotsOf(Next, 1).size(), 1u);
+  // In 4/4 and in a piece without a signature, whose columns last as long
+  // as their notes: the next column carries the tie on by its own length.
+  for (const uint16_t Signature : {uint16_t{0x0404}, uint16_t{0}}) {
+    SCOPED_TRACE(Signature);
+    Make({1}, 2);
+    SetSignature(Signature);
+    TNvNote &Last = M->AddNote(384, 128, MakePitch(4, 4));
+    TNvLiga &Tie = AddTie(Last, 0, TNvLiga::lfTie);
+    TNvNote &Next = M->AddNote(0, 128, MakePitch(4, 4), 0, 0, 1);
+    Layout();
+    ASSERT_EQ(Column(1).StartTick, 512);
+    const auto Own = Records(Tie);
+    ASSERT_EQ(Own.size(), 1u);
+    EXPECT_EQ(Own[0]->OwnerColumn(), &Column(0));
+    EXPECT_EQ(Own[0]->Tick, 512);
+    EXPECT_TRUE(Holds(Column(0).Carried, Own[0]));
+    EXPECT_TRUE(Holds(Column(1).Carried, Own[0]));
+    EXPECT_TRUE(Holds(Column(0).PendingTies, Own[0]));
+    const int Top = Head(Last)->Bounds.Top;
+    EXPECT_EQ(Own[0]->Anchors.Top, Top - 16);
+    EXPECT_EQ(Own[0]->Anchors.Bottom, Top - 16);
+    EXPECT_EQ(SlotsOf(Next, 1).size(), 1u);
+  }
 }
 
 TEST_F(TiesSlursTest, TieInsideTheMeasureTiesTheNextNoteAndPlaysBoth)
