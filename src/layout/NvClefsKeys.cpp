@@ -10,6 +10,7 @@
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPartColumn.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"

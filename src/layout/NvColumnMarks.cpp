@@ -276,7 +276,7 @@ void TNvColumnBuild::LayoutColumnMarks()
     case itSegno:
     case itCoda: {
       TNvCalcItem &Record = NewMarkRecord();
-      const int Width = MusicGlyphWidth(Mark->FontIndex(), Type == itSegno ? 120 : 121, 144);
+      const int Width = MarkGlyphWidth(Canvas, Score, Mark->FontIndex(), Type, Mark->Kind());
       PlaceBox(Record, TRect{-Width / 2, -48, Width, 48});
       Column->ColumnMarks.push_back(Mark);
       if (Type == itCoda)

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvScore.h"
+#include "model/NvTypes.h"
 #include "platform/graphics/Canvas.h"
 
 namespace nv {
@@ -54,20 +56,23 @@ int MusicGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, int G
   if (Glyph < 0 || Glyph > 255)
     return 0;
   SelectLayoutSymbolFont(Canvas, Score, FontIndex);
+  Canvas.Font().SetPixelsPerInch(96);
   Canvas.Font().SetStyle({});
   Canvas.Font().SetSize(std::max(Size, 1));
   return GlyphWidth(Canvas, Glyph);
 }
 
-uint8_t ClefGlyph(int ClefCode)
+int MarkGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, uint8_t ItemType,
+                   uint8_t Kind)
 {
-  if (ClefCode >= 13 && ClefCode <= 15)
-    return 0;
-  if (ClefCode == 2 || ClefCode == 6 || ClefCode == 7)
-    return 35;
-  if (ClefCode == 3 || (ClefCode >= 8 && ClefCode <= 11))
-    return 36;
-  return 34;
+  const auto Width = [&](uint8_t Glyph, int Size) {
+    return Glyph ? MusicGlyphWidth(Canvas, Score, FontIndex, Glyph, Size * 8) : 0;
+  };
+  int U = Width(MarkGlyph(ItemType, Kind), kMarkGlyphSize);
+  if (ItemType == itTrill)
+    if (const uint8_t Accidental = TrillAccidentalGlyph(Kind))
+      U = std::max(U, kTrillAccidentalShift * 8 + Width(Accidental, kTrillAccidentalSize));
+  return U;
 }
 
 int StartClefPoints(int Scale, int StaffSize)
@@ -110,9 +115,9 @@ int ClefWidth(TCanvas &Canvas, const TNvScore &Score, int ClefCode, int Glyph)
     return 6;
   case 16:
   case 17:
-    return GlyphWidth(Canvas, 34) + 5;
+    return GlyphWidth(Canvas, Glyph) + 5;
   case 18:
-    return GlyphWidth(Canvas, 35) + 6;
+    return GlyphWidth(Canvas, Glyph) + 6;
   default:
     return 0;
   }

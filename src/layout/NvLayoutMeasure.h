@@ -1,7 +1,7 @@
 // What the column builder and pagination measure alike on their measuring
-// canvas: fonts, music glyphs and texts, the clefs at the start of a column
-// or system (glyph, width and vertical extent by clef code) and the glyphs
-// of custom key signatures. One table serves both, so a clef or key takes
+// canvas: fonts, music glyphs and texts, the glyphs of marks, the clefs at
+// the start of a column or system (width and vertical extent by clef code)
+// and the glyphs of custom key signatures. One table serves both, so a clef or key takes
 // the same room at a system start as at a column start.
 //
 // The canvas measures at 96 pixels per inch: a font set at eight times its
@@ -30,15 +30,18 @@ int MeasureText(TCanvas &Canvas, const std::string &Face, int Size, uint8_t Styl
 // The width of one glyph code in the music font of FontIndex at Size
 // (0 for a code outside 0..255).
 int MusicGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, int Glyph, int Size);
+// The width of a mark's glyphs (MarkGlyph) in the music font of FontIndex,
+// internal units at 100 %: the glyph at the size it is drawn at, and for a
+// trill with an accidental the sign and the accidental where they are drawn.
+// 0 for a mark without a glyph.
+int MarkGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, uint8_t ItemType,
+                   uint8_t Kind);
 
-// The glyph a clef code is measured by at a column or system start: 35 for
-// codes 2, 6 and 7, 36 for 3 and 8-11, 34 for the others; 0 for the
-// tablature and percussion clefs 13-15, which have none.
-uint8_t ClefGlyph(int ClefCode);
 // The font size in points of a clef at a column or system start: 18 at
 // Scale and staff size 100, else Scale x size x 18 / 10000 (at least 1).
 int StartClefPoints(int Scale, int StaffSize);
-// Pixels: Glyph measured in the canvas's font as the caller set it, plus
+// Pixels: Glyph (the clef's ClefGlyph, model/NvMarkGlyphs.h, which the
+// painter draws) measured in the canvas's font as the caller set it, plus
 // the extra space of the clef code; the tablature clef measures its letter
 // in text-font slot 3 at 9 points (the caller's font is kept). 0 for codes
 // without a clef.

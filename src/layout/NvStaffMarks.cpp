@@ -10,10 +10,12 @@
 #include <string>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotation.h"
 #include "model/NvNotes.h"
@@ -36,58 +38,6 @@ constexpr int kCrescendo = 50;
 constexpr int kDiminuendo = 51;
 constexpr int kFingeringSlot = 8;
 constexpr int kTechniqueSlot = 19;
-
-// The music-font glyph whose width a mark's box takes; 0 for kinds without
-// one (width 0). The painter draws some kinds (trills, turns, pedals) with
-// glyphs of other widths; the box follows this table.
-int MeasuredGlyph(uint8_t Type, int Kind)
-{
-  switch (Type) {
-  case itDynamics:
-    return Kind <= 12 ? 'i' + Kind : 0;
-  case itTrill:
-    return Kind >= 1 && Kind <= 4 ? 0x9C + Kind : 0;
-  case itTurn:
-    return Kind <= 1 ? 0x7C : Kind == 2 ? '~' : Kind == 3 ? 0x7F : 0;
-  case itMordent:
-    return Kind <= 3 ? 0x86 + Kind : 0;
-  case itFermata: {
-    static constexpr int Glyphs[] = {0x8C, 0x8D, 0, 0, 0, 0x8E, 0x8F, 0x90, 0x91};
-    return Kind <= 8 ? Glyphs[Kind] : 0;
-  }
-  case itAccent:
-    if (Kind >= 10 && Kind <= 23)
-      return 0xA8 + Kind - 10;
-    return Kind == 0 ? 0xA4 : Kind == 1 ? 0xA6 : Kind == 3 ? 0xA5 : Kind == 9 ? 0xDF : 0;
-  case itPedal:
-    return Kind == 0 ? '{' : Kind == 1 ? 'z' : 0;
-  case itGlyphLine:
-    return Kind >= 1 && Kind <= 8 ? 0x94 + Kind - 1 : 0;
-  case itGlyphMark:
-    return 0x80;
-  case itNoteGlyphPair:
-    return Kind == 0 ? 0x82 : Kind == 1 ? 0x83 : 0;
-  case itNoteGlyphG:
-    return 'g';
-  case itNoteGlyphH:
-    return 'h';
-  default:
-    return 0;
-  }
-}
-
-// The text a fingering (122) or technique letter (124) measures.
-std::string MarkLetters(uint8_t Type, int Kind)
-{
-  if (Type == itFingering) {
-    if (Kind <= 5)
-      return std::string(1, static_cast<char>('0' + Kind));
-    static const char *const Fingers[] = {"p", "i", "m", "a", "e"};
-    return Kind >= 11 && Kind <= 15 ? Fingers[Kind - 11] : "";
-  }
-  static const char *const Letters[] = {"H", "P", "T", "S"};
-  return Kind <= 3 ? Letters[Kind] : "";
-}
 
 } // namespace
 
@@ -204,11 +154,7 @@ public:
 
 private:
   TNvCalcItem &Begin();
-  int Glyph()
-  {
-    const int Code = MeasuredGlyph(Type, Mark.Kind());
-    return Code ? B.MusicGlyphWidth(Mark.FontIndex(), Code, 144) : 0;
-  }
+  int Glyph() { return MarkGlyphWidth(B.Canvas, B.Score, Mark.FontIndex(), Type, Mark.Kind()); }
   void PlaceLine(TNvCalcItem &Record, const TRect &Box);
   void PlaceAtNote(TNvCalcItem &Record, TRect Box);
   int NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) const;

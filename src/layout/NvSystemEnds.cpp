@@ -14,6 +14,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
 #include "layout/NvStaffItems.h"
 #include "model/NvMark.h"
@@ -28,7 +29,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kGlyphSize = 144; // 18 points at the measuring canvas
 constexpr int kHalfSpaceGap = 16;
 
 struct TSpanContext
@@ -90,19 +90,6 @@ const TNvCalcLine *SystemLine(const TSpanContext &Ctx, int StaffIndex)
   if (!Page || StaffIndex < 0 || Index >= Page->Lines.Count())
     return nullptr;
   return Page->Lines.Items(Index);
-}
-
-int MusicGlyphWidth(TNvPaginationRun &Run, int FontIndex, int Glyph)
-{
-  const TStringList &Fonts = Run.Score.MusicFonts();
-  TFont &Font = Run.Canvas.Font();
-  Font.SetPixelsPerInch(96);
-  Font.SetName(Fonts.Count() == 0
-                   ? Run.Score.CurrentMusicFont()
-                   : Fonts.Strings(FontIndex >= 0 && FontIndex < Fonts.Count() ? FontIndex : 0));
-  Font.SetStyle({});
-  Font.SetSize(kGlyphSize);
-  return Run.Canvas.TextWidth(std::string(1, static_cast<char>(Glyph)));
 }
 
 void LayoutVolta(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvMark &Volta)
@@ -213,8 +200,10 @@ bool ContinuationBox(TNvPaginationRun &Run, const TNvMark &Mark, TRect &Box)
     Box = TRect{-32, -F, 32, F};
     return true;
   }
-  case itTrill: {
-    const int W = Kind >= 1 && Kind <= 4 ? MusicGlyphWidth(Run, Mark.FontIndex(), 156 + Kind) : 0;
+  case itTrill:
+  case itGlyphLine: {
+    // The glyphs the continuation is drawn with.
+    const int W = MarkGlyphWidth(Run.Canvas, Run.Score, Mark.FontIndex(), Mark.ItemType(), Kind);
     Box = TRect{-W / 2, -48, W, 48};
     return true;
   }
@@ -224,11 +213,6 @@ bool ContinuationBox(TNvPaginationRun &Run, const TNvMark &Mark, TRect &Box)
   case itWavyLine:
     Box = Kind != 0 ? TRect{-32, -64, 32, 64} : TRect{-32, -32, 32, 32};
     return true;
-  case itGlyphLine: {
-    const int W = Kind >= 1 && Kind <= 8 ? MusicGlyphWidth(Run, Mark.FontIndex(), 147 + Kind) : 0;
-    Box = TRect{-W / 2, -48, W, 48};
-    return true;
-  }
   case itPalmMute:
     Box = Kind != 0 ? TRect{-32, -64, 24, 64} : TRect{-32, -32, 24, 24};
     return true;

@@ -21,6 +21,7 @@
 #include "layout/NvPaginate.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"

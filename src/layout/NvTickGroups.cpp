@@ -10,6 +10,7 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvLayoutMeasure.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotation.h"
 #include "model/NvNotes.h"

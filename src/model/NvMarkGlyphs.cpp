@@ -1,5 +1,5 @@
-// The one glyph table of the single-glyph marks, for the layout and the
-// painter.
+// The one glyph table of the single-glyph marks and the clefs, for the
+// layout and the painter.
 #include "model/NvMarkGlyphs.h"
 
 #include <cstddef>
@@ -70,6 +70,13 @@ uint8_t TrillAccidentalGlyph(uint8_t Kind)
 {
   static constexpr uint8_t Accidentals[] = {0, 0, 0x40, 0x42, 0x44};
   return Pick(Accidentals, Kind);
+}
+
+uint8_t ClefGlyph(int ClefCode)
+{
+  static constexpr uint8_t G = 34, F = 35, C = 36;
+  static constexpr uint8_t Clefs[] = {0, G, F, C, G, G, F, F, C, C, C, C, G, 0, 0, 0, G, G, F};
+  return ClefCode >= 0 && ClefCode < static_cast<int>(std::size(Clefs)) ? Clefs[ClefCode] : 0;
 }
 
 std::string MarkLetters(uint8_t ItemType, uint8_t Kind)

@@ -1,7 +1,7 @@
-// The music-font glyphs of the marks drawn as one glyph. The layout
-// measures a mark's box from the same glyph that the painter draws, so one
-// table serves both. Codes are single bytes of the music fonts; 0 means the
-// mark has no glyph of its own and draws nothing.
+// The music-font glyphs of the marks drawn as one glyph, and of clefs. The
+// layout measures a mark's box from the same glyph that the painter draws,
+// so one table serves both. Codes are single bytes of the music fonts; 0
+// means the mark has no glyph of its own and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,19 @@ uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
 // The small accidental after a trill sign: kind 2 a flat (0x40), 3 a sharp
 // (0x42), 4 a natural (0x44); 0 for every other kind.
 uint8_t TrillAccidentalGlyph(uint8_t Kind);
+
+// Symbol sizes and places of the mark glyphs, in symbol-size units (the
+// layout measures at eight times them): every glyph at 18 from the mark's
+// left; a trill's accidental at 11, twelve units right of the sign's left.
+inline constexpr int kMarkGlyphSize = 18;
+inline constexpr int kTrillAccidentalSize = 11;
+inline constexpr int kTrillAccidentalShift = 12;
+
+// The glyph of a clef code: 34 (G clef) for 1, 4, 5, 12, 16 and 17; 35 (F
+// clef) for 2, 6, 7 and 18; 36 (C clef) for 3 and 8-11; 0 for the
+// tablature and percussion clefs 13-15 and for codes outside 1-18, which
+// have none.
+uint8_t ClefGlyph(int ClefCode);
 
 // The text of a mark drawn as letters in a text font: a fingering (122)
 // "0"-"5" for kinds 0-5 and the right hand's "p", "i", "m", "a", "e" for

@@ -54,9 +54,10 @@ void PaintGlyphMark(TMarkPaint &P)
 void PaintTrill(TMarkPaint &P)
 {
   const int L = P.Box.Left, T = P.Box.Top;
-  P.Glyph(MarkGlyph(itTrill, P.Mark.Kind()), 18, L, T + 2 * P.S.Six);
+  P.Glyph(MarkGlyph(itTrill, P.Mark.Kind()), kMarkGlyphSize, L, T + 2 * P.S.Six);
   const int X0 = L + GlyphWidth(P.Canvas, P.Context.GlyphSlot) + P.S.Three;
-  P.Glyph(TrillAccidentalGlyph(P.Mark.Kind()), 11, L + 2 * P.S.Six, T + P.S.Two);
+  // Twice s(6), kTrillAccidentalShift units, as the layout measures it.
+  P.Glyph(TrillAccidentalGlyph(P.Mark.Kind()), kTrillAccidentalSize, L + 2 * P.S.Six, T + P.S.Two);
   if (P.Mark.Value() > 0) {
     P.Pen(P.S.Two);
     DrawWave(P.Canvas, P.S, X0, X0, P.Box.Right, P.Axis, 0);

@@ -396,28 +396,25 @@ void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &R
 
 // --- Accidental (type 50) ---
 
-struct TAccidentalGlyph
+// The baseline of an accidental's glyph below its top by kind: 0 2a, 1 a div
+// 2 + a, 2 a div 2, 3 a div 2 + a + a div 4.
+struct TAccidentalDrop
 {
   uint8_t Kind;
-  uint8_t Code;
-  uint8_t Drop; // the baseline below the top: 0 2a, 1 a div 2 + a, 2 a div 2, 3 ... + a div 4
+  uint8_t Drop;
 };
 
-constexpr TAccidentalGlyph AccidentalGlyphs[] = {
-    {0, 64, 0},    {1, 'A', 0},   {2, 'B', 1},   {3, 'C', 2},   {4, 'D', 1},   {5, 'E', 3},
-    {6, 'F', 1},   {101, 230, 0}, {102, 231, 1}, {103, 232, 0}, {104, 233, 1}, {133, 234, 0},
-    {134, 235, 1}, {135, 236, 0}, {136, 237, 1}, {137, 238, 0}, {138, 239, 1}};
+constexpr TAccidentalDrop AccidentalDrops[] = {
+    {0, 0},   {1, 0},   {2, 1},   {3, 2},   {4, 1},   {5, 3},   {6, 1},   {101, 0}, {102, 1},
+    {103, 0}, {104, 1}, {133, 0}, {134, 1}, {135, 0}, {136, 1}, {137, 0}, {138, 1}};
 
-const TAccidentalGlyph *AccidentalGlyphOf(uint8_t Kind)
+// The drop of an accidental of Kind with a = A.
+int AccidentalDrop(uint8_t Kind, int A)
 {
-  for (const TAccidentalGlyph &G : AccidentalGlyphs)
-    if (G.Kind == Kind)
-      return &G;
-  return nullptr;
-}
-
-int AccidentalDrop(int Drop, int A)
-{
+  int Drop = 0;
+  for (const TAccidentalDrop &D : AccidentalDrops)
+    if (D.Kind == Kind)
+      Drop = D.Drop;
   switch (Drop) {
   case 0:
     return 2 * A;
@@ -441,13 +438,13 @@ void PaintAccidental(PagePaintContext &C, const TNvCalcItem &Record, const TNvMa
   const int A = SizedUnit(C, 12, Size);
   // An accidental of no known kind draws nothing rather than a stray
   // character.
-  const TAccidentalGlyph *Glyph = AccidentalGlyphOf(Mark.Kind());
-  const int Dy = Glyph ? AccidentalDrop(Glyph->Drop, A) : 0;
+  const uint8_t Glyph = AccidentalGlyph(Mark.Kind());
+  const int Dy = Glyph ? AccidentalDrop(Mark.Kind(), A) : 0;
   if (Glyph) {
     const bool Greyed = Note && GreyedNote(C, *Note);
     C.Canvas->Font().SetStyle(TFontStyles::FromBits(Mark.FontStyle()));
     DrawSizedGlyph(C, Mark.FontIndex(), Note && InGraceGroup(*Note) ? 14 : 18, Size,
-                   VoiceColor(Greyed, Mark.Color()), R.Left, R.Top + Dy, Glyph->Code);
+                   VoiceColor(Greyed, Mark.Color()), R.Left, R.Top + Dy, Glyph);
   }
   const int Y = R.Top + Dy - C.Unit6 - C.Unit1;
   DrawItemEnclosure(C, EnclosureOf(Mark.Flags()), Mark.FontName(), Mark.FontStyle(),

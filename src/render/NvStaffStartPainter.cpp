@@ -15,6 +15,7 @@
 #include "layout/NvCalcRecords.h"
 #include "layout/NvPartColumn.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvRoutins.h"
@@ -94,32 +95,10 @@ void PaintBrace(PagePaintContext &Context, const TNvCalcItem &Record, const TNvM
 
 // --- Clefs ---
 
-// A clef's glyph and its baseline below the top line in spacings, by clef
-// code (no glyph for tablature and percussion clefs).
-struct TClefGlyph
-{
-  uint8_t Code;
-  uint8_t Spacings;
-};
-constexpr std::array<TClefGlyph, 19> kClefGlyphs = {{{0, 0},
-                                                     {34, 4},
-                                                     {'#', 1},
-                                                     {'$', 2},
-                                                     {34, 4},
-                                                     {34, 4},
-                                                     {'#', 1},
-                                                     {'#', 2},
-                                                     {'$', 1},
-                                                     {'$', 4},
-                                                     {'$', 3},
-                                                     {'$', 0},
-                                                     {34, 4},
-                                                     {0, 0},
-                                                     {0, 0},
-                                                     {0, 0},
-                                                     {34, 4},
-                                                     {34, 4},
-                                                     {'#', 1}}};
+// A clef's baseline below the top line in spacings, by clef code (its glyph
+// is ClefGlyph's, the layout's).
+constexpr std::array<uint8_t, 19> kClefSpacings = {0, 4, 1, 2, 4, 4, 1, 2, 1, 4,
+                                                   3, 0, 4, 0, 0, 0, 4, 4, 1};
 
 void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Y0,
                        int Size, TColor Color)
@@ -201,7 +180,7 @@ void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
                const TNvCalcLine &Line, const TNvStaff *Staff)
 {
   const int Kind = Mark.Kind();
-  if (Kind < 1 || Kind >= static_cast<int>(kClefGlyphs.size()))
+  if (Kind < 1 || Kind >= static_cast<int>(kClefSpacings.size()))
     return;
   const int Size = RecordSize(Record);
   const TColor Color = MarkColor(Context, Mark, Staff, StaffOfByte(Mark.StaffVoice()));
@@ -209,9 +188,8 @@ void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
   const int Y0 = static_cast<int>((int64_t(Line.TopY) + Mark.YOffset()) * Context.ScaleY / 100 / 8);
   Context.Canvas->Brush().SetStyle(Kind == 14 || Kind == 15 ? bsSolid : bsClear);
 
-  const TClefGlyph &G = kClefGlyphs[static_cast<size_t>(Kind)];
-  if (const uint8_t Glyph = G.Code) {
-    const int Y = Y0 + G.Spacings * Context.LineSpacing;
+  if (const uint8_t Glyph = ClefGlyph(Kind)) {
+    const int Y = Y0 + kClefSpacings[static_cast<size_t>(Kind)] * Context.LineSpacing;
     DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left, Y, Glyph);
     if (Kind == 12)
       DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left + Context.Unit6, Y, Glyph);
@@ -260,19 +238,6 @@ std::span<const TKeyPosition> StandardAccidentals(int Code, bool AtLeastOneFlat)
       std::clamp(Sharps ? Code : Code - 10, !Sharps && AtLeastOneFlat ? 1 : 0, kKeyPositions);
   return std::span<const TKeyPosition>(Sharps ? kSharpPositions : kFlatPositions)
       .first(static_cast<size_t>(Count));
-}
-
-// The glyph of an accidental code as the note painter draws it; 0 for a
-// code that has none.
-uint8_t AccidentalGlyph(int Code)
-{
-  if (Code >= 0 && Code <= 6)
-    return static_cast<uint8_t>(Code == 0 ? kFlatGlyph : 'A' + Code - 1);
-  if (Code >= 101 && Code <= 104)
-    return static_cast<uint8_t>(230 + Code - 101);
-  if (Code >= 133 && Code <= 138)
-    return static_cast<uint8_t>(234 + Code - 133);
-  return 0;
 }
 
 // One accidental of a custom key's word: the accidental code + 1 in the

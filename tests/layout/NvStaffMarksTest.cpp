@@ -39,13 +39,21 @@ bool Holds(const std::vector<PNvCalcItem> &List, const TNvCalcItem *R)
   return std::find(List.begin(), List.end(), R) != List.end();
 }
 
-int MusicGlyph(int Glyph)
+int MusicGlyph(int Glyph, int Size = 144)
 {
   TFont Font;
   Font.SetName(MusicFaceName);
   Font.SetPixelsPerInch(96);
-  Font.SetSize(144);
+  Font.SetSize(Size);
   return CharWidth(Font, static_cast<char32_t>(Glyph));
+}
+
+// A trill's sign, and after a kind's accidental (drawn at 11 points, 12
+// units right of the sign's left) the wider of the two.
+int TrillWidth(int Accidental)
+{
+  const int Sign = MusicGlyph(0x9D);
+  return Accidental ? std::max(Sign, 96 + MusicGlyph(Accidental, 88)) : Sign;
 }
 
 class StaffMarksTest : public test::PartColumnFixture
@@ -115,7 +123,8 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
     int Rise;
     std::tuple<int, int, int, int> Box;
   };
-  const int Trill = MusicGlyph(0x9E);
+  const int Trill = TrillWidth(0x40);
+  const int Sign = TrillWidth(0);
   const Case Cases[] = {
       {itDynamics, 51, 0, -100, {-32, -132, 32, 0}}, // t < -v
       {itDynamics, 51, 0, -10, {-32, -42, 32, 22}},
@@ -127,8 +136,8 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
       {itBracketLine, 0, 0, 10, {-32, -22, 16, 26}},
       {itOctaveLine, 0, 0, 0, {-32, -64, 16, 64}},
       {itTrill, 2, 0, -80, {-Trill / 2, -144, Trill, 0}},
-      {itTrill, 0, 0, 70, {0, 0, 0, 134}},        // a kind without a glyph: width 0
-      {itGlyphLine, 3, 0, 0, {-16, -64, 32, 64}}, // a line: 32 wide
+      {itTrill, 0, 0, 70, {-Sign / 2, 0, Sign, 134}}, // the sign alone
+      {itGlyphLine, 3, 0, 0, {-16, -64, 32, 64}},     // a line: 32 wide
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(testing::Message() << int(C.Type) << "/" << int(C.Kind) << " v " << C.Rise);
@@ -284,7 +293,7 @@ TEST_F(StaffMarksTest, AccentPedalAndPortamentoGiveWhatPlaybackReads)
       At128.push_back(Slot.Item);
   EXPECT_EQ(At128, (std::vector<const TNvItem *>{&Note, &Slide, &Pedal}));
   EXPECT_EQ(SlotsOf(Slide)[0].Value, 192);
-  const int U = MusicGlyph('{');
+  const int U = MusicGlyph('z'); // the pedal down
   EXPECT_EQ(BoxOf(*FirstCalcItem(Pedal)), std::make_tuple(-U / 2, -48, U, 48));
 }
 

@@ -1,18 +1,25 @@
 // Marks laid out by the layout itself and drawn through the view: the
 // records that a recalculation makes for dynamics, hairpins, accents,
-// fermatas and trills reach the mark painters with their glyphs.
+// fermatas and trills reach the mark painters with their glyphs, and every
+// glyph mark's box is as wide as what is drawn in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
+#include "layout/NvCalcRecords.h"
 #include "model/NvColumn.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "platform/graphics/TextMeasure.h"
 #include "support/TestPaths.h"
 #include "view/ViewFixture.h"
 
@@ -91,6 +98,71 @@ TEST_F(LaidOutMarks, DynamicsHairpinsAndGlyphMarksOfARealLayout)
   View->DrawPage(0, Picture.Canvas(), 100, 100, 0, 0);
   Picture.SaveToFile(
       (std::filesystem::path(ProgramDir()).parent_path() / "laid_out_marks.png").string());
+}
+
+// At zoom 800 a device pixel is one internal unit and the symbol sizes are
+// the layout's measuring sizes: the glyphs drawn for each type and kind of
+// the glyph table span exactly the width the layout measured for the mark,
+// a trill's accidental included.
+TEST_F(LaidOutMarks, EveryGlyphMarkIsMeasuredByTheGlyphsItIsDrawnWith)
+{
+  struct Row
+  {
+    uint8_t Type;
+    std::initializer_list<uint8_t> Kinds;
+  };
+  const Row Rows[] = {
+      {itDynamics, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {itTrill, {0, 1, 2, 3, 4}},
+      {itTurn, {0, 1, 2, 3}},
+      {itMordent, {0, 1, 2, 3}},
+      {itFermata, {0, 1, 5, 6, 7, 8}},
+      {itAccent, {0, 1, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
+      {itPedal, {0, 1}},
+      {itGlyphLine, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {itGlyphMark, {0}},
+      {itNoteGlyphG, {0}},
+      {itNoteGlyphH, {0}},
+      {itNoteGlyphPair, {0, 1}},
+  };
+  TNvMark *Marked = Mark(Measure, itDynamics, 0, 0);
+  for (const Row &R : Rows)
+    for (const uint8_t Kind : R.Kinds) {
+      SCOPED_TRACE(testing::Message() << int(R.Type) << "/" << int(Kind));
+      Marked->SetItemType(R.Type);
+      Marked->SetKind(Kind);
+      Score.Recalculate(0);
+      ASSERT_GE(Score.PageCount, 1);
+      const TNvCalcItem *Record = FirstCalcItem(*Marked);
+      ASSERT_NE(Record, nullptr);
+      const uint8_t Glyph = MarkGlyph(R.Type, Kind);
+      const uint8_t Accidental = R.Type == itTrill ? TrillAccidentalGlyph(Kind) : 0;
+      ASSERT_NE(Glyph, 0);
+
+      TRecordingCanvas Canvas(PageW * 8, PageH * 8);
+      View->DrawPage(0, Canvas, 800, 800, 0, 0);
+      std::string Drawn;
+      int Left = INT_MAX, Right = INT_MIN;
+      for (const TCanvasRecord &C : Canvas.Records()) {
+        if (C.Kind != TCanvasRecordKind::Text || C.Font.Name != MusicFaceName || C.Text.size() != 1)
+          continue;
+        const auto Code = static_cast<uint8_t>(C.Text[0]);
+        if (Code != Glyph && (Accidental == 0 || Code != Accidental))
+          continue;
+        Drawn += C.Text;
+        Left = std::min(Left, C.X1);
+        Right = std::max(Right, C.X1 + TextWidth(C.Font, C.Text));
+      }
+      std::string Expected(1, static_cast<char>(Glyph));
+      if (Accidental)
+        Expected += static_cast<char>(Accidental);
+      EXPECT_EQ(Drawn, Expected);
+      // A trill or glyph line without a length keeps half its measured
+      // width before its tick and the whole after it (at least 128).
+      const int U = Right - Left;
+      const bool Line = R.Type == itTrill || R.Type == itGlyphLine;
+      EXPECT_EQ(Record->Bounds.Right - Record->Bounds.Left, Line ? std::max(U + U / 2, 128) : U);
+    }
 }
 
 TEST_F(LaidOutMarks, RepeatBarlinesOfTheColumns)

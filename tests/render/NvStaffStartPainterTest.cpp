@@ -11,6 +11,7 @@
 #include "layout/NvCalcRecords.h"
 #include "layout/NvPartColumn.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "render/NvPagePaint.h"
@@ -123,6 +124,8 @@ TEST_F(StaffStartPainting, ClefGlyphsStandOnTheirLines)
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind));
+    // The layout measures the clef by the glyph drawn.
+    EXPECT_EQ(ClefGlyph(C.Kind), static_cast<uint8_t>(C.Glyph[0]));
     TNvMark *Clef = Mark(itClef, C.Kind);
     Clef->SetColor(0x0000C0);
     const std::vector<TCanvasRecord> &Drawn = Paint(Record(Clef, TRect{30, 88, 48, 112}));
