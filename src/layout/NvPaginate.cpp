@@ -442,9 +442,7 @@ void Paginate(TNvScore &Score, int FromPage)
     return;
   TNvPaginationRun Run(Score);
   if (Score.PieceCount() == 0) {
-    // No pages: the views must not go on showing the last layout's.
-    Score.PageCount = 0;
-    Score.ColumnCounter1 = Score.ColumnCounter2 = 0;
+    // Nothing to lay out; the views are told all the same.
     ClosePagination(Run);
     return;
   }
