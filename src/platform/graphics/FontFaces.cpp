@@ -12,13 +12,17 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 
 // The toolkit's font database keeps fontconfig's configuration and pattern
 // caches for the whole run in blocks that LeakSanitizer cannot reach, and its
-// X platform keeps a D-Bus connection the same way; they are not ours to free. (One definition for the program: add patterns here.)
+// X platform keeps a D-Bus connection the same way; they are not ours to free. (One definition for
+// the program: add patterns here.)
 extern "C" const char *__lsan_default_suppressions()
 {
   return "leak:libfontconfig.so\n"
@@ -110,6 +114,9 @@ int StyleIndex(TFontStyles Style)
   return (Style.Contains(fsBold) ? 1 : 0) + (Style.Contains(fsItalic) ? 2 : 0);
 }
 
+// Bumped whenever a name may come to mean another face.
+std::atomic<unsigned> FaceGeneration{0};
+
 // Every face loaded so far, by file. Faces are never freed while the program
 // runs (a replaced music font is kept), so a resolved font stays valid.
 class TFaceRegistry
@@ -126,20 +133,23 @@ public:
   TFaceChoice Find(const std::string &Name, TFontStyles Style)
   {
     std::lock_guard Lock(FMutex);
-    if (const char *File = MusicFile(Name)) {
-      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
-        return {Face, true};
-      return {Default(Style), true};
-    }
-    const TFamilyFiles &Family = TextFamily(Name);
-    if (TFontFace *Face = LoadStyle(Family, Style))
-      return {Face, false};
-    return {Default(Style), false};
+    // Every text asks for its face by name: the answers are kept per name and
+    // style, a few hundred at most (names come from documents).
+    auto &Known = FChoices[StyleIndex(Style)];
+    if (const auto It = Known.find(Name); It != Known.end())
+      return It->second;
+    const TFaceChoice Choice = Choose(Name, Style);
+    if (Known.size() >= MaxChoices)
+      Known.clear();
+    Known.emplace(Name, Choice);
+    return Choice;
   }
 
   bool RegisterMusic(const std::string &Folder)
   {
     std::lock_guard Lock(FMutex);
+    for (auto &Known : FChoices)
+      Known.clear();
     FMusicFolder = Folder;
     bool All = true;
     for (const char *File : {MusicFontFile, JazzMusicFontFile}) {
@@ -166,6 +176,21 @@ public:
   }
 
 private:
+  static constexpr std::size_t MaxChoices = 256;
+
+  TFaceChoice Choose(const std::string &Name, TFontStyles Style)
+  {
+    if (const char *File = MusicFile(Name)) {
+      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
+        return {Face, true};
+      return {Default(Style), true};
+    }
+    const TFamilyFiles &Family = TextFamily(Name);
+    if (TFontFace *Face = LoadStyle(Family, Style))
+      return {Face, false};
+    return {Default(Style), false};
+  }
+
   const std::string &MusicFolder()
   {
     if (!FMusicFolder)
@@ -200,6 +225,7 @@ private:
   }
 
   std::mutex FMutex;
+  std::unordered_map<std::string, TFaceChoice> FChoices[4]; // by StyleIndex
   std::optional<std::string> FMusicFolder;
   std::map<std::string, std::unique_ptr<TFontFace>> FFaces;
   std::vector<std::unique_ptr<TFontFace>> FRetired;
@@ -410,10 +436,14 @@ std::string ResolveFontFamily(const std::string &Face, TFontStyles Style)
 bool RegisterMusicFonts(const std::string &Folder)
 {
   RequireApplication();
-  return TFaceRegistry::Instance().RegisterMusic(Folder);
+  const bool All = TFaceRegistry::Instance().RegisterMusic(Folder);
+  FaceGeneration.fetch_add(1, std::memory_order_release);
+  return All;
 }
 
-TResolvedFont ResolveFont(const TFontData &Font)
+namespace {
+
+TResolvedFont ResolveAnew(const TFontData &Font)
 {
   constexpr int Largest = 100000; // pixels; keeps every scaled length within 32 bits
   TResolvedFont R;
@@ -442,6 +472,57 @@ TResolvedFont ResolveFont(const TFontData &Font)
     R.WidthDen = T.AvgCharWidth;
   }
   return R;
+}
+
+// Whether two fonts resolve alike: the same face by name and style, the
+// same size and stretch (the colour, escapement and the other styles do not
+// matter to it).
+bool SameResolution(const TFontData &A, const TFontData &B)
+{
+  return A.Height == B.Height && A.Width == B.Width && A.PixelsPerInch == B.PixelsPerInch &&
+         A.Charset == B.Charset && StyleIndex(A.Style) == StyleIndex(B.Style) && A.Name == B.Name;
+}
+
+// The fonts this thread resolved last: a page asks for a handful of fonts
+// many thousand times, so they are kept, a few at a time.
+class TRecentFonts
+{
+public:
+  TResolvedFont Resolve(const TFontData &Font)
+  {
+    const unsigned Generation = FaceGeneration.load(std::memory_order_acquire);
+    if (Generation != FGeneration) {
+      FCount = 0;
+      FGeneration = Generation;
+    }
+    for (std::size_t I = 0; I < FCount; ++I)
+      if (SameResolution(FEntries[I].Font, Font))
+        return FEntries[I].Resolved;
+    const TResolvedFont R = ResolveAnew(Font);
+    TEntry &E = FCount < FEntries.size() ? FEntries[FCount++] : FEntries[FNext++ % FEntries.size()];
+    E.Font = Font;
+    E.Resolved = R;
+    return R;
+  }
+
+private:
+  struct TEntry
+  {
+    TFontData Font;
+    TResolvedFont Resolved;
+  };
+  std::array<TEntry, 8> FEntries;
+  std::size_t FCount = 0;
+  std::size_t FNext = 0;
+  unsigned FGeneration = 0;
+};
+
+} // namespace
+
+TResolvedFont ResolveFont(const TFontData &Font)
+{
+  thread_local TRecentFonts Recent;
+  return Recent.Resolve(Font);
 }
 
 TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)

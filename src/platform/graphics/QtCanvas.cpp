@@ -8,15 +8,18 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FontFaces.h"
+#include "platform/graphics/GlyphImages.h"
 #include "platform/graphics/Picture.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +67,40 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
   }
 }
 
+bool Whole(double V)
+{
+  return std::floor(V) == V;
+}
+
+// Whether the painter moves logical pixels onto device pixels by whole pixels
+// and nothing else (no scale of a high-density screen either): then a
+// rectangle between whole coordinates covers exactly its pixels, smoothed or
+// not, and an image is copied pixel for pixel.
+bool WholePixelMapping(const QPainter &P)
+{
+  const QTransform M = P.deviceTransform();
+  return M.type() <= QTransform::TxTranslate && Whole(M.dx()) && Whole(M.dy());
+}
+
+// Fills a rectangle of the area (logical) in Color. One between whole
+// coordinates under a whole-pixel mapping is filled as the pixels it covers,
+// which is what filling it as an outline gives, without the outline's
+// rasterising.
+void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
+{
+  if (Whole(Area.left()) && Whole(Area.top()) && Whole(Area.right()) && Whole(Area.bottom()) &&
+      WholePixelMapping(P)) {
+    const bool Smooth = P.testRenderHint(QPainter::Antialiasing);
+    P.setRenderHint(QPainter::Antialiasing, false);
+    P.fillRect(Area.toRect(), Color);
+    P.setRenderHint(QPainter::Antialiasing, Smooth);
+    return;
+  }
+  QPainterPath Path;
+  Path.addRect(Area);
+  P.fillPath(Path, Color);
+}
+
 // Outlines Path in the pen. The outline is made as an area and filled, so a
 // one-pixel pen has the same square corners and ends as a wide one (the
 // toolkit's thin-line drawing would round them off).
@@ -74,6 +111,32 @@ void StrokeWithPen(QPainter &P, const QPainterPath &Path, const TPen &Pen)
   P.fillPath(Stroker.createStroke(Path), ToQColor(Pen.Color()));
 }
 
+// A solid line along an axis, From to To through pixel centres as OpenLine
+// gives it: its outline in a solid pen is the rectangle along the line, the
+// pen's width across it (the common case of staff lines, stems and
+// barlines, filled without the stroker).
+bool StrokeAxisLine(QPainter &P, TPoint From, TPoint To, const TPen &Pen)
+{
+  if (Pen.Style() != psSolid || (From.X != To.X && From.Y != To.Y))
+    return false;
+  const double Half = std::max(1, Pen.Width()) / 2.0;
+  // The first pixel is covered and the last left out, either way along.
+  const auto Span = [](int A, int B) {
+    const double Back = A < B ? 0 : 1;
+    return std::pair(std::min(A, B) + Back, std::max(A, B) + Back);
+  };
+  QRectF Area;
+  if (From.Y == To.Y) {
+    const auto [X1, X2] = Span(From.X, To.X);
+    Area = QRectF(QPointF(X1, From.Y + 0.5 - Half), QPointF(X2, From.Y + 0.5 + Half));
+  } else {
+    const auto [Y1, Y2] = Span(From.Y, To.Y);
+    Area = QRectF(QPointF(From.X + 0.5 - Half, Y1), QPointF(From.X + 0.5 + Half, Y2));
+  }
+  FillArea(P, Area, ToQColor(Pen.Color()));
+  return true;
+}
+
 // Fills Area with the brush: a hatch lies on an opaque white ground.
 void FillWithBrush(QPainter &P, const QPainterPath &Area, const TBrush &Brush)
 {
@@ -81,6 +144,60 @@ void FillWithBrush(QPainter &P, const QPainterPath &Area, const TBrush &Brush)
   if (Style != Qt::SolidPattern)
     P.fillPath(Area, Qt::white);
   P.fillPath(Area, QBrush(ToQColor(Brush.Color()), Style));
+}
+
+// The rectangle that a figure without an outline fills when it is one: a
+// box of the Rectangle kind, or a polygon of four corners along the axes
+// (how stems and other bars come).
+std::optional<QRectF> FilledBox(const TCanvasShape &S)
+{
+  if (S.Kind == TShapeKind::Rectangle) {
+    const TRect &B = S.Bounds;
+    return QRectF(B.Left, B.Top, B.Width(), B.Height());
+  }
+  if (S.Kind != TShapeKind::Polygon || S.Points.size() != 4)
+    return std::nullopt;
+  const std::vector<TPoint> &Q = S.Points;
+  const bool Across = Q[0].Y == Q[1].Y && Q[1].X == Q[2].X && Q[2].Y == Q[3].Y && Q[3].X == Q[0].X;
+  const bool Down = Q[0].X == Q[1].X && Q[1].Y == Q[2].Y && Q[2].X == Q[3].X && Q[3].Y == Q[0].Y;
+  if (!Across && !Down)
+    return std::nullopt;
+  return QRectF(QPointF(std::min(Q[0].X, Q[2].X), std::min(Q[0].Y, Q[2].Y)),
+                QPointF(std::max(Q[0].X, Q[2].X), std::max(Q[0].Y, Q[2].Y)));
+}
+
+// The glyphs of a layout, scaled from font units, each at its pen position.
+// On a raster device whose pen positions fall on whole pixels they are
+// copied from their kept images; elsewhere (fractions of a pixel, turned or
+// scaled text, printers, which keep text as outlines) the outlines are filled.
+void FillGlyphs(QPainter &P, TFontFace &Face, const TGlyphLayout &Layout, double ScaleX,
+                double ScaleY, const QColor &Color)
+{
+  const QTransform World = P.worldTransform();
+  const bool Copy =
+      P.paintEngine() && P.paintEngine()->type() == QPaintEngine::Raster && WholePixelMapping(P);
+  TGlyphImageCache &Cache = TGlyphImageCache::Shared();
+  bool Moved = false;
+  for (std::size_t I = 0; I < Layout.Glyphs.size(); ++I) {
+    if (Copy) {
+      const TGlyphImage &G = Cache.Find(Face, Layout.Glyphs[I], ScaleX, ScaleY, Color.rgb());
+      if (!G.Oversized) {
+        if (!G.Image.isNull()) {
+          if (Moved)
+            P.setWorldTransform(World);
+          Moved = false;
+          P.drawImage(G.Offset + QPoint(Layout.X[I], 0), G.Image);
+        }
+        continue;
+      }
+    }
+    P.setWorldTransform(QTransform::fromScale(ScaleX, ScaleY) *
+                        QTransform::fromTranslate(Layout.X[I], 0) * World);
+    Moved = true;
+    P.fillPath(Face.GlyphPath(Layout.Glyphs[I]), Color);
+  }
+  if (Moved)
+    P.setWorldTransform(World);
 }
 
 // Saves the painter and sets the canvas's state on it; restores on leaving.
@@ -303,6 +420,8 @@ void TQtCanvas::DrawLine(TPoint From, TPoint To)
   TStateScope Scope(*P, State(), Antialias());
   if (From == To)
     return; // a line to where the pen stands covers nothing
+  if (StrokeAxisLine(*P, From, To, Pen()))
+    return;
   const TPoint Ends[] = {From, To};
   StrokeWithPen(*P, OpenLine(Ends), Pen());
 }
@@ -313,8 +432,13 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias());
+  const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+  if (Brush().Style() == bsSolid) {
+    FillArea(*P, Box, ToQColor(Brush().Color()));
+    return;
+  }
   QPainterPath Area;
-  Area.addRect(QRectF(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
+  Area.addRect(Box);
   FillWithBrush(*P, Area, Brush());
 }
 
@@ -324,6 +448,11 @@ void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool Brush
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias());
+  if (!PenVisible && Brush().Style() == bsSolid)
+    if (const std::optional<QRectF> Box = FilledBox(Shape)) {
+      FillArea(*P, *Box, ToQColor(Brush().Color()));
+      return;
+    }
   const QPainterPath Path = ShapePath(Shape, PenVisible);
   if (BrushVisible)
     FillWithBrush(*P, Path, Brush());
@@ -401,18 +530,9 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
     P.fillRect(QRect(0, -Metric.tmAscent, Layout.Width, Metric.tmHeight),
                ToQColor(Brush().Color()));
   const QColor Color = ToQColor(Font.Color);
-  if (!Layout.Glyphs.empty()) {
-    // Outlines in font units, scaled to the em and the horizontal stretch.
-    const double Scale = Resolved.PixelSize() / Tables.UnitsPerEm;
-    const double ScaleX = Scale * Resolved.HorizontalStretch();
-    QPainterPath Run;
-    for (std::size_t I = 0; I < Layout.Glyphs.size(); ++I)
-      Run.addPath(Resolved.Face->GlyphPath(Layout.Glyphs[I]).translated(Layout.X[I] / ScaleX, 0));
-    P.save();
-    P.scale(ScaleX, Scale);
-    P.fillPath(Run, Color);
-    P.restore();
-  }
+  // Outlines in font units, scaled to the em and the horizontal stretch.
+  const double Scale = Resolved.PixelSize() / Tables.UnitsPerEm;
+  FillGlyphs(P, *Resolved.Face, Layout, Scale * Resolved.HorizontalStretch(), Scale, Color);
   if (Font.Style.Contains(fsUnderline))
     P.fillRect(QRect(0, -Resolved.Vertical(Tables.UnderlinePosition), Layout.Width,
                      std::max(1, Resolved.Vertical(Tables.UnderlineThickness))),
