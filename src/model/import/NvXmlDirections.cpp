@@ -137,12 +137,9 @@ bool OnWedgeType(TXmlWalk &W, const TNvTag &Tag)
     TNvMark *Wedge = AddMeasureMark(W, itDynamics, W.LastStart);
     Wedge->SetKind(Crescendo ? 50 : 51);
     Wedge->SetXOffset(Offset(-W.DefaultX));
-    int Y;
-    if (W.DefaultY != 0)
-      Y = W.PlacementAbove ? -W.DefaultY : W.LineSpaces(4) - W.DefaultY + 48;
-    else
-      Y = MarkY(W);
-    Wedge->SetYOffset(Offset(Y));
+    // default-y counts from the staff's top line whatever the placement, as
+    // the wedge's offset does.
+    Wedge->SetYOffset(Offset(W.DefaultY != 0 ? -W.DefaultY : MarkY(W)));
     W.Wedge = Wedge;
     W.Mark = Wedge;
   } else if (XmlIs(Tag.Text, "stop") && W.Wedge && W.Wedge->OwnerMeasure() &&

@@ -269,13 +269,24 @@ TNvText *AddPageText(TXmlWalk &W, const std::string &Line, int Size, uint8_t Pla
   return Text;
 }
 
-int PageTextWidth(const TNvText &Text)
+namespace {
+
+// A page text's font at eight times its size, as the page layout measures it.
+TFontData PageTextFont(const TNvText &Text)
 {
   TFontData Font;
   Font.Name = Text.FontName();
   Font.PixelsPerInch = 96;
   Font.Height = -MulDiv(Text.FontSize() * 8, 96, 72);
   Font.Style = TFontStyles::FromBits(Text.FontStyle());
+  return Font;
+}
+
+} // namespace
+
+int PageTextWidth(const TNvText &Text)
+{
+  const TFontData Font = PageTextFont(Text);
   int Width = 0;
   for (int I = 0; I < Text.Lines().Count(); ++I)
     Width = std::max(Width, TextWidth(Font, Text.Lines().Strings(I)));
@@ -321,10 +332,37 @@ void PlacePageTexts(TXmlWalk &W)
   }
 }
 
-// A distance of a system goes above the staff line after the part's last
-// staff of that system; a staff's distance (or the top-system distance, as
-// the first staff's) above that staff of the part. Staff lines are counted
-// over all staves of all parts, system after system.
+namespace {
+
+// The header's texts stand above the first system: the space above the
+// piece's first staff line grows until that staff starts below the lowest of
+// them by the same distance as it does below the top margin. The rights at
+// the foot of the page do not count.
+void KeepFirstSystemBelowHeader(TXmlWalk &W)
+{
+  int Bottom = 0;
+  for (const TNvText *Text : W.PageTexts) {
+    if (Text->Placement() == 5)
+      continue;
+    const int Lines = std::max(Text->Lines().Count(), 1);
+    Bottom = std::max(Bottom, Text->Y() + TextExtent(PageTextFont(*Text), "A").cy * Lines);
+  }
+  const int Need = Bottom - W.Score.Page().PixelTopMargin() * 8;
+  if (Need <= 0)
+    return;
+  std::vector<int16_t> &Above = W.Piece.Spacing().StaffLineSpace;
+  if (Above.empty())
+    Above.resize(1);
+  Above[0] = static_cast<int16_t>(std::max<int>(Above[0], std::min(Need, 0x7FFF)));
+}
+
+} // namespace
+
+// A distance of a system goes above the first staff line of that system (the
+// first system has the top-system distance instead); a staff's distance (or
+// the top-system distance, as the first staff's) above that staff of the
+// part. Staff lines are counted over all staves of all parts, system after
+// system.
 void ApplyLayoutRecords(TXmlWalk &W)
 {
   int Total = 0;
@@ -335,12 +373,15 @@ void ApplyLayoutRecords(TXmlWalk &W)
     int FirstStaff = 0;
     for (int P = 0; P < Part.GetIndex(); ++P)
       FirstStaff += W.Piece.GetPart(P)->StaffCount();
-    const int64_t Line = int64_t(Total) * Record.System + FirstStaff +
-                         (Record.Kind < 0 ? Part.StaffCount() : Record.Kind);
+    if (Record.Kind < 0 && Record.System == 0)
+      continue;
+    const int64_t Line =
+        int64_t(Total) * Record.System + (Record.Kind < 0 ? 0 : FirstStaff + Record.Kind);
     if (Line <= kMaxSpacingIndex)
       AddSpacing(W.Piece.Spacing().StaffLineSpace, static_cast<int>(Line),
                  TenthsToInternal(Record.Tenths), true);
   }
+  KeepFirstSystemBelowHeader(W);
 }
 
 void AddLayoutHandlers(TXmlHandlerTable &Table)

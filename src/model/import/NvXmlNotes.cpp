@@ -423,6 +423,8 @@ bool OnOrientation(TXmlWalk &W, const TNvTag &Tag)
     return false;
   const bool Over = XmlIs(Tag.Text, "over");
   W.PlacementAbove = Over;
+  if (W.Parent() == xeSlur)
+    W.SlurPlacement = Over ? 1 : 2;
   if (W.Tie)
     W.Tie->SetFlags(static_cast<uint8_t>(Over ? W.Tie->Flags() & ~TNvLiga::lfBelow
                                               : W.Tie->Flags() | TNvLiga::lfBelow));
@@ -435,6 +437,7 @@ bool OnSlur(TXmlWalk &W, const TNvTag &)
     return false;
   W.DefaultX = W.DefaultY = W.BezierX = W.BezierY = 0;
   W.PlacementAbove = false;
+  W.SlurPlacement = 0;
   W.SlurType = 0;
   W.SlurNumber = 1;
   return true;
@@ -453,6 +456,7 @@ bool OnSlurAttribute(TXmlWalk &W, const TNvTag &Tag)
     break;
   case xePlacement:
     W.PlacementAbove = XmlIs(Tag.Text, "above");
+    W.SlurPlacement = W.PlacementAbove ? 1 : 2;
     break;
   case xeDefaultX:
     W.DefaultX = TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
@@ -767,8 +771,11 @@ void EndSlur(TXmlWalk &W)
       Liga->SetStartX(ClampTo<int16_t>(W.DefaultX - 32));
     Liga->SetControl(0, ClampTo<int16_t>(W.BezierX));
     Liga->SetControl(1, ClampTo<int16_t>(-W.BezierY));
-    if (!W.PlacementAbove)
-      Liga->SetFlags(Liga->Flags() | TNvLiga::lfBelow);
+    // A placement or orientation of the slur decides its side; without one
+    // it bends away from the start note's stem.
+    const bool Below = W.SlurPlacement ? W.SlurPlacement == 2 : !StemDown(*Note);
+    Liga->SetFlags(static_cast<uint8_t>(Below ? Liga->Flags() | TNvLiga::lfBelow
+                                              : Liga->Flags() & ~TNvLiga::lfBelow));
   }
 }
 

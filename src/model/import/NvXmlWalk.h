@@ -228,6 +228,7 @@ public:
   int CurrentMeasureLength = 512;
   uint16_t FirstTimeWord = 0x0404;
   bool PlacementAbove = false;
+  int SlurPlacement = 0; // a slur's placement or orientation: 0 none, 1 above, 2 below
   int DefaultX = 0;
   int DefaultY = 0;
   int BezierX = 0;

@@ -12,6 +12,8 @@
 #include "model/NvPageObjects.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/rtl/Numeric.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -230,6 +232,9 @@ TEST_F(XmlImportFixture, DirectionsHarmonyAndBarlines)
   ASSERT_EQ(Wedges.size(), 1u);
   EXPECT_EQ(Wedges[0]->Kind(), 50);
   EXPECT_EQ(Wedges[0]->Value(), 382);
+  // Its default-y of -70 tenths is 7 staff spaces below the top line: 3
+  // below the staff.
+  EXPECT_EQ(Wedges[0]->YOffset(), 70 * 24 / 5);
   // B flat seven.
   const auto Chords = ItemsOf<TNvChord>(MeasureOf(Score, 0, 3), itChord);
   ASSERT_EQ(Chords.size(), 1u);
@@ -262,12 +267,11 @@ TEST_F(XmlImportFixture, PageAndSystems)
   EXPECT_TRUE(Piece->GetColumn(2)->SystemBreak());
   EXPECT_TRUE(Piece->GetColumn(3)->SystemBreak());
   // The system distance of 100 tenths (175 tenths of a millimetre) goes in
-  // internal units above the staff line after the flute in system 1: line
-  // 3 (staves per system) x 1 + 1.
+  // internal units above the first staff line of system 1: line 3 (staves
+  // per system) x 1.
   const std::vector<int16_t> &Space = Piece->Spacing().StaffLineSpace;
-  ASSERT_EQ(Space.size(), 5u);
-  EXPECT_EQ(Space[0], 160);
-  EXPECT_EQ(Space[4], 66 * 8);
+  ASSERT_EQ(Space.size(), 4u);
+  EXPECT_EQ(Space[3], 66 * 8);
   // Page texts: the centred title, the composer at the right margin.
   EXPECT_EQ(Score.Composer, "A. Composer");
   EXPECT_EQ(Score.Rights, "Public domain");
@@ -280,6 +284,13 @@ TEST_F(XmlImportFixture, PageAndSystems)
   EXPECT_EQ(Composer->Placement(), 3);
   EXPECT_EQ(Composer->X() + PageTextWidth(*Composer),
             Page.PixelWidth() * 8 - Page.PixelRightMargin() * 8);
+  // The first staff line starts as far below the composer's line as it
+  // would below the top margin.
+  TFontData Font;
+  Font.Name = "Arial";
+  Font.PixelsPerInch = 96;
+  Font.Height = -MulDiv(10 * 8, 96, 72);
+  EXPECT_EQ(Space[0], Composer->Y() + TextExtent(Font, "A").cy - Page.PixelTopMargin() * 8);
   auto *Rights = static_cast<TNvText *>(Score.GetItem(2));
   EXPECT_EQ(Rights->Y(), (Page.PixelHeight() - Page.PixelBottomMargin()) * 8 - 80);
 }

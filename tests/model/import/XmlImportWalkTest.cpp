@@ -278,6 +278,35 @@ TEST_F(XmlImportWalk, SlursPairByNumber)
   EXPECT_FALSE(Taken[0]->Flags() & TNvLiga::lfTie);
 }
 
+// A slur's placement or orientation decides its side; without one it bends
+// away from its start note's stem.
+TEST_F(XmlImportWalk, SlurSideFollowsItsPlacement)
+{
+  struct Case
+  {
+    const char *Stem;
+    const char *Attributes;
+    bool Below;
+  };
+  for (const Case &C :
+       {Case{"up", " placement=\"above\"", false}, Case{"down", " placement=\"below\"", true},
+        Case{"up", " orientation=\"over\"", false}, Case{"down", " orientation=\"under\"", true},
+        Case{"up", "", true}, Case{"down", "", false}}) {
+    TNvScore One;
+    const std::string Stem = "<stem>" + std::string(C.Stem) + "</stem>";
+    ImportText(
+        One, OnePart(Measure(
+                 Note("G", 4, 2, "half",
+                      Stem + "<notations><slur type=\"start\"" + C.Attributes + "/></notations>") +
+                 Note("A", 4, 2, "half", Stem + "<notations><slur type=\"stop\"/></notations>"))));
+    const auto Notes = NotesOf(MeasureOf(One, 0, 0));
+    ASSERT_EQ(Notes.size(), 2u);
+    const auto Slurs = AttachedOf<TNvLiga>(*Notes[0], itLiga);
+    ASSERT_EQ(Slurs.size(), 1u) << C.Stem << C.Attributes;
+    EXPECT_EQ((Slurs[0]->Flags() & TNvLiga::lfBelow) != 0, C.Below) << C.Stem << C.Attributes;
+  }
+}
+
 TEST_F(XmlImportWalk, TablatureStringsAndTuning)
 {
   TNvMeasure &M = Import(OnePart(Measure(
@@ -357,6 +386,32 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
   ASSERT_EQ(Fermatas.size(), 1u);
   EXPECT_EQ(Fermatas[0]->Kind(), 1);
   EXPECT_EQ(ItemsOf<TNvMark>(M, itArpeggio).at(0)->Value(), 4);
+}
+
+// A wedge's default-y counts from the top line in either placement; without
+// one it stands four spaces above or below the staff.
+TEST_F(XmlImportWalk, WedgeHeights)
+{
+  struct Case
+  {
+    const char *Direction;
+    const char *Wedge;
+    int Y;
+  };
+  for (const Case &C :
+       {Case{" placement=\"below\"", " default-y=\"-70\"", 336},
+        Case{" placement=\"above\"", " default-y=\"20\"", -96}, Case{"", " default-y=\"-50\"", 240},
+        Case{" placement=\"above\"", "", -192}, Case{"", "", 384}}) {
+    TNvScore One;
+    ImportText(One, OnePart(Measure(std::string("<direction") + C.Direction +
+                                    "><direction-type><wedge type=\"crescendo\"" + C.Wedge +
+                                    "/></direction-type></direction>" + Note("C", 5, 4, "whole") +
+                                    "<direction><direction-type><wedge type=\"stop\"/>"
+                                    "</direction-type></direction>")));
+    const auto Wedges = ItemsOf<TNvMark>(MeasureOf(One, 0, 0), itDynamics);
+    ASSERT_EQ(Wedges.size(), 1u) << C.Direction << C.Wedge;
+    EXPECT_EQ(Wedges[0]->YOffset(), C.Y) << C.Direction << C.Wedge;
+  }
 }
 
 TEST_F(XmlImportWalk, ChordSymbols)
@@ -478,11 +533,12 @@ TEST_F(XmlImportWalk, DistancesFindTheirStaffLine)
                         "<measure><print new-system=\"yes\"><system-layout><system-distance>30"
                         "</system-distance><top-system-distance>20</top-system-distance>"
                         "</system-layout></print></measure></part></score-partwise>");
-  // 30 tenths of 0.4 mm are 120 tenths of a millimetre, 45 pixels; 20 are
-  // 80 tenths, 30 pixels. Line 3 x 1 + 2 + 1 and line 3 x 1 + 2.
+  // 30 tenths of 0.4 mm are 120 tenths of a millimetre, 45 pixels, above
+  // the system's first line 3 x 1; 20 are 80 tenths, 30 pixels, above the
+  // part's first line 3 x 1 + 2.
   const std::vector<int16_t> &Space = Score.GetPiece(0)->Spacing().StaffLineSpace;
-  ASSERT_EQ(Space.size(), 7u);
-  EXPECT_EQ(Space[6], 45 * 8);
+  ASSERT_EQ(Space.size(), 6u);
+  EXPECT_EQ(Space[3], 45 * 8);
   EXPECT_EQ(Space[5], 30 * 8);
 }
 
