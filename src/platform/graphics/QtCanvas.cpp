@@ -67,6 +67,14 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
   }
 }
 
+// Sets a hint only where it changes (each setting makes the engine take up
+// the painter's state anew).
+void SetHint(QPainter &P, QPainter::RenderHint Hint, bool On)
+{
+  if (P.testRenderHint(Hint) != On)
+    P.setRenderHint(Hint, On);
+}
+
 bool Whole(double V)
 {
   return std::floor(V) == V;
@@ -91,9 +99,9 @@ void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
   if (Whole(Area.left()) && Whole(Area.top()) && Whole(Area.right()) && Whole(Area.bottom()) &&
       WholePixelMapping(P)) {
     const bool Smooth = P.testRenderHint(QPainter::Antialiasing);
-    P.setRenderHint(QPainter::Antialiasing, false);
+    SetHint(P, QPainter::Antialiasing, false);
     P.fillRect(Area.toRect(), Color);
-    P.setRenderHint(QPainter::Antialiasing, Smooth);
+    SetHint(P, QPainter::Antialiasing, Smooth);
     return;
   }
   QPainterPath Path;
@@ -214,8 +222,8 @@ public:
     const TXForm &M = S.Transform;
     P.setTransform(
         QTransform(M.eM11, M.eM12, M.eM21, M.eM22, M.eDx + S.Origin.X, M.eDy + S.Origin.Y));
-    P.setRenderHint(QPainter::Antialiasing, Smooth);
-    P.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    SetHint(P, QPainter::Antialiasing, Smooth);
+    SetHint(P, QPainter::SmoothPixmapTransform, false);
   }
   ~TStateScope() { FPainter.restore(); }
   TStateScope(const TStateScope &) = delete;
