@@ -306,8 +306,9 @@ void PageLoop(TNvPaginationRun &Run)
   }
 }
 
-// The closing steps, also after a step raised.
-void ClosePagination(TNvPaginationRun &Run) noexcept
+// The closing steps, also after a step raised; without pieces there are no
+// dynamics to build.
+void ClosePagination(TNvPaginationRun &Run, bool Dynamics = true) noexcept
 {
   TNvScore &Score = Run.Score;
   Score.SetPendingPage(-1);
@@ -318,7 +319,7 @@ void ClosePagination(TNvPaginationRun &Run) noexcept
     }
   try {
     Score.UpdateScrollBars();
-    if (Score.AutoVelocity)
+    if (Dynamics && Score.AutoVelocity)
       Score.BuildDynamics();
   } catch (...) {
   }
@@ -443,7 +444,7 @@ void Paginate(TNvScore &Score, int FromPage)
   TNvPaginationRun Run(Score);
   if (Score.PieceCount() == 0) {
     // Nothing to lay out; the views are told all the same.
-    ClosePagination(Run);
+    ClosePagination(Run, false);
     return;
   }
   Run.View = Score.ActiveWindow();
