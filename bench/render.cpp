@@ -51,6 +51,9 @@ struct TRenderFixture : THeadless
     nv::TMemoryStream Stream(
         nv::test::WriteDocument(nv::test::GeneratedDocument(kParts, kMeasures)));
     nv::LoadNativeDocument(Score, Stream);
+    // An orchestral page: the generated document's own page is too small
+    // for a 20-staff system, and what falls off the bitmap costs little.
+    Score.Page().SetPaperSize(nv::TNvPaperSize::A3);
     View = new nv::TNvWindow(&Form);
     View->SetParent(&Form);
     View->SetScore(&Score);

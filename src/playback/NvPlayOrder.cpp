@@ -18,6 +18,7 @@
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
+#include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
 
@@ -69,6 +70,18 @@ TNvPart *PartOfNote(const TNvNote &Note)
   return Measure ? Measure->Part() : nullptr;
 }
 
+// The columns of the piece's own music: its model columns and every part's
+// measures (0 for a piece of column records alone). The empty columns that
+// pagination adds to fill the last page (AutoMeasure) follow them and are
+// not played.
+int MusicColumnCount(const TNvPiece &Piece)
+{
+  int Count = Piece.ColumnCount();
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Count = std::max(Count, Piece.GetPart(P)->MeasureCount());
+  return Count;
+}
+
 class TPlayOrderBuild
 {
 public:
@@ -76,7 +89,9 @@ public:
       : FPiece(Piece), FOrder(Piece.PlayOrder), FScoreTime(ScoreTime),
         FStandAlone(Piece.StandAlone()), FKeepPasses((Score.LayoutFlags() & kKeepPassesFlag) != 0)
   {
-    FColumns = std::clamp(Piece.BuiltColumns, 0, static_cast<int>(Piece.ColumnRecords().size()));
+    const int Music = MusicColumnCount(Piece);
+    FColumns = std::clamp(Music > 0 ? std::min(Piece.BuiltColumns, Music) : Piece.BuiltColumns, 0,
+                          static_cast<int>(Piece.ColumnRecords().size()));
     FMaxEntries = MaxPlayEntries(FColumns);
     FVisitsLeft = static_cast<int64_t>(FMaxEntries) * kVisitsPerEntry;
   }

@@ -31,5 +31,22 @@ TEST_F(RecalculatedOrderTest, ARecalculationUnfoldsTheRepeatWithTheColumnsTimes)
   EXPECT_DOUBLE_EQ(Order.EndTime, Time);
 }
 
+// The empty columns that fill the last page are not music: playing stops at
+// the end of the piece's own measures.
+TEST_F(RecalculatedOrderTest, FillerColumnsAfterTheMusicAreNotPlayed)
+{
+  AddPart(1, 3);
+  Score.SetAutoMeasure(true);
+  Score.Recalculate(0);
+  ASSERT_GT(Piece->BuiltColumns, 3) << "the page is filled with empty columns";
+  const TNvPlayOrder &Order = Piece->PlayOrder;
+  ASSERT_EQ(Order.InUse, 3);
+  double Time = 0;
+  for (int K = 0; K < 3; ++K)
+    Time += Piece->ColumnRecords()[static_cast<size_t>(K)]->Duration;
+  EXPECT_DOUBLE_EQ(Order.EndTime, Time);
+  EXPECT_DOUBLE_EQ(Piece->ColumnRecords()[3]->FirstPlayStart, Time);
+}
+
 } // namespace
 } // namespace nv
