@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "layout/NvRecalculate.h"
+#include "model/NvChordText.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -179,12 +180,19 @@ TNvMark *FindRawTuplet(TNvMeasure &Measure, const std::unordered_map<const TNvMa
   return nullptr;
 }
 
+// A chord symbol without a kind text asks the host for its text; when the
+// host gives none, the symbol shows the text of its structure rather than
+// nothing.
 void RaiseChordText(TXmlWalk &W, TNvChord &Chord)
 {
-  if (!Chord.Runs().empty() || !W.Score.GetChordText)
+  if (!Chord.Runs().empty())
     return;
   TStringList Text;
-  W.Score.GetChordText(&W.Score, &Chord.Structure(), &Text);
+  if (W.Score.GetChordText)
+    W.Score.GetChordText(&W.Score, &Chord.Structure(), &Text);
+  if (Text.Count() == 0)
+    if (std::string Default = ChordSymbolText(Chord.Structure()); !Default.empty())
+      Text.Add(Default);
   for (int I = 0; I < Text.Count(); ++I) {
     TNvChordRun Run;
     Run.Text = Text.Strings(I);

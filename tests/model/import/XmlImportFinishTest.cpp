@@ -166,6 +166,21 @@ TEST(XmlImportFinish, HostAnswersChordTextsAndInstruments)
   EXPECT_EQ(Chords[0]->Runs()[0].Text, "maj");
 }
 
+// Without a host's text a chord symbol shows the text of its structure.
+TEST(XmlImportFinish, ChordSymbolsWithoutAHostShowTheirStructuresText)
+{
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure("<harmony><root><root-step>B</root-step><root-alter>-1</root-alter>"
+                             "</root><kind>minor-seventh</kind><bass><bass-step>F</bass-step>"
+                             "</bass></harmony>" +
+                             Note("C", 4, 1, "quarter"))));
+  const auto Chords = ItemsOf<TNvChord>(MeasureOf(Score, 0, 0), itChord);
+  ASSERT_EQ(Chords.size(), 1u);
+  ASSERT_EQ(Chords[0]->Runs().size(), 1u);
+  EXPECT_EQ(Chords[0]->Runs()[0].Text, "Bbm7/F");
+}
+
 // An error while finishing is reported, and what was built stays.
 TEST(XmlImportFinish, ErrorsOfTheFinishingPassOn)
 {

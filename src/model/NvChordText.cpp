@@ -1,0 +1,76 @@
+#include "model/NvChordText.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+constexpr uint8_t kSharpBit = 16;
+constexpr uint8_t kFlatBit = 32;
+constexpr uint8_t kMinor = 32;
+constexpr uint8_t kMajor = 48;
+constexpr uint8_t kFirstDegree = 16; // the fifth; 17-21 the sixth to the 13th
+
+std::string StepText(uint8_t Byte, bool WithAccidental)
+{
+  static constexpr char kLetters[] = "CDEFGAB";
+  const int Step = Byte & 0x0F;
+  if (Step > 6)
+    return "";
+  std::string Text(1, kLetters[Step]);
+  if (WithAccidental && (Byte & kSharpBit))
+    Text += '#';
+  else if (WithAccidental && (Byte & kFlatBit))
+    Text += 'b';
+  return Text;
+}
+
+const char *DegreeText(uint8_t Byte)
+{
+  static constexpr const char *kDegrees[] = {"", "6", "7", "9", "11", "13"};
+  const int Degree = Byte - kFirstDegree;
+  return Degree >= 0 && Degree < 6 ? kDegrees[Degree] : "";
+}
+
+} // namespace
+
+std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
+{
+  if (Structure.size() < 3)
+    return "";
+  const size_t Count = std::min<size_t>(Structure[0], Structure.size() - 2);
+  if (Count == 0)
+    return "";
+  const uint8_t Root = Structure[2];
+  std::string Text = StepText(Root, Count > 1);
+  if (Text.empty())
+    return "";
+  if (Count == 1) {
+    if (Root & kSharpBit)
+      Text += '+';
+    else if (Root & kFlatBit)
+      Text += "dim";
+  }
+  const auto Kind = Structure.begin() + 3;
+  const auto KindEnd = Structure.begin() + 2 + static_cast<long>(Count);
+  const bool Extended = std::any_of(
+      Kind, KindEnd, [](uint8_t B) { return B > kFirstDegree + 1 && B <= kFirstDegree + 5; });
+  for (auto It = Kind; It != KindEnd; ++It) {
+    if (*It == kMinor)
+      Text += 'm';
+    else if (*It == kMajor && Extended)
+      Text += "maj";
+    else
+      Text += DegreeText(*It);
+  }
+  const size_t BassAt = 2 + Count;
+  if (Structure[1] == 1 && BassAt < Structure.size()) {
+    const std::string Bass = StepText(Structure[BassAt], true);
+    if (!Bass.empty())
+      Text += "/" + Bass;
+  }
+  return Text;
+}
+
+} // namespace nv
