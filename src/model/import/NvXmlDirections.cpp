@@ -355,6 +355,8 @@ bool OnChordPart(TXmlWalk &W, const TNvTag &Tag)
     Byte = static_cast<uint8_t>((Byte & 0xF0) | XmlStep(Tag.Text));
   else
     Byte = Altered(Byte, Tag.Text);
+  if (Code == xeRootAlter)
+    H.RootAlter = XmlInt(Tag.Text, 0);
   WriteStructure(H);
   return true;
 }
@@ -385,9 +387,20 @@ bool OnKindText(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeKind || !W.Harmony.Chord)
     return false;
+  // A chord with its kind's own text is drawn from its runs alone: the root
+  // goes first, so that the text follows its letter.
+  TXmlHarmony &H = W.Harmony;
+  std::vector<TNvChordRun> &Runs = H.Chord->Runs();
+  if (Runs.empty()) {
+    TNvChordRun Root;
+    Root.Text = std::string(1, "CDEFGAB"[std::min(H.Root & 0x0F, 6)]) + (H.RootAlter > 0   ? "#"
+                                                                         : H.RootAlter < 0 ? "b"
+                                                                                           : "");
+    Runs.push_back(Root);
+  }
   TNvChordRun Run;
   Run.Text = Tag.Text;
-  W.Harmony.Chord->Runs().push_back(Run);
+  Runs.push_back(Run);
   return true;
 }
 

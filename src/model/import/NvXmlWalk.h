@@ -101,6 +101,7 @@ struct TXmlHarmony
 {
   TNvChord *Chord = nullptr;
   uint8_t Root = 0;
+  int RootAlter = 0; // as written, before a kind marks the root augmented or diminished
   std::vector<uint8_t> KindBytes;
   bool HasBass = false;
   uint8_t Bass = 0;

@@ -430,13 +430,20 @@ TEST_F(XmlImportWalk, ChordSymbols)
   const auto Chords = ItemsOf<TNvChord>(M, itChord);
   ASSERT_EQ(Chords.size(), 3u);
   EXPECT_EQ(Chords[0]->Structure(), (std::vector<uint8_t>{3, 0, 0, 32, 18}));
-  EXPECT_TRUE(Chords[0]->Runs().empty());
+  // Without a kind text (and without a host to ask) the structure's text.
+  ASSERT_EQ(Chords[0]->Runs().size(), 1u);
+  EXPECT_EQ(Chords[0]->Runs()[0].Text, "Cm7");
   EXPECT_EQ(Chords[0]->YOffset(), -128);
   EXPECT_EQ(Chords[1]->Structure(), (std::vector<uint8_t>{1, 0, 2 | 32 | 16}));
-  ASSERT_EQ(Chords[1]->Runs().size(), 1u);
-  EXPECT_EQ(Chords[1]->Runs()[0].Text, "+");
+  // The kind's own text follows the root's letter, written as the file
+  // alters it (the augmented kind marks the root sharp only in the bytes).
+  ASSERT_EQ(Chords[1]->Runs().size(), 2u);
+  EXPECT_EQ(Chords[1]->Runs()[0].Text, "Eb");
+  EXPECT_EQ(Chords[1]->Runs()[1].Text, "+");
   EXPECT_EQ(Chords[1]->Start(), 128);
   EXPECT_EQ(Chords[2]->Structure(), (std::vector<uint8_t>{3, 1, 4, 48, 16, 6 | 16}));
+  ASSERT_EQ(Chords[2]->Runs().size(), 1u);
+  EXPECT_EQ(Chords[2]->Runs()[0].Text, "G/B#");
 }
 
 // Barlines of the first part only; a plain style or a volta makes none.
