@@ -109,7 +109,7 @@ struct TNvAccidentalForm
   int Below = 0;
   int Top = 0; // box top and bottom, internal units at 100 %
   int Bottom = 0;
-  int Glyph = 66;          // its music-font glyph (the sharp for unknown codes)
+  int Glyph = 0;           // its music-font glyph (none for unknown codes, as drawn)
   bool StoresCode = false; // the code goes into the note's runtime accidental byte
 };
 // (What the accidental does to the pitch: AccidentalEffect, NvStaffPitchState.h.)

@@ -169,13 +169,7 @@ int KeyAccidentalCount(int KeyCode)
 
 int CustomKeyGlyph(int Code)
 {
-  if (Code >= 1 && Code <= 5)
-    return 63 + Code;
-  if (Code >= 102 && Code <= 105)
-    return 128 + Code;
-  if (Code >= 134 && Code <= 139)
-    return 100 + Code;
-  return 0;
+  return Code >= 1 ? AccidentalGlyph(Code - 1) : 0;
 }
 
 int CustomKeyWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex,

@@ -111,12 +111,7 @@ void WidenHeadExtent(TNvHeadExtentTable &Table, int Index, int Extent, int Store
 TNvAccidentalForm AccidentalForm(int Code)
 {
   TNvAccidentalForm Form;
-  if (Code >= 0 && Code <= 6)
-    Form.Glyph = 64 + Code;
-  else if (Code >= 101 && Code <= 104)
-    Form.Glyph = Code + 129;
-  else if (Code >= 133 && Code <= 138)
-    Form.Glyph = Code + 101;
+  Form.Glyph = AccidentalGlyph(Code);
   switch (Code) {
   case 0:
   case 1:

@@ -66,6 +66,17 @@ uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind)
   }
 }
 
+uint8_t AccidentalGlyph(int Kind)
+{
+  if (Kind >= 0 && Kind <= 6)
+    return static_cast<uint8_t>(64 + Kind);
+  if (Kind >= 101 && Kind <= 104)
+    return static_cast<uint8_t>(230 + Kind - 101);
+  if (Kind >= 133 && Kind <= 138)
+    return static_cast<uint8_t>(234 + Kind - 133);
+  return 0;
+}
+
 uint8_t TrillAccidentalGlyph(uint8_t Kind)
 {
   static constexpr uint8_t Accidentals[] = {0, 0, 0x40, 0x42, 0x44};

@@ -27,6 +27,11 @@ namespace nv {
 // Any other type or kind answers 0.
 uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
 
+// The music-font glyph of an accidental kind, for notes and custom keys
+// alike (a custom key's word stores the kind + 1): 64-70 for kinds 0-6,
+// 230-233 for 101-104, 234-239 for 133-138; 0 for a kind without one.
+uint8_t AccidentalGlyph(int Kind);
+
 // The small accidental after a trill sign: kind 2 a flat (0x40), 3 a sharp
 // (0x42), 4 a natural (0x44); 0 for every other kind.
 uint8_t TrillAccidentalGlyph(uint8_t Kind);

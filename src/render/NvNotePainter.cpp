@@ -12,6 +12,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvNotes.h"
 #include "model/NvPage.h"
 #include "model/NvPart.h"

@@ -299,17 +299,6 @@ int GlyphWidth(const TCanvas &Canvas, uint8_t Code)
   return Canvas.TextWidth(std::string(1, static_cast<char>(Code)));
 }
 
-uint8_t AccidentalGlyph(int Kind)
-{
-  if (Kind >= 0 && Kind <= 6)
-    return static_cast<uint8_t>(64 + Kind);
-  if (Kind >= 101 && Kind <= 104)
-    return static_cast<uint8_t>(230 + Kind - 101);
-  if (Kind >= 133 && Kind <= 138)
-    return static_cast<uint8_t>(234 + Kind - 133);
-  return 0;
-}
-
 void SelectItemTextFont(PagePaintContext &Context, const std::string &FontName, int Slot,
                         uint8_t FontStyle)
 {

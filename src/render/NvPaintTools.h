@@ -117,11 +117,6 @@ void DrawSizedGlyph(PagePaintContext &Context, int FontIndex, int Nominal, int S
 // The width of one glyph in the canvas font.
 int GlyphWidth(const TCanvas &Canvas, uint8_t Code);
 
-// The music-font glyph of an accidental kind, for notes and custom keys
-// alike: 64-70 for kinds 0-6, 230-233 for 101-104, 234-239 for 133-138; 0
-// for a kind without one.
-uint8_t AccidentalGlyph(int Kind);
-
 // Where a handler needs the font of an item's text: the item's font name
 // when non-empty, else the score's text font Slot; the style bits as
 // stored (bit 0 bold, 1 italic, 2 underline, 3 strike-out).

@@ -207,6 +207,20 @@ TEST_F(SystemStartsTest, ACustomKeyReservesTheWidthOfItsGlyphs)
   EXPECT_EQ(RecordsIn(Key, 2).front()->Bounds.Right, Glyphs);
 }
 
+// Every accidental a custom key's word can hold takes the room of the glyph
+// the painter draws for it, the double accidentals (bytes 6 and 7) too.
+TEST_F(SystemStartsTest, ACustomKeyMeasuresEveryAccidentalItDraws)
+{
+  TNvPart &Part = AddPart(1, 3);
+  TNvMark &Key = MeasureMark(Part, 0, itKeySignature, 20);
+  Key.Words() = {0x0306, 0x0007, 0, 0, 0, 0, 0};
+  Build();
+  Place({{0, 2}});
+  const int Glyphs = GlyphWidthAt(69, 144) + 8 + GlyphWidthAt(70, 144) + 8;
+  ASSERT_GT(GlyphWidthAt(69, 144), 0);
+  EXPECT_EQ(Col(2).StartKeyWidth, Glyphs + Score.KeySpace());
+}
+
 TEST_F(SystemStartsTest, PlacingAColumnAgainTakesUpItsRecords)
 {
   TNvPart &Part = AddPart(2, 12);
