@@ -67,6 +67,10 @@ int ItemStart(const TNvItem *Item)
     return G->Start();
   if (const auto *L = dynamic_cast<const TNvLyric *>(Item))
     return L->Start();
+  if (const auto *C = dynamic_cast<const TNvChord *>(Item))
+    return C->Start();
+  if (const auto *F = dynamic_cast<const TNvFrame *>(Item))
+    return F->Start();
   return 0;
 }
 

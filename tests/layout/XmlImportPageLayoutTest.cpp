@@ -1,6 +1,7 @@
 // A MusicXML score laid out on its pages: the header's texts stand above the
-// first system, and a system distance of a print element separates that
-// system from the one before it instead of opening a gap inside it.
+// first system, a system distance of a print element separates that system
+// from the one before it instead of opening a gap inside it, and chord
+// symbols stand at their ticks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <sstream>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvLyricItems.h"
 #include "model/NvPageObjects.h"
+#include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "model/import/NvXmlImport.h"
 #include "platform/graphics/Fonts.h"
@@ -97,6 +100,46 @@ TEST_F(XmlImportPageLayout, SystemDistanceSeparatesTheSystems)
   EXPECT_NEAR(Gap(3), Gap(0), 8);
   EXPECT_NEAR(Gap(4), Gap(1), 8);
   EXPECT_NEAR(Gap(2), Gap(0) + 66 * 8, 8);
+}
+
+// Chord symbols stand at their own ticks, each over the note it names.
+TEST(XmlImportChordSymbols, StandAtTheirTicks)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  std::string Measure = "<measure number=\"1\"><attributes><divisions>1</divisions><time>"
+                        "<beats>4</beats><beat-type>4</beat-type></time></attributes>";
+  for (const char *Step : {"C", "F", "G", "A"})
+    Measure += std::string("<harmony><root><root-step>") + Step +
+               "</root-step></root><kind text=\"7\">dominant</kind></harmony><note><pitch>"
+               "<step>C</step><octave>5</octave></pitch><duration>1</duration><type>quarter"
+               "</type></note>";
+  const std::string Xml =
+      "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+      "<part id=\"P1\">" +
+      Measure + "</measure></part></score-partwise>";
+  TNvScore Score;
+  TMemoryStream Stream(std::vector<uint8_t>(Xml.begin(), Xml.end()));
+  ImportMusicXML(Score, Stream);
+  Score.Recalculate(0);
+  const TNvCalcColumn *Column = Score.GetPiece(0)->ColumnRecord(0);
+  ASSERT_NE(Column, nullptr);
+  std::vector<const TNvCalcItem *> Chords, Notes;
+  for (const TNvCalcItem *R : Column->Records.InUse()) {
+    const TNvItem *Item = R->AsItem();
+    if (!Item || R->Kind != kCalcSymbol)
+      continue;
+    if (Item->ItemType() == itChord)
+      Chords.push_back(R);
+    else if (Item->ItemType() == itNote)
+      Notes.push_back(R);
+  }
+  ASSERT_EQ(Chords.size(), 4u);
+  ASSERT_EQ(Notes.size(), 4u);
+  for (size_t I = 0; I < 4; ++I) {
+    const int Centre = (Chords[I]->Bounds.Left + Chords[I]->Bounds.Right) / 2;
+    EXPECT_GE(Centre, Notes[I]->Bounds.Left - 48) << I;
+    EXPECT_LE(Centre, Notes[I]->Bounds.Right + 48) << I;
+  }
 }
 
 } // namespace
