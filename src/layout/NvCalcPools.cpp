@@ -71,6 +71,7 @@ void TNvCalcColumn::Reset()
   ColumnMarks.clear();
   OctaveLines.clear();
   Lyrics.clear();
+  ChordSymbols.clear();
   PartLabels.clear();
 }
 

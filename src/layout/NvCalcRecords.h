@@ -383,6 +383,7 @@ struct TNvCalcColumn : TNvCalcOwner, TNvCalcColumnValues
   std::vector<TNvItem *> ColumnMarks;
   std::vector<PNvCalcItem> OctaveLines;
   std::vector<PNvCalcItem> Lyrics;
+  std::vector<PNvCalcItem> ChordSymbols;
   std::vector<PNvCalcItem> PartLabels; // in a piece's first column
 
   int RecordCount() const { return Records.Count(); }

@@ -1,11 +1,12 @@
-// Tick positions, lyric room and justification: the measured extents of a
+// Tick positions, text room and justification: the measured extents of a
 // column's ticks become x offsets from its left edge, lyric syllables of one
-// line get room between them, and a system's leftover width is spread over
-// its columns.
+// line and chord symbols of one staff get room between them, and a system's
+// leftover width is spread over its columns.
 #include <algorithm>
 #include <string>
 
 #include "layout/NvCalcRecords.h"
+#include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMeasure.h"
@@ -59,23 +60,37 @@ int32_t FindTickX(const TNvCalcColumn &Column, int Tick)
   return Column.TickX(0);
 }
 
-// --- Lyric room ---
+// --- Lyric and chord-symbol room ---
 
+// A lyric syllable or a chord symbol: texts of one line (a part's lyric
+// line, a staff's chord symbols) must not run into each other.
 struct TSyllable
 {
   TNvCalcColumn *Column = nullptr;
   TNvCalcItem *Record = nullptr;
   const TNvLyric *Lyric = nullptr;
+  const TNvChord *Chord = nullptr;
   const TNvPart *Part = nullptr;
 };
 
 TSyllable SyllableOf(TNvCalcColumn &Column, TNvCalcItem *Record)
 {
-  TSyllable S{&Column, Record, dynamic_cast<const TNvLyric *>(Record->AsItem()), nullptr};
-  if (S.Lyric)
-    if (const TNvMeasure *Measure = S.Lyric->OwnerMeasure())
+  const TNvItem *Item = Record->AsItem();
+  TSyllable S{&Column, Record, dynamic_cast<const TNvLyric *>(Item),
+              dynamic_cast<const TNvChord *>(Item), nullptr};
+  if (S.Lyric || S.Chord)
+    if (const TNvMeasure *Measure = Item->OwnerMeasure())
       S.Part = Measure->Part();
   return S;
+}
+
+bool SameLine(const TSyllable &E, const TSyllable &R)
+{
+  if (E.Part != R.Part)
+    return false;
+  if (E.Lyric && R.Lyric)
+    return E.Lyric->LyricLine() == R.Lyric->LyricLine();
+  return E.Chord && R.Chord && (E.Chord->StaffVoice() >> 4) == (R.Chord->StaffVoice() >> 4);
 }
 
 class TLyricRoom
@@ -87,20 +102,26 @@ public:
   bool MeasureLyricWidths(const TSyllable &E, const TSyllable &R);
 
 private:
-  int SpaceWidth(const TNvLyric &Lyric);
+  int SpaceWidth(const TSyllable &S);
   void Widen(const TSyllable &E, const TSyllable &R, int W, int Occupied, int Margins);
 
   TNvPaginationRun &Run;
   TNvScore &Score;
 };
 
-int TLyricRoom::SpaceWidth(const TNvLyric &Lyric)
+// The gap a text keeps from its predecessor: a space in its own font, a
+// hyphen and a space before a syllable that continues a word.
+int TLyricRoom::SpaceWidth(const TSyllable &S)
 {
-  TFont &Font = Run.Canvas.Font();
-  Font.SetPixelsPerInch(96);
-  Font.SetName(Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName());
-  Font.SetStyle(TFontStyles::FromBits(Lyric.FontStyle()));
-  Font.SetSize(Lyric.FontSize() ? 8 * Lyric.FontSize() : 64);
+  if (S.Chord) {
+    const TNvChord &Chord = *S.Chord;
+    SetMeasureFont(Run.Canvas, ChordSymbolFace(Score, Chord), MeasuringSize(Chord.FontSize()),
+                   Chord.FontStyle());
+    return Run.Canvas.TextWidth(" ");
+  }
+  const TNvLyric &Lyric = *S.Lyric;
+  SetMeasureFont(Run.Canvas, Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName(),
+                 MeasuringSize(Lyric.FontSize()), Lyric.FontStyle());
   return Run.Canvas.TextWidth((Lyric.Flags() & TNvLyric::kContinuesWord) ? "- " : " ");
 }
 
@@ -114,7 +135,7 @@ bool Occupied(const TNvCalcColumn &Column, int W, int M, int ETick)
 
 bool TLyricRoom::MeasureLyricWidths(const TSyllable &E, const TSyllable &R)
 {
-  if (!E.Lyric || !R.Lyric || E.Part != R.Part || E.Lyric->LyricLine() != R.Lyric->LyricLine())
+  if (!SameLine(E, R))
     return true;
   const int EIndex = E.Column->MeasureIndex;
   const int RIndex = R.Column->MeasureIndex;
@@ -165,7 +186,7 @@ bool TLyricRoom::MeasureLyricWidths(const TSyllable &E, const TSyllable &R)
     }
     D += Margins;
   }
-  const int64_t W = SpaceWidth(*R.Lyric) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
+  const int64_t W = SpaceWidth(R) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
   if (W > 0)
     Widen(E, R, static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4)), K, Margins);
   return false;
@@ -275,27 +296,41 @@ void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *
 
 } // namespace
 
-void FitLyricSpacing(TNvPaginationRun &Run)
+namespace {
+
+// Room for each text of List (a column's lyric or chord-symbol records)
+// after its predecessor on the same line in this system.
+void FitTextRoom(TNvPaginationRun &Run, std::vector<PNvCalcItem> TNvCalcColumn::*List)
 {
-  TNvCalcColumn *Column = Run.Column;
-  if (!Column || Column->TicksPlaced || Column->Lyrics.empty() || Run.Align > 100)
-    return;
+  TNvCalcColumn &Column = *Run.Column;
   TLyricRoom Room(Run);
   std::vector<TNvCalcColumn *> &Records = Run.Piece->ColumnRecords();
-  const std::vector<PNvCalcItem> &Lyrics = Column->Lyrics;
-  for (size_t RI = Lyrics.size(); RI-- > 0;) {
-    const TSyllable R = SyllableOf(*Column, Lyrics[RI]);
-    if (!R.Lyric)
+  const std::vector<PNvCalcItem> &Texts = Column.*List;
+  for (size_t RI = Texts.size(); RI-- > 0;) {
+    const TSyllable R = SyllableOf(Column, Texts[RI]);
+    if (!R.Lyric && !R.Chord)
       continue;
     bool Searching = true;
     for (size_t EI = RI; EI-- > 0 && Searching;)
-      Searching = Room.MeasureLyricWidths(SyllableOf(*Column, Lyrics[EI]), R);
+      Searching = Room.MeasureLyricWidths(SyllableOf(Column, Texts[EI]), R);
     for (int I = Run.ColumnIndex - 1; I >= Run.FirstColumn && Searching; --I) {
       TNvCalcColumn &Earlier = *Records[static_cast<size_t>(I)];
-      for (size_t EI = Earlier.Lyrics.size(); EI-- > 0 && Searching;)
-        Searching = Room.MeasureLyricWidths(SyllableOf(Earlier, Earlier.Lyrics[EI]), R);
+      const std::vector<PNvCalcItem> &EarlierTexts = Earlier.*List;
+      for (size_t EI = EarlierTexts.size(); EI-- > 0 && Searching;)
+        Searching = Room.MeasureLyricWidths(SyllableOf(Earlier, EarlierTexts[EI]), R);
     }
   }
+}
+
+} // namespace
+
+void FitLyricSpacing(TNvPaginationRun &Run)
+{
+  TNvCalcColumn *Column = Run.Column;
+  if (!Column || Column->TicksPlaced || Run.Align > 100)
+    return;
+  FitTextRoom(Run, &TNvCalcColumn::Lyrics);
+  FitTextRoom(Run, &TNvCalcColumn::ChordSymbols);
 }
 
 void DistributeColumnTicks(TNvPaginationRun &Run)

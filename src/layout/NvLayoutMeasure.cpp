@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvLyricItems.h"
 #include "model/NvMarkGlyphs.h"
 #include "model/NvScore.h"
 #include "model/NvTypes.h"
@@ -22,6 +23,18 @@ int GlyphWidth(const TCanvas &Canvas, int Glyph)
 }
 
 } // namespace
+
+int MeasuringSize(uint8_t FontSize)
+{
+  return FontSize ? FontSize * 8 : 64;
+}
+
+std::string ChordSymbolFace(const TNvScore &Score, const TNvChord &Chord)
+{
+  // The score's text font list holds the chord symbols' font at this slot.
+  constexpr int kChordSymbolSlot = 10;
+  return Chord.FontName().empty() ? Score.TextFont(kChordSymbolSlot) : Chord.FontName();
+}
 
 void SetMeasureFont(TCanvas &Canvas, const std::string &Face, int Size, uint8_t StyleBits)
 {

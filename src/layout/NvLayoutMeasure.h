@@ -15,6 +15,7 @@
 namespace nv {
 
 class TCanvas;
+class TNvChord;
 class TNvScore;
 struct TNvCalcItem;
 
@@ -24,6 +25,12 @@ void SetMeasureFont(TCanvas &Canvas, const std::string &Face, int Size, uint8_t 
 // The canvas takes the music font at FontIndex of the score's list, the
 // first one for an index beyond it.
 void SelectLayoutSymbolFont(TCanvas &Canvas, const TNvScore &Score, int FontIndex);
+// The measuring size of a text font size byte: eight times its points, 64
+// (8 points) for 0.
+int MeasuringSize(uint8_t FontSize);
+// The face a chord symbol is set in: its own font, else the score's chord
+// symbol text font.
+std::string ChordSymbolFace(const TNvScore &Score, const TNvChord &Chord);
 // The width of Text in Face at Size with a font style byte.
 int MeasureText(TCanvas &Canvas, const std::string &Face, int Size, uint8_t StyleBits,
                 const std::string &Text);

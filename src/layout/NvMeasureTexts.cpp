@@ -11,6 +11,7 @@
 #include <string>
 
 #include "layout/NvColumnBuild.h"
+#include "layout/NvLayoutMeasure.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvRawMidi.h"
 #include "layout/NvStaffItems.h"
@@ -24,18 +25,12 @@ namespace nv {
 
 namespace {
 
-constexpr int kChordSymbolSlot = 10;
 constexpr int kChordLevel = 32;
 constexpr uint8_t kShortLabel = 0x01;
 // What OnGetTerms answers for the terms of a text direction.
 constexpr int kTermsEvent = 1;
 constexpr int kTermsTempo = 2;
 constexpr int kTermsMidi = 3;
-
-int MeasuringSize(uint8_t FontSize)
-{
-  return FontSize ? FontSize * 8 : 64;
-}
 
 int16_t ToI16(int Value)
 {
@@ -158,8 +153,7 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
   TNvColumnBuild &B = Walk.B;
   Chord.VoiceAddress = StaffVoiceAddress(*B.CurrentStaff, Walk.Part, Chord.StaffVoice());
   TNvCalcItem &Record = NewItemRecord(Walk, Chord, Chord.Start());
-  const std::string Face =
-      Chord.FontName().empty() ? B.Score.TextFont(kChordSymbolSlot) : Chord.FontName();
+  const std::string Face = ChordSymbolFace(B.Score, Chord);
   std::vector<TNvChordRun> &Runs = Chord.Runs();
   int X = 0;
   int Widest = 0;
@@ -183,6 +177,8 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
   Record.Bounds =
       B.ScaleColumnRect(TRect{-Widest / 2, Highest - 48, Widest, Lowest - 48}, Record.Size);
   B.OffsetBox(Record.Bounds, Chord.XOffset(), Chord.YOffset());
+  // Pagination keeps neighbouring chord symbols apart.
+  Walk.Column.ChordSymbols.push_back(&Record);
 }
 
 void LayoutTextItem(TNvPartWalk &Walk, TNvLyric &Text)

@@ -1,13 +1,15 @@
 // A MusicXML score laid out on its pages: the header's texts stand above the
 // first system, a system distance of a print element separates that system
 // from the one before it instead of opening a gap inside it, and chord
-// symbols stand at their ticks.
+// symbols stand at their ticks without running into each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvLyricItems.h"
@@ -102,43 +104,105 @@ TEST_F(XmlImportPageLayout, SystemDistanceSeparatesTheSystems)
   EXPECT_NEAR(Gap(2), Gap(0) + 66 * 8, 8);
 }
 
-// Chord symbols stand at their own ticks, each over the note it names.
-TEST(XmlImportChordSymbols, StandAtTheirTicks)
+// One measure of four quarter notes, a chord symbol of root Steps[I] and
+// kind text Kinds[I] over each.
+std::string ChordMeasureXml(const std::vector<std::string> &Steps,
+                            const std::vector<std::string> &Kinds)
 {
-  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
   std::string Measure = "<measure number=\"1\"><attributes><divisions>1</divisions><time>"
                         "<beats>4</beats><beat-type>4</beat-type></time></attributes>";
-  for (const char *Step : {"C", "F", "G", "A"})
-    Measure += std::string("<harmony><root><root-step>") + Step +
-               "</root-step></root><kind text=\"7\">dominant</kind></harmony><note><pitch>"
+  for (size_t I = 0; I < Steps.size(); ++I)
+    Measure += "<harmony><root><root-step>" + Steps[I] + "</root-step></root><kind text=\"" +
+               Kinds[I] +
+               "\">dominant</kind></harmony><note><pitch>"
                "<step>C</step><octave>5</octave></pitch><duration>1</duration><type>quarter"
                "</type></note>";
-  const std::string Xml =
-      "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
-      "<part id=\"P1\">" +
-      Measure + "</measure></part></score-partwise>";
-  TNvScore Score;
+  return "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+         "<part id=\"P1\">" +
+         Measure + "</measure></part></score-partwise>";
+}
+
+void ImportXml(TNvScore &Score, const std::string &Xml)
+{
   TMemoryStream Stream(std::vector<uint8_t>(Xml.begin(), Xml.end()));
   ImportMusicXML(Score, Stream);
-  Score.Recalculate(0);
+}
+
+// The symbol records of the first column's items of Type, by tick.
+std::vector<const TNvCalcItem *> SymbolRecords(const TNvScore &Score, uint8_t Type)
+{
+  std::vector<const TNvCalcItem *> Found;
   const TNvCalcColumn *Column = Score.GetPiece(0)->ColumnRecord(0);
-  ASSERT_NE(Column, nullptr);
-  std::vector<const TNvCalcItem *> Chords, Notes;
+  if (!Column)
+    return Found;
   for (const TNvCalcItem *R : Column->Records.InUse()) {
     const TNvItem *Item = R->AsItem();
-    if (!Item || R->Kind != kCalcSymbol)
-      continue;
-    if (Item->ItemType() == itChord)
-      Chords.push_back(R);
-    else if (Item->ItemType() == itNote)
-      Notes.push_back(R);
+    if (Item && R->Kind == kCalcSymbol && Item->ItemType() == Type)
+      Found.push_back(R);
   }
-  ASSERT_EQ(Chords.size(), 4u);
-  ASSERT_EQ(Notes.size(), 4u);
+  std::stable_sort(Found.begin(), Found.end(),
+                   [](const TNvCalcItem *A, const TNvCalcItem *B) { return A->Tick < B->Tick; });
+  return Found;
+}
+
+// The laid-out chord symbols of the first column, by tick, after checking
+// that each of the four stands over the note it names.
+std::vector<const TNvCalcItem *> ChordsOverTheirNotes(const TNvScore &Score)
+{
+  std::vector<const TNvCalcItem *> Chords = SymbolRecords(Score, itChord);
+  const std::vector<const TNvCalcItem *> Notes = SymbolRecords(Score, itNote);
+  EXPECT_EQ(Chords.size(), 4u);
+  EXPECT_EQ(Notes.size(), 4u);
+  if (Chords.size() != 4u || Notes.size() != 4u)
+    return {};
   for (size_t I = 0; I < 4; ++I) {
     const int Centre = (Chords[I]->Bounds.Left + Chords[I]->Bounds.Right) / 2;
     EXPECT_GE(Centre, Notes[I]->Bounds.Left - 48) << I;
     EXPECT_LE(Centre, Notes[I]->Bounds.Right + 48) << I;
+  }
+  return Chords;
+}
+
+// Chord symbols stand at their own ticks, each over the note it names.
+TEST(XmlImportChordSymbols, StandAtTheirTicks)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  TNvScore Score;
+  ImportXml(Score, ChordMeasureXml({"C", "F", "G", "A"}, {"7", "7", "7", "7"}));
+  Score.Recalculate(0);
+  EXPECT_EQ(ChordsOverTheirNotes(Score).size(), 4u);
+}
+
+// Chord symbols on neighbouring quarter notes get room: in both spacing
+// modes the placed boxes keep apart, each still over its note, and within
+// one symbol the kind text follows the root letter.
+TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  for (const bool Aligned : {true, false}) {
+    SCOPED_TRACE(Aligned ? "aligned" : "plain");
+    TNvScore Score;
+    ImportXml(Score, ChordMeasureXml({"C", "F", "B", "E"},
+                                     {"maj7(#11)", "m7(b5)", "7sus4(b9)", "maj9(#11)"}));
+    const uint8_t Flags = Score.LayoutFlags();
+    Score.Settings().SetU8(68, Aligned ? Flags | 1 : Flags & ~1);
+    // Unjustified, the measure keeps the width its spacing gives it.
+    Score.Settings().SetU8(27, 0); // JustifyFull
+    Score.Recalculate(0);
+    const std::vector<const TNvCalcItem *> Chords = ChordsOverTheirNotes(Score);
+    ASSERT_EQ(Chords.size(), 4u);
+    for (size_t I = 0; I < 4; ++I) {
+      const TRect &B = Chords[I]->Bounds;
+      EXPECT_GT(B.Right - B.Left, 0) << I;
+      if (I > 0) {
+        EXPECT_LE(Chords[I - 1]->Bounds.Right, B.Left) << I;
+      }
+      const auto &Runs = static_cast<const TNvChord *>(Chords[I]->AsItem())->Runs();
+      ASSERT_EQ(Runs.size(), 2u) << I;
+      EXPECT_LT(Runs[0].XStart, Runs[0].XEnd) << I;
+      EXPECT_LE(Runs[0].XEnd, Runs[1].XStart) << I;
+      EXPECT_LT(Runs[1].XStart, Runs[1].XEnd) << I;
+    }
   }
 }
 
