@@ -93,15 +93,14 @@ bool WholePixelMapping(const QPainter &P)
 // Fills a rectangle of the area (logical) in Color. One between whole
 // coordinates under a whole-pixel mapping is filled as the pixels it covers,
 // which is what filling it as an outline gives, without the outline's
-// rasterising.
+// rasterising. It leaves smoothing off: it ends a drawing, and each drawing
+// sets the hints it needs.
 void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
 {
   if (Whole(Area.left()) && Whole(Area.top()) && Whole(Area.right()) && Whole(Area.bottom()) &&
       WholePixelMapping(P)) {
-    const bool Smooth = P.testRenderHint(QPainter::Antialiasing);
     SetHint(P, QPainter::Antialiasing, false);
     P.fillRect(Area.toRect(), Color);
-    SetHint(P, QPainter::Antialiasing, Smooth);
     return;
   }
   QPainterPath Path;
@@ -208,29 +207,52 @@ void FillGlyphs(QPainter &P, TFontFace &Face, const TGlyphLayout &Layout, double
     P.setWorldTransform(World);
 }
 
-// Saves the painter and sets the canvas's state on it; restores on leaving.
+// Sets the canvas's state on the painter. A painter someone else owns is
+// saved and restored on leaving; the own one, which has no clip of its own,
+// keeps the state between drawings (Kept), each drawing setting the
+// transform and hints it needs and the clip being replaced only when it
+// changes.
 class TStateScope
 {
 public:
-  TStateScope(QPainter &P, const TCanvasState &S, bool Smooth) : FPainter(P)
+  TStateScope(QPainter &P, const TCanvasState &S, bool Smooth, TQtCanvas::TKeptClip *Kept)
+      : FPainter(P), FSaved(!Kept)
   {
-    P.save();
-    P.resetTransform();
-    if (S.Clipped)
-      P.setClipRect(QRect(S.Clip.Left, S.Clip.Top, S.Clip.Width(), S.Clip.Height()),
-                    Qt::IntersectClip);
     const TXForm &M = S.Transform;
-    P.setTransform(
-        QTransform(M.eM11, M.eM12, M.eM21, M.eM22, M.eDx + S.Origin.X, M.eDy + S.Origin.Y));
+    const QTransform World(M.eM11, M.eM12, M.eM21, M.eM22, M.eDx + S.Origin.X, M.eDy + S.Origin.Y);
+    const QRect Clip(S.Clip.Left, S.Clip.Top, S.Clip.Width(), S.Clip.Height());
+    if (!Kept) {
+      P.save();
+      P.resetTransform();
+      if (S.Clipped)
+        P.setClipRect(Clip, Qt::IntersectClip);
+      P.setTransform(World);
+    } else {
+      if (!Kept->Valid || Kept->Clipped != S.Clipped || (S.Clipped && !(Kept->Clip == S.Clip))) {
+        P.resetTransform();
+        if (S.Clipped)
+          P.setClipRect(Clip, Qt::ReplaceClip);
+        else
+          P.setClipping(false);
+        *Kept = TQtCanvas::TKeptClip{true, S.Clipped, S.Clip};
+      }
+      if (P.worldTransform() != World)
+        P.setTransform(World);
+    }
     SetHint(P, QPainter::Antialiasing, Smooth);
     SetHint(P, QPainter::SmoothPixmapTransform, false);
   }
-  ~TStateScope() { FPainter.restore(); }
+  ~TStateScope()
+  {
+    if (FSaved)
+      FPainter.restore();
+  }
   TStateScope(const TStateScope &) = delete;
   TStateScope &operator=(const TStateScope &) = delete;
 
 private:
   QPainter &FPainter;
+  bool FSaved;
 };
 
 // The toolkit's angle (degrees counter-clockwise, on the ellipse's own
@@ -380,6 +402,7 @@ TQtCanvas::~TQtCanvas()
 void TQtCanvas::EndPaint()
 {
   if (FOwnPainter) {
+    FKept = TKeptClip{};
     FOwnPainter->end();
     FOwnPainter.reset();
     FPainter = nullptr;
@@ -420,12 +443,17 @@ QPainter *TQtCanvas::Painter()
   return FPainter->isActive() ? FPainter : nullptr;
 }
 
+TQtCanvas::TKeptClip *TQtCanvas::Kept()
+{
+  return FOwnPainter && FPainter == FOwnPainter.get() ? &FKept : nullptr;
+}
+
 void TQtCanvas::DrawLine(TPoint From, TPoint To)
 {
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, State(), Antialias());
+  TStateScope Scope(*P, State(), Antialias(), Kept());
   if (From == To)
     return; // a line to where the pen stands covers nothing
   if (StrokeAxisLine(*P, From, To, Pen()))
@@ -439,7 +467,7 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, State(), Antialias());
+  TStateScope Scope(*P, State(), Antialias(), Kept());
   const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
   if (Brush().Style() == bsSolid) {
     FillArea(*P, Box, ToQColor(Brush().Color()));
@@ -455,7 +483,7 @@ void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool Brush
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, State(), Antialias());
+  TStateScope Scope(*P, State(), Antialias(), Kept());
   if (!PenVisible && Brush().Style() == bsSolid)
     if (const std::optional<QRectF> Box = FilledBox(Shape)) {
       FillArea(*P, *Box, ToQColor(Brush().Color()));
@@ -473,7 +501,7 @@ void TQtCanvas::DrawPixel(TPoint Point, TColor Color)
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, State(), false);
+  TStateScope Scope(*P, State(), false, Kept());
   P->fillRect(QRectF(Point.X, Point.Y, 1, 1), ToQColor(Color));
 }
 
@@ -485,7 +513,7 @@ void TQtCanvas::DrawBitmap(const TRect &Dest, TBitmap &Source, const TRect &Sour
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, State(), false);
+  TStateScope Scope(*P, State(), false, Kept());
   P->drawImage(QRectF(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), Image,
                QRectF(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height()));
 }
@@ -502,7 +530,7 @@ void TQtCanvas::DrawGraphic(const TRect &Dest, const TGraphic &Graphic)
   // The buffer's 0xAARRGGBB words are the image format's own.
   const QImage Image(reinterpret_cast<const uchar *>(Pixels.Row(0)), Pixels.Width(),
                      Pixels.Height(), Pixels.Width() * 4, QImage::Format_ARGB32);
-  TStateScope Scope(*P, State(), false);
+  TStateScope Scope(*P, State(), false, Kept());
   P->drawImage(QRectF(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), Image);
 }
 
@@ -529,7 +557,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                  : (Align & TA_BOTTOM) != 0           ? -Metric.tmDescent
                                                       : Metric.tmAscent;
 
-  TStateScope Scope(P, State(), true);
+  TStateScope Scope(P, State(), true, Kept());
   P.translate(X, Y);
   if (Font.Orientation % 3600 != 0)
     P.rotate(-Font.Orientation / 10.0);

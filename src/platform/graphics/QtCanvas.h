@@ -38,6 +38,15 @@ public:
   // state starts anew, clipped to Clip when it is not empty.
   void Bind(QPainter *Painter, const TRect &Clip = TRect{});
 
+  // The clip last set on the own painter, which keeps it (one saved level)
+  // between drawings, so that it is set anew only when it changes.
+  struct TKeptClip
+  {
+    bool Valid = false;
+    bool Clipped = false;
+    TRect Clip;
+  };
+
 protected:
   void DrawLine(TPoint From, TPoint To) override;
   void DrawFillRect(const TRect &Rect) override;
@@ -51,9 +60,12 @@ protected:
 private:
   // The painter, begun when needed; nullptr when there is nothing to paint on.
   QPainter *Painter();
+  // Where the own painter's clip is kept; nullptr for someone else's painter.
+  TKeptClip *Kept();
   QPaintDevice *FDevice = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
   QPainter *FPainter = nullptr;
+  TKeptClip FKept;
 };
 
 // The image of a bitmap, with its canvas's painting ended, for the layer's
