@@ -12,18 +12,11 @@ constexpr uint8_t kMinor = 32;
 constexpr uint8_t kMajor = 48;
 constexpr uint8_t kFirstDegree = 16; // the fifth; 17-21 the sixth to the 13th
 
-std::string StepText(uint8_t Byte, bool WithAccidental)
+std::string StepLetter(uint8_t Byte)
 {
   static constexpr char kLetters[] = "CDEFGAB";
   const int Step = Byte & 0x0F;
-  if (Step > 6)
-    return "";
-  std::string Text(1, kLetters[Step]);
-  if (WithAccidental && (Byte & kSharpBit))
-    Text += '#';
-  else if (WithAccidental && (Byte & kFlatBit))
-    Text += 'b';
-  return Text;
+  return Step > 6 ? "" : std::string(1, kLetters[Step]);
 }
 
 const char *DegreeText(uint8_t Byte)
@@ -35,6 +28,16 @@ const char *DegreeText(uint8_t Byte)
 
 } // namespace
 
+std::string ChordNoteName(uint8_t Byte)
+{
+  std::string Text = StepLetter(Byte);
+  if (!Text.empty() && (Byte & kSharpBit))
+    Text += '#';
+  else if (!Text.empty() && (Byte & kFlatBit))
+    Text += 'b';
+  return Text;
+}
+
 std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
 {
   if (Structure.size() < 3)
@@ -43,7 +46,7 @@ std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
   if (Count == 0)
     return "";
   const uint8_t Root = Structure[2];
-  std::string Text = StepText(Root, Count > 1);
+  std::string Text = Count > 1 ? ChordNoteName(Root) : StepLetter(Root);
   if (Text.empty())
     return "";
   if (Count == 1) {
@@ -66,7 +69,7 @@ std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
   }
   const size_t BassAt = 2 + Count;
   if (Structure[1] == 1 && BassAt < Structure.size()) {
-    const std::string Bass = StepText(Structure[BassAt], true);
+    const std::string Bass = ChordNoteName(Structure[BassAt]);
     if (!Bass.empty())
       Text += "/" + Bass;
   }

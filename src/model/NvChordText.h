@@ -16,4 +16,8 @@ namespace nv {
 // structure too short to hold its root.
 std::string ChordSymbolText(const std::vector<uint8_t> &Structure);
 
+// The letter of a root or bass byte (step 0-6 = C-B) with "#" for its sharp
+// bit or "b" for its flat bit; "" for a step beyond B.
+std::string ChordNoteName(uint8_t Byte);
+
 } // namespace nv

@@ -8,6 +8,7 @@
 // lower.
 #include <algorithm>
 
+#include "model/NvChordText.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -393,9 +394,10 @@ bool OnKindText(TXmlWalk &W, const TNvTag &Tag)
   std::vector<TNvChordRun> &Runs = H.Chord->Runs();
   if (Runs.empty()) {
     TNvChordRun Root;
-    Root.Text = std::string(1, "CDEFGAB"[std::min(H.Root & 0x0F, 6)]) + (H.RootAlter > 0   ? "#"
-                                                                         : H.RootAlter < 0 ? "b"
-                                                                                           : "");
+    // The alteration as the file writes it (the kind may have set the
+    // root's bits for augmented and diminished).
+    const int Alteration = H.RootAlter > 0 ? 16 : H.RootAlter < 0 ? 32 : 0;
+    Root.Text = ChordNoteName(static_cast<uint8_t>(std::min(H.Root & 0x0F, 6) | Alteration));
     Runs.push_back(Root);
   }
   TNvChordRun Run;
