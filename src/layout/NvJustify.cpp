@@ -19,9 +19,9 @@ namespace nv {
 
 namespace {
 
-int ScaledBy(const TNvScore &Score, int64_t Value)
+// Value at the score's scale (in percent).
+int ScaledBy(int Scale, int64_t Value)
 {
-  const int Scale = Score.Scale();
   return static_cast<int>(Scale == 100 ? Value : Value * Scale / 100);
 }
 
@@ -239,23 +239,41 @@ void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int
 void JustifyByHalving(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns, int A)
 {
   int Left = (Run.RightX - Columns.back()->RightX) / 8 * 8;
+  // Every step moves the ticks of one column from E to its end 8 units on.
+  // The steps are counted per column and first tick and the moves made once
+  // at the end, so the cost is the steps plus the ticks, not their product.
+  std::vector<std::vector<int32_t>> Moves(Columns.size());
   bool Used = true;
   while (Left > 0 && Used) {
     Used = false;
     for (int D = A; D >= 1 && Left > 0; D /= 2) {
       for (int E = D - 1; E < A && Left > 0; E += D)
-        for (auto It = Columns.rbegin(); It != Columns.rend() && Left > 0; ++It) {
-          TNvCalcColumn &C = **It;
+        for (size_t I = Columns.size(); I-- > 0 && Left > 0;) {
+          TNvCalcColumn &C = *Columns[I];
           if (C.InMultiRest || C.Length < E)
             continue;
-          for (int J = E; J <= C.Length && J <= C.TickCapacity(); ++J)
-            C.SetTickX(J, C.TickX(J) + 8);
+          const int Last = std::min<int>(C.Length, C.TickCapacity());
+          if (E <= Last) {
+            std::vector<int32_t> &Move = Moves[I];
+            if (Move.empty())
+              Move.assign(static_cast<size_t>(Last) + 1, 0);
+            Move[static_cast<size_t>(E)] += 8;
+          }
           C.Width += 8;
           Left -= 8;
           Used = true;
         }
       if (D == 1)
         break;
+    }
+  }
+  for (size_t I = 0; I < Columns.size(); ++I) {
+    // Moves[I] is no longer than the column's tick entries.
+    int32_t *X = Columns[I]->Ticks.data();
+    int32_t Shift = 0;
+    for (size_t J = 0; J < Moves[I].size(); ++J) {
+      Shift += Moves[I][J];
+      X[J] += Shift;
     }
   }
 }
@@ -370,7 +388,8 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
       X[K] = A + XJ;
     return;
   }
-  int64_t A = ScaledBy(Score, int64_t{Left(0)} * 8) + StartWidths(C);
+  const int Scale = Score.Scale();
+  int64_t A = ScaledBy(Scale, int64_t{Left(0)} * 8) + StartWidths(C);
   int B = FixedExtra(Run, C);
   if (B == 0) {
     const int64_t Room = C.Width - A;
@@ -390,7 +409,7 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
     int64_t E = (int64_t{Right(T)} + NextLeft) * 8;
     if (Anchored && E != 0 && B > 0)
       E += B;
-    E = ScaledBy(Score, E);
+    E = ScaledBy(Scale, E);
     if (T < StoredCount && (E != 0 || Run.Align >= 100)) {
       const int S = (*Stored)[static_cast<size_t>(T)];
       if (E + S < 0)

@@ -47,6 +47,8 @@ class TStream;
 // The layout's record pools live in layout/; the score only owns them.
 TNvLayoutPools *CreateLayoutPools();
 void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept;
+// Makes the column records of pieces the score no longer holds reusable.
+void ReleaseOrphanColumns(TNvLayoutPools &Pools, TNvScore &Score);
 
 // A percussion kit: its name, 12 data bytes as stored (byte 6 the glyph of
 // its note head, byte 8 its size in percent) and the face of that glyph.
@@ -259,6 +261,8 @@ public:
 
   // What a load clears before it reads: pieces, page objects, percussion
   // kits, map and lookup, and user symbols (so a reload never appends).
+  // The column records of the freed pieces go back to the layout pools for
+  // the next layout, so repeated loads into one score do not pile them up.
   void ClearDocument();
 
   // --- Loading ---

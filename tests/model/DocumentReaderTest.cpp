@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "layout/NvCalcPools.h"
 #include "model/DocumentReaderSample.h"
 #include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
@@ -256,11 +257,16 @@ TEST_F(DocumentReaderTest, OneRecalculationPerLoad)
   EXPECT_TRUE(KeysReady);
 }
 
-// A second load replaces what the first one read, tables included.
+// A second load replaces what the first one read, tables included, and
+// lays out into the column records of the first.
 TEST_F(DocumentReaderTest, ReloadReplacesTheDocument)
 {
   Load(SampleDocument());
-  Load(SampleDocument());
+  const size_t Columns = Score.LayoutPools().ColumnsCreated();
+  ASSERT_GT(Columns, 0u);
+  for (int I = 0; I < 3; ++I)
+    Load(SampleDocument());
+  EXPECT_EQ(Score.LayoutPools().ColumnsCreated(), Columns);
   EXPECT_EQ(Score.PieceCount(), 1);
   EXPECT_EQ(Score.ItemCount(), 2);
   EXPECT_EQ(Score.PercussionKits().size(), 2u);
