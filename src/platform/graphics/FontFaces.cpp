@@ -2,6 +2,8 @@
 // a logical font to a face and a scale.
 #include "platform/graphics/FontFaces.h"
 
+#include "platform/graphics/DocumentFonts.h"
+
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
@@ -270,7 +272,8 @@ int TFaceTables::Advance(std::uint32_t Glyph) const
   return Glyph < Advances.size() ? Advances[Glyph] : Advances.back();
 }
 
-TFontFace::TFontFace(const QRawFont &Raw) : FRaw(Raw), FFamily(Raw.familyName().toStdString())
+TFontFace::TFontFace(const QRawFont &Raw, const QByteArray &File)
+    : FRaw(Raw), FFile(File), FFamily(Raw.familyName().toStdString())
 {
   TFaceTables &T = FTables;
   const TTable Head(Raw.fontTable("head"));
@@ -353,8 +356,7 @@ std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
     return nullptr;
   // Also known to the toolkit by family, for widgets that show the face.
   QFontDatabase::addApplicationFontFromData(Data);
-  std::unique_ptr<TFontFace> Face(new TFontFace(Raw));
-  return Face;
+  return std::unique_ptr<TFontFace>(new TFontFace(Raw, Data));
 }
 
 std::unique_ptr<TFontFace> TFontFace::SystemDefault()
@@ -366,7 +368,7 @@ std::unique_ptr<TFontFace> TFontFace::SystemDefault()
   const QRawFont Raw = QRawFont::fromFont(Font);
   if (!Raw.isValid())
     return nullptr;
-  return std::unique_ptr<TFontFace>(new TFontFace(Raw));
+  return std::unique_ptr<TFontFace>(new TFontFace(Raw, QByteArray()));
 }
 
 std::uint32_t TFontFace::GlyphFor(char32_t Code)
@@ -387,6 +389,24 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
   if (It == FPaths.end())
     It = FPaths.emplace(Glyph, FRaw.pathForGlyph(Glyph)).first;
   return It->second;
+}
+
+const QRawFont *TFontFace::DocumentFont(double PixelSize)
+{
+  if (!FDocument)
+    FDocument = FFile.isEmpty() ? FRaw : nv::DocumentFont(FFile);
+  if (!FDocument->isValid())
+    return nullptr;
+  auto It = FDocumentSizes.find(PixelSize);
+  if (It == FDocumentSizes.end()) {
+    // A document uses a handful of sizes.
+    if (FDocumentSizes.size() >= 64)
+      FDocumentSizes.clear();
+    QRawFont Sized = *FDocument;
+    Sized.setPixelSize(PixelSize);
+    It = FDocumentSizes.emplace(PixelSize, Sized).first;
+  }
+  return It->second.isValid() ? &It->second : nullptr;
 }
 
 int TResolvedFont::Vertical(int Units) const

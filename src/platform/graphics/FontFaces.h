@@ -11,7 +11,9 @@
 #include <QRawFont>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,10 +60,20 @@ public:
   // Text is drawn from these outlines, so the picture does not depend on the
   // glyph rasteriser's settings (hinting, sub-pixel order) of the machine.
   const QPainterPath &GlyphPath(std::uint32_t Glyph);
+  // The face as documents (PDF files, printers) embed it, at PixelSize
+  // pixels to the em, with the glyph numbers of GlyphFor; nullptr when it
+  // cannot be embedded (text in it is then drawn as outlines). Valid until
+  // the next call.
+  const QRawFont *DocumentFont(double PixelSize);
 
 private:
-  explicit TFontFace(const QRawFont &Raw);
+  // File: the font file's bytes; empty when Raw comes from the toolkit's
+  // font database (which documents embed as it is).
+  TFontFace(const QRawFont &Raw, const QByteArray &File);
   QRawFont FRaw; // at one pixel per font unit
+  QByteArray FFile;
+  std::optional<QRawFont> FDocument; // made on first use
+  std::map<double, QRawFont> FDocumentSizes;
   std::string FFamily;
   TFaceTables FTables;
   std::unordered_map<char32_t, std::uint32_t> FGlyphs;
