@@ -23,6 +23,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -109,6 +110,15 @@ void FillPath(QPainter &P, const QPainterPath &Path, const QBrush &Brush)
   P.drawPath(Path);
 }
 
+// A box as a document takes it: on whole pixels of the document's fine grid
+// (both edges moved alike, so the width stays), which it writes shorter.
+QRectF DocumentBox(const QRectF &Box)
+{
+  const auto Snap = [](double V) { return std::floor(V + 0.5); };
+  return QRectF(QPointF(Snap(Box.left()), Snap(Box.top())),
+                QPointF(Snap(Box.right()), Snap(Box.bottom())));
+}
+
 // Fills a rectangle of the area (logical) in Color. On a raster device, one
 // between whole coordinates under a whole-pixel mapping is filled as the
 // pixels it covers, which is what filling it as an outline gives, without the
@@ -118,12 +128,8 @@ void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
 {
   const QPaintEngine *Engine = P.paintEngine();
   if (Engine && Engine->type() != QPaintEngine::Raster) {
-    // On whole pixels of the document's fine grid (both edges moved alike,
-    // so the width stays), which it writes shorter.
-    const auto Snap = [](double V) { return std::floor(V + 0.5); };
     UseFill(P, Color);
-    P.drawRect(QRectF(QPointF(Snap(Area.left()), Snap(Area.top())),
-                      QPointF(Snap(Area.right()), Snap(Area.bottom()))));
+    P.drawRect(DocumentBox(Area));
     return;
   }
   if (Whole(Area.left()) && Whole(Area.top()) && Whole(Area.right()) && Whole(Area.bottom()) &&
@@ -150,27 +156,23 @@ void StrokeWithPen(QPainter &P, const QPainterPath &Path, const TPen &Pen)
 // A solid line along an axis, From to To through pixel centres as OpenLine
 // gives it: its outline in a solid pen is the rectangle along the line, the
 // pen's width across it (the common case of staff lines, stems and
-// barlines, filled without the stroker).
-bool StrokeAxisLine(QPainter &P, TPoint From, TPoint To, const TPen &Pen)
+// barlines, filled without the stroker). Nothing for any other line.
+std::optional<QRectF> AxisLineBox(TPoint From, TPoint To, const TPen &Pen)
 {
   if (Pen.Style() != psSolid || (From.X != To.X && From.Y != To.Y))
-    return false;
+    return std::nullopt;
   const double Half = std::max(1, Pen.Width()) / 2.0;
   // The first pixel is covered and the last left out, either way along.
   const auto Span = [](int A, int B) {
     const double Back = A < B ? 0 : 1;
     return std::pair(std::min(A, B) + Back, std::max(A, B) + Back);
   };
-  QRectF Area;
   if (From.Y == To.Y) {
     const auto [X1, X2] = Span(From.X, To.X);
-    Area = QRectF(QPointF(X1, From.Y + 0.5 - Half), QPointF(X2, From.Y + 0.5 + Half));
-  } else {
-    const auto [Y1, Y2] = Span(From.Y, To.Y);
-    Area = QRectF(QPointF(From.X + 0.5 - Half, Y1), QPointF(From.X + 0.5 + Half, Y2));
+    return QRectF(QPointF(X1, From.Y + 0.5 - Half), QPointF(X2, From.Y + 0.5 + Half));
   }
-  FillArea(P, Area, ToQColor(Pen.Color()));
-  return true;
+  const auto [Y1, Y2] = Span(From.Y, To.Y);
+  return QRectF(QPointF(From.X + 0.5 - Half, Y1), QPointF(From.X + 0.5 + Half, Y2));
 }
 
 // Fills Area with the brush: a hatch lies on an opaque white ground.
@@ -473,16 +475,31 @@ QColor ToQColor(TColor Color)
   return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
-// Text for a document gathered under one device state, in one font and
-// colour.
-struct TQtCanvas::TPendingText
+// What a document is given to draw in one opaque colour under one device
+// state: boxes to fill, and glyphs in one font. Being all of one colour, they
+// look the same in any order.
+struct TQtCanvas::TPendingInk
 {
   TCanvasState State;
-  QRawFont Font;
   QColor Color;
+  QList<QRectF> Boxes;
+  QRawFont Font; // of the glyphs, when there are any
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
+  bool Empty() const { return Boxes.isEmpty() && Glyphs.isEmpty(); }
 };
+
+namespace {
+
+// Whether drawings under A and B land alike (smoothing aside, which a
+// document does not do).
+bool SameDevice(const TCanvasState &A, const TCanvasState &B)
+{
+  return A.Clipped == B.Clipped && (!A.Clipped || A.Clip == B.Clip) && A.Origin == B.Origin &&
+         A.Transform == B.Transform;
+}
+
+} // namespace
 
 TQtCanvas::TQtCanvas(QPaintDevice *Device) : FDevice(Device)
 {
@@ -501,42 +518,73 @@ TQtCanvas::~TQtCanvas()
 
 void TQtCanvas::Flush()
 {
-  if (!FPending || FPending->Glyphs.isEmpty())
+  if (!FPending || FPending->Empty())
     return;
-  TPendingText Text = std::move(*FPending);
-  *FPending = TPendingText{};
+  const TPendingInk Ink = std::exchange(*FPending, TPendingInk{});
   QPainter *P = Painter();
   if (!P)
     return;
-  TStateScope Scope(*P, Text.State, true, Kept());
-  WriteGlyphRun(*P, Text.Font, Text.Glyphs, Text.Positions, Text.Color);
+  TStateScope Scope(*P, Ink.State, true, Kept());
+  if (!Ink.Boxes.isEmpty()) {
+    UseFill(*P, Ink.Color);
+    P->drawRects(Ink.Boxes.constData(), int(Ink.Boxes.size()));
+  }
+  if (!Ink.Glyphs.isEmpty())
+    WriteGlyphRun(*P, Ink.Font, Ink.Glyphs, Ink.Positions, Ink.Color);
+}
+
+TQtCanvas::TPendingInk *TQtCanvas::InkFor(const QColor &Color)
+{
+  QPainter *P = Painter();
+  if (!P || !Kept() || !P->paintEngine() || P->paintEngine()->type() != QPaintEngine::Pdf) {
+    Flush();
+    return nullptr;
+  }
+  if (!FPending)
+    FPending = std::make_unique<TPendingInk>();
+  if (!FPending->Empty() && (!SameDevice(FPending->State, State()) || FPending->Color != Color))
+    Flush();
+  if (FPending->Empty()) {
+    FPending->State = State();
+    FPending->Color = Color;
+  }
+  return FPending.get();
+}
+
+bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
+{
+  TPendingInk *Ink = InkFor(ToQColor(Color));
+  if (!Ink)
+    return false;
+  Ink->Boxes.append(DocumentBox(Box));
+  return true;
 }
 
 bool TQtCanvas::GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin)
 {
-  QPainter *P = Painter();
   const TFontData &Data = this->Font().Data();
-  if (!P || !Kept() || !P->paintEngine() || P->paintEngine()->type() != QPaintEngine::Pdf ||
-      Data.Orientation % 3600 != 0 || Brush().Style() != bsClear ||
-      Data.Style.Contains(fsUnderline) || Data.Style.Contains(fsStrikeOut) ||
-      Font.HorizontalStretch() != 1)
-    return false;
-  const QRawFont *Document = Font.Face->DocumentFont(Font.PixelSize());
+  const QPainter *P = Painter();
+  const bool Plain = Data.Orientation % 3600 == 0 && Brush().Style() == bsClear &&
+                     !Data.Style.Contains(fsUnderline) && !Data.Style.Contains(fsStrikeOut) &&
+                     Font.HorizontalStretch() == 1;
+  const QRawFont *Document =
+      Plain && P && P->paintEngine() && P->paintEngine()->type() == QPaintEngine::Pdf
+          ? Font.Face->DocumentFont(Font.PixelSize())
+          : nullptr;
   if (!Document)
     return false;
   const QColor Color = ToQColor(Data.Color);
-  if (!FPending)
-    FPending = std::make_unique<TPendingText>();
-  if (!FPending->Glyphs.isEmpty() &&
-      (!(FPending->State == State()) || FPending->Font != *Document || FPending->Color != Color))
+  TPendingInk *Ink = InkFor(Color);
+  if (Ink && !Ink->Glyphs.isEmpty() && Ink->Font != *Document) {
     Flush();
-  if (FPending->Glyphs.isEmpty()) {
-    FPending->State = State();
-    FPending->Font = *Document;
-    FPending->Color = Color;
+    Ink = InkFor(Color);
   }
-  FPending->Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
-  AddPositions(FPending->Positions, Layout, Origin);
+  if (!Ink)
+    return false;
+  if (Ink->Glyphs.isEmpty())
+    Ink->Font = *Document;
+  Ink->Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
+  AddPositions(Ink->Positions, Layout, Origin);
   return true;
 }
 
@@ -596,28 +644,36 @@ TQtCanvas::TKeptClip *TQtCanvas::Kept()
 
 void TQtCanvas::DrawLine(TPoint From, TPoint To)
 {
+  if (From == To)
+    return; // a line to where the pen stands covers nothing
+  const std::optional<QRectF> Box = AxisLineBox(From, To, Pen());
+  if (Box && GatherBox(*Box, Pen().Color()))
+    return;
   Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  if (From == To)
-    return; // a line to where the pen stands covers nothing
-  if (StrokeAxisLine(*P, From, To, Pen()))
+  if (Box) {
+    FillArea(*P, *Box, ToQColor(Pen().Color()));
     return;
+  }
   const TPoint Ends[] = {From, To};
   StrokeWithPen(*P, OpenLine(Ends), Pen());
 }
 
 void TQtCanvas::DrawFillRect(const TRect &Rect)
 {
+  const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+  const bool Solid = Brush().Style() == bsSolid;
+  if (Solid && GatherBox(Box, Brush().Color()))
+    return;
   Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-  if (Brush().Style() == bsSolid) {
+  if (Solid) {
     FillArea(*P, Box, ToQColor(Brush().Color()));
     return;
   }
@@ -628,16 +684,19 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
 
 void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible)
 {
+  const std::optional<QRectF> Box =
+      !PenVisible && Brush().Style() == bsSolid ? FilledBox(Shape) : std::nullopt;
+  if (Box && GatherBox(*Box, Brush().Color()))
+    return;
   Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  if (!PenVisible && Brush().Style() == bsSolid)
-    if (const std::optional<QRectF> Box = FilledBox(Shape)) {
-      FillArea(*P, *Box, ToQColor(Brush().Color()));
-      return;
-    }
+  if (Box) {
+    FillArea(*P, *Box, ToQColor(Brush().Color()));
+    return;
+  }
   const QPainterPath Path = ShapePath(Shape, PenVisible);
   if (BrushVisible)
     FillWithBrush(*P, Path, Brush());
@@ -709,7 +768,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                  : (Align & TA_BOTTOM) != 0           ? -Metric.tmDescent
                                                       : Metric.tmAscent;
 
-  // Plain text for a document joins the text being gathered.
+  // Plain text for a document joins the ink being gathered.
   if (GatherText(Resolved, Layout, QPoint(X + Dx, Y + Dy)))
     return;
   Flush();

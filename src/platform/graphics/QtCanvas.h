@@ -12,6 +12,7 @@
 #include <memory>
 
 class QImage;
+class QRectF;
 class QPaintDevice;
 class QPainter;
 
@@ -37,8 +38,8 @@ public:
 
   // Ends the own painter, so the device can be read or resized.
   void EndPaint();
-  // Writes out the text gathered for a document; before a page break.
-  // Every drawing, and binding another painter, does it first.
+  // Writes out what was gathered for a document; before a page break.
+  // Every other drawing, and binding another painter, does it first.
   void Flush();
   // Paints through Painter from now on (nullptr: paints nothing); the device
   // state starts anew, clipped to Clip when it is not empty. A painter that
@@ -72,13 +73,16 @@ private:
   // Where the own or an exclusive painter's clip is kept; nullptr for a
   // painter shared with others.
   TKeptClip *Kept();
-  // Plain text for a document, on a painter that keeps its state, is
-  // gathered while texts in one font and colour under one device state
-  // follow each other, and written as one run: a document writes a run's
-  // font and state once. False when this text is to be drawn now.
+  // A document's plain texts and filled boxes, on a painter that keeps its
+  // state, are gathered while drawings in one colour under one device state
+  // follow each other (the texts in one font), and written at once: a
+  // document writes a run's font and state once. False when the drawing is
+  // to be made now (what was gathered is then written out).
+  struct TPendingInk;
+  TPendingInk *InkFor(const QColor &Color);
+  bool GatherBox(const QRectF &Box, TColor Color);
   bool GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin);
-  struct TPendingText;
-  std::unique_ptr<TPendingText> FPending;
+  std::unique_ptr<TPendingInk> FPending;
   QPaintDevice *FDevice = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
   QPainter *FPainter = nullptr;
