@@ -251,6 +251,10 @@ std::vector<char32_t> TextCodes(const std::string &Text, bool ByteCodes)
       Codes.push_back(B);
     return Codes;
   }
+  if (std::all_of(Text.begin(), Text.end(), [](char C) { return (C & 0x80) == 0; })) {
+    Codes.assign(Text.begin(), Text.end());
+    return Codes;
+  }
   const std::u16string Units = Utf8ToUtf16(Text);
   for (std::size_t I = 0; I < Units.size(); ++I) {
     const char16_t U = Units[I];
@@ -275,6 +279,7 @@ int TFaceTables::Advance(std::uint32_t Glyph) const
 TFontFace::TFontFace(const QRawFont &Raw, const QByteArray &File)
     : FRaw(Raw), FFile(File), FFamily(Raw.familyName().toStdString())
 {
+  FLowGlyphs.fill(NoGlyphYet);
   TFaceTables &T = FTables;
   const TTable Head(Raw.fontTable("head"));
   const TTable Hhea(Raw.fontTable("hhea"));
@@ -373,13 +378,19 @@ std::unique_ptr<TFontFace> TFontFace::SystemDefault()
 
 std::uint32_t TFontFace::GlyphFor(char32_t Code)
 {
+  // The first 256 codes (every byte code, most text) by table.
+  if (Code < FLowGlyphs.size() && FLowGlyphs[Code] != NoGlyphYet)
+    return FLowGlyphs[Code];
   const auto It = FGlyphs.find(Code);
   if (It != FGlyphs.end())
     return It->second;
   const QString S = QString::fromUcs4(&Code, 1);
   const QList<quint32> Indexes = FRaw.glyphIndexesForString(S);
   const std::uint32_t Glyph = Indexes.isEmpty() ? 0 : Indexes.front();
-  FGlyphs.emplace(Code, Glyph);
+  if (Code < FLowGlyphs.size())
+    FLowGlyphs[Code] = Glyph;
+  else
+    FGlyphs.emplace(Code, Glyph);
   return Glyph;
 }
 

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,7 +77,9 @@ private:
   std::map<double, QRawFont> FDocumentSizes;
   std::string FFamily;
   TFaceTables FTables;
-  std::unordered_map<char32_t, std::uint32_t> FGlyphs;
+  static constexpr std::uint32_t NoGlyphYet = ~std::uint32_t(0);
+  std::array<std::uint32_t, 256> FLowGlyphs;           // by code
+  std::unordered_map<char32_t, std::uint32_t> FGlyphs; // the codes above
   std::unordered_map<std::uint32_t, QPainterPath> FPaths;
 };
 

@@ -23,6 +23,8 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -475,6 +477,19 @@ QColor ToQColor(TColor Color)
   return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
+// Where a box lying along ends: its top, bottom and right edge.
+using TRowEnd = std::tuple<double, double, double>;
+struct TRowEndHash
+{
+  std::size_t operator()(const TRowEnd &E) const
+  {
+    const auto [Top, Bottom, Right] = E;
+    const std::hash<double> H;
+    // Zero added so that -0.0 hashes as 0.0, which it equals.
+    return H(Top + 0.0) ^ (H(Bottom + 0.0) * 31) ^ (H(Right + 0.0) * 1000003);
+  }
+};
+
 // What a document is given to draw in one opaque colour under one device
 // state: boxes to fill, and glyphs in one font. Being all of one colour, they
 // look the same in any order.
@@ -483,6 +498,9 @@ struct TQtCanvas::TPendingInk
   TCanvasState State;
   QColor Color;
   QList<QRectF> Boxes;
+  // Boxes lying along, by their top, bottom and right edge: the next one
+  // along (a staff line's segment in the next column) lengthens it.
+  std::unordered_map<TRowEnd, qsizetype, TRowEndHash> RowEnds;
   QRawFont Font; // of the glyphs, when there are any
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
@@ -556,7 +574,21 @@ bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
   TPendingInk *Ink = InkFor(ToQColor(Color));
   if (!Ink)
     return false;
-  Ink->Boxes.append(DocumentBox(Box));
+  const QRectF B = DocumentBox(Box);
+  if (B.width() <= B.height()) {
+    Ink->Boxes.append(B);
+    return true;
+  }
+  auto &Ends = Ink->RowEnds;
+  if (const auto It = Ends.find({B.top(), B.bottom(), B.left()}); It != Ends.end()) {
+    const qsizetype Index = It->second;
+    Ends.erase(It);
+    Ink->Boxes[Index].setRight(B.right());
+    Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Index);
+    return true;
+  }
+  Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Ink->Boxes.size());
+  Ink->Boxes.append(B);
   return true;
 }
 
