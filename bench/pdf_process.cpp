@@ -6,7 +6,8 @@
 // orchestral score and one tenth on the performance, and a PDF no larger
 // than MuseScore's. Each iteration runs both; the iteration time is ours.
 // Counters: our and MuseScore's milliseconds and PDF kilobytes, and the
-// ratios (theirs / ours).
+// ratios (theirs / ours). MuseScore 3 is the Debian package musescore3;
+// without it only our figures are given.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
