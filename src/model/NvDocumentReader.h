@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,9 +190,11 @@ struct TNvDocumentFormat
   bool PlaybackSetup; // builds dynamics, velocities and ornaments after the layout
 };
 
-// The format of a file name; the native format for every extension that no
-// other reader claims.
-const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName);
+// The format of a file: by its extension, and for an extension that no
+// reader claims by what the file begins with (MusicXML, MIDI); the native
+// format for anything else.
+const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
+                                         std::span<const uint8_t> Content = {});
 
 // What TNvScore::LoadFromFile does: reads the file (a missing, unreadable or
 // oversized file raises before the score is touched), then, under the

@@ -58,6 +58,8 @@ public:
 
 // The import's message for a file that is not MusicXML.
 inline constexpr std::string_view kNotMusicXML = "This is not MusicXML file!";
+inline constexpr std::string_view kCompressedMusicXML =
+    "Compressed MusicXML (.mxl) is not read: unpack the file and open its .xml score";
 
 // Levels nest at most this deep (a real score nests about a dozen).
 inline constexpr int kMaxTagDepth = 256;
