@@ -11,7 +11,6 @@
 #include "model/NvScore.h"
 #include "model/import/NvMidiImport.h"
 #include "model/import/NvXmlImport.h"
-#include "model/import/NvXmlTags.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
 
@@ -23,11 +22,6 @@ constexpr TNvDocumentFormat kNativeFormat = {".sfd", LoadNativeDocument, false, 
 constexpr TNvDocumentFormat kMusicXMLFormat = {".xml", ImportMusicXML, true, true};
 constexpr TNvDocumentFormat kMidiFormat = {".mid", ImportMIDI, true, false};
 
-void RefuseCompressedMusicXML(TNvScore &, TStream &)
-{
-  throw EMusicXMLError(std::string(kCompressedMusicXML));
-}
-
 // The readers chosen by extension: MIDI (".mid", ".midi", ".rmi", ".kar":
 // importing) and MusicXML (".xml", ".musicxml": importing, then the
 // playback setup). A file with any other extension is read by what it
@@ -37,7 +31,7 @@ constexpr std::array<TNvDocumentFormat, 8> kFormats = {
     // MusicXML import (model/import/NvXmlImport.h).
     kMusicXMLFormat,
     TNvDocumentFormat{".musicxml", ImportMusicXML, true, true},
-    TNvDocumentFormat{".mxl", RefuseCompressedMusicXML, false, false},
+    TNvDocumentFormat{".mxl", nullptr, false, false, kCompressedMusicXML},
     // MIDI import (model/import/NvMidiImport.h); ".rmi" is the RIFF-wrapped form.
     kMidiFormat,
     TNvDocumentFormat{".midi", ImportMIDI, true, false},
@@ -61,8 +55,8 @@ const TNvDocumentFormat &FormatOfContent(std::span<const uint8_t> Bytes)
   if (StartsWith(Bytes, "MThd") || (StartsWith(Bytes, "RIFF") && StartsWith(Bytes, "RMID", 8)))
     return kMidiFormat;
   size_t At = StartsWith(Bytes, "\xEF\xBB\xBF") ? 3 : 0;
-  while (At < Bytes.size() && (Bytes[At] == ' ' || Bytes[At] == '\t' || Bytes[At] == '\r' ||
-                               Bytes[At] == '\n'))
+  while (At < Bytes.size() &&
+         (Bytes[At] == ' ' || Bytes[At] == '\t' || Bytes[At] == '\r' || Bytes[At] == '\n'))
     ++At;
   if (StartsWith(Bytes, "<?xml", At) || StartsWith(Bytes, "<score-partwise", At))
     return kMusicXMLFormat;
@@ -92,7 +86,7 @@ TMemoryStream ReadWholeFile(const std::string &FileName)
 } // namespace
 
 const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
-                                         std::span<const uint8_t> Content)
+                                          std::span<const uint8_t> Content)
 {
   const TNvDocumentFormat *Format = FormatOfExtension(FileName);
   return Format ? *Format : FormatOfContent(Content);
@@ -102,6 +96,8 @@ void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
 {
   TMemoryStream Data = ReadWholeFile(FileName);
   const TNvDocumentFormat &Format = DocumentFormatOf(FileName, Data.Bytes());
+  if (Format.Refusal)
+    throw Exception(Format.Refusal);
   Score.BeginUpdate();
   const auto Finish = [&Score, &Format] {
     Score.LaidOut = false;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <ostream>
 
-#include "model/NvDocumentDefaults.h"
+#include "model/NvDocumentHost.h"
 #include "model/NvScore.h"
 
 namespace nv::tool {

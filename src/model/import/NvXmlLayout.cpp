@@ -137,7 +137,8 @@ void ScaleNotation(TXmlWalk &W)
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
   if (LineSpace <= 0)
     return;
-  const double Percent = std::clamp(StaffSpace * 100 / LineSpace, double(kMinScale), double(kMaxScale));
+  const double Percent =
+      std::clamp(StaffSpace * 100 / LineSpace, double(kMinScale), double(kMaxScale));
   W.Score.SetScale(static_cast<int32_t>(Round(Percent)));
 }
 

@@ -58,8 +58,6 @@ public:
 
 // The import's message for a file that is not MusicXML.
 inline constexpr std::string_view kNotMusicXML = "This is not MusicXML file!";
-inline constexpr std::string_view kCompressedMusicXML =
-    "Compressed MusicXML (.mxl) is not read: unpack the file and open its .xml score";
 
 // Levels nest at most this deep (a real score nests about a dozen).
 inline constexpr int kMaxTagDepth = 256;
@@ -150,7 +148,8 @@ private:
 TNvTagList ReadMusicXMLTags(TStream &Stream);
 
 // Raises EMusicXMLError(kNotMusicXML) unless the first record is the XML
-// declaration ("<?xml ...?>" or "<?xml?>", any case).
+// declaration ("<?xml ...?>" or "<?xml?>", any case) or the score-partwise
+// element itself.
 void CheckXMLDeclaration(const TNvTagList &List);
 
 // Index of the first element record named "score-partwise", searched from
