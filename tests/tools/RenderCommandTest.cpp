@@ -128,6 +128,27 @@ TEST_F(RenderCommandTest, APageAsPngOfThePagesSizeAtTheZoom)
   EXPECT_GT(ReadAll(At200).size(), ReadAll(At100).size());
 }
 
+// A document that sets no page of its own is laid out as the program's
+// document tab lays it out: on A4, also under a name no reader claims.
+TEST_F(RenderCommandTest, AFileWithoutPageSettingsRendersOnA4)
+{
+  const std::string Xml = "<?xml version=\"1.0\"?><score-partwise><part-list><score-part "
+                          "id=\"P1\"/></part-list><part id=\"P1\"><measure number=\"1\">"
+                          "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4"
+                          "</duration><type>whole</type></note></measure></part>"
+                          "</score-partwise>";
+  for (const char *Name : {"plain.xml", "plain.musicxml", "plain"}) {
+    SCOPED_TRACE(Name);
+    const std::string File = Dir / Name;
+    std::ofstream(File, std::ios::binary) << Xml;
+    const std::string Png = Dir / "plain.png";
+    ASSERT_EQ(Run(RunRender, {File, Png}), kExitOk) << Err.str();
+    const TPngSize Size = PngSize(Png);
+    EXPECT_NEAR(Size.Width, 794, 1);
+    EXPECT_NEAR(Size.Height, 1123, 1);
+  }
+}
+
 TEST_F(RenderCommandTest, WrongArgumentsAndMissingPages)
 {
   const std::string Png = Dir / "out.png";
