@@ -2,6 +2,8 @@
 #include "model/NvItem.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <typeinfo>
 
 #include "model/NvRecordReader.h"
@@ -44,11 +46,19 @@ void TNvItemList::Insert(int Index, TNvItem *Item)
 
 bool TNvItemList::Remove(const TNvItem *Item) noexcept
 {
-  auto It = std::find(FItems.begin(), FItems.end(), Item);
-  if (It == FItems.end())
+  auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
+  if (It == FItems.rend())
     return false;
-  FItems.erase(It);
+  FItems.erase(std::next(It).base());
   return true;
+}
+
+void TNvItemList::Reorder(std::vector<TNvItem *> Order)
+{
+  if (Order.size() != FItems.size())
+    throw Exception("Item order of " + std::to_string(Order.size()) + " for a list of " +
+                    std::to_string(FItems.size()));
+  FItems = std::move(Order);
 }
 
 void TNvItemList::Clear()

@@ -120,8 +120,11 @@ public:
   void Add(TNvItem *Item) { FItems.push_back(Item); }
   // Inserts at Index; an index out of range appends.
   void Insert(int Index, TNvItem *Item);
-  // Removes the first occurrence; false when the item is not in the list.
+  // Removes the item; false when it is not in the list. An item stands in a
+  // list once; the search runs from the end, where Clear takes them.
   bool Remove(const TNvItem *Item) noexcept;
+  // Puts the list's items into Order, which holds the same items.
+  void Reorder(std::vector<TNvItem *> Order);
   // Frees every item, last first. Each item's destructor reaches its owner's
   // ItemDestroyed, which removes it; an item that does not leave the list
   // that way is taken out here.

@@ -116,7 +116,7 @@ void TNvOldDocumentReader::Read()
     throw;
   }
   Complete();
-  if (FCut)
+  if (FStream.Damaged())
     throw Exception(kDamagedDocumentMessage);
 }
 
@@ -418,13 +418,15 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
   const int64_t Start = FStream.Position();
   uint8_t Byte = 0;
   if (!FStream.TryReadU8(Byte)) {
-    FCut |= FStream.Position() >= FStream.Size();
+    if (FStream.Position() >= FStream.Size())
+      FStream.SetDamaged();
     return false;
   }
   if (Byte != Marker)
     return false; // that byte stands for the whole record
   const int64_t Length = LengthBytes == 4 ? int64_t(FStream.ReadU32()) : FStream.ReadU16();
-  FCut |= Start + Length > FStream.Limit();
+  if (Start + Length > FStream.Limit())
+    FStream.SetDamaged();
   const int64_t End = std::clamp(Start + Length, FStream.Position(), FStream.Limit());
   FStream.PushLimit(End);
   struct TPop
@@ -437,9 +439,11 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
     try {
       Body(FStream.ReadU16());
     } catch (const Exception &) {
-      // The record is skipped by its length; a spent budget ends the load.
+      // The record is skipped by its length, and the load says the document
+      // is damaged; a spent budget ends the load.
       if (FBudgetSpent)
         throw;
+      FStream.SetDamaged();
     }
   }
   FStream.SetPosition(End);
@@ -1038,6 +1042,15 @@ void TNvOldDocumentReader::InsertAt(TNvMeasure &Measure, TNvItem *Item, int Star
                                 (StaffOfByte(OtherByte) == StaffOfByte(StaffVoice) &&
                                  VoiceOfByte(OtherByte) >= VoiceOfByte(StaffVoice))))
       break;
+  }
+  Place(Measure, Index, Item);
+}
+
+void TNvOldDocumentReader::Place(TNvMeasure &Measure, int Index, TNvItem *Item)
+{
+  if (Measure.ItemCount() >= kOldMaxMeasureItems) {
+    delete Item;
+    throw ERecordError("Measure too large");
   }
   Measure.InsertItem(Index, Item);
 }
