@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/NvChildList.h"
@@ -346,6 +348,11 @@ public:
   int LastRecalculationPage() const { return FLastRecalculationPage; }
   // While set, Recalculate does not raise OnRecalculate.
   bool SuppressRecalculateEvent = false;
+  // A fault of the pagination goes to the application's handler (the
+  // pages laid out so far stay); while a load holds faults, the first one
+  // is kept instead, for the load to raise once the layout is done.
+  void HoldLayoutFaults(bool Hold) { FHoldLayoutFaults = Hold; }
+  std::exception_ptr TakeLayoutFault() { return std::exchange(FLayoutFault, nullptr); }
 
   // --- Playback steps (forwarded to the playback hooks) ---
   void SetPlaybackHooks(INvPlaybackHooks *Hooks) { FPlaybackHooks = Hooks; }
@@ -462,6 +469,8 @@ private:
 
   int FUpdateLock = 0;
   int FPendingPage = -1;
+  bool FHoldLayoutFaults = false;
+  std::exception_ptr FLayoutFault;
   int FRecalculationCount = 0;
   int FLastRecalculationPage = -1;
   INvPlaybackHooks *FPlaybackHooks = nullptr;

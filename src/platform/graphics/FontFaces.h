@@ -122,6 +122,8 @@ struct TGlyphLayout
 };
 
 TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
+// The Width of LayoutText, measured without keeping the glyphs.
+int TextAdvance(const TResolvedFont &Font, const std::string &Text);
 
 // A toolkit font for widgets that show a logical font: the resolved family at
 // the font's pixel size, unhinted.
