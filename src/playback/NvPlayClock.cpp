@@ -30,7 +30,9 @@ void TNvSystemPlayClock::SleepUntil(double DeadlineMs, const std::atomic<bool> &
 
 void TNvSystemPlayClock::Wake()
 {
-  { std::lock_guard<std::mutex> Guard(FLock); }
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+  }
   FWake.notify_all();
 }
 
@@ -49,32 +51,38 @@ double TNvVirtualPlayClock::NowMs()
 void TNvVirtualPlayClock::SleepUntil(double DeadlineMs, const std::atomic<bool> &Running)
 {
   std::unique_lock<std::mutex> Lock(FLock);
-  if (DeadlineMs <= FLimit) {
-    FNow = std::max(FNow, DeadlineMs);
-    return;
+  if (DeadlineMs > FLimit) {
+    FNow = std::max(FNow, FLimit);
+    const bool First = !FLimitReached;
+    FLimitReached = true;
+    if (First && OnLimit) {
+      Lock.unlock();
+      OnLimit();
+      Lock.lock();
+    }
+    FWake.wait(Lock, [&] { return !Running.load() || DeadlineMs <= FLimit; });
+    if (!Running.load())
+      return;
   }
-  FNow = std::max(FNow, FLimit);
-  const bool First = !FLimitReached;
-  FLimitReached = true;
-  if (First && OnLimit) {
-    Lock.unlock();
-    OnLimit();
-    Lock.lock();
-  }
-  FWake.wait(Lock, [&Running] { return !Running.load(); });
+  FNow = std::max(FNow, DeadlineMs);
 }
 
 void TNvVirtualPlayClock::Wake()
 {
-  { std::lock_guard<std::mutex> Guard(FLock); }
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+  }
   FWake.notify_all();
 }
 
 void TNvVirtualPlayClock::SetLimit(double LimitMs)
 {
-  std::lock_guard<std::mutex> Guard(FLock);
-  FLimit = LimitMs;
-  FLimitReached = false;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    FLimit = LimitMs;
+    FLimitReached = false;
+  }
+  FWake.notify_all();
 }
 
 bool TNvVirtualPlayClock::LimitReached() const

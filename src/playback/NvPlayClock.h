@@ -56,10 +56,12 @@ public:
   double NowMs() override;
   // Time moves to the deadline at once. A deadline beyond the limit moves
   // time to the limit, raises OnLimit (on the sleeping thread) and waits
-  // for the stop.
+  // for the stop, or for a later limit that lets it go on.
   void SleepUntil(double DeadlineMs, const std::atomic<bool> &Running) override;
   void Wake() override;
 
+  // A limit that a sleeping thread has reached and that now lies beyond its
+  // deadline lets it go on.
   void SetLimit(double LimitMs);
   bool LimitReached() const;
   // Moves time on by Ms (a busy system, for tests of late ticks).

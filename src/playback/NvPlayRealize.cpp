@@ -184,8 +184,12 @@ void TNvPlayThread::RealizeTempoMark(const TNvMark &Mark)
 
 void TNvPlayThread::RealizeTempoText(const TNvTimeSlot &Slot)
 {
-  const int Amount = int{Slot.Value} - 100;
-  SetTempo(Slot.Flag ? Amount : FPlay.Tempo + Amount);
+  // The slot holds the amount + 100 in 16 bits; a relative amount is signed
+  // (a slowing by more than 100 would read as a huge speed-up otherwise).
+  if (Slot.Flag)
+    SetTempo(int{Slot.Value} - 100);
+  else
+    SetTempo(FPlay.Tempo + int{static_cast<int16_t>(Slot.Value)} - 100);
 }
 
 void TNvPlayThread::RealizeRawBytes(const TNvItem &Item)
@@ -279,8 +283,9 @@ void TNvPlayThread::EndLyricsBefore(uint8_t StaffVoice, const TNvPart *Part, int
     bool Ends = false;
     if (Lyric && Lyric->StaffVoice() == StaffVoice && PartOf(*Lyric) == Part) {
       const int LyricMeasure = MeasureIndexOf(*Lyric);
-      Ends = LyricMeasure < Measure ||
-             (LyricMeasure == Measure && (AtOrBefore ? Lyric->Start() <= Tick : Lyric->Start() < Tick));
+      Ends =
+          LyricMeasure < Measure || (LyricMeasure == Measure &&
+                                     (AtOrBefore ? Lyric->Start() <= Tick : Lyric->Start() < Tick));
     }
     if (Ends) {
       SetHighlight(*S.Item, false);
@@ -416,11 +421,11 @@ void TNvPlayThread::CountDown()
       --S.Countdown;
       continue;
     }
-    const bool Note = S.Kind == TNvSounding::skNote;
-    const auto *Ended = static_cast<const TNvNote *>(S.Item);
+    const TNvNote *Ended =
+        S.Kind == TNvSounding::skNote ? static_cast<const TNvNote *>(S.Item) : nullptr;
     Release(I);
     // The syllables sung on the note end with it.
-    if (Note)
+    if (Ended)
       EndLyricsBefore(Ended->StaffVoice(), PartOf(*Ended), MeasureIndexOf(*Ended), Ended->Start(),
                       true, I);
   }

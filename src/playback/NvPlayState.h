@@ -46,19 +46,19 @@ struct TNvSounding
 
 struct TNvViewPlayback
 {
-  double NextTickTime = 0;     // milliseconds of the play clock
-  double MsPerTick = 0;        // at the current tempo and tempo scale
-  uint16_t Tempo = 120;        // quarter notes per minute
-  int Piece = 0;               // the play position
+  double NextTickTime = 0; // milliseconds of the play clock
+  double MsPerTick = 0;    // at the current tempo and tempo scale
+  uint16_t Tempo = 120;    // quarter notes per minute
+  int Piece = 0;           // the play position
   int Entry = 0;
   int Tick = 0;
   std::vector<TNvSounding> Sounding;
-  bool Repaint = false;        // a highlight changed; read and cleared by following
+  bool Repaint = false; // a highlight changed; read and cleared by following
   bool Metronome = false;
   // First-beat velocity, other-beat velocity, first-beat channel, other-beat
   // channel, first-beat key, other-beat key.
   std::array<uint8_t, 6> MetronomeBytes{127, 100, 9, 9, 33, 33};
-  bool Repeat = false;         // at the end of the last piece start again
+  bool Repeat = false; // at the end of the last piece start again
 };
 
 // ms per tick: a quarter note lasts 60,000 / Tempo ms, a tick is a 128th of

@@ -140,8 +140,7 @@ void TNvPlayThread::PrepareRun()
   const TNvPiece *Piece = FView.PlayPieceRecord();
   if (const TNvPlayEntry *Entry = EntryAt(Piece, FPlay.Entry))
     if (const TNvCalcColumn *Column = Piece->ColumnRecord(Entry->Column); Column && FPlay.Tick > 0)
-      while (FNextSlot < Column->TimeSlots.size() &&
-             Column->TimeSlots[FNextSlot].Tick < FPlay.Tick)
+      while (FNextSlot < Column->TimeSlots.size() && Column->TimeSlots[FNextSlot].Tick < FPlay.Tick)
         ++FNextSlot;
   FNextBeat = FPlay.Tick;
   FFirstClick = true;

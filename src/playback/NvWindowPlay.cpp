@@ -29,7 +29,8 @@ void TNvWindow::StartPlay()
   FScore->RefreshVstHandles();
   FPlay.Tempo = static_cast<uint16_t>(std::clamp(GetTempoAtCursor(), kMinPlayTempo, kMaxPlayTempo));
   FPlay.MsPerTick = TickLengthMs(FPlay.Tempo, FTempoScale);
-  FPlayThread = std::make_unique<TNvPlayThread>(*this, FPlayClock ? *FPlayClock : SystemPlayClock());
+  FPlayThread =
+      std::make_unique<TNvPlayThread>(*this, FPlayClock ? *FPlayClock : SystemPlayClock());
   FPlayThread->SetPriority(tpTimeCritical);
   FPlaying = true;
   FPlay.Repaint = true;

@@ -6,8 +6,8 @@
 
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
-#include "playback/NvPlayThread.h"
 #include "platform/rtl/Exceptions.h"
+#include "playback/NvPlayThread.h"
 
 namespace nv {
 

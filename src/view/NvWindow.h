@@ -34,11 +34,11 @@
 
 #include "model/NvScoreView.h"
 #include "model/NvTypes.h"
-#include "playback/NvPlayState.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ScrollBar.h"
+#include "playback/NvPlayState.h"
 
 namespace nv {
 

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "layout/LayoutFixture.h"
+#include "model/NvMark.h"
+#include "model/NvMeasure.h"
 #include "model/NvPart.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
@@ -72,6 +75,7 @@ protected:
       ++StopCount;
       Stopped.SetEvent();
     };
+    Clock.OnLimit = [this] { Paused.SetEvent(); };
     Score.SetAutoMeasure(false);
     SetPieceTempo(120);
     SetPieceSignature(0x0404);
@@ -125,6 +129,28 @@ protected:
     View->StopPlay();
   }
 
+  // The thread waits when its schedule reaches TimeMs, until Resume (or a
+  // stop); WaitPaused returns once it waits there.
+  void PauseAt(double TimeMs)
+  {
+    Paused.ResetEvent();
+    Clock.SetLimit(TimeMs);
+  }
+  void WaitPaused() { ASSERT_EQ(Paused.WaitFor(20000), wrSignaled) << "never reached the pause"; }
+  void Resume() { Clock.SetLimit(std::numeric_limits<double>::infinity()); }
+
+  // A mark of Type in a part's measure, on staff 0.
+  static TNvMark &StaffMark(TNvMeasure &Measure, uint8_t Type, int Tick, int Value = 0,
+                            int Kind = 0)
+  {
+    auto *Mark = static_cast<TNvMark *>(CreateItemOfKind(Type, &Measure));
+    Mark->SetStart(static_cast<uint16_t>(Tick));
+    Mark->SetValue(static_cast<uint16_t>(Value));
+    Mark->SetKind(static_cast<uint8_t>(Kind));
+    Mark->SetStaffVoice(MakeStaffVoice(0, 0));
+    return *Mark;
+  }
+
   void Log(const std::string &Bytes, int Avst, bool Show)
   {
     std::lock_guard<std::mutex> Guard(LogLock);
@@ -142,6 +168,7 @@ protected:
   TNvWindow *View = nullptr; // owned by the form
   TNvVirtualPlayClock Clock;
   TSyncEvent Stopped;
+  TSyncEvent Paused;
   int StopCount = 0;
   std::mutex LogLock;
   std::vector<std::string> Messages;
