@@ -139,7 +139,7 @@ void TNvPlayThread::PrepareRun()
   FNextSlot = 0;
   const TNvPiece *Piece = FView.PlayPieceRecord();
   if (const TNvPlayEntry *Entry = EntryAt(Piece, FPlay.Entry))
-    if (const TNvCalcColumn *Column = Piece->ColumnRecord(Entry->Column); Column && FPlay.Tick > 0)
+    if (const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry->Column); Column && FPlay.Tick > 0)
       while (FNextSlot < Column->TimeSlots.size() && Column->TimeSlots[FNextSlot].Tick < FPlay.Tick)
         ++FNextSlot;
   FNextBeat = FPlay.Tick;
@@ -169,11 +169,11 @@ void TNvPlayThread::PreScan(int TargetColumn, int TargetEntry)
   FPlay.Entry = Start;
   double StartTime = 0;
   if (const TNvPlayEntry *Entry = EntryAt(Piece, Start))
-    if (const TNvCalcColumn *Column = Piece->ColumnRecord(Entry->Column))
+    if (const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry->Column))
       StartTime = Entry->StartTime + ColumnTimeAt(*Column, FPlay.Tick);
   for (int E = 0; E <= Start && E < Count; ++E) {
     const TNvPlayEntry &Entry = Piece->PlayOrder.Entries[static_cast<size_t>(E)];
-    const TNvCalcColumn *Column = Piece->ColumnRecord(Entry.Column);
+    const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry.Column);
     if (!Column)
       continue;
     for (const TNvTimeSlot &Slot : Column->TimeSlots) {
@@ -283,7 +283,7 @@ bool TNvPlayThread::Tick(bool &Again)
   }
   const TNvPiece *Piece = FView.PlayPieceRecord();
   const TNvPlayEntry *Entry = EntryAt(Piece, FPlay.Entry);
-  const TNvCalcColumn *Column = Entry ? Piece->ColumnRecord(Entry->Column) : nullptr;
+  const TNvCalcColumn *Column = Entry ? BuiltColumn(*Piece, Entry->Column) : nullptr;
   if (!Column) {
     // The end of the piece (or of a play order that a recalculation made
     // shorter).
@@ -299,7 +299,7 @@ bool TNvPlayThread::Tick(bool &Again)
       Piece = FView.PlayPieceRecord();
       SetTempo(PieceBaseTempo(*Piece));
       Entry = EntryAt(Piece, 0);
-      Column = Entry ? Piece->ColumnRecord(Entry->Column) : nullptr;
+      Column = Entry ? BuiltColumn(*Piece, Entry->Column) : nullptr;
     } else if (FPlay.Repeat && FView.FScore->PieceCount() > 0) {
       FPlay.Piece = 0;
       Restart();

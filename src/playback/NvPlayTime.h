@@ -10,6 +10,10 @@ namespace nv {
 class TNvPiece;
 struct TNvCalcColumn;
 
+// The column record of measure index Index as the last build made it;
+// nullptr beyond the built columns.
+TNvCalcColumn *BuiltColumn(const TNvPiece &Piece, int Index);
+
 // The tempo a piece starts at, as the column builder times it: a stored 0
 // plays at 60.
 int PieceBaseTempo(const TNvPiece &Piece);

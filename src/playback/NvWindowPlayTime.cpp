@@ -70,6 +70,14 @@ int PieceBaseTempo(const TNvPiece &Piece)
   return Piece.Tempo() >= 1 ? std::min<int>(Piece.Tempo(), kMaxPlayTempo) : 60;
 }
 
+TNvCalcColumn *BuiltColumn(const TNvPiece &Piece, int Index)
+{
+  const std::vector<TNvCalcColumn *> &Records = const_cast<TNvPiece &>(Piece).ColumnRecords();
+  if (Index < 0 || Index >= Piece.BuiltColumns || Index >= static_cast<int>(Records.size()))
+    return nullptr;
+  return Records[static_cast<size_t>(Index)];
+}
+
 double ColumnTimeAt(const TNvCalcColumn &Column, int Tick)
 {
   double Time = 0;
@@ -107,7 +115,7 @@ int ColumnTickAt(const TNvCalcColumn &Column, double TimeMs)
 double TNvWindow::PositionToTime(int Piece, int Column, int Tick) const
 {
   const TNvPiece *P = FScore ? FScore->GetPiece(Piece) : nullptr;
-  const TNvCalcColumn *C = P ? P->ColumnRecord(Column) : nullptr;
+  const TNvCalcColumn *C = P ? BuiltColumn(*P, Column) : nullptr;
   return C ? C->FirstPlayStart + ColumnTimeAt(*C, Tick) : 0;
 }
 
@@ -123,7 +131,7 @@ double TNvWindow::CursorTime()
     if (!Piece || FPlay.Entry < 0 || FPlay.Entry >= EntryCountOf(*Piece))
       return 0;
     const TNvPlayEntry &Entry = Piece->PlayOrder.Entries[static_cast<size_t>(FPlay.Entry)];
-    const TNvCalcColumn *Column = Piece->ColumnRecord(Entry.Column);
+    const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry.Column);
     return Column ? Entry.StartTime + ColumnTimeAt(*Column, FPlay.Tick) : 0;
   }
   return PositionToTime(FCursor.Piece, FCursor.Measure, FCursor.Position);
@@ -160,7 +168,7 @@ void TNvWindow::SetPlayPositionFromTime(double Time)
         continue;
       FPlay.Piece = P;
       FPlay.Entry = E;
-      const TNvCalcColumn *Column = Piece->ColumnRecord(Entry.Column);
+      const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry.Column);
       FPlay.Tick = Column ? ColumnTickAt(*Column, Time - Entry.StartTime) : 0;
       return;
     }
@@ -189,7 +197,7 @@ int TNvWindow::GetTempoAtCursor() const
     --Start;
   for (int E = std::min(Start, Count - 1); E >= 0; --E) {
     const TNvCalcColumn *Column =
-        Piece->ColumnRecord(Piece->PlayOrder.Entries[static_cast<size_t>(E)].Column);
+        BuiltColumn(*Piece, Piece->PlayOrder.Entries[static_cast<size_t>(E)].Column);
     if (!Column)
       continue;
     const TNvMark *Mark = LastTempoMark(*Column, Own ? std::max(FCursor.Position, 0) + 1 : -1);

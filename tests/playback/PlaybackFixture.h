@@ -50,6 +50,19 @@ inline std::string TimeText(double Ms)
   return S;
 }
 
+// A view that counts its whole-view repaints.
+class TCountingView : public TNvWindow
+{
+public:
+  using TNvWindow::TNvWindow;
+  void InvalidateView() override
+  {
+    ++ViewRepaints;
+    TNvWindow::InvalidateView();
+  }
+  int ViewRepaints = 0;
+};
+
 class PlaybackFixture : public LayoutFixture
 {
 protected:
@@ -59,7 +72,7 @@ protected:
   PlaybackFixture()
   {
     Application();
-    View = new TNvWindow(&Form);
+    View = new TCountingView(&Form);
     View->SetParent(&Form);
     View->SetPlayClock(&Clock);
     View->SetOnPlayShort(
@@ -165,7 +178,7 @@ protected:
   }
 
   TWinControl Form{nullptr};
-  TNvWindow *View = nullptr; // owned by the form
+  TCountingView *View = nullptr; // owned by the form
   TNvVirtualPlayClock Clock;
   TSyncEvent Stopped;
   TSyncEvent Paused;
