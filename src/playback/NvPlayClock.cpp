@@ -51,7 +51,7 @@ double TNvVirtualPlayClock::NowMs()
 void TNvVirtualPlayClock::SleepUntil(double DeadlineMs, const std::atomic<bool> &Running)
 {
   std::unique_lock<std::mutex> Lock(FLock);
-  if (DeadlineMs > FLimit) {
+  if (DeadlineMs >= FLimit) {
     FNow = std::max(FNow, FLimit);
     const bool First = !FLimitReached;
     FLimitReached = true;
@@ -60,7 +60,7 @@ void TNvVirtualPlayClock::SleepUntil(double DeadlineMs, const std::atomic<bool> 
       OnLimit();
       Lock.lock();
     }
-    FWake.wait(Lock, [&] { return !Running.load() || DeadlineMs <= FLimit; });
+    FWake.wait(Lock, [&] { return !Running.load() || DeadlineMs < FLimit; });
     if (!Running.load())
       return;
   }

@@ -54,7 +54,7 @@ public:
   explicit TNvVirtualPlayClock(double Start = 0) : FNow(Start) {}
 
   double NowMs() override;
-  // Time moves to the deadline at once. A deadline beyond the limit moves
+  // Time moves to the deadline at once. A deadline at or beyond the limit moves
   // time to the limit, raises OnLimit (on the sleeping thread) and waits
   // for the stop, or for a later limit that lets it go on.
   void SleepUntil(double DeadlineMs, const std::atomic<bool> &Running) override;

@@ -202,6 +202,51 @@ TEST_F(PlayControlTest, PlayingAgainCollectsTheRunThatEnded)
   EXPECT_EQ(Logged().size(), 3u);
 }
 
+TEST_F(PlayControlTest, AViewFreedWhilePlayingStopsItsThreadFirstAndDetaches)
+{
+  TNvPart &Part = MakePart(1);
+  Note(*Part.GetMeasure(0), 0, 512, C5);
+  Layout();
+  View->SetScore(&Score);
+  auto *Player = new TNvWindow(&Form);
+  Player->SetParent(&Form);
+  Player->SetPlayClock(&Clock);
+  int Sent = 0;
+  Player->SetOnPlayShort([&Sent](TObject *, uint8_t, uint8_t, uint8_t, int, bool) { ++Sent; });
+  Player->OnPlayLong = [](TObject *, const void *, uint16_t, int) {};
+  Player->SetScore(&Score);
+  PauseAt(100);
+  Player->StartPlay();
+  WaitPaused();
+  EXPECT_TRUE(Player->Playing());
+  delete Player; // the thread ends before what it reads goes
+  EXPECT_EQ(Sent, 3) << "program, note-on and the note-off of the stop";
+  EXPECT_EQ(Score.WindowCount(), 1);
+  EXPECT_EQ(Score.GetWindow(0), View);
+  Score.InvalidateWindows(); // reaches no dead view
+}
+
+TEST_F(PlayControlTest, AScoreFreedWhileItsViewPlaysStopsTheViewFirst)
+{
+  auto Own = std::make_unique<TNvScore>();
+  TNvPiece *Other = Own->AddPiece();
+  Own->BeginUpdate();
+  Other->Block().SetU16(4, 120);
+  TNvPart *Part = Other->AddPart();
+  Part->AddStaff()->AddVoice();
+  Part->AddMeasure();
+  Note(*Part->GetMeasure(0), 0, 512, C5);
+  Own->EndUpdate();
+  View->SetScore(Own.get());
+  PauseAt(100);
+  View->StartPlay();
+  WaitPaused();
+  Own.reset();
+  EXPECT_FALSE(View->Playing());
+  EXPECT_EQ(View->Score(), nullptr);
+  EXPECT_EQ(StopCount, 1);
+}
+
 // Through the MIDI output as the view's owner wires it: the end-of-track
 // bytes of raw data end playback instead of reaching the device.
 TEST_F(PlayControlTest, EndOfTrackInRawDataAsksForTheStopAndNeverReachesTheDevice)

@@ -4,12 +4,30 @@
 #include <ostream>
 
 #include "model/NvScore.h"
+#include "view/NvWindow.h"
 
 namespace nv::tool {
 
 void LoadDocument(TNvScore &Score, const std::string &FileName)
 {
   Score.LoadFromFile(FileName);
+}
+
+bool ParseNumber(const std::string &Text, int &Value)
+{
+  try {
+    size_t End = 0;
+    Value = std::stoi(Text, &End);
+    return End == Text.size();
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+TOffscreenView::TOffscreenView(TNvScore &Score) : FView(new TNvWindow(&FForm))
+{
+  FView->SetParent(&FForm);
+  FView->SetScore(&Score);
 }
 
 int RunReporting(std::ostream &Err, const std::function<int()> &Body)

@@ -20,7 +20,7 @@ namespace {
 
 // The synthesizer's gain at full volume: loud enough for a single line,
 // with room for a dense piano piece before it clips.
-constexpr float kFullGain = 0.5f;
+constexpr float kFullGain = 0.7f;
 
 void QuietLog(int, const char *, void *)
 {
