@@ -18,6 +18,7 @@
 #include "playback/NvEmbeddedSounds.h"
 #include "playback/NvPlayOrder.h"
 #include "playback/NvPlayThread.h"
+#include "playback/NvPlayTime.h"
 #include "view/NvWindow.h"
 
 namespace nv {
@@ -27,8 +28,6 @@ namespace {
 // Head kinds that are drawn but not sounded.
 constexpr uint8_t kHeadParallelogram = 2;
 constexpr uint8_t kHeadSlash = 4;
-constexpr uint8_t kTempoOneDot = 16;
-constexpr uint8_t kTempoTwoDots = 32;
 constexpr uint8_t kPedalDown = 1;
 
 INvEmbeddedSounds *GEmbeddedSounds = nullptr;
@@ -74,20 +73,6 @@ bool PartMuted(const TNvItem &Item)
   return Part && Part->Mute();
 }
 
-// ((1 shl (9 - Kind)) x beats) shr 7 in 16 bits, the dots added; the note
-// value code is kept to 0..9 (a larger one would shift by a negative count).
-int TempoOfMark(const TNvMark &Mark)
-{
-  const int Code = std::min<int>(Mark.Kind(), 9);
-  uint16_t Tempo = static_cast<uint16_t>((uint32_t{1} << (9 - Code)) * Mark.Value() >> 7);
-  const uint8_t Dots = Mark.Flags() & (kTempoOneDot | kTempoTwoDots);
-  if (Dots == kTempoOneDot)
-    Tempo = static_cast<uint16_t>(Tempo + Tempo / 2);
-  else if (Dots == kTempoTwoDots)
-    Tempo = static_cast<uint16_t>(Tempo + Tempo / 2 + Tempo / 4);
-  return Tempo;
-}
-
 const std::vector<uint8_t> *RawBytesOf(const TNvItem &Item)
 {
   if (const auto *Data = dynamic_cast<const TNvMIDIEvent *>(&Item))
@@ -111,25 +96,41 @@ INvEmbeddedSounds *EmbeddedSounds()
   return GEmbeddedSounds;
 }
 
-void TNvPlayThread::Realize(const TNvTimeSlot &Slot)
+bool TNvPlayThread::RealizeInForce(const TNvTimeSlot &Slot)
 {
-  TNvItem *Item = Slot.Item;
-  if (!Item)
-    return;
+  TNvItem &Item = *Slot.Item;
   // Text directions and user symbols carry raw bytes or a tempo change.
   if (Slot.Kind == kSlotRawMidi) {
-    RealizeRawBytes(*Item);
-    return;
+    RealizeRawBytes(Item);
+    return true;
   }
   if (Slot.Kind == kSlotTempoChange) {
     RealizeTempoText(Slot);
-    return;
+    return true;
   }
-  switch (Item->ItemType()) {
+  switch (Item.ItemType()) {
   case itTempo:
-    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item))
+    if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item))
       RealizeTempoMark(*Mark);
-    break;
+    return true;
+  case itPedal:
+    if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item))
+      RealizePedal(*Mark);
+    return true;
+  case itMIDIEvent:
+    RealizeRawBytes(Item);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TNvPlayThread::Realize(const TNvTimeSlot &Slot)
+{
+  TNvItem *Item = Slot.Item;
+  if (!Item || RealizeInForce(Slot))
+    return;
+  switch (Item->ItemType()) {
   case itNote:
     if (auto *Note = dynamic_cast<TNvNote *>(Item))
       RealizeNote(*Note, Slot.Value);
@@ -154,16 +155,9 @@ void TNvPlayThread::Realize(const TNvTimeSlot &Slot)
       FHoldCount = Slot.Value;
     }
     break;
-  case itPedal:
-    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item))
-      RealizePedal(*Mark);
-    break;
   case itPortamento:
     if (auto *Mark = dynamic_cast<TNvMark *>(Item))
       RealizePortamento(*Mark, Slot);
-    break;
-  case itMIDIEvent:
-    RealizeRawBytes(*Item);
     break;
   case itSound:
     if (auto *Sound = dynamic_cast<TNvSound *>(Item))

@@ -188,36 +188,10 @@ void TNvPlayThread::PreScan(int TargetColumn, int TargetEntry)
 // marks and texts (in their order), pedals, and sounds that still run.
 void TNvPlayThread::PreScanSlot(const TNvTimeSlot &Slot, double SlotTimeMs, double StartTimeMs)
 {
-  TNvItem *Item = Slot.Item;
-  if (!Item)
+  if (!Slot.Item || RealizeInForce(Slot) || Slot.Item->ItemType() != itSound)
     return;
-  if (Slot.Kind == kSlotRawMidi) {
-    RealizeRawBytes(*Item);
-    return;
-  }
-  if (Slot.Kind == kSlotTempoChange) {
-    RealizeTempoText(Slot);
-    return;
-  }
-  switch (Item->ItemType()) {
-  case itTempo:
-    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item))
-      RealizeTempoMark(*Mark);
-    break;
-  case itPedal:
-    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item))
-      RealizePedal(*Mark);
-    break;
-  case itMIDIEvent:
-    RealizeRawBytes(*Item);
-    break;
-  case itSound:
-    if (auto *Sound = dynamic_cast<TNvSound *>(Item))
-      RealizeSound(*Sound, StartTimeMs - SlotTimeMs);
-    break;
-  default:
-    break;
-  }
+  if (auto *Sound = dynamic_cast<TNvSound *>(Slot.Item))
+    RealizeSound(*Sound, StartTimeMs - SlotTimeMs);
 }
 
 void TNvPlayThread::SendStartControllers()

@@ -73,6 +73,9 @@ private:
 
   // --- NvPlayRealize.cpp ---
   void Realize(const TNvTimeSlot &Slot);
+  // The slots whose effect lasts (raw data, tempo marks and texts, pedals),
+  // also acted on for what lies before the start; false for other slots.
+  bool RealizeInForce(const TNvTimeSlot &Slot);
   void RealizeNote(TNvNote &Note, int Length);
   void RealizeEffect(TNvEffect &Effect);
   void RealizeRest(const TNvPause &Rest);

@@ -7,12 +7,19 @@
 
 namespace nv {
 
+class TNvMark;
 class TNvPiece;
 struct TNvCalcColumn;
 
 // The column record of measure index Index as the last build made it;
 // nullptr beyond the built columns.
 TNvCalcColumn *BuiltColumn(const TNvPiece &Piece, int Index);
+
+// A tempo mark's tempo in quarter notes per minute: (2^(9 - Kind) x its
+// beats) / 128 for the note value code Kind (2 a quarter; kept to 0..9),
+// with a dot half of that more, with two dots three quarters more, in
+// 16 bits; 0 when it rounds to nothing.
+int TempoOfMark(const TNvMark &Mark);
 
 // The tempo a piece starts at, as the column builder times it: a stored 0
 // plays at 60.

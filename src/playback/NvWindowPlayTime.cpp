@@ -19,9 +19,6 @@ namespace nv {
 
 namespace {
 
-constexpr uint8_t kTempoOneDot = 16;
-constexpr uint8_t kTempoTwoDots = 32;
-
 // The segments' rates and the column's own rate, never 0 for a division.
 double RateOf(double MsPerTick)
 {
@@ -31,20 +28,6 @@ double RateOf(double MsPerTick)
 int EntryCountOf(const TNvPiece &Piece)
 {
   return std::clamp(Piece.PlayOrder.InUse, 0, static_cast<int>(Piece.PlayOrder.Entries.size()));
-}
-
-// The tempo of a tempo mark, as the cursor's tempo reads it: the beats at
-// the mark's note value in quarter notes, the dots added in 16 bits.
-int MarkTempo(const TNvMark &Mark)
-{
-  const int Code = std::min<int>(Mark.Kind(), 9);
-  int16_t Tempo = static_cast<int16_t>(((1 << (9 - Code)) * int{Mark.Value()}) >> 7);
-  const uint8_t Dots = Mark.Flags() & (kTempoOneDot | kTempoTwoDots);
-  if (Dots == kTempoOneDot)
-    Tempo = static_cast<int16_t>(Tempo + Tempo / 2);
-  else if (Dots == kTempoTwoDots)
-    Tempo = static_cast<int16_t>(Tempo + Tempo / 2 + Tempo / 4);
-  return Tempo;
 }
 
 // The last tempo mark of the column before Tick (all of them for Tick < 0),
@@ -63,6 +46,20 @@ const TNvMark *LastTempoMark(const TNvCalcColumn &Column, int Tick)
 }
 
 } // namespace
+
+int TempoOfMark(const TNvMark &Mark)
+{
+  constexpr uint8_t kOneDot = 16;
+  constexpr uint8_t kTwoDots = 32;
+  const int Code = std::min<int>(Mark.Kind(), 9);
+  auto Tempo = static_cast<uint16_t>((uint32_t{1} << (9 - Code)) * Mark.Value() >> 7);
+  const uint8_t Dots = Mark.Flags() & (kOneDot | kTwoDots);
+  if (Dots == kOneDot)
+    Tempo = static_cast<uint16_t>(Tempo + Tempo / 2);
+  else if (Dots == kTwoDots)
+    Tempo = static_cast<uint16_t>(Tempo + Tempo / 2 + Tempo / 4);
+  return Tempo;
+}
 
 int PieceBaseTempo(const TNvPiece &Piece)
 {
@@ -202,8 +199,8 @@ int TNvWindow::GetTempoAtCursor() const
       continue;
     const TNvMark *Mark = LastTempoMark(*Column, Own ? std::max(FCursor.Position, 0) + 1 : -1);
     Own = false;
-    if (Mark && MarkTempo(*Mark) >= 1)
-      return MarkTempo(*Mark);
+    if (Mark && TempoOfMark(*Mark) >= 1)
+      return TempoOfMark(*Mark);
   }
   return PieceBaseTempo(*Piece);
 }

@@ -38,6 +38,17 @@ public:
     return Kept;
   }
 
+  // E at the end of measure 0 tied to E at the start of measure 1.
+  void TieAcrossTheBarline()
+  {
+    TNvPart &Part = MakePart(2);
+    TNvNote &Last = Note(*Part.GetMeasure(0), 384, 128, E5);
+    auto *Tie = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Last));
+    Tie->SetFlags(TNvLiga::lfTie);
+    Tie->SetEndStaffVoice(Last.StaffVoice());
+    Note(*Part.GetMeasure(1), 0, 128, E5);
+  }
+
   TNvLyric &Words(TNvMeasure &Measure, int Tick, uint8_t Kind, int16_t Target, uint16_t Value,
                   const std::string &Label = {})
   {
@@ -110,24 +121,14 @@ TEST_F(PlayThreadTest, ARestrikeOfASoundingKeyEndsItFirst)
 
 TEST_F(PlayThreadTest, ATieAcrossTheBarlineHoldsTheKeyWithoutAStrike)
 {
-  TNvPart &Part = MakePart(2);
-  TNvNote &Last = Note(*Part.GetMeasure(0), 384, 128, E5);
-  auto *Tie = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Last));
-  Tie->SetFlags(TNvLiga::lfTie);
-  Tie->SetEndStaffVoice(Last.StaffVoice());
-  Note(*Part.GetMeasure(1), 0, 128, E5);
+  TieAcrossTheBarline();
   PlayToEnd();
   EXPECT_EQ(Logged(), (Lines{"1500 C0 00", "1500 90 40 64", "2500 80 40 00"}));
 }
 
 TEST_F(PlayThreadTest, StartingOnTheTiedToNoteStrikesIt)
 {
-  TNvPart &Part = MakePart(2);
-  TNvNote &Last = Note(*Part.GetMeasure(0), 384, 128, E5);
-  auto *Tie = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Last));
-  Tie->SetFlags(TNvLiga::lfTie);
-  Tie->SetEndStaffVoice(Last.StaffVoice());
-  Note(*Part.GetMeasure(1), 0, 128, E5);
+  TieAcrossTheBarline();
   PlayToEnd(1);
   EXPECT_EQ(Logged(), (Lines{"0 C0 00", "0 90 40 64", "500 80 40 00"}));
 }
