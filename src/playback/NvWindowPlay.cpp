@@ -45,8 +45,8 @@ void TNvWindow::StopPlay()
   FPlayThread->Terminate();
   FPlayThread->WaitFor();
   FPlayThread.reset();
-  if (!(ComponentState().Contains(csDestroying)) && FScore)
-    SetPosition(FCursor.Position);
+  if (!ComponentState().Contains(csDestroying) && FScore)
+    SetPosition(SnapPosition(FCursor.Position));
 }
 
 void TNvWindow::DoStopPlay()

@@ -232,7 +232,7 @@ void TNvWindow::FollowPlayback()
     ShowCursor(0);
     if (Piece != FCursor.Piece) {
       FCursor.Piece = Piece;
-      DoActiveChanged(CursorVoice());
+      DoActiveChanged(GetCursorVoice());
     }
     FCursor.Measure = Column;
     FCursor.Position = Tick;
@@ -248,14 +248,6 @@ void TNvWindow::FollowPlayback()
   }
   if (Repaint)
     InvalidateView();
-}
-
-TNvVoice *TNvWindow::CursorVoice() const
-{
-  const TNvPiece *Piece = GetCursorPiece();
-  const TNvPart *Part = Piece ? Piece->GetPart(FCursor.Part) : nullptr;
-  const TNvStaff *Staff = Part ? Part->GetStaff(FCursor.Staff) : nullptr;
-  return Staff ? Staff->GetVoice(FCursor.Voice) : nullptr;
 }
 
 int TNvWindow::FollowPage() const

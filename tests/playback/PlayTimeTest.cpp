@@ -97,6 +97,23 @@ TEST_F(PlayTimeTest, ATestPlayerStartsAtThePlayPositionItWasGiven)
   EXPECT_EQ(Logged(), (std::vector<std::string>{"0 C0 00", "0 90 3C 64", "500 80 3C 00"}));
 }
 
+TEST_F(PlayTimeTest, ATestPlayerGoesToTheBeginningAndTheEndByTime)
+{
+  MakePart(2);
+  ColumnMark(1, itRepeatEnd, 0);
+  Layout();
+  View->SetScore(&Score);
+  View->SetStyle(wsRealTime);
+  View->GotoEnd();
+  EXPECT_EQ(View->PlayEntry(), 3);
+  EXPECT_EQ(View->PlayTick(), 512) << "the end of the last entry";
+  EXPECT_DOUBLE_EQ(View->CursorTime(), View->GetTotalTime());
+  View->GotoBeginning();
+  EXPECT_EQ(View->PlayEntry(), 0);
+  EXPECT_EQ(View->PlayTick(), 0);
+  EXPECT_EQ(View->Cursor().Measure, 0) << "the cursor stays";
+}
+
 TEST_F(PlayTimeTest, TheTempoAtTheCursorIsTheLastMarkBeforeItInPlayOrder)
 {
   // Columns A B(repeat end) C(tempo 80 at tick 0, 150 at tick 300) D: the

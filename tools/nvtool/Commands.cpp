@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "model/NvDocumentHost.h"
 #include "model/NvScore.h"
 #include "view/NvWindow.h"
 
@@ -10,6 +11,8 @@ namespace nv::tool {
 
 void LoadDocument(TNvScore &Score, const std::string &FileName)
 {
+  // The tool lays a document out as the program's document tab does.
+  ApplyDocumentDefaults(Score);
   Score.LoadFromFile(FileName);
 }
 
