@@ -540,6 +540,32 @@ TEST_F(PaginateTest, ARecalculationFromAPageLeavesTheEarlierPagesAsTheyWere)
   EXPECT_EQ(Col(First - 1).EndKeyWidth, 0);
 }
 
+// A stand-alone piece makes one system of its own: only its first column
+// starts a system, whichever column starts the page's last system.
+TEST_F(PaginateTest, AStandAlonePieceReservesStartRoomInItsFirstColumnOnly)
+{
+  Music(12);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(106); // the page's systems start at columns 0 and 6
+  TNvPiece &Lone = *Score.AddPiece();
+  Lone.Block().SetU8(12, 1); // stand-alone, on every page
+  Score.BeginUpdate();
+  TNvPart &Part = *Lone.AddPart();
+  Part.AddStaff()->AddVoice();
+  for (int M = 0; M < 8; ++M)
+    AddNote(*Part.AddMeasure(), 0, 512, Pitch(5, 0));
+  auto *Clef = static_cast<TNvMark *>(CreateItemOfKind(itClef, Part.GetMeasure(0)));
+  Clef->SetKind(1);
+  Score.EndUpdate();
+  Layout();
+  ASSERT_EQ(SystemSizes().at(0).at(0), 6);
+  ASSERT_EQ(Lone.BuiltColumns, 8);
+  for (int M = 1; M < 8; ++M) {
+    SCOPED_TRACE(M);
+    EXPECT_EQ(Lone.ColumnRecords()[static_cast<size_t>(M)]->StartClefWidth, 0);
+  }
+}
+
 TEST_F(PaginateTest, EmptyStavesAreHiddenOnceAfterAMidiImport)
 {
   TNvPart &Part = Music(6, 2); // the notes on the first staff only
