@@ -474,7 +474,7 @@ void TNvOldDocumentReader::ReadPartRecord(TNvPart *&Part)
       Block.SetU8(0, uint8_t(Program >= 0 && Program <= 127 ? Program : 0));
     }
     if (V > 1)
-      Part->SetName(ReadText());
+      Part->LoadName(ReadText());
     if (V > 2) {
       const int32_t Channel = FStream.ReadI32();
       if (Channel >= 0 && Channel <= 15)
