@@ -142,7 +142,7 @@ void AdjustSpacing(TNvScore &Score, std::vector<int16_t> TNvSpacingArrays::*Arra
   if (!View)
     return;
   if (Index < 0)
-    Index = StaffLine ? View->GetCursorStaffLine() : View->GetCursorMeasureNumber();
+    Index = StaffLine ? View->GetCursorStaffLine() : View->GetCursorSystemIndex();
   // Counts of these arrays are 16-bit in documents.
   if (Index < 0 || Index > 0xFFFF)
     return;

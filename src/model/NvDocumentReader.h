@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct TNvSpacingArrays;
 inline constexpr const char *kNotDocumentMessage = "This is not Orlenza file";
 inline constexpr const char *kPiecesErrorMessage = "Error reading pieces";
 inline constexpr const char *kScoreItemsErrorMessage = "Error reading score items";
+inline constexpr const char *kCompressedMusicXML =
+    "Compressed MusicXML (.mxl) is not read: unpack the file and open its .xml score";
 inline constexpr const char *kDamagedDocumentMessage =
     "Error reading document: the file is damaged or incomplete";
 inline constexpr const char *kTooManyObjectsMessage =
@@ -195,11 +198,16 @@ struct TNvDocumentFormat
   TNvDocumentLoader Load;
   bool Import;        // sets the score's Importing while it reads
   bool PlaybackSetup; // builds dynamics, velocities and ornaments after the layout
+  // A kind of file that is not read: the message a load raises before it
+  // touches the score.
+  const char *Refusal = nullptr;
 };
 
-// The format of a file name; the native format for every extension that no
-// other reader claims.
-const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName);
+// The format of a file: by its extension, and for an extension that no
+// reader claims by what the file begins with (MusicXML, MIDI); the native
+// format for anything else.
+const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
+                                          std::span<const uint8_t> Content = {});
 
 // What TNvScore::LoadFromFile does: reads the file (a missing, unreadable or
 // oversized file raises before the score is touched), then, under the

@@ -33,6 +33,8 @@ struct TNvViewCursor
   int Measure = 0;
   int Position = 0;  // tick within the measure
   int FlatVoice = 0; // index in the part's flat voice list
+
+  bool operator==(const TNvViewCursor &) const = default;
 };
 
 class INvScoreView
@@ -116,7 +118,7 @@ public:
   // The running staff-line number of the cursor's staff on its page.
   virtual int GetCursorStaffLine() const = 0;
   // The cursor's system counted from its piece's first system.
-  virtual int GetCursorMeasureNumber() const = 0;
+  virtual int GetCursorSystemIndex() const = 0;
 
 protected:
   INvScoreView() = default;

@@ -15,8 +15,9 @@
 // properties, focus, size), NvWindowPlacement.cpp (page placement, zoom,
 // scroll ranges and steps), NvWindowUnits.cpp (unit conversions),
 // NvWindowCaret.cpp (painting and the caret overlay), NvWindowState.cpp
-// (stored view state and the cursor setters), NvWindowTutor.cpp (screen
-// points for the tutor).
+// (stored view state), NvWindowCursor.cpp (the cursor, its setters and
+// getters), NvWindowKeys.cpp (keyboard navigation), NvWindowTutor.cpp
+// (screen points for the tutor).
 //
 // Main thread only, except the play lock and the playing flag (shared with
 // a playback thread).
@@ -40,6 +41,9 @@
 
 namespace nv {
 
+class TNvItem;
+class TNvMeasure;
+class TNvPart;
 class TNvScore;
 class TNvStaff;
 class TNvWindow;
@@ -49,6 +53,7 @@ struct TNvCalcColumn;
 struct TNvCalcItem;
 struct TNvCalcLine;
 struct TNvCalcPage;
+struct TNvCalcSystem;
 using PNvCalcItem = TNvCalcItem *;
 
 // The settings of the two rulers (top and left).
@@ -88,6 +93,21 @@ using TOnCursorChangedEvent = TEvent<bool>;
 using TOnGetRuleButtonEvent = TFuncEvent<std::string, int>;
 using TOnGetPageButtonEvent = TFuncEvent<std::string, int>;
 using TOnGotoLinkEvent = TEvent<const std::string &>;
+
+// A stored cursor position; Marker is its flag in the vertical ruler, in
+// unscrolled view pixels.
+struct TNvBookmark
+{
+  bool Active = false;
+  uint16_t Page = 0;
+  uint16_t Piece = 0;
+  uint16_t Part = 0;
+  uint16_t Staff = 0;
+  uint16_t Voice = 0;
+  uint16_t Measure = 0;
+  uint16_t Position = 0;
+  TRect Marker;
+};
 
 class TNvWindow : public TCustomControl, public INvScoreView
 {
@@ -229,21 +249,71 @@ public:
   // The caret's strips in client pixels; empty when there is none.
   std::vector<TRect> CaretStrips() const;
 
-  // --- Cursor (the plain setters; navigation is elsewhere) ---
+  // --- Cursor (NvWindowCursor.cpp) ---
+  // The path under the cursor; nullptr (or -1, 0) where it does not exist.
   TNvPiece *GetCursorPiece() const override;
-  void SetPart(int Index) override;
+  TNvPart *GetCursorPart() const;
+  TNvStaff *GetCursorStaff() const;
+  TNvVoice *GetCursorVoice() const;
+  // The part's measure at the cursor's measure index.
+  TNvMeasure *GetCursorMeasure() const;
+  TNvCalcSystem *GetCursorSystem() const;
+  // The cursor's staff line in the active page's list, -1 without one.
+  int GetCursorStaffIndex() const;
+  int GetCursorStaffLine() const override;
+  int GetCursorSystemIndex() const override;
+  // The cursor stop of the cursor's measure nearest to Tick (the earlier of
+  // two at equal distance), 0 without one.
+  int SnapPosition(int Tick) const;
+  // The offset of the clef in force at the cursor.
+  int GetClefOffset() const;
+  int PitchLine() const { return FPitchLine; }
+  uint8_t CursorFret() const { return FCursorFret; }
+  int TabLine() const { return FTabLine; }
+
+  // Setters; each does nothing for an unchanged value. The single-field
+  // ones store without validating the rest of the tuple.
   void SetActivePage(int Index) override;
+  void SetPart(int Index) override;
   void SetMeasure(int Index) override;
   void SetPosition(int Tick) override;
+  void SetPitchLine(int Step);
+  void SetCursorFret(uint8_t Fret);
+  void SetCursorPosition(int Page, int Piece, int Part, int Measure, int Staff, int Voice,
+                         int Position, int PitchLine);
+  void SetPieceMeasurePosition(int Piece, int Measure, int Position);
+  void SetMeasurePosition(int Measure, int Position);
+  // Clamps the tuple to the layout and turns to the page that shows the
+  // cursor's measure; Flag != 0 stays on a current page without music.
   void ValidateCursor(uint8_t Flag) override;
   void DoActiveChanged(TNvVoice *Voice) override;
+
+  // --- Keyboard navigation (NvWindowKeys.cpp) ---
+  void CursorLeft(bool StopAtPieceStart);
+  void CursorRight(bool StopAtPieceEnd);
+  void CursorUp();
+  void CursorDown();
+  void CursorLineHome();
+  void CursorLineEnd();
+  void CursorPageHome();
+  void CursorPageEnd();
+  void GotoBeginning();
+  void GotoEnd();
+
   void UpdateRuleMarks() override {}
   void UpdatePageBar() override {}
-  int GetCursorStaffLine() const override;
-  int GetCursorMeasureNumber() const override;
+  void LayoutPageBar() {}
+  void InvalidateRuleOnTurn(int) {}
+  // --- Bookmarks 0..9 (NvWindowBookmarks.cpp); other numbers are ignored ---
   bool IsBookmarkSet(int N) const override;
+  // Sets bookmark N at the cursor (moving it when it is set).
   void SetBookmark(int N) override;
+  // Moves the cursor to bookmark N, keeping its pitch step.
   void GotoBookmark(int N) override;
+  // Places the flag of bookmark N in the vertical ruler; a bookmark whose
+  // place the layout no longer has stays without a flag.
+  void UpdateBookmarkMarker(int N);
+  const TNvBookmark &Bookmark(int N) const { return FBookmarks[N >= 0 && N <= 9 ? N : 0]; }
 
   // --- Stored view state (four bytes each, as stored) ---
   void ReadPage(TStream &Stream) override;
@@ -288,6 +358,7 @@ public:
 
 protected:
   void Paint() override;
+  void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
   void Resize() override;
   void DoEnter() override;
   void DoExit() override;
@@ -316,6 +387,60 @@ private:
   static TNvCalcColumn *MeasureColumn(const TNvPiece *Piece, int Measure);
   TNvCalcPage *ActivePageRecord() const;
   TNvCalcLine *CursorStaffLine(const TNvCalcColumn &Column) const;
+  TNvCalcPage *PageRecord(int Index) const;
+  // The cursor's voice number in its part (its flat index), -1 without one.
+  int CursorVoiceNumber() const;
+  // The rest limit of voice number Voice of the cursor's part in Column, 0
+  // without one.
+  int RestLimit(const TNvCalcColumn &Column, int Part, int Voice) const;
+  // The cursor stop nearest to Tick in measure Measure of piece Piece for
+  // the cursor's part and voice.
+  int SnapPositionIn(int Piece, int Measure, int Tick) const;
+  // Whether Item starts a cursor stop of voice number Voice below Column's
+  // length (the measure end is not one).
+  bool IsCursorStop(const TNvItem &Item, const TNvCalcColumn &Column, int Voice) const;
+  // Keeps the cursor's voice number for the renderer.
+  void StoreCursorVoice();
+  int NextStop(bool Forward) const;
+  void StepBack(bool StopAtPieceStart);
+  void StepForward(bool StopAtPieceEnd);
+  // Puts the cursor on a staff line of another system at the cursor's x:
+  // on its last voice (Upwards) or its first.
+  void MoveToStaffLine(const TNvCalcLine &Line, bool Upwards);
+  void ScrollTo(TScrollBar &Bar, int Position);
+
+  // Hides the caret for a move and shows it again once: at Show, or when
+  // the scope ends (also when a step fails).
+  class TCaretHold
+  {
+  public:
+    explicit TCaretHold(TNvWindow &View) : FView(View) { View.ShowCursor(0); }
+    ~TCaretHold() { Show(); }
+    TCaretHold(const TCaretHold &) = delete;
+    TCaretHold &operator=(const TCaretHold &) = delete;
+    void Show()
+    {
+      if (!FShown) {
+        FShown = true;
+        FView.ShowCursor(1);
+      }
+    }
+
+  private:
+    TNvWindow &FView;
+    bool FShown = false;
+  };
+  // The common tail of a move: scroll, ruler marks, the caret shown again,
+  // OnActiveChanged (through DoActiveChanged, or raised directly); with the
+  // page bar and the ruler parity when the page may have changed (OldPage
+  // >= 0).
+  enum class TReport
+  {
+    DoActiveChanged,
+    Direct,
+    None
+  };
+  void FinishMove(TCaretHold &Caret, int OldPage, TReport Report = TReport::DoActiveChanged);
   // Reads one stored field: four little-endian bytes over the field's own.
   static void ReadField(TStream &Stream, int &Field);
 
@@ -354,6 +479,7 @@ private:
   bool FShowPlayback = true;
   TColor FPlaybackColor = 255;
   uint64_t FCaretToggleTime = 0;
+  TNvBookmark FBookmarks[10];
   bool FPainting = false;
   TBitmap FBuffer;
 };

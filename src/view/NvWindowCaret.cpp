@@ -187,10 +187,11 @@ TNvCalcColumn *TNvWindow::MeasureColumn(const TNvPiece *Piece, int Measure)
 TNvCalcLine *TNvWindow::CursorStaffLine(const TNvCalcColumn &Column) const
 {
   TNvCalcPage *Page = ActivePageRecord();
-  if (!Page || !Column.System)
+  // A column placed on another page has no line on this one.
+  if (!Page || !Column.System || (Column.System->Page && Column.System->Page != Page))
     return nullptr;
   const TNvCalcSystemPart *Part = Column.System->Parts.Items(FCursor.Part);
-  if (!Part)
+  if (!Part || FCursor.Staff < 0)
     return nullptr;
   return Page->Lines.Items(Part->FirstLine + FCursor.Staff);
 }

@@ -75,8 +75,12 @@ protected:
   // calls follow.
   void MakePages(int Count)
   {
-    for (int I = 0; I < Count; ++I)
-      Score.LayoutPools().PageRecord(Score, I).PageIndex = static_cast<uint16_t>(I);
+    for (int I = 0; I < Count; ++I) {
+      TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, I);
+      Page.PageIndex = static_cast<uint16_t>(I);
+      // A page that the test gives no system is a page without music.
+      Page.NoMusic = Page.Systems.Count() == 0 ? 1 : 0;
+    }
     Score.PageCount = Count;
     if (View->Score()) {
       View->RebuildPageList();

@@ -3,12 +3,15 @@
 #include <exception>
 #include <ostream>
 
+#include "model/NvDocumentHost.h"
 #include "model/NvScore.h"
 
 namespace nv::tool {
 
 void LoadDocument(TNvScore &Score, const std::string &FileName)
 {
+  // The tool lays a document out as the program's document tab does.
+  ApplyDocumentDefaults(Score);
   Score.LoadFromFile(FileName);
 }
 
