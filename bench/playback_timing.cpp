@@ -75,6 +75,7 @@ struct TRun
   std::vector<TRecordedMidiMessage> Messages;
   double CpuMs = 0;
   double WallMs = 0;
+  bool RealTime = false; // the system granted real-time priority
 };
 
 // Plays the score from its start on Clock (the system's when nullptr) to
@@ -98,7 +99,10 @@ TRun Play(TNvScore &Score, INvPlayClock *Clock, std::function<double()> ClockNow
   Ended.WaitFor();
   TRun Run;
   Run.WallMs = MonotonicMs() - Start;
-  Run.CpuMs = View->PlayThread() ? View->PlayThread()->CpuTimeMs() : 0;
+  if (const TNvPlayThread *Thread = View->PlayThread()) {
+    Run.CpuMs = Thread->CpuTimeMs();
+    Run.RealTime = Thread->PriorityGranted();
+  }
   View->StopPlay();
   Run.Messages = Recorder->Messages();
   return Run;
@@ -141,6 +145,7 @@ void BM_RealTimePlayback(benchmark::State &State)
     State.counters["error_max_ms"] = Percentile(Errors, 1.0);
     State.counters["thread_cpu_percent"] = 100 * Real.CpuMs / Real.WallMs;
     State.counters["music_s"] = Real.WallMs / 1000;
+    State.counters["realtime_priority"] = Real.RealTime ? 1 : 0;
   }
 }
 BENCHMARK(BM_RealTimePlayback)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

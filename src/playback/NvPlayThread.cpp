@@ -316,13 +316,13 @@ void TNvPlayThread::Click(const TNvCalcColumn &)
       if (FPlay.Sounding[I].Kind == TNvSounding::skClick && FPlay.Sounding[I].Channel == Channel &&
           FPlay.Sounding[I].Key == Key)
         Release(I);
-    Short(static_cast<uint8_t>(0x90 | Channel), Key, First ? B[0] : B[1], 0, false);
     TNvSounding Click;
     Click.Kind = TNvSounding::skClick;
     Click.Channel = Channel;
     Click.Key = Key;
     Click.Countdown = std::max(FBeatLength / 2, 1);
     FPlay.Sounding.push_back(Click);
+    Short(static_cast<uint8_t>(0x90 | Channel), Key, First ? B[0] : B[1], 0, false);
   }
   FFirstClick = false;
   // Past the play tick: a run that starts between beats clicks once at its
