@@ -123,16 +123,8 @@ void TNvPlayThread::Execute()
 void TNvPlayThread::PrepareRun()
 {
   TGuard Guard(FView.FPlayLock);
-  int TargetColumn = 0;
-  int TargetEntry = -1;
-  if (FView.FStyle != wsRealTime) {
-    const TNvViewCursor &Cursor = FView.FCursor;
-    FPlay.Piece = Cursor.Piece;
-    FPlay.Tick = std::max(Cursor.Position, 0);
-    TargetColumn = Cursor.Measure;
-  } else {
-    TargetEntry = std::max(FPlay.Entry, 0);
-  }
+  const int TargetColumn = FPlay.StartColumn;
+  const int TargetEntry = TargetColumn < 0 ? std::max(FPlay.Entry, 0) : -1;
   FPlay.Sounding.clear();
   PreScan(TargetColumn, TargetEntry);
 
