@@ -100,6 +100,7 @@ void TNvWindow::SetScore(TNvScore *Value)
   if (FScore)
     FScore->DetachWindow(this);
   FScore = Value;
+  ForgetLayoutRecords();
   if (!Value)
     return;
   Value->AttachWindow(this);
@@ -110,6 +111,9 @@ void TNvWindow::SetScore(TNvScore *Value)
 void TNvWindow::RebuildPageList()
 {
   FPageCount = 0;
+  // The layout's records are pooled and rebuilt: none kept from before
+  // may be used again.
+  ForgetLayoutRecords();
   if (!FScore)
     return;
   FPageCount = std::max(0, FScore->PageCount);
@@ -122,7 +126,15 @@ void TNvWindow::RebuildPageList()
 void TNvWindow::RefreshPageLayout()
 {
   PlacePages();
+  LayoutPageBar();
   UpdatePageBar();
+}
+
+void TNvWindow::ForgetLayoutRecords()
+{
+  FHitLine = nullptr;
+  FHitMade = false;
+  FHoverLink = nullptr;
 }
 
 // ------------------------------------------------------ repaint requests
@@ -258,6 +270,7 @@ void TNvWindow::SetButtonsOffset(int Value)
   if (Value == FButtonsOffset)
     return;
   FButtonsOffset = Value;
+  LayoutPageBar();
   InvalidatePageBar();
 }
 
@@ -328,6 +341,7 @@ void TNvWindow::Resize()
   FVertBar->SetBounds(CW - FVertBar->Width(), FVertOffset, FVertBar->Width(),
                       CH - FHorzBar->Height() - FVertOffset);
   UpdateScrollRanges();
+  LayoutPageBar();
 }
 
 // --------------------------------------------------------------- playback

@@ -56,13 +56,13 @@ TEST_F(Painting, PagesArePaintedThroughThePagePainter)
                 {100, 400, clWhite, "page 3"},
                 {300, 400, clGray, "no page 4"},
                 {500, 100, clGray, "right of the pages"},
-                {10, 10, clGray, "ruler corner"}};
+                {10, 10, ColorToRGB(clBtnFace), "ruler corner"}};
   for (const auto &P : Probes)
     EXPECT_EQ(Shot.Pixel(P.X, P.Y) & 0xFFFFFF, P.Color) << P.What;
   // Scrolled down by 100: page 3 moves up and is clipped at the page area.
   View->VertBar().SetPosition(100);
-  EXPECT_EQ(PixelAt(100, 174), clBlack); // its top border, 274 - 100
-  EXPECT_EQ(PixelAt(100, 20), clGray);   // nothing paints over the ruler strip
+  EXPECT_EQ(PixelAt(100, 174), clBlack);              // its top border, 274 - 100
+  EXPECT_EQ(PixelAt(100, 20), ColorToRGB(clBtnFace)); // the page stays out of the ruler
 }
 
 TEST_F(Painting, APreviewShowsOnlyTheRowOfTheActivePage)

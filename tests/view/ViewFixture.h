@@ -32,6 +32,8 @@ public:
     bool Erase;
   };
   std::vector<TInvalidation> Invalidations;
+  // Playing without a playback thread: what the view does while it plays.
+  void PretendPlaying(bool Value) { FPlaying = Value; }
   int Count(const TRect &Rect) const
   {
     int N = 0;
