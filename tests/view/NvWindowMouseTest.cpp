@@ -327,21 +327,12 @@ protected:
   HitRules()
   {
     Score.Page().SetLineSpace(2.0); // a staff space of 8 pixels
-    Score.BeginUpdate();
-    TNvPiece *Piece = Score.AddPiece();
-    TNvPart *Part = Piece->AddPart();
-    Upper = Part->AddStaff();
-    Lower = Part->AddStaff();
-    Upper->AddVoice();
-    Lower->AddVoice();
-    Part->AddMeasure();
-    Score.EndUpdate();
+    TNvCalcSystem &System = MakeOwnSystem(2);
+    TNvPiece *Piece = System.Piece;
+    TNvPart *Part = Piece->GetPart(0);
+    Upper = Part->GetStaff(0);
+    Lower = Part->GetStaff(1);
     TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
-    Page.Reset();
-    Score.PageCount = 1;
-    TNvCalcSystem &System = Page.Systems.Take();
-    System.Piece = Piece;
-    System.Parts.Take().FirstLine = 0;
     auto AddLine = [&](TNvStaff *Staff, int Top, int UpperBound, int LowerBound) {
       TNvCalcLine &Line = Page.Lines.Take();
       Line.PageIndex = static_cast<uint16_t>(Page.Lines.Count() - 1);
