@@ -63,6 +63,9 @@ void TPrinter::SetFileName(const std::string &Value)
 {
   CheckIdle("output file");
   FFileName = Value;
+  // A file has no unprintable margins: its canvas starts at the paper's
+  // corner (where a document takes drawings without moving them).
+  F->Device.setFullPage(!Value.empty());
 }
 
 TPrinterOrientation TPrinter::Orientation() const
@@ -116,7 +119,7 @@ void TPrinter::BeginDoc()
   if (!F->Painter.begin(&D))
     throw Exception(FFileName.empty() ? "Cannot start printing on the printer"
                                       : "Cannot print into " + FFileName);
-  F->Canvas.Bind(&F->Painter);
+  F->Canvas.Bind(&F->Painter, TRect{}, true);
   F->Canvas.Font().SetPixelsPerInch(D.logicalDpiY());
   FPrinting = true;
   FAborted = false;
@@ -127,6 +130,7 @@ void TPrinter::NewPage()
 {
   if (!FPrinting)
     throw Exception("Printer is not printing");
+  F->Canvas.Flush();
   F->Device.newPage();
   ++FPageNumber;
 }
@@ -144,8 +148,8 @@ void TPrinter::Abort()
 {
   if (!FPrinting)
     return;
-  F->Device.abort();
   F->Canvas.Bind(nullptr);
+  F->Device.abort();
   if (F->Painter.isActive())
     F->Painter.end();
   FPrinting = false;
