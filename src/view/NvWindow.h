@@ -17,10 +17,12 @@
 // NvWindowCaret.cpp (painting and the caret overlay), NvWindowState.cpp
 // (stored view state), NvWindowCursor.cpp (the cursor, its setters and
 // getters), NvWindowKeys.cpp (keyboard navigation), NvWindowTutor.cpp
-// (screen points for the tutor).
+// (screen points for the tutor); playback's members are in src/playback
+// (NvWindowPlay.cpp: starting and stopping; NvWindowPlayTime.cpp: play time,
+// score position and following the music).
 //
-// Main thread only, except the play lock and the playing flag (shared with
-// a playback thread).
+// Main thread only, except the play lock, the playing flag and the playback
+// state (shared with the view's playback thread, NvPlayThread.h).
 #pragma once
 
 #include <atomic>
@@ -28,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,12 +39,15 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ScrollBar.h"
+#include "playback/NvPlayState.h"
 
 namespace nv {
 
+class INvPlayClock;
 class TNvItem;
 class TNvMeasure;
 class TNvPart;
+class TNvPlayThread;
 class TNvScore;
 class TNvStaff;
 class TNvWindow;
@@ -163,7 +167,8 @@ public:
   // Detaches from the previous score, attaches to Value, rebuilds the page
   // list and the scroll ranges.
   void SetScore(TNvScore *Value);
-  void AssignScore(TNvScore *Value) override { FScore = Value; }
+  // A playing view stops first: its thread reads the score.
+  void AssignScore(TNvScore *Value) override;
   void RebuildPageList() override;
   void RefreshPageLayout();
   // Drops the hit line and the hovered link: records of an earlier layout.
@@ -378,10 +383,45 @@ public:
   // Ruler marker positions: staff left, staff right, staff top, measure end, cursor x.
   int RuleMark(int Index) const { return Index >= 1 && Index <= 5 ? FRuleMarks[Index - 1] : 0; }
 
-  // --- Playback ---
-  // Ends a running playback and waits for its thread; then DoStopPlay.
+  // --- Playback (src/playback) ---
+  // Plays from the cursor (in style wsRealTime from the play position) on a
+  // thread of the view's own; a run that has ended is stopped first.
+  void StartPlay();
+  // Ends a running playback (or one that ended by itself), waits for its
+  // thread and frees it; then the cursor snaps to its voice. Never call it
+  // while holding the play lock or from a play event.
   void StopPlay();
   std::recursive_mutex &PlayLock() { return FPlayLock; }
+  void LockPlayback() override { FPlayLock.lock(); }
+  void UnlockPlayback() override { FPlayLock.unlock(); }
+  void SetMetronome(bool Value);
+  bool Metronome() const { return FPlay.Metronome; }
+  // First-beat velocity, other velocity, first channel, other channel,
+  // first key, other key.
+  void SetMetronomeBytes(const std::array<uint8_t, 6> &Value);
+  void SetRepeat(bool Value);
+  // The clock the playback thread sleeps on (not owned); nullptr: the
+  // system's.
+  void SetPlayClock(INvPlayClock *Clock) { FPlayClock = Clock; }
+  // The play position and tempo (under the play lock while playing).
+  int PlayPiece() const { return FPlay.Piece; }
+  int PlayEntry() const { return FPlay.Entry; }
+  int PlayTick() const { return FPlay.Tick; }
+  int PlayTempo() const { return FPlay.Tempo; }
+  double PlayMsPerTick() const { return FPlay.MsPerTick; }
+  // The playback thread of the last run, or nullptr.
+  const TNvPlayThread *PlayThread() const { return FPlayThread.get(); }
+
+  // --- Play time and score position (milliseconds from the score's start) ---
+  double PositionToTime(int Piece, int Column, int Tick) const;
+  double CursorTime();
+  double GetTotalTime();
+  void SetPlayPositionFromTime(double Time);
+  int GetPieceTempo() const;
+  int GetTempoAtCursor() const;
+  // The document tab's follow timer: the cursor to the play position, pages
+  // turned and scrolled, the sounding notes repainted.
+  void FollowPlayback();
 
   TNotifyEvent OnScoreClick;
   TNvItemClickEvent OnItemClick; // never raised
@@ -419,10 +459,19 @@ protected:
   // The playback state shared with a playback thread (under FPlayLock).
   std::recursive_mutex FPlayLock;
   std::atomic<bool> FPlaying{false};
-  std::atomic<bool> FStopRequested{false};
-  std::thread FPlayThread;
+  TNvViewPlayback FPlay;
+  std::unique_ptr<TNvPlayThread> FPlayThread;
+  INvPlayClock *FPlayClock = nullptr;
 
 private:
+  friend class TNvPlayThread;
+  // The play entry of Piece that starts playing Column: the first entry of
+  // the column, else the first of a later column, else the end.
+  static int StartEntryOf(const TNvPiece &Piece, int Column);
+  // The play position's piece, or nullptr.
+  const TNvPiece *PlayPieceRecord() const;
+  // The page that following turns to for the cursor; -1 for none.
+  int FollowPage() const;
   bool Locked() const;
   bool BookPlacement() const;
   void SetBarRange(TScrollBar &Bar, int Max, int PageSize);
