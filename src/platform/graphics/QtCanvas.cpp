@@ -546,10 +546,11 @@ void TQtCanvas::Flush()
   if (!P)
     return;
   TStateScope Scope(*P, Ink.State, true, Kept());
-  if (!Ink.Boxes.isEmpty()) {
-    UseFill(*P, Ink.Color);
-    P->drawRects(Ink.Boxes.constData(), int(Ink.Boxes.size()));
-  }
+  // A fill of its own for each box: viewers fit a lone rectangle's edges to
+  // their pixels (thin staff lines stay crisp), not those of a fill of many.
+  UseFill(*P, Ink.Color);
+  for (const QRectF &Box : Ink.Boxes)
+    P->drawRect(Box);
   if (!Ink.Ellipses.isEmpty())
     FillPath(*P, Ink.Ellipses, Ink.Color);
   if (!Ink.Glyphs.isEmpty())
