@@ -29,8 +29,7 @@ namespace {
 // a title, a composer, rights and a new system with a system distance.
 std::string FixtureText()
 {
-  const auto Path = std::filesystem::path(__FILE__).parent_path().parent_path() /
-                    "model/import/data/piano-fixture.xml";
+  const auto Path = test::SourceDir() / "model/import/data/piano-fixture.xml";
   std::ifstream In(Path, std::ios::binary);
   std::stringstream Text;
   Text << In.rdbuf();

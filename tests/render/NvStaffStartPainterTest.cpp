@@ -616,9 +616,7 @@ protected:
 
 TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
 {
-  const std::string Fixture = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                               "model/import/data/piano-fixture.xml")
-                                  .string();
+  const std::string Fixture = (SourceDir() / "model/import/data/piano-fixture.xml").string();
   Score.LoadFromFile(Fixture);
   ASSERT_GE(Score.PageCount, 1);
   View->SetScore(&Score);

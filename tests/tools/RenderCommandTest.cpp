@@ -25,9 +25,8 @@
 namespace nv::tool {
 namespace {
 
-const std::string kPianoFixture = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                   "model/import/data" / "piano-fixture.xml")
-                                      .string();
+const std::string kPianoFixture =
+    (test::SourceDir() / "model/import/data" / "piano-fixture.xml").string();
 
 std::string ReadAll(const std::string &Path)
 {
