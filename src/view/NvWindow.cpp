@@ -100,6 +100,7 @@ void TNvWindow::SetScore(TNvScore *Value)
   if (FScore)
     FScore->DetachWindow(this);
   FScore = Value;
+  ForgetLayoutRecords();
   if (!Value)
     return;
   Value->AttachWindow(this);
@@ -119,6 +120,9 @@ void TNvWindow::AssignScore(TNvScore *Value)
 void TNvWindow::RebuildPageList()
 {
   FPageCount = 0;
+  // The layout's records are pooled and rebuilt: none kept from before
+  // may be used again.
+  ForgetLayoutRecords();
   if (!FScore)
     return;
   FPageCount = std::max(0, FScore->PageCount);
@@ -131,7 +135,15 @@ void TNvWindow::RebuildPageList()
 void TNvWindow::RefreshPageLayout()
 {
   PlacePages();
+  LayoutPageBar();
   UpdatePageBar();
+}
+
+void TNvWindow::ForgetLayoutRecords()
+{
+  FHitLine = nullptr;
+  FHitMade = false;
+  FHoverLink = nullptr;
 }
 
 // ------------------------------------------------------ repaint requests
@@ -237,6 +249,7 @@ void TNvWindow::SetButtonsOffset(int Value)
   if (Value == FButtonsOffset)
     return;
   FButtonsOffset = Value;
+  LayoutPageBar();
   InvalidatePageBar();
 }
 
@@ -307,6 +320,7 @@ void TNvWindow::Resize()
   FVertBar->SetBounds(CW - FVertBar->Width(), FVertOffset, FVertBar->Width(),
                       CH - FHorzBar->Height() - FVertOffset);
   UpdateScrollRanges();
+  LayoutPageBar();
 }
 
 } // namespace nv

@@ -98,6 +98,20 @@ using TOnGetRuleButtonEvent = TFuncEvent<std::string, int>;
 using TOnGetPageButtonEvent = TFuncEvent<std::string, int>;
 using TOnGotoLinkEvent = TEvent<const std::string &>;
 
+// What a hit-test found under a point (unsigned 16-bit each).
+struct TNvHitResult
+{
+  uint16_t Page = 0;
+  uint16_t Piece = 0;
+  uint16_t Part = 0;
+  uint16_t Staff = 0;
+  uint16_t Measure = 0;
+  uint16_t PitchLine = 0;
+  uint16_t TabLine = 0;
+  uint16_t Position = 0;
+  bool operator==(const TNvHitResult &) const = default;
+};
+
 // A stored cursor position; Marker is its flag in the vertical ruler, in
 // unscrolled view pixels.
 struct TNvBookmark
@@ -157,6 +171,8 @@ public:
   void AssignScore(TNvScore *Value) override;
   void RebuildPageList() override;
   void RefreshPageLayout();
+  // Drops the hit line and the hovered link: records of an earlier layout.
+  void ForgetLayoutRecords();
 
   // --- Repaint requests ---
   void InvalidateView() override;
@@ -305,10 +321,39 @@ public:
   void GotoBeginning();
   void GotoEnd();
 
-  void UpdateRuleMarks() override {}
-  void UpdatePageBar() override {}
-  void LayoutPageBar() {}
-  void InvalidateRuleOnTurn(int) {}
+  // --- Hit-testing and links (NvWindowHitTest.cpp) ---
+  // Fills the hit result for a client point; nothing while playing.
+  void HitTest(TPoint Point);
+  // Moves the cursor to the hit result of the same point.
+  void ClickToCursor(TPoint Point);
+  const TNvHitResult &Hit() const { return FHit; }
+  const TNvCalcLine *HitLine() const { return FHitLine; }
+  // The layout record of a linked text or picture under a client point.
+  PNvCalcItem HoverLink(TPoint Point) const;
+  // Shows the link's text and LinkText as the view's hint, or clears it.
+  void ShowLinkHint(PNvCalcItem Record);
+
+  // --- Rulers (NvWindowRulers.cpp) ---
+  // The marker positions from the cursor (unscrolled view pixels).
+  void CalcRuleMarks();
+  // The same, invalidating the ruler strips of the markers that moved.
+  void UpdateRuleMarks() override;
+  void DrawRules(TCanvas &Canvas, const TRect &ClientRect);
+  // Repaints the top ruler when mirrored margins change with the page.
+  void InvalidateRuleOnTurn(int OldPage);
+
+  // --- Page-button bar (NvWindowPageBar.cpp) ---
+  // Item 0 is the page counter; 1 first page, 2 previous, 3 choose a page,
+  // 4 next, 5 last page; 6..8 are laid out and answer hints only.
+  void LayoutPageBar();
+  void UpdatePageBar() override;
+  void DrawPageBar(TCanvas &Canvas);
+  int GetChoosePageButtonRight() const { return FPageButtons[3].Right; }
+  TRect PageButton(int N) const { return N >= 0 && N <= 8 ? FPageButtons[N] : TRect{}; }
+  bool PageButtonEnabled(int N) const { return N >= 1 && N <= 8 && FPageButtonEnabled[N]; }
+  int ArmedPageButton() const { return FArmedPageButton; }
+  // The counter's text: the page's number, "-" and the page count.
+  std::string PageCounterText() const;
   // --- Bookmarks 0..9 (NvWindowBookmarks.cpp); other numbers are ignored ---
   bool IsBookmarkSet(int N) const override;
   // Sets bookmark N at the cursor (moving it when it is set).
@@ -400,6 +445,10 @@ protected:
   void Paint() override;
   void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
   void Resize() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void DoEnter() override;
   void DoExit() override;
   // Called when playback has stopped.
@@ -457,6 +506,16 @@ private:
   // on its last voice (Upwards) or its first.
   void MoveToStaffLine(const TNvCalcLine &Line, bool Upwards);
   void ScrollTo(TScrollBar &Bar, int Position);
+  int PlaneBottom() const;
+  // The hit tolerance: one staff space in pixels.
+  int HitTolerance() const;
+  // The pages a point can fall on: in the preview only the painted ones.
+  void ShownPages(int &First, int &Last, bool &OnlyVisible) const;
+  // Which ruler marker (1..6) holds a client point, 0 none.
+  int RuleMarkerAt(int X, int Y) const;
+  // Shows Text as the view's hint at once, after Pause milliseconds.
+  void ShowHintNow(const std::string &Text, int Pause, TPoint At);
+  void RunPageButton(int N);
 
   // Hides the caret for a move and shows it again once: at Show, or when
   // the scope ends (also when a step fails).
@@ -523,8 +582,22 @@ private:
   bool FViewPending = false;
   bool FBackgroundPending = false;
   int FScreenPPI = 96;
+  // By hint number - 1: staff left, staff right, staff top, measure end,
+  // cursor x.
   int FRuleMarks[5] = {};
   int FRuleMarkOffset = -140;
+  TNvHitResult FHit;
+  TNvCalcLine *FHitLine = nullptr;
+  // A hit-test has found a staff line in the current layout.
+  bool FHitMade = false;
+  PNvCalcItem FHoverLink = nullptr;
+  bool FPanning = false;
+  TPoint FLastMouse;  // the pan's anchor
+  TPoint FMousePoint; // the last mouse point, where hints show
+  TCursor FViewCursor = crDefault;
+  int FArmedPageButton = 0;
+  TRect FPageButtons[9];
+  bool FPageButtonEnabled[9] = {};
   bool FShowPlayback = true;
   TColor FPlaybackColor = 255;
   uint64_t FCaretToggleTime = 0;
