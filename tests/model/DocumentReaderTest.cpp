@@ -11,6 +11,7 @@
 #include "model/DocumentReaderSample.h"
 #include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
+#include "model/NvNotation.h"
 #include "model/NvNotes.h"
 #include "model/NvPageObjects.h"
 #include "model/NvUserSymbols.h"
@@ -228,6 +229,42 @@ TEST_F(DocumentReaderTest, HostHearsOfEveryObjectInFileOrder)
         });
     EXPECT_NE(Changed, Host.Events.end()) << Add.Sender->ClassName() << " never reported read";
   }
+  ASSERT_FALSE(Part(0)->Name().empty());
+  EXPECT_TRUE(Host.Named("Changed").empty()) << "a freshly loaded document is unchanged";
+}
+
+// A beam group that runs across a barline is one group after a load: the
+// notes of the next measure join the group of the measure before.
+TEST_F(DocumentReaderTest, ABeamAcrossABarlineStaysOneGroup)
+{
+  auto Eighth = [](uint16_t Start, bool JoinNext) {
+    TAttachingRecord Note;
+    Note.Block = NoteBlock(0x54, Start, 64, 0);
+    Note.Block.U8(17, JoinNext ? kBeamJoinNext : 0);
+    return NoteEntry(3, Note);
+  };
+  TDocumentRecord D;
+  TPartRecord &P = D.Pieces.emplace_back().Parts.emplace_back();
+  P.Staves.emplace_back().Voices.emplace_back();
+  P.Measures.resize(2);
+  P.Measures[0].Block.U8(2, kMeasureBeamsOn);
+  P.Measures[0].Items = {SampleNote(0x50, 0, 128), SampleNote(0x50, 128, 128),
+                         SampleNote(0x50, 256, 128), Eighth(384, true), Eighth(448, true)};
+  P.Measures[1].Items = {Eighth(0, true), Eighth(64, false), SampleNote(0x50, 128, 128),
+                         SampleNote(0x50, 256, 256)};
+  Load(D);
+  TNvMeasure *First = Part(0)->GetMeasure(0);
+  TNvMeasure *Second = Part(0)->GetMeasure(1);
+  const TNvNote *Opening = Note(First, 3);
+  ASSERT_NE(Opening->BeamGroup, 0);
+  EXPECT_EQ(First->BeamList().size(), 4u);
+  for (int I : {0, 1}) {
+    SCOPED_TRACE(I);
+    const TNvNote *Continued = Note(Second, I);
+    EXPECT_EQ(Continued->Flags() & TNvNote::nfBeamFromPrevious, TNvNote::nfBeamFromPrevious);
+    EXPECT_EQ(Continued->BeamGroup, Opening->BeamGroup);
+  }
+  EXPECT_TRUE(Second->BeamList().empty()) << "its notes belong to the group before";
 }
 
 // The one recalculation of a load runs at the end, sees the new percussion
