@@ -38,9 +38,9 @@ void OpenHostileFile(benchmark::State &State, const std::function<THostileFile()
 {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   nv::platform::EnsureGuiRuntime();
-  const std::string Path = (std::filesystem::temp_directory_path() /
-                            ("nv_hostile_" + std::to_string(getpid())))
-                               .string();
+  const std::string Path =
+      (std::filesystem::temp_directory_path() / ("nv_hostile_" + std::to_string(getpid())))
+          .string();
   double FileMegabytes = 0;
   std::string Extension;
   {
@@ -69,13 +69,17 @@ void OpenHostileFile(benchmark::State &State, const std::function<THostileFile()
 }
 
 #define NV_HOSTILE(Name, Call)                                                                     \
-  void Name(benchmark::State &State) { OpenHostileFile(State, [] { return nv::test::Call; }); }   \
+  void Name(benchmark::State &State)                                                               \
+  {                                                                                                \
+    OpenHostileFile(State, [] { return nv::test::Call; });                                         \
+  }                                                                                                \
   BENCHMARK(Name)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // 1. One chord of 8,000 notes.
 NV_HOSTILE(ChordOf8000Notes, XmlChord(8000));
 // 2. 60,000 notes in one measure.
 NV_HOSTILE(NotesInOneMeasure60000, XmlNotesInOneMeasure(60000));
+NV_HOSTILE(TickNotesInOneMeasure60000, XmlTickNotesInOneMeasure(60000));
 // 3. 40,000 score-parts, and 2,000 parts of one measure each.
 NV_HOSTILE(ScoreParts40000, XmlScoreParts(40000));
 NV_HOSTILE(ScoreParts2000, XmlScoreParts(2000));

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/NvTypes.h"
@@ -139,6 +140,15 @@ void MarkVoiceSeconds(TNvMeasure &Measure);
 // distance from the middle line. Also sets their second offsets and the
 // bracket side of the tuplets of the voice at Tick.
 void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Address, int Tick);
+// SetStemDirection for each request in turn, the measure's notes looked up
+// once (a measure of many chords would cost its notes squared).
+struct TNvStemRequest
+{
+  int Group;
+  TNvVoiceAddress Address;
+  int Tick;
+};
+void SetStemDirections(TNvMeasure &Measure, std::span<const TNvStemRequest> Requests);
 // The same over a grace group's notes.
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick);
 

@@ -2,6 +2,7 @@
 // that go to the other side of the stem where two notes lie a second apart.
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "model/NvNotationShared.h"
@@ -10,17 +11,15 @@ namespace nv {
 
 namespace notation {
 
-void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
-                        bool Upward)
+void PairSeconds(std::span<TNvNote *const> Notes, bool Upward)
 {
   TNvNote *Previous = nullptr;
   int PreviousIndex = 0;
   bool PairOpen = false;
-  const int Count = Items.Count();
-  for (int Step = 0; Step < Count; ++Step) {
-    TNvNote *Note = AsNote(Items.Items(Upward ? Step : Count - 1 - Step));
-    if (!Note || Note->Start() != Tick || !SameVoiceStaff(Note->VoiceAddress, Address) ||
-        !(Note->Flags() & TNvNote::nfChord))
+  const size_t Count = Notes.size();
+  for (size_t Step = 0; Step < Count; ++Step) {
+    TNvNote *Note = Notes[Upward ? Step : Count - 1 - Step];
+    if (!(Note->Flags() & TNvNote::nfChord))
       continue;
     const int Index = DiatonicIndex(Note->Pitch());
     const bool Down = (Note->Flags() & TNvNote::nfStemDown) != 0;
@@ -44,6 +43,17 @@ void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address
     PreviousIndex = Index;
     Previous = Note;
   }
+}
+
+void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
+                        bool Upward)
+{
+  std::vector<TNvNote *> Chord;
+  for (TNvItem *Item : Items)
+    if (TNvNote *Note = AsNote(Item);
+        Note && Note->Start() == Tick && SameVoiceStaff(Note->VoiceAddress, Address))
+      Chord.push_back(Note);
+  PairSeconds(Chord, Upward);
 }
 
 } // namespace notation

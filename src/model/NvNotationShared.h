@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "model/NvItem.h"
 #include "model/NvMeasure.h"
@@ -59,11 +60,17 @@ uint8_t ClampByte(int Value);
 // or a grace group's.
 void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
                         bool Upward);
+// The same over the notes of one chord (its address and tick) in list
+// order: only its chord members take part.
+void PairSeconds(std::span<TNvNote *const> Notes, bool Upward);
 
 // Puts the bracket of every tuplet mark of Address's voice (and staff, with
-// SameStaff) that covers Tick on the stem-down side, or takes it off.
+// SameStaff) that covers Tick on the stem-down side, or takes it off: of the
+// measure, or of the items given (which hold its tuplets).
 void SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
                     bool Below);
+void SetTupletSidesIn(std::span<TNvItem *const> Items, const TNvVoiceAddress &Address,
+                      bool SameStaff, int Tick, bool Below);
 
 } // namespace notation
 } // namespace nv

@@ -3,7 +3,10 @@
 // staff of several voices gives voice 0 stems up and the others stems down,
 // otherwise the note farthest from the middle line decides.
 #include <algorithm>
+#include <map>
 #include <set>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,53 @@ using namespace notation;
 // clef: one step below the middle line.
 constexpr int kStemReference = 40;
 
+// The notes and tuplets of a measure found once for many stem rules in a
+// row, each list in list order. The rules change stems, second offsets and
+// tuplet sides, never what the lookups go by (list order, voices, starts,
+// beam groups, chord bits).
+class TStemLookups
+{
+public:
+  explicit TStemLookups(const TNvItemList &Items)
+  {
+    for (TNvItem *Item : Items) {
+      if (Item->ItemType() == itTuplet) {
+        Tuplets.push_back(Item);
+        continue;
+      }
+      TNvNote *Note = AsNote(Item);
+      if (!Note)
+        continue;
+      const TNvVoiceAddress &A = Note->VoiceAddress;
+      for (const int Staff : {int{A.Staff}, kAnyStaff}) {
+        FNotes[{A.Part, A.Voice, Staff, kByStart, Note->Start()}].push_back(Note);
+        if (Note->BeamGroup != 0)
+          FNotes[{A.Part, A.Voice, Staff, kByGroup, Note->BeamGroup}].push_back(Note);
+      }
+    }
+  }
+
+  // The notes of Address's voice (on its staff, or on any) in beam group
+  // BeamGroup, or, when that is 0, at Tick.
+  const std::vector<TNvNote *> &Notes(const TNvVoiceAddress &Address, bool AnyStaff, int BeamGroup,
+                                      int Tick) const
+  {
+    static const std::vector<TNvNote *> kNone;
+    const auto It =
+        FNotes.find({Address.Part, Address.Voice, AnyStaff ? kAnyStaff : int{Address.Staff},
+                     BeamGroup != 0 ? kByGroup : kByStart, BeamGroup != 0 ? BeamGroup : Tick});
+    return It == FNotes.end() ? kNone : It->second;
+  }
+
+  std::vector<TNvItem *> Tuplets;
+
+private:
+  static constexpr int kAnyStaff = -1;
+  static constexpr int kByStart = 0;
+  static constexpr int kByGroup = 1;
+  std::map<std::tuple<int, int, int, int, int>, std::vector<TNvNote *>> FNotes;
+};
+
 // Where the notes of a stem rule live.
 struct TStemScope
 {
@@ -27,11 +77,14 @@ struct TStemScope
   const TNvItemList &Items;
   TNvVorschlag *Group; // nullptr in the measure itself
   int ClefTick;
+  const TStemLookups *Lookups = nullptr;
 };
 
 std::vector<TNvNote *> ConcernedNotes(const TStemScope &Scope, int BeamGroup,
                                       const TNvVoiceAddress &Address, int Tick, bool AnyStaff)
 {
+  if (Scope.Lookups)
+    return Scope.Lookups->Notes(Address, AnyStaff, BeamGroup, Tick);
   std::vector<TNvNote *> Notes;
   for (TNvItem *Item : Scope.Items) {
     TNvNote *Note = AsNote(Item);
@@ -61,8 +114,20 @@ void ApplySeconds(const TStemScope &Scope, const std::vector<TNvNote *> &Notes)
     if (!Done.insert({Note->VoiceAddress.Staff, Note->Start()}).second)
       continue;
     const bool Upward = Scope.Group || !(Note->Flags() & TNvNote::nfBeamFromPrevious);
-    SetSecondOffsetsIn(Scope.Items, Note->VoiceAddress, Note->Start(), Upward);
+    if (Scope.Lookups)
+      PairSeconds(Scope.Lookups->Notes(Note->VoiceAddress, false, 0, Note->Start()), Upward);
+    else
+      SetSecondOffsetsIn(Scope.Items, Note->VoiceAddress, Note->Start(), Upward);
   }
+}
+
+void SetTuplets(const TStemScope &Scope, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
+                bool Below)
+{
+  if (Scope.Lookups)
+    SetTupletSidesIn(Scope.Lookups->Tuplets, Address, SameStaff, Tick, Below);
+  else
+    SetTupletSides(Scope.Measure, Address, SameStaff, Tick, Below);
 }
 
 // Stems down when the notes reach farther above the reference line than
@@ -98,7 +163,7 @@ void DirectStems(const TStemScope &Scope, int BeamGroup, const TNvVoiceAddress &
       SetStemDown(*Note, StaffOfByte(Note->StaffVoice()) != Lower);
     ApplySeconds(Scope, Notes);
     if (!Scope.Group)
-      SetTupletSides(Scope.Measure, Address, false, Tick, true);
+      SetTuplets(Scope, Address, false, Tick, true);
     return;
   }
 
@@ -113,7 +178,7 @@ void DirectStems(const TStemScope &Scope, int BeamGroup, const TNvVoiceAddress &
     SetStemDown(*Note, Down);
   ApplySeconds(Scope, Notes);
   if (!Scope.Group)
-    SetTupletSides(Scope.Measure, Address, true, Tick, Down);
+    SetTuplets(Scope, Address, true, Tick, Down);
 }
 
 } // namespace
@@ -121,6 +186,13 @@ void DirectStems(const TStemScope &Scope, int BeamGroup, const TNvVoiceAddress &
 void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Address, int Tick)
 {
   DirectStems({Measure, Measure.Items(), nullptr, Tick}, Group, Address, Tick);
+}
+
+void SetStemDirections(TNvMeasure &Measure, std::span<const TNvStemRequest> Requests)
+{
+  const TStemLookups Lookups(Measure.Items());
+  for (const TNvStemRequest &R : Requests)
+    DirectStems({Measure, Measure.Items(), nullptr, R.Tick, &Lookups}, R.Group, R.Address, R.Tick);
 }
 
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick)

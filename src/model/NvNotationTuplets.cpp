@@ -1,5 +1,7 @@
 // Tuplets as the notation rules see them: the span of a tuplet mark, the
 // tuplet that covers a tick of a voice, and the side of its bracket.
+#include <span>
+
 #include "model/NvMark.h"
 #include "model/NvNotationShared.h"
 #include "model/NvRoutins.h"
@@ -38,7 +40,14 @@ TNvMark *FindTuplet(const TNvMeasure &Measure, const TNvVoiceAddress &Address, i
 void notation::SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff,
                               int Tick, bool Below)
 {
-  for (TNvItem *Item : Measure.Items()) {
+  SetTupletSidesIn({Measure.Items().begin(), Measure.Items().end()}, Address, SameStaff, Tick,
+                   Below);
+}
+
+void notation::SetTupletSidesIn(std::span<TNvItem *const> Items, const TNvVoiceAddress &Address,
+                                bool SameStaff, int Tick, bool Below)
+{
+  for (TNvItem *Item : Items) {
     TNvMark *Tuplet = AsTuplet(Item);
     if (!Tuplet || !Covers(*Tuplet, Tick))
       continue;

@@ -1052,7 +1052,6 @@ void TNvOldDocumentReader::InsertAt(TNvMeasure &Measure, TNvItem *Item, int Star
     if ((T != itNote && T != itRest && T != itSlashRepeat) || &Other == Item)
       continue;
     const int OtherStart = ItemTime(Other);
-    const uint8_t OtherByte = ItemStaffVoiceOf(Other);
     if (Clef) {
       if (OtherStart >= Start)
         break;
@@ -1060,9 +1059,12 @@ void TNvOldDocumentReader::InsertAt(TNvMeasure &Measure, TNvItem *Item, int Star
     }
     if (OtherStart > Start)
       break;
-    if (OtherStart == Start && (StaffOfByte(OtherByte) > StaffOfByte(StaffVoice) ||
-                                (StaffOfByte(OtherByte) == StaffOfByte(StaffVoice) &&
-                                 VoiceOfByte(OtherByte) >= VoiceOfByte(StaffVoice))))
+    if (OtherStart < Start)
+      continue;
+    const uint8_t OtherByte = ItemStaffVoiceOf(Other);
+    if (StaffOfByte(OtherByte) > StaffOfByte(StaffVoice) ||
+        (StaffOfByte(OtherByte) == StaffOfByte(StaffVoice) &&
+         VoiceOfByte(OtherByte) >= VoiceOfByte(StaffVoice)))
       break;
   }
   Place(Measure, Index, Item);

@@ -9,6 +9,8 @@
 // (at most kMaxEffectNotes per mark).
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvMark.h"
@@ -120,11 +122,49 @@ private:
   size_t FUsed = 0;
 };
 
+// What realising every note of a measure looks up, found once for the
+// measure: its marks, and per note the start of the nearest event before it
+// in the list (of its staff and voice) that starts earlier. A measure's
+// realisation then costs its notes times its marks, not its items squared.
+struct TMeasureLookups
+{
+  std::vector<TNvMark *> Marks;
+  std::unordered_map<const TNvNote *, int> PreviousStart; // none: absent
+};
+
+TMeasureLookups LookupsOf(const TNvMeasure &Measure)
+{
+  TMeasureLookups L;
+  // Per staff and voice the starts that a later event can still find: a
+  // start at or after a later one never is the nearest earlier one again.
+  std::unordered_map<uint8_t, std::vector<int>> Open;
+  for (int I = 0; I < Measure.ItemCount(); ++I) {
+    TNvItem *Item = Measure.GetItem(I);
+    if (auto *Mark = dynamic_cast<TNvMark *>(Item)) {
+      L.Marks.push_back(Mark);
+      continue;
+    }
+    const auto *Note = Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+    const auto *Rest = Item->ItemType() == itRest ? dynamic_cast<const TNvPause *>(Item) : nullptr;
+    if (!Note && !Rest)
+      continue;
+    const int Start = Note ? Note->Start() : Rest->Start();
+    std::vector<int> &Starts = Open[Note ? Note->StaffVoice() : Rest->StaffVoice()];
+    while (!Starts.empty() && Starts.back() >= Start)
+      Starts.pop_back();
+    if (Note && !Starts.empty())
+      L.PreviousStart[Note] = Starts.back();
+    Starts.push_back(Start);
+  }
+  return L;
+}
+
 class TNoteRealisation
 {
 public:
-  TNoteRealisation(TNvScore &Score, TNvNote &Note, TNvMeasure &Measure)
-      : FScore(Score), FNote(Note), FMeasure(Measure), FEffects(Note)
+  TNoteRealisation(TNvScore &Score, TNvNote &Note, TNvMeasure &Measure,
+                   const TMeasureLookups *Lookups = nullptr)
+      : FScore(Score), FNote(Note), FMeasure(Measure), FLookups(Lookups), FEffects(Note)
   {
   }
 
@@ -136,9 +176,14 @@ public:
     const bool Changed = FNote.PlayOffset() != 0 || FNote.PlayLength() != 0;
     FNote.SetPlayOffset(0);
     FNote.SetPlayLength(0);
-    for (int I = 0; I < FMeasure.ItemCount(); ++I)
-      if (auto *Mark = dynamic_cast<TNvMark *>(FMeasure.GetItem(I)))
+    if (FLookups) {
+      for (TNvMark *Mark : FLookups->Marks)
         Apply(*Mark);
+    } else {
+      for (int I = 0; I < FMeasure.ItemCount(); ++I)
+        if (auto *Mark = dynamic_cast<TNvMark *>(FMeasure.GetItem(I)))
+          Apply(*Mark);
+    }
     return Changed || FNote.PlayOffset() != 0 || FNote.PlayLength() != 0;
   }
 
@@ -149,6 +194,11 @@ private:
 
   void FindPreviousEvent()
   {
+    if (FLookups) {
+      if (const auto It = FLookups->PreviousStart.find(&FNote); It != FLookups->PreviousStart.end())
+        FPreviousStart = It->second;
+      return;
+    }
     const int Own = FMeasure.Items().IndexOf(&FNote);
     for (int I = (Own < 0 ? FMeasure.ItemCount() : Own) - 1; I >= 0; --I) {
       int S = 0, L = 0;
@@ -378,6 +428,7 @@ private:
   TNvScore &FScore;
   TNvNote &FNote;
   TNvMeasure &FMeasure;
+  const TMeasureLookups *FLookups;
   TEffectWriter FEffects;
   std::optional<int> FTremoloLevel;
   int FPreviousStart = -1;
@@ -540,11 +591,15 @@ bool RealizeGraceOrnaments(TNvScore &Score, TNvVorschlag &Group)
 
 void RealizeScoreOrnaments(TNvScore &Score)
 {
-  ForEachMeasureItem(Score, [&Score](TNvItem &Item) {
-    if (auto *Note = dynamic_cast<TNvNote *>(&Item); Note && Note->ItemType() == itNote)
-      RealizeNoteOrnaments(Score, *Note);
-    else if (auto *Group = dynamic_cast<TNvVorschlag *>(&Item))
-      RealizeGraceOrnaments(Score, *Group);
+  ForEachMeasure(Score, [&Score](TNvMeasure &Measure) {
+    const TMeasureLookups Lookups = LookupsOf(Measure);
+    for (int I = 0; I < Measure.ItemCount(); ++I) {
+      TNvItem *Item = Measure.GetItem(I);
+      if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Note->ItemType() == itNote)
+        TNoteRealisation(Score, *Note, Measure, &Lookups).Run();
+      else if (auto *Group = dynamic_cast<TNvVorschlag *>(Item))
+        RealizeGraceOrnaments(Score, *Group);
+    }
   });
 }
 

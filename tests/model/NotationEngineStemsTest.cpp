@@ -3,6 +3,7 @@
 // several-voices state of a staff, and heads of two voices a second apart.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,57 @@ TEST(NotationEngineStems, TupletBracketFollowsTheStems)
   EXPECT_FALSE(Tuplet.Flags() & kTupletBelow);
   EXPECT_EQ(FindTuplet(B.Measure(), B.Address(), 127), &Tuplet);
   EXPECT_EQ(FindTuplet(B.Measure(), B.Address(), 128), nullptr);
+}
+
+// Random measures of chords, beam groups, tuplets, several voices and a
+// cross-staff voice: directing many chords and groups at once gives what
+// directing them one after another gives.
+TEST(NotationEngineStems, ManyAtOnceAsOneAfterAnother)
+{
+  const auto Fill = [](MeasureBuilder &B, unsigned Seed, std::vector<TNvStemRequest> &Requests) {
+    std::mt19937 Random(Seed);
+    ASSERT_TRUE(B.Part().GetStaff(0)->GetVoice(1)->SetSecondStaff(B.Part().GetStaff(1)));
+    B.SetClef(Random() % 2 ? kTreble : kBass);
+    if (Random() % 2)
+      B.Measure().StaffFlags() = {kStaffSeveralVoices, 0};
+    for (int I = 0; I < 6; ++I) {
+      TNvMark &Tuplet = B.AddMark(itTuplet, static_cast<int>(Random() % 4) * 64, 64, 0,
+                                  static_cast<int>(Random() % 2));
+      Tuplet.SetKind(3);
+    }
+    const int Count = 1 + static_cast<int>(Random() % 40);
+    for (int I = 0; I < Count; ++I) {
+      const int Staff = static_cast<int>(Random() % 2);
+      const int Voice = Staff == 0 ? static_cast<int>(Random() % 2) : 0;
+      TNvNote &Note =
+          B.AddNote(static_cast<int>(Random() % 4) * 64, 64,
+                    MakePitch(3 + static_cast<int>(Random() % 4), static_cast<int>(Random() % 7)),
+                    Staff, Voice);
+      Note.SetFlags(static_cast<uint8_t>(Random() % 2 ? TNvNote::nfChord : 0) |
+                    static_cast<uint8_t>(Random() % 3 == 0 ? TNvNote::nfBeamFromPrevious : 0));
+      Note.BeamGroup = static_cast<int>(Random() % 3);
+      Requests.push_back({Note.BeamGroup, Note.VoiceAddress, Note.Start()});
+    }
+  };
+  const auto Flags = [](MeasureBuilder &B) {
+    std::vector<int> Result;
+    for (const TNvItem *Item : B.Measure().Items())
+      Result.push_back(Item->ItemType() == itNote ? static_cast<const TNvNote *>(Item)->Flags()
+                                                  : static_cast<const TNvMark *>(Item)->Flags());
+    return Result;
+  };
+  for (unsigned Seed = 1; Seed <= 100; ++Seed) {
+    MeasureBuilder OneByOne({2, 1});
+    MeasureBuilder AtOnce({2, 1});
+    std::vector<TNvStemRequest> Requests;
+    Fill(OneByOne, Seed, Requests);
+    Requests.clear();
+    Fill(AtOnce, Seed, Requests);
+    for (const TNvStemRequest &R : Requests)
+      SetStemDirection(OneByOne.Measure(), R.Group, R.Address, R.Tick);
+    SetStemDirections(AtOnce.Measure(), Requests);
+    ASSERT_EQ(Flags(AtOnce), Flags(OneByOne)) << "seed " << Seed;
+  }
 }
 
 // --- Chords ---

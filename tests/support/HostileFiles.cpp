@@ -117,6 +117,15 @@ THostileFile XmlNotesInOneMeasure(int Count)
   return OnePartXml(Body);
 }
 
+THostileFile XmlTickNotesInOneMeasure(int Count)
+{
+  std::string Body = "<attributes><divisions>128</divisions></attributes>";
+  for (int I = 0; I < Count; ++I)
+    Body += std::string("<note><pitch><step>") + kSteps[I % 7] +
+            "</step><octave>4</octave></pitch><duration>1</duration><type>128th</type></note>";
+  return OnePartXml(Body);
+}
+
 THostileFile XmlScoreParts(int Count)
 {
   std::string List = "<part-list>";
@@ -166,9 +175,9 @@ THostileFile XmlTimewise()
                       kAttributes + Note(false, 'C', 4) + "</part></measure></score-timewise>\n"};
 }
 
-THostileFile XmlPartListWithoutItsPart()
+THostileFile XmlPartListNamingNoPart()
 {
-  return {".xml", std::string(kXmlHead) + kPartList + "<part id=\"P9\"><measure number=\"1\">" +
+  return {".xml", std::string(kXmlHead) + "<part-list/><part id=\"P1\"><measure number=\"1\">" +
                       kAttributes + Note(false, 'C', 4) + "</measure></part></score-partwise>\n"};
 }
 

@@ -29,6 +29,8 @@ THostileFile NativeCutInsideItsPiece();
 THostileFile XmlChord(int Count);
 // MusicXML: Count quarter notes in one 4/4 measure.
 THostileFile XmlNotesInOneMeasure(int Count);
+// MusicXML: Count notes of one tick each in one measure.
+THostileFile XmlTickNotesInOneMeasure(int Count);
 // MusicXML: Count score-parts of one measure each.
 THostileFile XmlScoreParts(int Count);
 // MusicXML: Count slur starts on the last note of a measure.
@@ -39,8 +41,8 @@ THostileFile XmlChordSymbols(int Count);
 THostileFile XmlWords(size_t Length);
 // MusicXML: a valid time-wise score.
 THostileFile XmlTimewise();
-// MusicXML: a part list that names a part the file does not hold.
-THostileFile XmlPartListWithoutItsPart();
+// MusicXML: a part list that names none of the parts the file holds.
+THostileFile XmlPartListNamingNoPart();
 // MusicXML: a file that ends after its part list.
 THostileFile XmlEndingBeforeItsFirstPart();
 
