@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,22 +36,27 @@ double PeakResidentMegabytes()
   return static_cast<double>(Usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void OpenHostileFile(benchmark::State &State, const std::function<THostileFile()> &Make)
+void OpenHostileFile(benchmark::State &State, const std::string &Extension,
+                     const std::function<THostileFile()> &Make)
 {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   nv::platform::EnsureGuiRuntime();
   const std::string Path =
       (std::filesystem::temp_directory_path() / ("nv_hostile_" + std::to_string(getpid())))
           .string();
-  double FileMegabytes = 0;
-  std::string Extension;
-  {
+  // The file is made in a child process, so that the peak reported is the
+  // load's, not the generator's.
+  if (const pid_t Child = fork(); Child == 0) {
     const THostileFile File = Make();
-    Extension = File.Extension;
-    FileMegabytes = static_cast<double>(File.Bytes.size()) / (1 << 20);
     std::ofstream(Path + Extension, std::ios::binary)
         .write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+    _exit(0);
+  } else {
+    int Status = 0;
+    waitpid(Child, &Status, 0);
   }
+  const double FileMegabytes =
+      static_cast<double>(std::filesystem::file_size(Path + Extension)) / (1 << 20);
   std::string Message;
   for (auto _ : State) {
     nv::TNvScore Score;
@@ -68,29 +75,29 @@ void OpenHostileFile(benchmark::State &State, const std::function<THostileFile()
   State.counters["peak_MB"] = PeakResidentMegabytes();
 }
 
-#define NV_HOSTILE(Name, Call)                                                                     \
+#define NV_HOSTILE(Name, Extension, Call)                                                          \
   void Name(benchmark::State &State)                                                               \
   {                                                                                                \
-    OpenHostileFile(State, [] { return nv::test::Call; });                                         \
+    OpenHostileFile(State, Extension, [] { return nv::test::Call; });                              \
   }                                                                                                \
   BENCHMARK(Name)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // 1. One chord of 8,000 notes.
-NV_HOSTILE(ChordOf8000Notes, XmlChord(8000));
+NV_HOSTILE(ChordOf8000Notes, ".xml", XmlChord(8000));
 // 2. 60,000 notes in one measure.
-NV_HOSTILE(NotesInOneMeasure60000, XmlNotesInOneMeasure(60000));
-NV_HOSTILE(TickNotesInOneMeasure60000, XmlTickNotesInOneMeasure(60000));
+NV_HOSTILE(NotesInOneMeasure60000, ".xml", XmlNotesInOneMeasure(60000));
+NV_HOSTILE(TickNotesInOneMeasure60000, ".xml", XmlTickNotesInOneMeasure(60000));
 // 3. 40,000 score-parts, and 2,000 parts of one measure each.
-NV_HOSTILE(ScoreParts40000, XmlScoreParts(40000));
-NV_HOSTILE(ScoreParts2000, XmlScoreParts(2000));
+NV_HOSTILE(ScoreParts40000, ".xml", XmlScoreParts(40000));
+NV_HOSTILE(ScoreParts2000, ".xml", XmlScoreParts(2000));
 // 4. 20,000 slur starts at the end of one measure; 30,000 chord symbols.
-NV_HOSTILE(SlurStarts20000, XmlSlurStarts(20000));
-NV_HOSTILE(ChordSymbols30000, XmlChordSymbols(30000));
+NV_HOSTILE(SlurStarts20000, ".xml", XmlSlurStarts(20000));
+NV_HOSTILE(ChordSymbols30000, ".xml", XmlChordSymbols(30000));
 // 6. An older-format measure record of 15,000 notes.
-NV_HOSTILE(OldMeasureOf15000Notes, OldMeasureOfNotes(15000));
+NV_HOSTILE(OldMeasureOf15000Notes, ".sfd", OldMeasureOfNotes(15000));
 // 7. Clefs and arpeggios stacked at one tick.
-NV_HOSTILE(SignsAtOneTick, NativeSignsAtOneTick(4000));
+NV_HOSTILE(SignsAtOneTick, ".sfd", NativeSignsAtOneTick(4000));
 // 13. One <words> text of 250 MB.
-NV_HOSTILE(Words250MB, XmlWords(size_t(250) << 20));
+NV_HOSTILE(Words250MB, ".xml", XmlWords(size_t(250) << 20));
 
 } // namespace

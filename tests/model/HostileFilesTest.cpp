@@ -35,6 +35,8 @@ struct THostileCase
   std::function<void(TNvScore &)> Check = [](TNvScore &) {};
   // The fuzz target whose seeds hold this file.
   const char *FuzzTarget = "fuzz_musicxml_import";
+  // A smaller seed, where the file would take the fuzz build seconds a run.
+  std::function<THostileFile()> Seed = nullptr;
 };
 
 class HostileFilesTest : public ScoreFixture, public testing::WithParamInterface<THostileCase>
@@ -78,10 +80,12 @@ TEST_P(HostileFilesTest, LoadsOrFailsWithItsMessage)
   EXPECT_EQ(Load(File), Case.Message);
   EXPECT_EQ(Score.UpdateLock(), 0);
   Case.Check(Score);
-  if (const char *Folder = std::getenv("NV_WRITE_FUZZ_SEEDS"); Folder && *Folder)
+  if (const char *Folder = std::getenv("NV_WRITE_FUZZ_SEEDS"); Folder && *Folder) {
+    const THostileFile Seed = Case.Seed ? Case.Seed() : File;
     std::ofstream(std::string(Folder) + "/" + Case.FuzzTarget + "/hostile_" + Case.Name,
                   std::ios::binary)
-        .write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+        .write(Seed.Bytes.data(), static_cast<std::streamsize>(Seed.Bytes.size()));
+  }
 }
 
 std::vector<TNvNote *> NotesOf(TNvMeasure &Measure)
@@ -129,7 +133,7 @@ const THostileCase kCases[] = {
        EXPECT_LE(FirstMeasure(S).ItemCount(), kOldMaxMeasureItems + 16)
            << "the record stops at the cap, rests filled after it";
      },
-     "fuzz_old_reader"},
+     "fuzz_old_reader", [] { return OldMeasureOfNotes(400); }},
     {"SignsAtOneTick", [] { return NativeSignsAtOneTick(40); }, "",
      [](TNvScore &S) {
        EXPECT_EQ(CountOf(FirstMeasure(S), itClef), 40);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "model/NvRoutins.h"
@@ -192,8 +193,22 @@ TNvTagReader::TNvTagReader()
 
 void TNvTagReader::Feed(std::span<const uint8_t> Bytes)
 {
-  for (const uint8_t C : Bytes)
-    Step(C);
+  // Character content runs up to the next "<" in one go: a file may be
+  // little else.
+  const uint8_t *At = Bytes.data();
+  const uint8_t *const End = At + Bytes.size();
+  while (At < End) {
+    if (FState == TState::Text || FState == TState::Between) {
+      const auto *Open = static_cast<const uint8_t *>(std::memchr(At, '<', size_t(End - At)));
+      const uint8_t *RunEnd = Open ? Open : End;
+      if (FState == TState::Text)
+        AddTextRun({At, RunEnd});
+      At = RunEnd;
+      if (At == End)
+        break;
+    }
+    Step(*At++);
+  }
 }
 
 void TNvTagReader::Step(uint8_t C)
@@ -288,12 +303,21 @@ void TNvTagReader::Step(uint8_t C)
 
 void TNvTagReader::AddText(uint8_t C)
 {
-  if (C == 13 || C == 10 || C == 9 || C == 0)
-    return;
-  if (FCurrent.Text.size() < kMaxTagText)
-    FCurrent.Text += static_cast<char>(C);
-  else
-    FTextCut = true;
+  AddTextRun({&C, 1});
+}
+
+void TNvTagReader::AddTextRun(std::span<const uint8_t> Run)
+{
+  std::string &Text = FCurrent.Text;
+  for (const uint8_t C : Run) {
+    if (C == 13 || C == 10 || C == 9 || C == 0)
+      continue;
+    if (Text.size() >= kMaxTagText) {
+      FTextCut = true;
+      return;
+    }
+    Text += static_cast<char>(C);
+  }
 }
 
 void TNvTagReader::BeginTag(bool FromText)

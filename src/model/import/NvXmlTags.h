@@ -125,6 +125,7 @@ private:
   void Step(uint8_t C);
   // Adds a byte of character content or of a value (not 13, 10, 9 or 0).
   void AddText(uint8_t C);
+  void AddTextRun(std::span<const uint8_t> Run);
   void BeginTag(bool FromText);
   void NameEndsAtBlank();
   void NameEndsAtClose();
