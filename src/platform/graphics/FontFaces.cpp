@@ -183,8 +183,10 @@ private:
   TFaceChoice Choose(const std::string &Name, TFontStyles Style)
   {
     if (const char *File = MusicFile(Name)) {
-      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
+      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File)) {
+        Face->SetByteCodes();
         return {Face, true};
+      }
       return {Default(Style), true};
     }
     const TFamilyFiles &Family = TextFamily(Name);
@@ -404,8 +406,16 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 
 const QRawFont *TFontFace::DocumentFont(double PixelSize)
 {
+  if (!FDocument && FFile.isEmpty())
+    FDocument = FRaw;
+  if (!FDocument && FByteCodes) {
+    std::array<std::uint32_t, 256> Glyphs;
+    for (char32_t Code = 0; Code < Glyphs.size(); ++Code)
+      Glyphs[Code] = GlyphFor(Code);
+    FDocument = nv::DocumentFont(FFile, &Glyphs);
+  }
   if (!FDocument)
-    FDocument = FFile.isEmpty() ? FRaw : nv::DocumentFont(FFile);
+    FDocument = nv::DocumentFont(FFile);
   if (!FDocument->isValid())
     return nullptr;
   auto It = FDocumentSizes.find(PixelSize);
