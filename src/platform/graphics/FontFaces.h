@@ -126,6 +126,8 @@ struct TGlyphLayout
 };
 
 TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
+// Its Width alone (measuring asks for it thousands of times a page).
+int LayoutWidth(const TResolvedFont &Font, const std::string &Text);
 
 // A toolkit font for widgets that show a logical font: the resolved family at
 // the font's pixel size, unhinted.
