@@ -3,9 +3,11 @@
 // time; the loop then runs every call that is waiting.
 #include "platform/gui/Application.h"
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Threads.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -48,7 +51,29 @@ bool DisplayLess()
   return Platform == "offscreen" || Platform == "minimal";
 }
 
+std::vector<QEventLoop *> &ModalLoops()
+{
+  static std::vector<QEventLoop *> Loops;
+  return Loops;
+}
+
 } // namespace
+
+void EnterModalLoop(QEventLoop *Loop)
+{
+  ModalLoops().push_back(Loop);
+}
+
+void LeaveModalLoop(QEventLoop *Loop)
+{
+  auto &Loops = ModalLoops();
+  Loops.erase(std::remove(Loops.begin(), Loops.end(), Loop), Loops.end());
+}
+
+bool InModalLoop()
+{
+  return !ModalLoops().empty();
+}
 
 class TSyncDispatcher : public QObject
 {
@@ -126,6 +151,8 @@ void TApplication::Terminate()
   FTerminated = true;
   if (F->Loop)
     F->Loop->quit();
+  for (QEventLoop *Modal : ModalLoops())
+    Modal->quit();
 }
 
 void TApplication::HandleException(TObject *Sender)
@@ -230,6 +257,40 @@ void TScreen::SetCursor(TCursor Value)
   FCursor = Value;
   if (Value != crDefault)
     QApplication::setOverrideCursor(QCursor(CursorShapeOf(Value)));
+}
+
+TCustomForm *TScreen::Forms(int Index) const
+{
+  return Index >= 0 && Index < FormCount() ? FForms[std::size_t(Index)] : nullptr;
+}
+
+TCustomForm *TScreen::FindForm(const std::string &Name) const
+{
+  for (TCustomForm *Form : FForms)
+    if (!Name.empty() && SameText(Form->Name(), Name))
+      return Form;
+  return nullptr;
+}
+
+void TScreen::AddForm(TCustomForm *Form)
+{
+  FForms.push_back(Form);
+}
+
+void TScreen::RemoveForm(TCustomForm *Form)
+{
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+  if (FActiveForm == Form)
+    FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm *Form)
+{
+  if (Form == FActiveForm)
+    return;
+  FActiveForm = Form;
+  if (Form && OnActiveFormChange)
+    OnActiveFormChange(this);
 }
 
 TScreen &Screen()
