@@ -51,7 +51,7 @@ public:
   double StaffDistance() const { return FBlock.Extended(16); }
 
   const std::string &Name() const { return FName; }
-  void SetName(const std::string &Value);
+  void SetName(const std::string &Value) override;
   // Re-lays out from page 0, then the score's OnChanged.
   void SetBank(uint16_t Value);
   // OnItemChanged(part, nil), then OnChanged(part).

@@ -53,6 +53,11 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clGrayText = clSystemColor | 17;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor cl3DDkShadow = clSystemColor | 21;
+constexpr TColor cl3DLight = clSystemColor | 22;
 
 // The plain $00BBGGRR value of a colour: system colours take a fixed light
 // theme, so drawings do not depend on the desktop; other high bytes are dropped.
@@ -67,6 +72,16 @@ constexpr TColor ColorToRGB(TColor C)
       return RGBColor(0x00, 0x78, 0xD7);
     case 15: // button face
       return RGBColor(0xF0, 0xF0, 0xF0);
+    case 16: // button shadow
+      return RGBColor(0xA0, 0xA0, 0xA0);
+    case 17: // greyed text
+      return RGBColor(0x6D, 0x6D, 0x6D);
+    case 20: // button highlight
+      return clWhite;
+    case 21: // dark shadow of 3D elements
+      return RGBColor(0x69, 0x69, 0x69);
+    case 22: // light of 3D elements
+      return RGBColor(0xE3, 0xE3, 0xE3);
     default: // texts and frames
       return clBlack;
     }

@@ -46,14 +46,14 @@ struct TKeyName
 };
 
 constexpr TKeyName KeyNames[] = {
-    {VK_BACK, "BkSp"},     {VK_TAB, "Tab"},         {VK_RETURN, "Enter"},      {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"},   {VK_PRIOR, "PgUp"},      {VK_NEXT, "PgDn"},         {VK_END, "End"},
-    {VK_HOME, "Home"},     {VK_LEFT, "Left"},       {VK_UP, "Up"},             {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},     {VK_INSERT, "Ins"},      {VK_DELETE, "Del"},        {VK_OEM_PLUS, "="},
-    {VK_OEM_MINUS, "-"},   {VK_OEM_COMMA, ","},     {VK_OEM_PERIOD, "."},      {VK_OEM_1, ";"},
-    {VK_OEM_2, "/"},       {VK_OEM_3, "`"},         {VK_OEM_4, "["},           {VK_OEM_5, "\\"},
-    {VK_OEM_6, "]"},       {VK_OEM_7, "'"},         {VK_ADD, "Num +"},         {VK_SUBTRACT, "Num -"},
-    {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"},   {VK_DECIMAL, "Num Del"},
+    {VK_BACK, "BkSp"},      {VK_TAB, "Tab"},      {VK_RETURN, "Enter"},    {VK_ESCAPE, "Esc"},
+    {VK_SPACE, "Space"},    {VK_PRIOR, "PgUp"},   {VK_NEXT, "PgDn"},       {VK_END, "End"},
+    {VK_HOME, "Home"},      {VK_LEFT, "Left"},    {VK_UP, "Up"},           {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},      {VK_OEM_PLUS, "="},
+    {VK_OEM_MINUS, "-"},    {VK_OEM_COMMA, ","},  {VK_OEM_PERIOD, "."},    {VK_OEM_1, ";"},
+    {VK_OEM_2, "/"},        {VK_OEM_3, "`"},      {VK_OEM_4, "["},         {VK_OEM_5, "\\"},
+    {VK_OEM_6, "]"},        {VK_OEM_7, "'"},      {VK_ADD, "Num +"},       {VK_SUBTRACT, "Num -"},
+    {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}, {VK_DECIMAL, "Num Del"},
 };
 
 std::string KeyName(std::uint16_t Key)
@@ -138,8 +138,8 @@ TShortCut TextToShortCut(const std::string &Text)
   std::string_view Rest = Text;
   for (;;) {
     bool Found = false;
-    for (auto [Prefix, Bit] : {std::pair{"Shift+", scShift}, std::pair{"Ctrl+", scCtrl},
-                               std::pair{"Alt+", scAlt}}) {
+    for (auto [Prefix, Bit] :
+         {std::pair{"Shift+", scShift}, std::pair{"Ctrl+", scCtrl}, std::pair{"Alt+", scAlt}}) {
       const std::size_t N = std::char_traits<char>::length(Prefix);
       if (Rest.size() > N && SameText(Rest.substr(0, N), Prefix)) {
         Modifiers |= Bit;

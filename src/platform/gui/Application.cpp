@@ -45,12 +45,6 @@ void WakeMainThread()
     QCoreApplication::postEvent(GWakeTarget, new QEvent(SyncEventType()));
 }
 
-bool DisplayLess()
-{
-  const QString Platform = QGuiApplication::platformName();
-  return Platform == "offscreen" || Platform == "minimal";
-}
-
 std::vector<QEventLoop *> &ModalLoops()
 {
   static std::vector<QEventLoop *> Loops;
@@ -58,6 +52,12 @@ std::vector<QEventLoop *> &ModalLoops()
 }
 
 } // namespace
+
+bool DisplayLess()
+{
+  const QString Platform = QGuiApplication::platformName();
+  return Platform == "offscreen" || Platform == "minimal";
+}
 
 void EnterModalLoop(QEventLoop *Loop)
 {

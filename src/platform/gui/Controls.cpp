@@ -197,7 +197,9 @@ void TControl::FontChanged()
 
 void TControl::BringToFront()
 {
-  FWidget->raise();
+  // A window on a display-less platform has no stacking to change.
+  if (!FWidget->isWindow() || !DisplayLess())
+    FWidget->raise();
 }
 
 void TControl::SendToBack()

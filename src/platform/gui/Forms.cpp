@@ -38,13 +38,25 @@ public:
   {
     if (!TControlEvents::Live(Form) || Form->Parent())
       return;
+    // The toolkit may tell the new window first: the form that was active
+    // hears of its deactivation before the new one of its activation.
     Guarded(Form, [&] {
+      if (Active == Form->FActivated)
+        return;
       if (Active) {
+        for (int I = 0; I < Screen().FormCount(); ++I)
+          if (TCustomForm *Other = Screen().Forms(I); Other != Form && Other->FActivated) {
+            Other->FActivated = false;
+            Other->Deactivate();
+          }
+        Form->FActivated = true;
         Screen().SetActiveForm(Form);
         Form->Activate();
         ScheduleActionUpdate();
-      } else
+      } else {
+        Form->FActivated = false;
         Form->Deactivate();
+      }
     });
   }
   static bool PreviewKeyDown(TCustomForm &Form, std::uint16_t &Key, TShiftState Shift)
@@ -122,6 +134,14 @@ bool RunActionListsOf(const TCustomForm &Form, std::uint16_t Key, TShiftState Sh
   return false;
 }
 
+bool AnyModalForm()
+{
+  for (int I = 0; I < Screen().FormCount(); ++I)
+    if (Screen().Forms(I)->Modal())
+      return true;
+  return false;
+}
+
 // The action lists of the forms around Target, innermost first, then those
 // of the main form, unless a modal form holds the input.
 bool RunShortCut(const TWinControl &Target, std::uint16_t Key, TShiftState Shift)
@@ -137,7 +157,7 @@ bool RunShortCut(const TWinControl &Target, std::uint16_t Key, TShiftState Shift
         MainVisited = Form;
     }
   const TCustomForm *Main = Application().MainForm();
-  return Main && Main != MainVisited && !InModalLoop() && RunActionListsOf(*Main, Key, Shift);
+  return Main && Main != MainVisited && !AnyModalForm() && RunActionListsOf(*Main, Key, Shift);
 }
 
 } // namespace
@@ -211,7 +231,9 @@ TCustomForm *GetParentForm(const TControl &Control)
 TCustomForm::TCustomForm(TComponent *AOwner)
     : TCustomControl(AOwner, NewFormWidget(this)), FSelf(std::make_shared<TCustomForm *>(this))
 {
+  // A form appears only when shown.
   FOwnWindow = true;
+  FVisible = false;
   Screen().AddForm(this);
   ApplyWindowFlags();
   SetBounds(0, 0, 320, 240);
@@ -379,6 +401,7 @@ void TCustomForm::SetParent(TWinControl *AParent)
   if (!AParent) {
     FOwnWindow = true;
     ApplyWindowFlags();
+    ApplyVisibility();
   } else
     ApplyFixedSize();
 }

@@ -216,6 +216,7 @@ private:
   TWindowState FWindowState = TWindowState::wsNormal;
   bool FKeyPreview = false;
   bool FCreated = false;
+  bool FActivated = false; // OnActivate heard last, not OnDeactivate
   TModalResult FModalResult = mrNone;
   TModalFrame *FModalFrame = nullptr;
   // Set to nullptr when the form goes: a deferred Release checks it.

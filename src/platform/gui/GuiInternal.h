@@ -31,6 +31,10 @@ template <class F> void Guarded(TObject *Sender, F &&Call)
   }
 }
 
+// Whether the toolkit runs without a display (offscreen, minimal), where
+// nothing waits for a user and windows cannot be raised.
+bool DisplayLess();
+
 // The modal loops that run now (innermost last); Terminate ends them.
 void EnterModalLoop(QEventLoop *Loop);
 void LeaveModalLoop(QEventLoop *Loop);

@@ -2,6 +2,7 @@
 // built on it.
 #include "platform/gui/GuiTestHooks.h"
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/ScrollBar.h"
 
@@ -60,6 +61,25 @@ std::string ShownHint(const TControl &Control)
 int CursorShapeOver(const TControl &Control)
 {
   return int(Control.Handle()->cursor().shape());
+}
+
+TWindowTraits WindowTraitsOf(const TCustomForm &Form)
+{
+  const QWidget *W = Form.Handle();
+  const Qt::WindowFlags F = W->windowFlags();
+  TWindowTraits T;
+  T.TopLevel = W->isWindow();
+  T.Frameless = F.testFlag(Qt::FramelessWindowHint);
+  T.ToolWindow = (F & Qt::WindowType_Mask) == Qt::Tool;
+  T.Dialog = (F & Qt::WindowType_Mask) == Qt::Dialog;
+  T.StayOnTop = F.testFlag(Qt::WindowStaysOnTopHint);
+  T.FixedSize = W->minimumSize() == W->maximumSize();
+  T.CloseButton = F.testFlag(Qt::WindowCloseButtonHint);
+  T.MinimizeButton = F.testFlag(Qt::WindowMinimizeButtonHint);
+  T.MaximizeButton = F.testFlag(Qt::WindowMaximizeButtonHint);
+  T.Modal = W->windowModality() == Qt::ApplicationModal;
+  T.Title = W->windowTitle().toStdString();
+  return T;
 }
 
 } // namespace nv

@@ -12,6 +12,7 @@
 
 namespace nv {
 
+class TCustomForm;
 class TScrollBar;
 
 // What the user does to a scroll bar.
@@ -35,5 +36,22 @@ void ActivateWindow(TControl &Control);
 std::string ShownHint(const TControl &Control);
 // The shape of the mouse cursor over the control (the toolkit's number).
 int CursorShapeOver(const TControl &Control);
+
+// What the window manager is asked for a form's window.
+struct TWindowTraits
+{
+  bool TopLevel = false;
+  bool Frameless = false;
+  bool ToolWindow = false;
+  bool Dialog = false;
+  bool StayOnTop = false;
+  bool FixedSize = false;
+  bool CloseButton = false;
+  bool MinimizeButton = false;
+  bool MaximizeButton = false;
+  bool Modal = false;
+  std::string Title;
+};
+TWindowTraits WindowTraitsOf(const TCustomForm &Form);
 
 } // namespace nv

@@ -123,7 +123,8 @@ void TCustomImageList::Draw(TCanvas &Canvas, int X, int Y, int Index, bool Enabl
   G = QImage(FWidth + 1, FHeight + 1, QImage::Format_ARGB32);
   G.fill(Qt::transparent);
   const QImage &Source = ImageOf(Image);
-  for (auto [Dx, Colour] : {std::pair{1, QColor(255, 255, 255)}, std::pair{0, QColor(128, 128, 128)}})
+  for (auto [Dx, Colour] :
+       {std::pair{1, QColor(255, 255, 255)}, std::pair{0, QColor(128, 128, 128)}})
     for (int Iy = 0; Iy < FHeight; ++Iy)
       for (int Ix = 0; Ix < FWidth; ++Ix)
         if (qAlpha(Source.pixel(Ix, Iy)) > 127)

@@ -46,7 +46,8 @@ std::unique_ptr<QMouseEvent> ButtonEvent(TControl &Control, bool Down, TMouseBut
                                          TShiftState Shift, int X, int Y)
 {
   const Qt::MouseButton B = ButtonOf(Button);
-  const Qt::MouseButtons Held = Down ? ButtonsOf(Shift) | B : ButtonsOf(Shift) & ~Qt::MouseButtons(B);
+  const Qt::MouseButtons Held =
+      Down ? ButtonsOf(Shift) | B : ButtonsOf(Shift) & ~Qt::MouseButtons(B);
   return MouseEvent(Control, Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, B, Held,
                     Shift, X, Y);
 }
@@ -110,7 +111,8 @@ void SendDoubleClick(TControl &Control, TMouseButton Button, TShiftState Shift, 
 
 void SendMouseMove(TControl &Control, TShiftState Shift, int X, int Y)
 {
-  Send(Control, *MouseEvent(Control, QEvent::MouseMove, Qt::NoButton, ButtonsOf(Shift), Shift, X, Y));
+  Send(Control,
+       *MouseEvent(Control, QEvent::MouseMove, Qt::NoButton, ButtonsOf(Shift), Shift, X, Y));
 }
 
 bool SendMouseWheel(TControl &Control, int WheelDelta, TShiftState Shift, int X, int Y)

@@ -80,9 +80,7 @@ public:
   template <class A> TPublisher &Collection(const std::string &Name, A Access)
   {
     TPublishedProperty P = Named(Name, TPropertyKind::Collection);
-    P.Collection = [Access](TObject &O) -> TCollection * {
-      return &std::invoke(Access, Cast(O));
-    };
+    P.Collection = [Access](TObject &O) -> TCollection * { return &std::invoke(Access, Cast(O)); };
     return Add(std::move(P));
   }
   // Access answers a pointer (nullptr: the path ends without effect).

@@ -134,8 +134,8 @@ TEST(StringList, OnChangeFollowsEachCallOnceAndEachUpdateOnce)
   L.Add("a");
   L.SetText("x\ny\nz"); // a clear and three additions: one change
   EXPECT_EQ(Changes, 2);
-  L.Delete(7);       // out of range: nothing
-  L.Exchange(0, 9);  // nothing
+  L.Delete(7);      // out of range: nothing
+  L.Exchange(0, 9); // nothing
   L.SetString(5, "");
   EXPECT_EQ(Changes, 2);
   L.BeginUpdate();
