@@ -54,10 +54,14 @@ TNvMeasureTime MeasureTimeInForce(const TNvMeasure &Measure)
 int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick)
 {
   const TNvCalcColumn *Record = ColumnRecordOf(Measure);
-  if (!Record)
-    return 0;
-  const TNvCalcColumnPart *Part = Record->Parts.Items(Measure.Part()->GetIndex());
-  const TNvCalcColumnStaff *StaffRecord = Part ? Part->Staves.Items(Staff) : nullptr;
+  return Record ? ClefOffsetAt(*Record, Measure.Part()->GetIndex(), Staff, Measure.GetIndex(), Tick)
+                : 0;
+}
+
+int ClefOffsetAt(const TNvCalcColumn &Column, int Part, int Staff, int MeasureIndex, int Tick)
+{
+  const TNvCalcColumnPart *PartRecord = Column.Parts.Items(Part);
+  const TNvCalcColumnStaff *StaffRecord = PartRecord ? PartRecord->Staves.Items(Staff) : nullptr;
   if (!StaffRecord || StaffRecord->Clefs.empty())
     return 0;
   const auto &Clefs = StaffRecord->Clefs;
@@ -69,7 +73,7 @@ int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick)
       continue;
     }
     const TNvMeasure *Owner = Clef->OwnerMeasure();
-    const bool Earlier = Owner && Owner->GetIndex() < Measure.GetIndex();
+    const bool Earlier = Owner && Owner->GetIndex() < MeasureIndex;
     if (I == 0 || Earlier || Clef->Start() <= Tick)
       return ClefOffset(Clef->Kind());
   }

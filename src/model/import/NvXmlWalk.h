@@ -250,6 +250,7 @@ public:
   int StaffLayoutNumber = 1;
   double Millimeters = 1.0;
   double TenthsUnit = 10.0;
+  int ScalingRead = 0; // bit 0 millimeters, bit 1 tenths
   std::string CreatorText;
 
   std::vector<std::unique_ptr<TXmlPart>> Parts;

@@ -58,6 +58,7 @@ constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnHighlight = clSystemColor | 20;
 constexpr TColor cl3DDkShadow = clSystemColor | 21;
 constexpr TColor cl3DLight = clSystemColor | 22;
+constexpr TColor clInfoBk = clSystemColor | 24;
 
 // The plain $00BBGGRR value of a colour: system colours take a fixed light
 // theme, so drawings do not depend on the desktop; other high bytes are dropped.
@@ -82,6 +83,8 @@ constexpr TColor ColorToRGB(TColor C)
       return RGBColor(0x69, 0x69, 0x69);
     case 22: // light of 3D elements
       return RGBColor(0xE3, 0xE3, 0xE3);
+    case 24: // hint background
+      return RGBColor(0xFF, 0xFF, 0xE1);
     default: // texts and frames
       return clBlack;
     }
@@ -113,6 +116,7 @@ struct TRect
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
   friend bool operator==(const TRect &, const TRect &) = default;
 };
 

@@ -527,6 +527,41 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
   EXPECT_EQ(Spacing.StaffLineSpace[3], 48 * 8);
 }
 
+// The file's staff space (millimeters per tenths x 10) sizes the notation
+// against the page's line spacing of 1.5875 mm; the system distance, which
+// the layout scales with the notation, keeps its length on the page.
+TEST_F(XmlImportWalk, ScalingSizesTheNotation)
+{
+  const struct
+  {
+    const char *Scaling;
+    int Scale;
+    double Physical; // tenths of a millimetre of 100 tenths of the file; 0 unscaled
+  } Cases[] = {
+      {"<millimeters>7.05</millimeters><tenths>40</tenths>", 111, 176.25},
+      {"<millimeters>3.5</millimeters><tenths>40</tenths>", 55, 87.5},
+      {"<millimeters>6.35</millimeters><tenths>40</tenths>", 100, 158.75},
+      {"<millimeters>50</millimeters><tenths>10</tenths>", 400, 0},
+      {"<millimeters>0.1</millimeters><tenths>40</tenths>", 20, 0},
+      {"<millimeters>7.05</millimeters>", 100, 0},
+      {"<millimeters>0</millimeters><tenths>40</tenths>", 100, 0},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Scaling);
+    TNvScore Fresh;
+    ImportText(Fresh, std::string("<?xml version=\"1.0\"?><score-partwise><defaults><scaling>") +
+                          Case.Scaling +
+                          "</scaling><system-layout><system-distance>100</system-distance>"
+                          "</system-layout></defaults><part-list><score-part id=\"P1\"/>"
+                          "</part-list><part id=\"P1\">" +
+                          Measure("") + "</part></score-partwise>");
+    EXPECT_EQ(Fresh.Scale(), Case.Scale);
+    if (Case.Physical > 0) {
+      EXPECT_NEAR(Fresh.SystemDistance() * Fresh.Scale() / 100, Case.Physical, 1e-9);
+    }
+  }
+}
+
 // Staff lines are counted over the staves of all parts: a distance of the
 // second part's system 1 after a part of two staves.
 TEST_F(XmlImportWalk, DistancesFindTheirStaffLine)
@@ -553,7 +588,7 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
 {
   const std::string NotMusicXML(kNotMusicXML);
   for (const std::string &Xml :
-       {std::string(), std::string("<score-partwise><part-list/></score-partwise>"),
+       {std::string(), std::string("<part-list/><score-partwise/>"),
         std::string("<?xml version=\"1.0\"?><score-timewise/>"), std::string("garbage")}) {
     SCOPED_TRACE(Xml);
     TNvScore Fresh;
