@@ -452,6 +452,7 @@ void TWinControl::AlignControls()
     return;
   FAligning = true;
   TRect R = ClientRect();
+  AdjustClientRect(R);
   for (TAlign Side : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl *> Aligned;
     for (TControl *C : FControls)

@@ -153,6 +153,7 @@ public:
   // The background that the control is filled with before it paints.
   void SetColor(TColor Value);
   TFont &Font() { return FFont; }
+  const TFont &Font() const { return FFont; }
   TCursor Cursor() const { return FCursor; }
   // The mouse cursor over the control.
   void SetCursor(TCursor Value);
@@ -300,6 +301,9 @@ protected:
   virtual void KeyUp(std::uint16_t &Key, TShiftState Shift);
   virtual void KeyPress(char32_t &Key);
   virtual void AlignControls();
+  // The part of the client area that aligned children fill (inside a frame
+  // or a caption); the default leaves it whole.
+  virtual void AdjustClientRect(TRect &) const {}
 
 private:
   friend class TControl;

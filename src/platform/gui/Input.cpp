@@ -33,23 +33,27 @@ std::unique_ptr<QKeyEvent> CharEvent(char32_t Char)
                                      QString::fromUcs4(&Char, 1));
 }
 
-std::unique_ptr<QMouseEvent> MouseEvent(TControl &Control, QEvent::Type Type,
-                                        Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                                        TShiftState Shift, int X, int Y)
+// The toolkit window of Control under a client point: the control's own,
+// or a part of it (the list area of a list box), never a child control's.
+QWidget *TargetAt(TControl &Control, int X, int Y, QPointF &Local)
 {
-  const QPointF Local(X, Y);
-  const QPointF Global = Control.Handle()->mapToGlobal(Local);
-  return std::make_unique<QMouseEvent>(Type, Local, Global, Button, Buttons, ModifiersOf(Shift));
+  QWidget *W = Control.Handle();
+  Local = QPointF(X, Y);
+  QWidget *Part = W->childAt(QPoint(X, Y));
+  while (Part && ControlOf(Part) != &Control)
+    Part = Part->parentWidget() == W ? nullptr : Part->parentWidget();
+  if (!Part)
+    return W;
+  Local = Part->mapFrom(W, QPointF(X, Y));
+  return Part;
 }
 
-std::unique_ptr<QMouseEvent> ButtonEvent(TControl &Control, bool Down, TMouseButton Button,
-                                         TShiftState Shift, int X, int Y)
+std::unique_ptr<QMouseEvent> MouseEvent(QWidget *Target, const QPointF &Local, QEvent::Type Type,
+                                        Qt::MouseButton Button, Qt::MouseButtons Buttons,
+                                        TShiftState Shift)
 {
-  const Qt::MouseButton B = ButtonOf(Button);
-  const Qt::MouseButtons Held =
-      Down ? ButtonsOf(Shift) | B : ButtonsOf(Shift) & ~Qt::MouseButtons(B);
-  return MouseEvent(Control, Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, B, Held,
-                    Shift, X, Y);
+  const QPointF Global = Target->mapToGlobal(Local);
+  return std::make_unique<QMouseEvent>(Type, Local, Global, Button, Buttons, ModifiersOf(Shift));
 }
 
 void Send(TControl &Control, QEvent &E)
@@ -61,6 +65,29 @@ void Send(TControl &Control, QEvent &E)
 void Post(TControl &Control, std::unique_ptr<QEvent> E)
 {
   QCoreApplication::postEvent(Control.Handle(), E.release());
+}
+
+// A mouse event goes where the toolkit would send the user's.
+void Mouse(TControl &Control, bool Posted, QEvent::Type Type, Qt::MouseButton Button,
+           Qt::MouseButtons Buttons, TShiftState Shift, int X, int Y)
+{
+  QPointF Local;
+  QWidget *Target = TargetAt(Control, X, Y, Local);
+  std::unique_ptr<QMouseEvent> E = MouseEvent(Target, Local, Type, Button, Buttons, Shift);
+  if (Posted)
+    QCoreApplication::postEvent(Target, E.release());
+  else
+    QCoreApplication::sendEvent(Target, E.get());
+}
+
+void MouseButton(TControl &Control, bool Posted, bool Down, TMouseButton Button,
+                 TShiftState Shift, int X, int Y)
+{
+  const Qt::MouseButton B = ButtonOf(Button);
+  const Qt::MouseButtons Held =
+      Down ? ButtonsOf(Shift) | B : ButtonsOf(Shift) & ~Qt::MouseButtons(B);
+  Mouse(Control, Posted, Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, B, Held,
+        Shift, X, Y);
 }
 
 } // namespace
@@ -94,25 +121,23 @@ void PostChar(TWinControl &Control, char32_t Char)
 
 void SendMouseDown(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  Send(Control, *ButtonEvent(Control, true, Button, Shift, X, Y));
+  MouseButton(Control, false, true, Button, Shift, X, Y);
 }
 
 void SendMouseUp(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  Send(Control, *ButtonEvent(Control, false, Button, Shift, X, Y));
+  MouseButton(Control, false, false, Button, Shift, X, Y);
 }
 
 void SendDoubleClick(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
   const Qt::MouseButton B = ButtonOf(Button);
-  Send(Control,
-       *MouseEvent(Control, QEvent::MouseButtonDblClick, B, ButtonsOf(Shift) | B, Shift, X, Y));
+  Mouse(Control, false, QEvent::MouseButtonDblClick, B, ButtonsOf(Shift) | B, Shift, X, Y);
 }
 
 void SendMouseMove(TControl &Control, TShiftState Shift, int X, int Y)
 {
-  Send(Control,
-       *MouseEvent(Control, QEvent::MouseMove, Qt::NoButton, ButtonsOf(Shift), Shift, X, Y));
+  Mouse(Control, false, QEvent::MouseMove, Qt::NoButton, ButtonsOf(Shift), Shift, X, Y);
 }
 
 bool SendMouseWheel(TControl &Control, int WheelDelta, TShiftState Shift, int X, int Y)
@@ -159,12 +184,12 @@ void SendClick(TControl &Control)
 
 void PostMouseDown(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  Post(Control, ButtonEvent(Control, true, Button, Shift, X, Y));
+  MouseButton(Control, true, true, Button, Shift, X, Y);
 }
 
 void PostMouseUp(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  Post(Control, ButtonEvent(Control, false, Button, Shift, X, Y));
+  MouseButton(Control, true, false, Button, Shift, X, Y);
 }
 
 void PostClick(TControl &Control, int X, int Y, TMouseButton Button)

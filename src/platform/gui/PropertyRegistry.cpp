@@ -4,6 +4,8 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Collections.h"
@@ -44,8 +46,25 @@ void PublishLayerClasses()
   Publish<TControl>()
       .Text("Hint", &TControl::Hint, &TControl::SetHint)
       .Font("Font", static_cast<TFont &(TControl::*)()>(&TControl::Font));
-  Publish<TCustomForm>().Text("Caption", &TControl::Caption, &TControl::SetCaption);
-  Publish<TButton>().Text("Caption", &TControl::Caption, &TControl::SetCaption);
+  // The controls that show their text as a caption, and those that hold
+  // it as their content.
+  const auto Caption = [](auto Publisher) {
+    Publisher.Text("Caption", &TControl::Caption, &TControl::SetCaption);
+  };
+  Caption(Publish<TCustomForm>());
+  Caption(Publish<TButton>());
+  Caption(Publish<TLabel>());
+  Caption(Publish<TCheckBox>());
+  Caption(Publish<TRadioButton>());
+  Caption(Publish<TCustomGroupBox>());
+  Caption(Publish<TCustomPanel>());
+  Caption(Publish<TSpeedButton>());
+  Publish<TEdit>().Text("Text", &TControl::Text, &TControl::SetText);
+  Publish<TComboBox>()
+      .Text("Text", &TControl::Text, &TControl::SetText)
+      .Strings("Items", &TComboBox::Items);
+  Publish<TCustomListBox>().Strings("Items", &TCustomListBox::Items);
+  Publish<TRadioGroup>().Strings("Items", &TRadioGroup::Items);
   Publish<TCustomAction>()
       .Text("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption)
       .Text("Hint", &TCustomAction::Hint, &TCustomAction::SetHint);
