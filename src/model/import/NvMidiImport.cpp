@@ -273,14 +273,12 @@ std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, 
 
 void TNvMidiImport::EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick)
 {
-  const auto It = std::find_if(Lists.Pending.begin(), Lists.Pending.end(),
-                               [Key](const auto &Record) { return Record->Key == Key; });
-  if (It == Lists.Pending.end())
+  std::unique_ptr<TNvMidiRecord> &Pending = Lists.Pending[Key & 0x7F];
+  if (!Pending)
     return;
   // A note held longer than a duration can say keeps the longest.
-  (*It)->Duration = static_cast<uint16_t>(std::min<uint32_t>(Tick - (*It)->Start, 65535));
-  Lists.Finished.push_back(std::move(*It));
-  Lists.Pending.erase(It);
+  Pending->Duration = static_cast<uint16_t>(std::min<uint32_t>(Tick - Pending->Start, 65535));
+  Lists.Finished.push_back(std::move(Pending));
 }
 
 void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel) const
@@ -303,9 +301,19 @@ void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel) const
 
 void TNvMidiImport::MidiTrackStart()
 {
+  ++FTrack;
   FCurrentPart = nullptr;
   FCurrentChannel = 0;
   FHyphen = false;
+}
+
+// A note the track began and never ended was played to the track's end.
+void TNvMidiImport::MidiTrackEnd(uint32_t Tick)
+{
+  for (auto &Lists : FParts)
+    for (size_t Key = 0; Key < Lists->Pending.size(); ++Key)
+      if (Lists->Pending[Key] && Lists->PendingTrack[Key] == FTrack)
+        EndNote(*Lists, static_cast<uint8_t>(Key), Tick);
 }
 
 void TNvMidiImport::MidiEvent(const TNvMidiEvent &Event)
@@ -388,8 +396,10 @@ void TNvMidiImport::TempoEvent(const TNvMidiEvent &Event)
   std::unique_ptr<TNvMidiRecord> Record = NewRecord(TNvMidiRecordKind::Tempo, Event.Tick);
   if (!Record)
     return;
-  // A tempo of 0 microseconds is the fastest sound one.
-  const uint32_t PerMinute = Microseconds ? 60'000'000 / Microseconds : kMaxMidiTempo;
+  // To the nearest beat a minute; a tempo of 0 microseconds is the fastest
+  // sound one.
+  const uint32_t PerMinute =
+      Microseconds ? (60'000'000 + Microseconds / 2) / Microseconds : kMaxMidiTempo;
   Record->Value = static_cast<uint16_t>(std::clamp<uint32_t>(PerMinute, 1, kMaxMidiTempo));
   FTempos.push_back(std::move(Record));
 }
@@ -432,14 +442,13 @@ void TNvMidiImport::KeySignatureEvent(const TNvMidiEvent &Event)
 {
   if (Event.Data.empty())
     return;
-  // Beyond seven sharps or flats, the nearest key that can be written.
+  // Beyond seven sharps or flats, the nearest key that can be written. No
+  // sharps or flats is a key too: a change back to C major or A minor.
   const int Sharps = std::clamp<int>(static_cast<int8_t>(Event.Data[0]), -7, 7);
-  if (Sharps == 0)
-    return;
   std::unique_ptr<TNvMidiRecord> Record = NewRecord(TNvMidiRecordKind::Key, Event.Tick);
   if (!Record)
     return;
-  Record->Type = static_cast<uint8_t>(Sharps > 0 ? Sharps : 10 - Sharps);
+  Record->Type = static_cast<uint8_t>(Sharps >= 0 ? Sharps : 10 - Sharps);
   Record->Flags = Event.Data.size() > 1 && Event.Data[1] != 0 ? 1 : 0;
   if (TNvPart *Part = PartOfChannel(FCurrentChannel, true))
     ListsOf(Part)->Finished.push_back(std::move(Record));
@@ -502,7 +511,8 @@ void TNvMidiImport::NoteOn(const TNvMidiEvent &Event)
   Record->Pitch = Spelling.Pitch;
   Record->HeadKind = Spelling.HeadKind;
   Record->BlackKey = Spelling.BlackKey;
-  Lists.Pending.push_back(std::move(Record));
+  Lists.Pending[Event.Data1] = std::move(Record);
+  Lists.PendingTrack[Event.Data1] = FTrack;
 }
 
 // Volume and pan go to the part of the message's channel.

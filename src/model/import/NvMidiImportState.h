@@ -23,6 +23,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -107,8 +108,10 @@ using TNvMidiRecords = std::vector<std::unique_ptr<TNvMidiRecord>>;
 struct TNvMidiPartLists
 {
   TNvPart *Part = nullptr;
-  // Notes whose note-off has not come.
-  TNvMidiRecords Pending;
+  // Notes whose note-off has not come, by key (a key sounds once at a time:
+  // its next note-on ends it), and the track each was begun in.
+  std::array<std::unique_ptr<TNvMidiRecord>, 128> Pending;
+  std::array<int, 128> PendingTrack{};
   // Notes with their durations, texts and keys, in order of arrival.
   TNvMidiRecords Finished;
   // A note low enough for a second staff arrived.
@@ -190,6 +193,7 @@ private:
   // INvMidiSink
   void MidiHeader(const TNvMidiHeader &Header) override { FHeader = Header; }
   void MidiTrackStart() override;
+  void MidiTrackEnd(uint32_t Tick) override;
   void MidiEvent(const TNvMidiEvent &Event) override;
 
   void MetaEvent(const TNvMidiEvent &Event);
@@ -236,6 +240,7 @@ private:
   int FRecords = 0;
 
   // Per track.
+  int FTrack = -1;
   TNvPart *FCurrentPart = nullptr;
   uint8_t FCurrentChannel = 0;
   bool FHyphen = false;

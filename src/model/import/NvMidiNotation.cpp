@@ -130,7 +130,6 @@ void BuildParts(TNvMidiBuildContext &Context)
       Lists->Part = nullptr;
       delete Part;
     }
-    Lists->Pending.clear();
     Lists->Finished.clear();
     if (Built.size() == 1 && LaidOut == 0) {
       BuildPartColumns(Context.Import.Score(), Piece);

@@ -66,7 +66,6 @@ bool TNvMidiPartBuilder::Build()
     return false;
   Distribute();
   PlaceMeasures();
-  FLists.Pending.clear();
   FinishMeasures();
   if (FImport.Options().AutoClefs && FPart.Channel() != kDrumChannel && FPart.StaffCount() == 1)
     InsertAutoClefs();
