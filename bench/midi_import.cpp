@@ -1,17 +1,23 @@
-// Importing a performance recording: 10,000 notes of two hands on a piano,
-// played off the grid (starts and lengths jittered, chords spread a little),
-// with the sustain pedal pressed and released every measure, at 480 ticks a
-// quarter. Each iteration imports the file into a new score, which ends in
-// the score's first recalculation. Counters: notes, measures made, and the
-// process's peak resident memory.
+// Importing MIDI files, each iteration into a new score (the import ends in
+// the score's first recalculation, so every figure includes the layout):
+//   - a dense piano performance of 18,000 notes played off the grid, with
+//     the sustain pedal (target: under 0.3 s);
+//   - 200,000 notes in 16 tracks (target: under 3 s and 500 MB);
+//   - hostile files that once cost far more than their size: note-ons at
+//     one tick, held notes, thousands of notes in one measure, long notes in
+//     the shortest measures, many long tracks.
+// Counters: notes in the file, notes and measures written, and the peak
+// resident memory of the iterations (the process's peak is reset first).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
 
-#include "../tests/support/MidiFileWriter.h"
+#include "../tests/support/MidiGeneratedFiles.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
@@ -22,79 +28,101 @@
 namespace {
 
 using namespace nv;
-using nv::test::MidiTrack;
+using nv::test::MidiBytes;
 
-constexpr int kNotes = 10'000;
-constexpr int kQuarter = 480;
-
-// A small deterministic generator, so that every run imports the same file.
-class TJitter
+// The kernel's peak of resident memory, reset to what is resident now.
+void ResetPeakMemory()
 {
-public:
-  int Next(int Range)
-  {
-    FState = FState * 1103515245u + 12345u;
-    return static_cast<int>((FState >> 16) % static_cast<uint32_t>(2 * Range + 1)) - Range;
-  }
-
-private:
-  uint32_t FState = 2024;
-};
-
-// Right hand: eighth notes running up and down over two octaves; left hand:
-// a three-note chord on every beat. Notes alternate between the hands so
-// that the count is exact.
-nv::test::MidiBytes Performance()
-{
-  TJitter Jitter;
-  MidiTrack Track;
-  Track.Name("Piano").Tempo(0, 500'000).TimeSignature(0, 4, 2);
-  int Made = 0;
-  int Eighth = 0;
-  while (Made < kNotes) {
-    const int Time = Eighth * kQuarter / 2;
-    if (Eighth % 8 == 0) {
-      Track.Controller(std::max(0, Time - 20), 64, 0);
-      Track.Controller(Time + 15, 64, 127);
-    }
-    const int Step = Eighth % 28 < 14 ? Eighth % 14 : 14 - Eighth % 14;
-    Track.Note(static_cast<uint32_t>(std::max(0, Time + Jitter.Next(25))),
-               static_cast<uint32_t>(kQuarter / 2 - 30 + Jitter.Next(40)), 72 + Step,
-               80 + Jitter.Next(20));
-    ++Made;
-    if (Eighth % 2 == 0)
-      for (int Key : {36, 43, 48}) {
-        if (Made == kNotes)
-          break;
-        Track.Note(static_cast<uint32_t>(std::max(0, Time + Jitter.Next(12))),
-                   static_cast<uint32_t>(kQuarter - 40 + Jitter.Next(60)), Key + Eighth / 16 % 5,
-                   70 + Jitter.Next(15));
-        ++Made;
-      }
-    ++Eighth;
-  }
-  return nv::test::MidiFile(0, kQuarter, {Track});
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_ImportPerformance(benchmark::State &State)
+double PeakMemoryMB()
+{
+  std::ifstream Status("/proc/self/status");
+  for (std::string Line; std::getline(Status, Line);)
+    if (Line.rfind("VmHWM:", 0) == 0)
+      return std::stod(Line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
+void Import(benchmark::State &State, const MidiBytes &File, int FileNotes)
 {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   nv::platform::EnsureGuiRuntime();
-  const nv::test::MidiBytes File = Performance();
+  ResetPeakMemory();
+  int Notes = 0;
   int Measures = 0;
   for (auto _ : State) {
     TNvScore Score;
     TMemoryStream Stream(File);
-    ImportMIDI(Score, Stream);
-    Measures = Score.GetPiece(0)->GetPart(0)->MeasureCount();
+    try {
+      ImportMIDI(Score, Stream);
+    } catch (const EMidiIncomplete &) {
+      // Beyond the import's bounds: what fits is imported all the same.
+    }
+    Notes = 0;
+    Measures = 0;
+    TNvPiece &Piece = *Score.GetPiece(0);
+    for (int P = 0; P < Piece.PartCount(); ++P) {
+      TNvPart &Part = *Piece.GetPart(P);
+      Measures += Part.MeasureCount();
+      for (int M = 0; M < Part.MeasureCount(); ++M)
+        for (TNvItem *Item : Part.GetMeasure(M)->Items())
+          Notes += Item->ItemType() == itNote;
+    }
     benchmark::DoNotOptimize(Score.RecalculationCount());
   }
-  rusage Usage{};
-  getrusage(RUSAGE_SELF, &Usage);
-  State.counters["notes"] = kNotes;
+  State.counters["file_notes"] = FileNotes;
+  State.counters["written_notes"] = Notes;
   State.counters["measures"] = Measures;
-  State.counters["peak_rss_MB"] = static_cast<double>(Usage.ru_maxrss) / 1024.0;
+  State.counters["peak_rss_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_ImportPerformance)->Unit(benchmark::kMillisecond);
+
+void BM_PianoPerformance(benchmark::State &State)
+{
+  Import(State, nv::test::PianoPerformance(18'000), 18'000);
+}
+BENCHMARK(BM_PianoPerformance)->Unit(benchmark::kMillisecond);
+
+void BM_SixteenTracks(benchmark::State &State)
+{
+  Import(State, nv::test::ManyTrackPerformance(200'000, 16), 200'000);
+}
+BENCHMARK(BM_SixteenTracks)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NoteOnsAtOneTick(benchmark::State &State)
+{
+  Import(State, nv::test::NoteOnsAtOneTick(60'000), 60'000);
+}
+BENCHMARK(BM_NoteOnsAtOneTick)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_HeldNotes(benchmark::State &State)
+{
+  Import(State, nv::test::HeldNotes(4'000), 4'000);
+}
+BENCHMARK(BM_HeldNotes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NotesInOneMeasure(benchmark::State &State)
+{
+  const int Count = static_cast<int>(State.range(0));
+  Import(State, nv::test::NotesInOneMeasure(Count), Count);
+}
+BENCHMARK(BM_NotesInOneMeasure)
+    ->Arg(8'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_LongNotesInShortMeasures(benchmark::State &State)
+{
+  Import(State, nv::test::LongNotesInShortMeasures(20), 20);
+}
+BENCHMARK(BM_LongNotesInShortMeasures)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LongMultiTrack(benchmark::State &State)
+{
+  Import(State, nv::test::LongMultiTrack(32, 2'100), 32 * 2'100);
+}
+BENCHMARK(BM_LongMultiTrack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

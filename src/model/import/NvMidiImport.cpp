@@ -143,6 +143,9 @@ void TNvMidiImport::Run(TStream &Stream)
     throw;
   }
   Finish();
+  // What was imported stays; the message says what is missing.
+  if (const std::string LeftOut = LeftOutMessage(); !LeftOut.empty())
+    throw EMidiIncomplete(LeftOut);
 }
 
 void TNvMidiImport::Begin()
@@ -260,11 +263,56 @@ TNvPart *TNvMidiImport::PartOfChannel(uint8_t Channel, bool Create)
 
 // ---------------------------------------------------------------- records
 
+bool TNvMidiImport::TakeRecord()
+{
+  if (FRecords >= kMaxMidiRecords) {
+    ++FRecordsLost;
+    return false;
+  }
+  ++FRecords;
+  return true;
+}
+
+bool TNvMidiImport::TakeNote()
+{
+  if (FNotes >= kMaxMidiNotes) {
+    ++FNotesLost;
+    return false;
+  }
+  ++FNotes;
+  return true;
+}
+
+void TNvMidiImport::MeasuresLeftOut(int First)
+{
+  if (FFirstMeasureLeftOut < 0 || First < FFirstMeasureLeftOut)
+    FFirstMeasureLeftOut = First;
+}
+
+std::string TNvMidiImport::LeftOutMessage() const
+{
+  std::vector<std::string> Lost;
+  if (FFirstMeasureLeftOut >= 0)
+    Lost.push_back("the measures from measure " + std::to_string(FFirstMeasureLeftOut + 1) +
+                   " on are left out");
+  if (FRecordsLost > 0)
+    Lost.push_back(std::to_string(FRecordsLost) + " events beyond the first " +
+                   std::to_string(kMaxMidiRecords) + " are left out");
+  if (FNotesLost > 0)
+    Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
+                   std::to_string(kMaxMidiNotes) + " written are left out");
+  if (Lost.empty())
+    return {};
+  std::string Message = kMidiLeftOutMessage;
+  for (size_t I = 0; I < Lost.size(); ++I)
+    Message += (I ? "; " : " ") + Lost[I];
+  return Message + ".";
+}
+
 std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, uint32_t Tick)
 {
-  if (FRecords >= kMaxMidiRecords)
+  if (!TakeRecord())
     return nullptr;
-  ++FRecords;
   auto Record = std::make_unique<TNvMidiRecord>();
   Record->Kind = Kind;
   Record->Start = Tick;
@@ -412,6 +460,10 @@ void TNvMidiImport::TimeSignatureEvent(const TNvMidiEvent &Event)
   if (Event.Data.size() < 2)
     return;
   const uint16_t Word = SoundTimeSignature(Event.Data[0], Event.Data[1] & 31);
+  // A measure shorter than the grid holds no grid point but its first: its
+  // notes would be cut into a piece a bar.
+  if (MeasureLengthOf(Word) < Quantize())
+    return;
   const uint64_t Tick = Event.Tick;
   size_t Index = 0;
   if (Tick != 0) {

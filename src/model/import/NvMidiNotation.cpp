@@ -113,11 +113,28 @@ void PlaceRawEvents(TNvMidiBuildContext &Context)
   Context.Import.RawEvents().clear();
 }
 
+// Where the piece's last note starts, and where its music ends.
+void FindLastNote(TNvMidiBuildContext &Context)
+{
+  uint64_t LastStart = 0;
+  for (const auto &Lists : Context.Import.Parts())
+    for (const auto &Record : Lists->Finished)
+      if (Record->IsNote()) {
+        LastStart = std::max<uint64_t>(LastStart, Record->Start);
+        Context.MusicEnd =
+            std::max<uint64_t>(Context.MusicEnd, uint64_t{Record->Start} + Record->Duration);
+        Context.LastNoteMeasure = 0;
+      }
+  if (Context.LastNoteMeasure >= 0)
+    Context.Map.Locate(LastStart, Context.LastNoteMeasure, Context.LastNoteTick);
+}
+
+// Every part, then the columns once (the stems and beams of the parts read
+// the clefs there), then what each part gets from them.
 void BuildParts(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
   std::vector<TNvPart *> Built;
-  size_t LaidOut = 0;
   for (auto &Lists : Context.Import.Parts()) {
     if (!Lists->Part)
       continue;
@@ -131,12 +148,8 @@ void BuildParts(TNvMidiBuildContext &Context)
       delete Part;
     }
     Lists->Finished.clear();
-    if (Built.size() == 1 && LaidOut == 0) {
-      BuildPartColumns(Context.Import.Score(), Piece);
-      LaidOut = 1;
-    }
   }
-  if (Built.size() > LaidOut)
+  if (!Built.empty())
     BuildPartColumns(Context.Import.Score(), Piece);
   for (TNvPart *Part : Built)
     CompleteMidiPart(Context.Import, *Part);
@@ -194,6 +207,7 @@ void BuildMidiNotation(TNvMidiImport &Import)
                     [](const auto &Lists) { return !Lists->Finished.empty(); });
   Context.MeasureLimit = std::min<int>(
       kMaxMidiMeasures, kMaxMidiMeasureCells / std::max<int>(1, static_cast<int>(WithContent)));
+  FindLastNote(Context);
 
   TNvScore &Score = Import.Score();
   // A MIDI file without a tempo plays at 120 quarters a minute.

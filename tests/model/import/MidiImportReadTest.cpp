@@ -187,12 +187,17 @@ TEST_F(MidiImportRead, UnsoundTimeSignaturesAreMended)
   EXPECT_EQ(SoundTimeSignature(4, 31), TimeWord(4, 128));
   EXPECT_EQ(SoundTimeSignature(255, 0), TimeWord(127, 1));
   EXPECT_EQ(SoundTimeSignature(255, 1), TimeWord(255, 2));
-  auto Import = ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 31)}));
-  EXPECT_EQ(Import->TimeSignatures(), (std::vector<uint16_t>{TimeWord(1, 128)}));
+  auto Import = ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 4)}));
+  EXPECT_EQ(Import->TimeSignatures(), (std::vector<uint16_t>{TimeWord(1, 16)}));
+  // A measure shorter than the grid (1/128, 1/32 against 32 ticks) is not
+  // taken.
+  auto Short =
+      ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 31).TimeSignature(1024, 1, 5)}));
+  EXPECT_EQ(Short->TimeSignatures(), (std::vector<uint16_t>{kCommonTime}));
   // A change that would start beyond the last measure is dropped.
   auto Far = ReadOnly(MidiFile(
       0, 128,
-      {MidiTrack().TimeSignature(0, 1, 7).TimeSignature(4 * (kMaxMidiMeasures + 5), 3, 2)}));
+      {MidiTrack().TimeSignature(0, 1, 4).TimeSignature(32 * (kMaxMidiMeasures + 5), 3, 2)}));
   EXPECT_EQ(Far->TimeSignatures().size(), 1u);
 }
 
