@@ -12,6 +12,7 @@
 #include "model/NvScore.h"
 #include "model/import/NvMidiImportState.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/import/NvMidiPercussion.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv {
@@ -316,6 +317,7 @@ std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, 
   auto Record = std::make_unique<TNvMidiRecord>();
   Record->Kind = Kind;
   Record->Start = Tick;
+  Record->Track = std::max(FTrack, 0);
   return Record;
 }
 
@@ -329,8 +331,14 @@ void TNvMidiImport::EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick)
   Lists.Finished.push_back(std::move(Pending));
 }
 
-void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel) const
+void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel)
 {
+  // Drums of a score without a map of its own go where drum notation puts
+  // the General MIDI keys.
+  if (Channel == kDrumChannel && !FPercussionChecked) {
+    FPercussionChecked = true;
+    AddGeneralMidiPercussion(FScore);
+  }
   const TNvPercussionEntry *Drum =
       Channel == kDrumChannel ? FScore.PercussionEntryForSound(Record.Key) : nullptr;
   if (Drum && Drum->InUse() && Drum->NotatedStep() >= 23) {
@@ -412,7 +420,8 @@ void TNvMidiImport::TextEvent(const TNvMidiEvent &Event)
     return;
   Record->Type = Event.MetaType == kMetaText || Event.MetaType == kMetaLyric ? itLyric : itWords;
   std::string Text = TrimText(Raw);
-  if (!Text.empty() && Text[0] == '/') {
+  // "/" starts a new line of a karaoke text, "\\" a new paragraph.
+  if (!Text.empty() && (Text[0] == '/' || Text[0] == '\\')) {
     Text.erase(0, 1);
     Record->Flags |= TNvLyric::kSlashLyric;
   }

@@ -89,6 +89,8 @@ struct TNvMidiRecord
   uint8_t Flags = 0;
   // Tempo: beats per minute.
   uint16_t Value = 0;
+  // The track it was read in, counted from 0.
+  int Track = 0;
   // Raw MIDI: the message, status byte first.
   uint8_t Bytes[3] = {};
   uint8_t ByteCount = 0;
@@ -247,7 +249,7 @@ private:
   // Ends the pending note of Key in Lists at Tick, if there is one.
   void EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick);
   // Spells a note record's key: pitch byte, head kind and black-key flag.
-  void SpellKey(TNvMidiRecord &Record, uint8_t Channel) const;
+  void SpellKey(TNvMidiRecord &Record, uint8_t Channel);
 
   TNvScore &FScore;
   bool FBegun = false;
@@ -265,6 +267,7 @@ private:
   int64_t FRecordsLost = 0;
   int64_t FNotesLost = 0;
   int FFirstMeasureLeftOut = -1;
+  bool FPercussionChecked = false;
 
   // Per track.
   int FTrack = -1;

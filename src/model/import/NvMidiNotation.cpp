@@ -113,6 +113,38 @@ void PlaceRawEvents(TNvMidiBuildContext &Context)
   Context.Import.RawEvents().clear();
 }
 
+// Texts stand under music: a part that holds texts but no note (a track of
+// lyrics, credits of a conductor track) gives them to the first part of its
+// channel that holds notes, else to the first part that does.
+void GiveTextsToMusic(TNvMidiImport &Import)
+{
+  auto HoldsNotes = [](const TNvMidiPartLists &Lists) {
+    return std::any_of(Lists.Finished.begin(), Lists.Finished.end(),
+                       [](const auto &Record) { return Record->IsNote(); });
+  };
+  std::vector<TNvMidiPartLists *> WithNotes;
+  for (const auto &Lists : Import.Parts())
+    if (Lists->Part && HoldsNotes(*Lists))
+      WithNotes.push_back(Lists.get());
+  if (WithNotes.empty())
+    return;
+  for (const auto &Lists : Import.Parts()) {
+    if (!Lists->Part || HoldsNotes(*Lists))
+      continue;
+    TNvMidiPartLists *Target = WithNotes.front();
+    for (TNvMidiPartLists *Candidate : WithNotes)
+      if (Candidate->Part->Channel() == Lists->Part->Channel()) {
+        Target = Candidate;
+        break;
+      }
+    TNvMidiRecords Kept;
+    for (auto &Record : Lists->Finished)
+      (Record->Kind == TNvMidiRecordKind::Text ? Target->Finished : Kept)
+          .push_back(std::move(Record));
+    Lists->Finished = std::move(Kept);
+  }
+}
+
 // Where the piece's last note starts, and where its music ends.
 void FindLastNote(TNvMidiBuildContext &Context)
 {
@@ -199,6 +231,7 @@ int DiatonicPosition(uint8_t Pitch)
 
 void BuildMidiNotation(TNvMidiImport &Import)
 {
+  GiveTextsToMusic(Import);
   TNvMidiBuildContext Context{Import, TNvMidiMeasureMap(Import.TimeSignatures())};
   // Every part with content gets as many measures as the piece: the budget
   // of measures is shared among them.

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -132,6 +133,7 @@ private:
   void SplitAtBarline(int Index, TNvMidiRecord &Note, int Length);
   void PlaceKey(TNvMeasure &Measure, const TNvMidiRecord &Record);
   void PlaceTexts(TNvMeasure &Measure, const TNvMidiRecords &List);
+  void ArrangeTextLines();
 
   // --- Writing notes (NvMidiNotationWrite.cpp) ---
   void WriteGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff);
@@ -165,6 +167,9 @@ private:
   TNvPart *FFirst;
   bool FDrums = false;
   std::vector<TNvMidiRecords> FMeasures;
+  // The texts of each track stand on a line of their own: by track, the
+  // line and the text lines above it.
+  std::map<int, std::pair<uint8_t, int>> FTextLines;
   TNvMark *FLastKey = nullptr;
   // The key in force at the start of the measure being placed.
   int FKeyBefore = 0;

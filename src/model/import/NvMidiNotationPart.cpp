@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -26,6 +27,9 @@ constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr uint8_t kPercussionClef = 15;
 constexpr int16_t kTextYOffset = 256;
+// The distance of two text lines of the import's size, in the y offset's
+// units.
+constexpr int kTextLineStep = 104;
 constexpr uint8_t kLabelFontSize = 10;
 // The highest program of the piano family, which may get a second staff.
 constexpr uint8_t kLastPianoProgram = 7;
@@ -157,6 +161,31 @@ void TNvMidiPartBuilder::Distribute()
   for (TNvMidiRecords &List : FMeasures)
     std::stable_sort(List.begin(), List.end(),
                      [](const auto &A, const auto &B) { return A->Start < B->Start; });
+  ArrangeTextLines();
+}
+
+// Tracks in the order their texts come, each on the line below the texts of
+// the tracks before it (as many text lines as it stacks at one tick).
+void TNvMidiPartBuilder::ArrangeTextLines()
+{
+  std::vector<int> Order;
+  std::map<int, int> Depth;
+  for (const TNvMidiRecords &List : FMeasures) {
+    std::map<std::tuple<uint32_t, uint8_t, int>, int> AtTick;
+    for (const auto &Record : List) {
+      if (Record->Kind != TNvMidiRecordKind::Text)
+        continue;
+      if (!Depth.count(Record->Track))
+        Order.push_back(Record->Track);
+      int &Here = AtTick[{Record->Start, Record->Type, Record->Track}];
+      Depth[Record->Track] = std::max(Depth[Record->Track], ++Here);
+    }
+  }
+  int Above = 0;
+  for (size_t Line = 0; Line < Order.size(); ++Line) {
+    FTextLines[Order[Line]] = {static_cast<uint8_t>(std::min<size_t>(Line, 255)), Above};
+    Above += Depth[Order[Line]];
+  }
 }
 
 void TNvMidiPartBuilder::PlaceMeasures()
@@ -266,16 +295,18 @@ void TNvMidiPartBuilder::PlaceKey(TNvMeasure &Measure, const TNvMidiRecord &Reco
   FLastKey = &Key;
 }
 
-// One text item per tick and kind: the texts that stand together are the
-// lines of one item, drawn one under the other (a text repeated there once).
+// One text item per tick, kind and track: the texts of a track that stand
+// together are the lines of one item, drawn one under the other (a text
+// repeated there once); the texts of other tracks stand on lines of their
+// own below.
 void TNvMidiPartBuilder::PlaceTexts(TNvMeasure &Measure, const TNvMidiRecords &List)
 {
   const TNvVoiceAddress Address = AddressOf(0);
-  std::map<std::pair<uint32_t, uint8_t>, TNvLyric *> Placed;
+  std::map<std::tuple<uint32_t, uint8_t, int>, TNvLyric *> Placed;
   for (const auto &Record : List) {
     if (Record->Kind != TNvMidiRecordKind::Text)
       continue;
-    TNvLyric *&Same = Placed[{Record->Start, Record->Type}];
+    TNvLyric *&Same = Placed[{Record->Start, Record->Type, Record->Track}];
     if (Same) {
       bool Known = false;
       for (int I = 0; I < Same->Lines().Count(); ++I)
@@ -287,9 +318,11 @@ void TNvMidiPartBuilder::PlaceTexts(TNvMeasure &Measure, const TNvMidiRecords &L
     auto &Text = dynamic_cast<TNvLyric &>(InsertMidiItem(Measure, Record->Type, [&](TNvItem &) {
       return ItemInsertIndex(Measure, Address, static_cast<int>(Record->Start), 0, false);
     }));
+    const auto [Line, Above] = FTextLines[Record->Track];
     Text.SetStart(static_cast<uint16_t>(Record->Start));
     Text.SetFlags(Record->Flags);
-    Text.SetYOffset(kTextYOffset);
+    Text.SetLyricLine(Line);
+    Text.SetYOffset(ClampTo<int16_t>(kTextYOffset + Above * kTextLineStep));
     Text.Lines().Add(Record->Text);
     Text.VoiceAddress = Address;
     Same = &Text;

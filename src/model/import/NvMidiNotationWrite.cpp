@@ -6,6 +6,8 @@
 // one pass, in time order.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
@@ -16,6 +18,7 @@
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/import/NvMidiPercussion.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {
@@ -178,6 +181,38 @@ std::vector<TPiece> CutChord(const TNvMidiChord &Chord, int MeasureLength,
   return Pieces;
 }
 
+// The longest value, plain or dotted, that Length holds.
+int LongestValueWithin(int Length)
+{
+  int Value = kTicksPerWhole;
+  while (Value > 1 && Value > Length)
+    Value /= 2;
+  return Value * 3 / 2 <= Length && Value > 1 ? Value * 3 / 2 : Value;
+}
+
+// Drum notation: hands in the first voice, feet in the second, each stroke
+// one value, as long as it fits before the next of its voice (a drum does
+// not sound on, so nothing is tied), strokes of one start one chord.
+void ShapeDrumStrokes(const std::vector<TNvMidiRecord *> &Group, int MeasureLength)
+{
+  // Per voice, each start and the longest stroke there.
+  std::map<int, int> Starts[2];
+  for (TNvMidiRecord *Note : Group) {
+    Note->Voice = IsPedalPercussion(Note->Key) ? 1 : 0;
+    int &Longest = Starts[Note->Voice][Note->AlignedStart];
+    Longest = std::max(Longest, Note->AlignedLength);
+  }
+  for (TNvMidiRecord *Note : Group) {
+    if (Note->Triplet)
+      continue;
+    const std::map<int, int> &List = Starts[Note->Voice];
+    const auto Here = List.find(Note->AlignedStart);
+    const auto Next = std::next(Here);
+    const int Room = Next != List.end() ? Next->first - Note->AlignedStart : Here->second;
+    Note->AlignedLength = LongestValueWithin(std::min(Room, MeasureLength - Note->AlignedStart));
+  }
+}
+
 } // namespace
 
 void TNvMidiPartBuilder::WriteGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff)
@@ -185,11 +220,16 @@ void TNvMidiPartBuilder::WriteGroup(int Index, std::vector<TNvMidiRecord *> &Gro
   const int Length = FContext.Map.Length(Index);
   const int Numerator = FContext.Map.Signature(Index) >> 8;
   for (TNvMidiRecord *Note : Group) {
-    SplitAtBarline(Index, *Note, Length);
+    if (FDrums)
+      Note->AlignedLength = std::min(Note->AlignedLength, Length - std::max(Note->Played, 0));
+    else
+      SplitAtBarline(Index, *Note, Length);
     Note->Voice = Note->ContinuedFrom ? VoiceOfByte(Note->ContinuedFrom->StaffVoice()) : -1;
   }
   const std::vector<TNvMidiTriplet> Triplets =
       AlignMidiNotes(Group, Length, Numerator, FImport.Quantize(), FImport.Options().Triplet != 0);
+  if (FDrums)
+    ShapeDrumStrokes(Group, Length);
   const std::vector<TNvMidiChord> Chords = AllocateMidiVoices(Group, FImport.MaxVoices());
 
   TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
