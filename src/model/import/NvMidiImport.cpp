@@ -337,7 +337,7 @@ void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel)
   // the General MIDI keys.
   if (Channel == kDrumChannel && !FPercussionChecked) {
     FPercussionChecked = true;
-    AddGeneralMidiPercussion(FScore);
+    FUnmappedDrumHead = AddGeneralMidiPercussion(FScore);
   }
   const TNvPercussionEntry *Drum =
       Channel == kDrumChannel ? FScore.PercussionEntryForSound(Record.Key) : nullptr;
@@ -346,11 +346,17 @@ void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel)
     Record.Pitch = PitchByte(Position / 7, Position % 7);
     Record.HeadKind = Drum->Kit() >= 250 ? 255 : static_cast<uint8_t>(Drum->Kit() + 5);
     Record.BlackKey = false;
+    Record.Mapped = true;
     return;
   }
   Record.Pitch = PitchByte(Record.Key / 12, kKeySteps[Record.Key % 12]);
-  Record.HeadKind = 0;
+  // A drum key the import's own map does not hold stands at its pitch, in
+  // a kit of its own that sounds it as written.
+  Record.HeadKind = Channel == kDrumChannel && FUnmappedDrumHead >= 0
+                        ? static_cast<uint8_t>(FUnmappedDrumHead)
+                        : 0;
   Record.BlackKey = kBlackKeys[Record.Key % 12];
+  Record.Mapped = false;
 }
 
 // ----------------------------------------------------------------- events
@@ -572,6 +578,7 @@ void TNvMidiImport::NoteOn(const TNvMidiEvent &Event)
   Record->Pitch = Spelling.Pitch;
   Record->HeadKind = Spelling.HeadKind;
   Record->BlackKey = Spelling.BlackKey;
+  Record->Mapped = Spelling.Mapped;
   Lists.Pending[Event.Data1] = std::move(Record);
   Lists.PendingTrack[Event.Data1] = FTrack;
 }

@@ -83,6 +83,8 @@ struct TNvMidiRecord
   uint8_t Pitch = 0;
   uint8_t HeadKind = 0;
   bool BlackKey = false;
+  // Placed by the percussion map (and so never spelled).
+  bool Mapped = false;
   // Texts: item type 33 or 34 and the lyric flags. Keys: the key mark's
   // Kind (1-7 sharps, 11-17 flats) and mode (0 major, 1 minor).
   uint8_t Type = 0;
@@ -268,6 +270,7 @@ private:
   int64_t FNotesLost = 0;
   int FFirstMeasureLeftOut = -1;
   bool FPercussionChecked = false;
+  int FUnmappedDrumHead = -1;
 
   // Per track.
   int FTrack = -1;

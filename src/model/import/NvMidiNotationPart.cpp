@@ -269,6 +269,7 @@ void TNvMidiPartBuilder::SplitAtBarline(int Index, TNvMidiRecord &Note, int Leng
   Continuation->Pitch = Note.Pitch;
   Continuation->HeadKind = Note.HeadKind;
   Continuation->BlackKey = Note.BlackKey;
+  Continuation->Mapped = Note.Mapped;
   Continuation->Measure = Index + 1;
   Continuation->Duration = static_cast<uint16_t>(std::min(Rest, 65535));
   Continuation->AlignedLength = Continuation->Duration;

@@ -373,7 +373,7 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
         Table = KeyAlterations(Kind);
       }
       // Notes placed by the percussion map stand where the map puts them.
-      if (Written.Record->HeadKind != 0)
+      if (Written.Record->Mapped)
         continue;
       const TSpelling Spelling = SpellKey(Written.Record->Key, Kind);
       Note.SetPitch(static_cast<uint8_t>(Spelling.Octave * 16 + Spelling.Step));

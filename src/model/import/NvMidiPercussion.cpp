@@ -28,13 +28,16 @@ struct TKit
   const char *Name;
   uint8_t Glyph; // of the music font
 };
-// Kit index = head - 1.
-constexpr std::array<TKit, 4> kKits = {{
+// Kit index = head - 1; the last kit holds the keys the map does not.
+constexpr std::array<TKit, 5> kKits = {{
     {"Cross", 211},
     {"Diamond", 102},
     {"Cross (open)", 211},
     {"Normal (second)", 53},
+    {"Other", 53},
 }};
+// Head kinds 5 and above are kits.
+constexpr int kFirstKitHead = 5;
 
 // Staff places as notes on the treble staff: scientific octave and step.
 struct TPlace
@@ -112,11 +115,11 @@ uint8_t NotatedStep(TPlace Place)
 
 } // namespace
 
-bool AddGeneralMidiPercussion(TNvScore &Score)
+int AddGeneralMidiPercussion(TNvScore &Score)
 {
   const auto &Map = Score.PercussionMap();
   if (std::any_of(Map.begin(), Map.end(), [](const TNvPercussionEntry &E) { return E.InUse(); }))
-    return false;
+    return -1;
   const uint8_t FirstKit = static_cast<uint8_t>(Score.PercussionKits().size());
   const std::string Face =
       Score.MusicFonts().Count() > 0 ? Score.MusicFonts().Strings(0) : std::string();
@@ -137,7 +140,7 @@ bool AddGeneralMidiPercussion(TNvScore &Score)
     Score.PercussionMap().push_back(Entry);
   }
   Score.BuildPercussionKeys();
-  return true;
+  return kFirstKitHead + FirstKit + static_cast<int>(kKits.size()) - 1;
 }
 
 bool IsPedalPercussion(uint8_t Key)

@@ -12,9 +12,11 @@ namespace nv {
 
 class TNvScore;
 
-// Gives Score the map and the head kits when no entry of its map is in use;
-// answers whether it did. The lookup is rebuilt.
-bool AddGeneralMidiPercussion(TNvScore &Score);
+// Gives Score the map and the head kits when no entry of its map is in use,
+// and rebuilds the lookup. Answers the head kind for the keys the map does
+// not hold (a kit of no entries, so that they sound as written), or -1 when
+// the score had a map of its own.
+int AddGeneralMidiPercussion(TNvScore &Score);
 
 // Whether a General MIDI percussion key is played by the feet (the bass
 // drums and the pedal hi-hat): drum notation writes them in a voice of
