@@ -35,13 +35,21 @@ public:
   void Place(TNvMidiRecord &Note)
   {
     if (Note.Voice >= 0) {
-      // The rest of a note cut at the bar line stays in the cut note's voice.
+      // The rest of a note cut at the bar line stays in the cut note's voice
+      // (where its tie ends); the rests of one chord stay one chord, as long
+      // as the longest of them.
       const int Voice = std::min(Note.Voice, kMaxMidiStaffVoices - 1);
       TNvMidiChord *Last = LastChord(Voice);
-      if (Last && Last->Start == Note.AlignedStart && !HasKey(*Last, Note.Key))
-        Join(*Last, Note);
-      else
+      if (Last && Last->Start == Note.AlignedStart && !HasKey(*Last, Note.Key)) {
+        Last->Length = std::max(Last->Length, Note.AlignedLength);
+        Last->Split = Last->Split || Note.Split;
+        int &End = FEnds[static_cast<size_t>(Voice)];
+        End = std::max(End, Last->Start + Last->Length);
+        Note.Voice = Voice;
+        Last->Notes.push_back(&Note);
+      } else {
         Open(Voice, Note);
+      }
       return;
     }
     for (int Voice = 0; Voice < VoiceCount(); ++Voice)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -136,7 +137,7 @@ inline std::vector<StruckNote> StruckNotes(TNvScore &Score, int *Farthest = null
   };
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart &Part = *Piece.GetPart(P);
-    // Where each tie of the part ends: staff and voice, pitch, tick.
+    // Where each tie of the part ends: staff and voice, sounding key, tick.
     std::set<std::tuple<int, int, int64_t>> TieEnds;
     for (int M = 0; M < Part.MeasureCount(); ++M)
       for (TNvItem *Item : Part.GetMeasure(M)->Items())
@@ -144,13 +145,13 @@ inline std::vector<StruckNote> StruckNotes(TNvScore &Score, int *Farthest = null
           for (TNvItem *Attached : Note->Items())
             if (auto *Tie = dynamic_cast<TNvLiga *>(Attached);
                 Tie && (Tie->Flags() & TNvLiga::lfTie))
-              TieEnds.insert(
-                  {Note->StaffVoice(), Note->Pitch(), StartOf(M) + Note->Start() + Note->Length()});
+              TieEnds.insert({Note->StaffVoice(), Note->Play.Key,
+                              StartOf(M) + Note->Start() + Note->Length()});
     for (int M = 0; M < Part.MeasureCount(); ++M)
       for (TNvItem *Item : Part.GetMeasure(M)->Items()) {
         auto *Note = dynamic_cast<TNvNote *>(Item);
         if (!Note || Item->ItemType() != itNote ||
-            TieEnds.count({Note->StaffVoice(), Note->Pitch(), StartOf(M) + Note->Start()}))
+            TieEnds.count({Note->StaffVoice(), Note->Play.Key, StartOf(M) + Note->Start()}))
           continue;
         Struck.emplace_back(Note->Play.Key, StartOf(M) + Note->Start() + Note->PlayOffset());
         if (Farthest)
@@ -192,6 +193,37 @@ inline std::vector<StruckNote> Lacking(const std::vector<StruckNote> &Of,
         << "struck, not played";                                                                   \
     EXPECT_EQ(PlayedNotes_.size(), StruckNotes_.size());                                           \
   } while (false)
+
+// In every measure, the chords of each voice follow one another without
+// overlapping and end within the measure.
+inline void ExpectVoicesFit(TNvScore &Score)
+{
+  TNvPiece &Piece = *Score.GetPiece(Score.PieceCount() - 1);
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart &Part = *Piece.GetPart(P);
+    for (int M = 0; M < Part.MeasureCount(); ++M) {
+      const int Length = M < static_cast<int>(Piece.ColumnRecords().size())
+                             ? Piece.ColumnRecords()[static_cast<size_t>(M)]->Length
+                             : 512;
+      std::map<int, std::map<int, int>> Voices; // staff and voice: start -> length
+      for (TNvItem *Item : Part.GetMeasure(M)->Items())
+        if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Item->ItemType() == itNote) {
+          int &Chord = Voices[Note->StaffVoice()][Note->Start()];
+          EXPECT_TRUE(Chord == 0 || Chord == Note->Length())
+              << "chord of two lengths, measure " << M << " tick " << Note->Start();
+          Chord = Note->Length();
+        }
+      for (const auto &[StaffVoice, Chords] : Voices) {
+        int End = 0;
+        for (const auto &[Start, ChordLength] : Chords) {
+          EXPECT_GE(Start, End) << "part " << P << " measure " << M << " voice " << StaffVoice;
+          End = Start + ChordLength;
+        }
+        EXPECT_LE(End, Length) << "part " << P << " measure " << M << " voice " << StaffVoice;
+      }
+    }
+  }
+}
 
 // What any imported score must be: parts with staves, notes and rests on
 // staves and voices that exist, on the notation's pitch tables, of written

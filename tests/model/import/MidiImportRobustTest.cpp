@@ -2,6 +2,8 @@
 // is bounded, so each of these imports quickly into a sound score.
 #include "model/import/MidiImportFixture.h"
 
+#include "support/MidiGeneratedFiles.h"
+
 namespace nv::test {
 namespace {
 
@@ -106,6 +108,43 @@ TEST_F(MidiImportRobust, MeasuresAreSharedAmongManyParts)
   EXPECT_LE(Measures, kMaxMidiMeasureCells + 64);
   // 64 parts share the measures, and the far notes are out.
   EXPECT_EQ(NoteCount(Part(0)), 1);
+}
+
+TEST_F(MidiImportRobust, HostileFilesKeepEveryNote)
+{
+  // Small versions of files that once cost far more than their size (the
+  // full ones are benchmarks): note-ons piled on one tick, notes held over
+  // hundreds of bars, a thousand notes in one measure.
+  struct Case
+  {
+    const char *Name;
+    MidiBytes File;
+  };
+  for (const Case &C :
+       {Case{"note-ons at one tick", NoteOnsAtOneTick(1500)}, Case{"held notes", HeldNotes(120)},
+        Case{"notes in one measure", NotesInOneMeasure(1000)}}) {
+    SCOPED_TRACE(C.Name);
+    TNvScore Fresh;
+    TFakeScoreView FreshView;
+    Fresh.AttachWindow(&FreshView);
+    TMemoryStream Stream(C.File);
+    ImportMIDI(Fresh, Stream);
+    ExpectSound(Fresh);
+    EXPECT_PLAYED_AS_STRUCK(PlayedNotes(C.File), StruckNotes(Fresh));
+    Fresh.DetachWindow(&FreshView);
+  }
+}
+
+TEST_F(MidiImportRobust, LongNotesInShortMeasures)
+{
+  // Three notes of 128 whole notes each in bars of a sixteenth: a tied piece
+  // a bar, the bars as many as the notes last.
+  const MidiBytes File = LongNotesInShortMeasures(3);
+  Import(File);
+  ExpectSound(Score);
+  EXPECT_EQ(Part().MeasureCount(), 2048);
+  EXPECT_EQ(NoteCount(Part()), 3 * 2048);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
 TEST_F(MidiImportRobust, GarbageAfterTheHeader)
