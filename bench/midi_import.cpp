@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "../tests/support/MidiGeneratedFiles.h"
+#include "support/MidiGeneratedFiles.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
 #include "model/NvPart.h"

@@ -3,11 +3,14 @@
 // document writer and laid out by the load. BM_PaintPage paints its pages in
 // turn through the view's page painter into an off-screen bitmap at 100 %
 // (the target: at most 8 ms a page); BM_PrintPdf prints every page into a
-// PDF file at the printer's resolution. Both report the pages and the
-// layout records painted.
+// PDF file at the printer's resolution (the target: at most 5 ms a page),
+// BM_PrintPdfCorpusFile the same for a corpus file of many staves. They
+// report the pages, the layout records painted, and the time and size of
+// the PDF per page.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -108,26 +111,65 @@ void BM_PaintPage(benchmark::State &State)
 }
 BENCHMARK(BM_PaintPage)->Unit(benchmark::kMillisecond);
 
-void BM_PrintPdf(benchmark::State &State)
+// Prints every page of View's score into a PDF file per iteration; the
+// counters give the time and the size per page.
+void PrintPdf(benchmark::State &State, nv::TNvWindow &View, int Pages)
 {
-  TRenderFixture &F = Fixture();
   const std::string File =
       (std::filesystem::temp_directory_path() / "nv_bench_render.pdf").string();
+  std::chrono::duration<double, std::milli> Took{0};
   for (auto _ : State) {
+    const auto Start = std::chrono::steady_clock::now();
     nv::TPrinter Printer;
     Printer.SetFileName(File);
     nv::TPrintDialog Dialog;
-    F.View->Print(Dialog, Printer);
+    View.Print(Dialog, Printer);
+    Took += std::chrono::steady_clock::now() - Start;
   }
-  State.counters["pages"] = F.Score.PageCount;
-  State.counters["pages_per_s"] =
-      benchmark::Counter(F.Score.PageCount, benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["pdf_kB"] = std::filesystem::exists(File)
-                                 ? static_cast<double>(std::filesystem::file_size(File)) / 1024
-                                 : 0.0;
+  const double Bytes =
+      std::filesystem::exists(File) ? static_cast<double>(std::filesystem::file_size(File)) : 0.0;
+  const double PerPage = 1.0 / std::max(Pages, 1);
+  State.counters["pages"] = Pages;
+  State.counters["ms_per_page"] = Took.count() / static_cast<double>(State.iterations()) * PerPage;
+  State.counters["pdf_kB"] = Bytes / 1024;
+  State.counters["kB_per_page"] = Bytes / 1024 * PerPage;
   std::filesystem::remove(File);
 }
-BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PrintPdf(benchmark::State &State)
+{
+  TRenderFixture &F = Fixture();
+  PrintPdf(State, *F.View, F.Score.PageCount);
+}
+BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A corpus file of many staves (in NV_CORPUS_DIR), loaded as the program
+// opens it.
+void BM_PrintPdfCorpusFile(benchmark::State &State)
+{
+  const char *Corpus = std::getenv("NV_CORPUS_DIR");
+  static const std::string Path =
+      std::string(Corpus ? Corpus : "") + "/musicxml-suite/41c-StaffGroups.xml";
+  if (!Corpus || !std::filesystem::exists(Path)) {
+    State.SkipWithError("NV_CORPUS_DIR does not hold the corpus");
+    return;
+  }
+  Fixture(); // the toolkit
+  static nv::TNvScore *Score = [] {
+    auto *S = new nv::TNvScore;
+    S->LoadFromFile(Path);
+    return S;
+  }();
+  static nv::TNvWindow *View = [] {
+    auto *Form = new nv::TWinControl(nullptr);
+    auto *V = new nv::TNvWindow(Form);
+    V->SetParent(Form);
+    V->SetScore(Score);
+    return V;
+  }();
+  PrintPdf(State, *View, Score->PageCount);
+}
+BENCHMARK(BM_PrintPdfCorpusFile)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

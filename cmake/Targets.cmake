@@ -34,8 +34,10 @@ function(nv_test_folder folder)
   target_compile_options(${exe} PRIVATE ${NV_WARNINGS})
   target_link_libraries(${exe} PRIVATE ${ARGN} nv_test_support GTest::gtest GTest::gmock)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests run in the build folder: a compiler cache with a base folder makes
+  # the compiler record source paths (__FILE__) relative to it.
   gtest_discover_tests(${exe}
-    WORKING_DIRECTORY ${NV_PROGRAM_DIR}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

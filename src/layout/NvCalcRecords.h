@@ -106,6 +106,10 @@ struct TNvTempoSegment
   double MsPerTick = 0.0; // the rate up to the end tick
 };
 
+// TNvTimeSlot::Kind.
+inline constexpr uint8_t kSlotTempoChange = 2; // a tempo instruction
+inline constexpr uint8_t kSlotRawMidi = 3;     // the item's decoded MIDI bytes
+
 // A time slot: something playback acts on at a tick of the column.
 struct TNvTimeSlot
 {
@@ -357,6 +361,11 @@ struct TNvCalcColumnValues
   TNvMark *TimeSignatureMark = nullptr;
   TNvMark *VoltaMark = nullptr;
   TNvMark *CodaMark = nullptr;
+  // 1 + the measure index of the latest later column whose build wrote into
+  // this one (stems joining its beam, time slots of notes played before
+  // their beat, the naturals of a key change); 0 for none. A recalculation
+  // that rebuilds that later column rebuilds this one too.
+  int32_t LaterWriter = 0;
 };
 
 // The layout of one measure index of one piece across all its parts (in
@@ -529,6 +538,14 @@ inline TNvCalcColumn *TNvCalcItem::OwnerColumn() const
 inline TNvCalcPage *TNvCalcItem::OwnerPage() const
 {
   return Owner && Owner->IsPage ? static_cast<TNvCalcPage *>(Owner) : nullptr;
+}
+
+// Whether Record's column is placed in System. A beam lists stems of two
+// columns, which a system end may part: each system draws those it holds.
+inline bool StandsIn(const TNvCalcItem &Record, const TNvCalcSystem *System)
+{
+  const TNvCalcColumn *Column = Record.OwnerColumn();
+  return Column && System && Column->System == System;
 }
 
 } // namespace nv

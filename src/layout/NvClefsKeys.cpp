@@ -222,8 +222,10 @@ void TNvPartWalk::LayoutKey(TNvMark &Key)
   auto Widen = [](uint16_t &Width, int64_t AtLeast) {
     Width = static_cast<uint16_t>(std::clamp<int64_t>(AtLeast, Width, 0xFFFF));
   };
-  if (Place == Before)
+  if (Place == Before) {
     Widen(PreviousColumn->EndKeyWidth, KeySpace + Cancel);
+    B.WritesInto(*PreviousColumn);
+  }
   if (AtStart) {
     if (Place == Here)
       Widen(Column.StartKeyWidth, KeySpace + Cancel);
@@ -246,9 +248,9 @@ TNvCalcColumn *TNvPartWalk::PreviousColumnRecord() const
 }
 
 // A record of the previous column for the naturals of Key on the current
-// staff. That column may not be built again when a recalculation starts at
-// this one, so the record made for the same key and staff by an earlier
-// recalculation is taken again rather than another one added.
+// staff. A recalculation builds that column again before this one (see
+// TNvColumnBuild::WritesInto); a column built again on its own takes the
+// record it made there before rather than adding another.
 TNvCalcItem &TNvPartWalk::CourtesyKeyRecord(TNvCalcColumn &Previous, TNvMark &Key)
 {
   TNvStaff *Staff = B.CurrentStaff;

@@ -178,6 +178,8 @@ public:
   // A new time slot for Item at Tick (after or before slots of equal tick);
   // a negative tick lands in an earlier column.
   TNvTimeSlot &InsertTimeSlot(TNvItem *Item, int Tick, bool After);
+  // Notes that this build writes into Earlier, an earlier column.
+  void WritesInto(TNvCalcColumn &Earlier) const;
   void AddColumnEvent(TNvItem *Item, int Tick, int Value, uint8_t Flag);
   // The rectangle scaled by SizePercent x Scale / 10000 (toward zero),
   // unchanged when both are 100.

@@ -316,6 +316,8 @@ TNvTimeSlot &TNvColumnBuild::InsertTimeSlot(TNvItem *Item, int Tick, bool After)
     Tick += Target->Length;
   }
   Tick = std::clamp(Tick, 0, int{kMaxColumnLength});
+  if (Target != Column)
+    WritesInto(*Target);
   std::vector<TNvTimeSlot> &Slots = Target->TimeSlots;
   size_t Position = 0;
   for (size_t I = Slots.size(); I-- > 0;) {
@@ -332,6 +334,11 @@ TNvTimeSlot &TNvColumnBuild::InsertTimeSlot(TNvItem *Item, int Tick, bool After)
   Slot.Item = Item;
   Slot.Tick = static_cast<uint16_t>(Tick);
   return *Slots.insert(Slots.begin() + static_cast<std::ptrdiff_t>(Position), Slot);
+}
+
+void TNvColumnBuild::WritesInto(TNvCalcColumn &Earlier) const
+{
+  Earlier.LaterWriter = std::max(Earlier.LaterWriter, MeasureIndex + 1);
 }
 
 void TNvColumnBuild::AddColumnEvent(TNvItem *Item, int Tick, int Value, uint8_t Flag)

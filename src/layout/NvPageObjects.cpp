@@ -376,6 +376,7 @@ void LayoutFixedPiece(TNvPaginationRun &Run, TNvPiece &Piece)
 {
   Run.Piece = &Piece;
   Run.ColumnIndex = 0;
+  Run.FirstColumn = 0; // the system's start, not the music's last system's
   Run.UpcomingSystemNumber = 0;
   TNvCalcSystem &System = NewCalcSystem(Run);
   InitCalcSystem(Run);
@@ -555,6 +556,7 @@ void LayoutFixedPieces(TNvPaginationRun &Run)
   if (Run.Score.ViewStyle() == vsPart || !Run.Page)
     return;
   const int SavedColumn = Run.ColumnIndex;
+  const int SavedFirst = Run.FirstColumn;
   const int SavedNumber = Run.UpcomingSystemNumber;
   const bool SavedPending = Run.FirstSystemPending;
   const double SavedY = Run.Y;
@@ -567,6 +569,7 @@ void LayoutFixedPieces(TNvPaginationRun &Run)
     LayoutFixedPiece(Run, *Piece);
   }
   Run.ColumnIndex = SavedColumn;
+  Run.FirstColumn = SavedFirst;
   Run.UpcomingSystemNumber = SavedNumber;
   Run.FirstSystemPending = SavedPending;
   Run.Y = SavedY;

@@ -222,8 +222,17 @@ void SystemLoop(TNvPaginationRun &Run)
       Run.PiecePlaced = IsPiecePlaced(Run);
       return;
     }
-    if (Score.PageCount == 0 && Overflows && Score.Importing)
+    if (Score.PageCount == 0 && Overflows && Score.Importing) {
+      // The wider page takes more columns: the system is fitted again, and
+      // the height follows what it then needs.
       GrowPage(Run, true);
+      FitSystemColumns(Run);
+      Run.SystemHeight = 0.0;
+      Run.SecondHeight = 0.0;
+      ForEachLaidOutPart(Run, [&](TNvPart &Part) { MeasureSystemHeight(Run, Part); });
+      if (Run.Y + Run.SystemHeight > Run.BottomLimit)
+        GrowPage(Run, false);
+    }
     if (!Score.AutoMeasure() && Score.Page().AutoSize())
       GrowPage(Run, false);
     const double YBefore = Run.Y;

@@ -13,6 +13,7 @@
 // item's own record only (the oldest of its chain), never on continuations.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
@@ -179,7 +180,8 @@ private:
   void EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap);
   void PlaceLyric(TNvCalcItem &R, TNvItem &Item);
   void PlaceBeam(TNvCalcItem &R);
-  void FinishBeam(TNvCalcItem &Beam);
+  void AddContinuedBeams();
+  void FinishBeam(TNvCalcItem &Beam, const std::vector<TNvCalcItem *> &Stems);
   void Clamp(TNvCalcItem &R) const;
 
   TNvPaginationRun &Run;
@@ -189,7 +191,16 @@ private:
   TNvCalcSystem *System = nullptr;
   TNvCalcColumn *Column = nullptr;
   int ColumnPosition = 0; // the column's index in the system
-  std::vector<TNvCalcItem *> Beams;
+  // The beams to finish once the page is placed, each with the system of
+  // the stems it draws there: its own, or the next one for the stems it
+  // goes on with after a system end.
+  struct TBeamPiece
+  {
+    TNvCalcItem *Beam;
+    const TNvCalcSystem *System;
+  };
+  std::vector<TBeamPiece> Beams;
+  std::vector<TNvCalcItem *> PieceStems; // kept from beam to beam
 };
 
 TNvCalcLine *TPlacer::LineAt(int StaffIndex) const
@@ -280,6 +291,8 @@ void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
     Column->Flags |= kColumnPlaced;
     for (TNvCalcItem *R : Column->Records.InUse())
       PlaceRecord(*R);
+    if (I == 0)
+      AddContinuedBeams();
     for (TNvCalcItem *R : Column->Records.InUse())
       if (IsTupletRecord(*R))
         if (TNvCalcLine *L = R->Line) {
@@ -336,7 +349,9 @@ void TPlacer::PlaceRecord(TNvCalcItem &R)
       PlaceItemRecord(R, *Item, *L);
     break;
   }
-  R.Marker = kMarkerInColumn;
+  // Naturals at a column's end stay known as such: the key's column, built
+  // again, takes them up.
+  R.Marker &= kMarkerCourtesyKey;
   Clamp(R);
 }
 
@@ -905,21 +920,67 @@ void TPlacer::PlaceBeam(TNvCalcItem &R)
   R.Bounds.Top += HalfSpaceShift(First->Staff) + Reference(*First);
   R.Bounds.Bottom += HalfSpaceShift(Last->Staff) + Reference(*Last);
   R.Marker = kMarkerInColumn;
-  Beams.push_back(&R);
+  Beams.push_back({&R, System});
 }
 
-// A beam's extent from its stems, once every column of the page is placed:
-// a beam across a barline or a system end reaches its stems in the next
-// column as they stand.
-void TPlacer::FinishBeam(TNvCalcItem &Beam)
+// The beams of the column before the system's first one, when that column
+// stands in an earlier system, go on over their stems in this column.
+void TPlacer::AddContinuedBeams()
 {
-  std::vector<TNvCalcItem *> &Points = Beam.Points;
-  std::stable_sort(Points.begin(), Points.end(), [](const TNvCalcItem *A, const TNvCalcItem *B) {
-    return A->Bounds.Left < B->Bounds.Left;
-  });
+  TNvPiece *Piece = System->Piece;
+  const size_t Before = Column->MeasureIndex - size_t{1};
+  if (!Piece || Column->MeasureIndex == 0 || Before >= Piece->ColumnRecords().size())
+    return;
+  const TNvCalcColumn *Previous = Piece->ColumnRecords()[Before];
+  if (!Previous || !Previous->System || Previous->System == System)
+    return;
+  for (TNvCalcItem *R : Previous->Records.InUse())
+    if (R->Kind == kCalcBeam &&
+        std::any_of(R->Points.begin(), R->Points.end(),
+                    [&](const TNvCalcItem *Stem) { return Stem->OwnerColumn() == Column; }))
+      Beams.push_back({R, System});
+}
+
+namespace {
+
+bool StemDown(const TNvCalcItem &Stem)
+{
+  const auto *Note = dynamic_cast<const TNvNote *>(Stem.AsItem());
+  return Note && (Note->Flags() & TNvNote::nfStemDown);
+}
+
+int StemTip(const TNvCalcItem &Stem)
+{
+  return StemDown(Stem) ? Stem.Bounds.Bottom : Stem.Bounds.Top;
+}
+
+// Stems in the order of their notes: by column, by tick (of the grace
+// group for grace notes) and then from left to right. The stems of a
+// column not yet placed keep their order among themselves.
+void SortBeamStems(std::vector<TNvCalcItem *> &Stems)
+{
+  auto Key = [](const TNvCalcItem *Stem) {
+    const TNvCalcColumn *Column = Stem->OwnerColumn();
+    return std::make_tuple(Column ? Column->StartTick : 0, GroupedTick(Stem->AsItem()),
+                           Stem->Bounds.Left);
+  };
+  std::stable_sort(Stems.begin(), Stems.end(),
+                   [&](const TNvCalcItem *A, const TNvCalcItem *B) { return Key(A) < Key(B); });
+}
+
+} // namespace
+
+// A beam's extent from the stems of its own system, once every column of
+// the page is placed: a beam across a barline reaches its stems in the next
+// column as they stand; one across a system end ends at its last stem of
+// the system.
+void TPlacer::FinishBeam(TNvCalcItem &Beam, const std::vector<TNvCalcItem *> &Stems)
+{
+  if (Stems.back()->OwnerColumn() != Beam.OwnerColumn())
+    Beam.Bounds.Bottom = StemTip(*Stems.back());
   int Down = 1;
   int Up = 1;
-  for (const TNvCalcItem *Stem : Points) {
+  for (const TNvCalcItem *Stem : Stems) {
     const auto *Note = dynamic_cast<const TNvNote *>(Stem->AsItem());
     if (!Note)
       continue;
@@ -929,34 +990,39 @@ void TPlacer::FinishBeam(TNvCalcItem &Beam)
     else
       Up = std::max(Up, Count);
   }
-  Beam.Bounds.Left = Points.front()->Bounds.Left;
-  Beam.Bounds.Right = Points.back()->Bounds.Right;
+  Beam.Bounds.Left = Stems.front()->Bounds.Left;
+  Beam.Bounds.Right = Stems.back()->Bounds.Right;
   Beam.Bounds = NormalizeRect(Beam.Bounds);
   Beam.Bounds.Top -= kBeamThickness * Down;
   Beam.Bounds.Bottom += kBeamThickness * Up;
   Clamp(Beam);
 }
 
+// Every beam of the page gets its extent, and the stems of each system's
+// part of a beam of more than two stems stand on one straight line.
 void TPlacer::StraightenBeams()
 {
-  for (TNvCalcItem *Beam : Beams) {
-    FinishBeam(*Beam);
-    if (Beam->Points.size() <= 2)
+  for (const TBeamPiece &Piece : Beams) {
+    TNvCalcItem &Beam = *Piece.Beam;
+    SortBeamStems(Beam.Points);
+    PieceStems.clear();
+    for (TNvCalcItem *Stem : Beam.Points)
+      if (StandsIn(*Stem, Piece.System))
+        PieceStems.push_back(Stem);
+    if (PieceStems.empty())
       continue;
-    TNvCalcItem &F = *Beam->Points.front();
-    TNvCalcItem &E = *Beam->Points.back();
-    auto StemDown = [](const TNvCalcItem &Stem) {
-      const auto *Note = dynamic_cast<const TNvNote *>(Stem.AsItem());
-      return Note && (Note->Flags() & TNvNote::nfStemDown);
-    };
-    auto Tip = [&](const TNvCalcItem &Stem) {
-      return StemDown(Stem) ? Stem.Bounds.Bottom : Stem.Bounds.Top;
-    };
+    if (StandsIn(Beam, Piece.System))
+      FinishBeam(Beam, PieceStems);
+    if (PieceStems.size() <= 2)
+      continue;
+    TNvCalcItem &F = *PieceStems.front();
+    TNvCalcItem &E = *PieceStems.back();
     const int X1 = F.Bounds.Left;
-    const double K = E.Bounds.Right == X1 ? 1.0 : double(Tip(F) - Tip(E)) / (E.Bounds.Right - X1);
+    const double K =
+        E.Bounds.Right == X1 ? 1.0 : double(StemTip(F) - StemTip(E)) / (E.Bounds.Right - X1);
     const bool FDown = StemDown(F);
-    for (size_t I = 1; I + 1 < Beam->Points.size(); ++I) {
-      TNvCalcItem &M = *Beam->Points[I];
+    for (size_t I = 1; I + 1 < PieceStems.size(); ++I) {
+      TNvCalcItem &M = *PieceStems[I];
       const int Shift = static_cast<int>(Round(K * (M.Bounds.Left - X1)));
       const bool MDown = StemDown(M);
       if (FDown) {

@@ -51,6 +51,37 @@ void RestartPoint(TNvScore &Score, int FromPage, int &Piece, int &Column)
   }
 }
 
+// The page to rebuild from so that the build of page Page's first column
+// finds every earlier column it writes into (its beam's stems, its notes
+// played before the beat, the naturals of its key) built afresh: Page,
+// unless an earlier column holds what the build of that column or a later
+// one wrote into it; then the latest page that starts at or before that
+// column. Writes of the previous layout count as well as those of the build
+// just made.
+int PageOfEarlierWrites(TNvScore &Score, int Page)
+{
+  int PieceIndex = 0;
+  int Column = 0;
+  RestartPoint(Score, Page, PieceIndex, Column);
+  if (Column == 0 || PieceIndex >= Score.PieceCount())
+    return Page;
+  const std::vector<TNvCalcColumn *> &Records = Score.GetPiece(PieceIndex)->ColumnRecords();
+  const int Scanned = std::min(Column, static_cast<int>(Records.size()));
+  int Written = 0;
+  while (Written < Scanned && Records[static_cast<size_t>(Written)]->LaterWriter <= Column)
+    ++Written;
+  if (Written == Scanned)
+    return Page;
+  for (int P = Page - 1; P > 0; --P) {
+    int FirstPiece = 0;
+    int FirstColumn = 0;
+    RestartPoint(Score, P, FirstPiece, FirstColumn);
+    if (FirstPiece < PieceIndex || (FirstPiece == PieceIndex && FirstColumn <= Written))
+      return P;
+  }
+  return 0;
+}
+
 void RebuildComposition(TNvScore &Score, int FromPage)
 {
   int StartPiece = 0;
@@ -111,7 +142,7 @@ void AdjustSpacing(TNvScore &Score, std::vector<int16_t> TNvSpacingArrays::*Arra
   if (!View)
     return;
   if (Index < 0)
-    Index = StaffLine ? View->GetCursorStaffLine() : View->GetCursorMeasureNumber();
+    Index = StaffLine ? View->GetCursorStaffLine() : View->GetCursorSystemIndex();
   // Counts of these arrays are 16-bit in documents.
   if (Index < 0 || Index > 0xFFFF)
     return;
@@ -206,6 +237,9 @@ void TNvScore::Recalculate(int FromPage)
   }
   FPendingPage = -1;
   {
+    // No playback thread of the score reads the records while they are
+    // rebuilt: each finds its place in the new play order at its next tick.
+    TNvPlaybackGuard Playback(*this);
     Pools.Recalculating = true;
     struct TRunning
     {
@@ -214,15 +248,22 @@ void TNvScore::Recalculate(int FromPage)
     } Guard{Pools.Recalculating};
     // A page beyond the laid-out ones lays out every page again: a column
     // that is rebuilt loses its place, so pagination must start where the
-    // rebuilt columns do.
-    const int Start = FromPage < PageCount ? FromPage : 0;
-    const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, Start)
-                                               : (RebuildComposition(*this, Start), true);
-    if (!Rebuilt)
-      return;
+    // rebuilt columns do. The page before is rebuilt too when the first
+    // column writes into it, so that earlier pages stay as a full layout
+    // makes them.
+    int Start = PageOfEarlierWrites(*this, FromPage < PageCount ? FromPage : 0);
+    for (;;) {
+      const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, Start)
+                                                 : (RebuildComposition(*this, Start), true);
+      if (!Rebuilt)
+        return;
+      const int Earlier = PageOfEarlierWrites(*this, Start);
+      if (Earlier == Start)
+        break;
+      Start = Earlier;
+    }
     ++FRecalculationCount;
     FLastRecalculationPage = FromPage;
-    LaidOut = true;
     try {
       Paginate(*this, Start);
     } catch (...) {

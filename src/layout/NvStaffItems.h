@@ -43,6 +43,10 @@ TNvCalcItem &NewItemRecord(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t I
 bool IsSpanningMark(const TNvMark &Mark);
 bool IsHairpin(const TNvMark &Mark);
 
+// The thickness of a line-like mark (a hairpin's opening, an octave line's
+// height): its height byte (the flags byte) x 8, or Default when 0.
+int MarkThickness(const TNvMark &Mark, int Default);
+
 // The record and box of a tremolo attached to a note (the column-level
 // pass, with the mark's staff made current).
 void LayoutNoteTremolo(TNvPartWalk &Walk, TNvMark &Mark);

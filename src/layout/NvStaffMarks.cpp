@@ -46,6 +46,11 @@ bool IsHairpin(const TNvMark &Mark)
   return Mark.ItemType() == itDynamics && (Mark.Kind() == kCrescendo || Mark.Kind() == kDiminuendo);
 }
 
+int MarkThickness(const TNvMark &Mark, int Default)
+{
+  return Mark.Flags() ? Mark.Flags() * 8 : Default;
+}
+
 bool IsSpanningMark(const TNvMark &Mark)
 {
   switch (Mark.ItemType()) {
@@ -134,12 +139,6 @@ TRect TrillBox(int V, int U)
   return TRect{-U / 2, 0, U, V + 64};
 }
 
-// The thickness of a line-like mark: its height byte x 8, or Default.
-int Thickness(const TNvMark &Mark, int Default)
-{
-  return Mark.Flags() ? Mark.Flags() * 8 : Default;
-}
-
 // The unit of the marks of one item: the walk's state and the mark's record.
 class TNvMarkLayout
 {
@@ -199,7 +198,7 @@ void TNvMarkLayout::PlaceLine(TNvCalcItem &Record, const TRect &Box)
 void TNvMarkLayout::RunOctaveLine()
 {
   TNvCalcItem &Record = Begin();
-  PlaceLine(Record, OctaveLineBox(Mark.Rise(), Thickness(Mark, 32)));
+  PlaceLine(Record, OctaveLineBox(Mark.Rise(), MarkThickness(Mark, 32)));
   B.Column->OctaveLines.push_back(&Record);
 }
 
@@ -210,7 +209,7 @@ void TNvMarkLayout::Run()
   switch (Type) {
   case itDynamics:
     if (IsHairpin(Mark)) {
-      PlaceLine(Record, HairpinBox(V, Thickness(Mark, 32)));
+      PlaceLine(Record, HairpinBox(V, MarkThickness(Mark, 32)));
       B.AddColumnEvent(&Mark, Mark.Start(), Mark.Value(), 0);
     } else {
       const int U = Glyph();

@@ -110,7 +110,8 @@ void TNvPartWalk::LayoutStem(TNvNoteLayout &N)
   TNvCalcItem *Opened = nullptr;
   if (HasGroup) {
     if ((Note.Flags() & TNvNote::nfBeamFromPrevious) && !Spanning)
-      Beam = PreviousBeam(Group);
+      if ((Beam = PreviousBeam(Group)) != nullptr)
+        B.WritesInto(*Beam->OwnerColumn());
     if (!Beam)
       Beam = GroupBeam();
     if (!Beam) {

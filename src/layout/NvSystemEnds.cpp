@@ -196,7 +196,7 @@ bool ContinuationBox(TNvPaginationRun &Run, const TNvMark &Mark, TRect &Box)
   const int Kind = Mark.Kind();
   switch (Mark.ItemType()) {
   case itDynamics: {
-    const int F = Mark.Rise() != 0 ? 8 * Mark.Rise() : 32;
+    const int F = MarkThickness(Mark, 32);
     Box = TRect{-32, -F, 32, F};
     return true;
   }

@@ -61,6 +61,8 @@ void TNvDocumentReader::Read()
   ApplyFixUps();
   if (FBudgetSpent)
     throw Exception(kTooManyObjectsMessage);
+  if (FChildrenSkipped)
+    throw Exception(kDamagedDocumentMessage);
 }
 
 void TNvDocumentReader::ReadHeader()

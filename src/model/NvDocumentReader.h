@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct TNvSpacingArrays;
 inline constexpr const char *kNotDocumentMessage = "This is not Orlenza file";
 inline constexpr const char *kPiecesErrorMessage = "Error reading pieces";
 inline constexpr const char *kScoreItemsErrorMessage = "Error reading score items";
+inline constexpr const char *kCompressedMusicXML =
+    "Compressed MusicXML (.mxl) is not read: unpack the file and open its .xml score";
 inline constexpr const char *kDamagedDocumentMessage =
     "Error reading document: the file is damaged or incomplete";
 inline constexpr const char *kTooManyObjectsMessage =
@@ -64,8 +67,8 @@ inline constexpr int64_t kMaxDocumentObjects = 2'000'000;
 inline constexpr int64_t kMaxDocumentFileSize = int64_t(256) << 20;
 // Notes and marks address their part by a byte and their staff and voice by
 // a nibble each: a piece holds at most 256 parts, a part at most 16 staves,
-// a staff at most 16 voices. A longer list is damage and ends its record, as
-// an over-long list of any record does.
+// a staff at most 16 voices. Of a longer list the first ones are read and
+// the others skipped; the load then reports the document as damaged.
 inline constexpr uint16_t kMaxPieceParts = 256;
 inline constexpr uint16_t kMaxPartStaves = 16;
 inline constexpr uint16_t kMaxStaffVoices = 16;
@@ -131,7 +134,9 @@ private:
   // u16 count (at most Max), then that many child records, each read into a
   // child that Add makes (through the owner's add operation) by Read.
   template <class TAdd, class TRead>
-  void ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Max = kMaxRecordListCount);
+  // u16 count (above 10000: ERecordError with Message), then the child
+  // records: the first Keep are made and read, the others skipped.
+  void ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Keep = kMaxRecordListCount);
   // u16 count, then that many entries of a score table, each read by Read.
   template <class T, class TRead>
   void ReadTable(std::vector<T> &Table, int64_t MinEntryBytes, TRead Read);
@@ -152,16 +157,22 @@ private:
   int64_t FObjects = 0;
   int64_t FObjectBudget;
   bool FBudgetSpent = false;
+  bool FChildrenSkipped = false;
 };
 
 // Every child record takes at least its length field. The child is made
 // before its record is read, so the host hears of it in file order.
 template <class TAdd, class TRead>
-void TNvDocumentReader::ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Max)
+void TNvDocumentReader::ReadChildren(const char *Message, TAdd Add, TRead Read, uint16_t Keep)
 {
-  const uint16_t Count = ReadCount(FStream, 4, Message, Max);
+  const uint16_t Count = ReadCount(FStream, 4, Message, kMaxRecordListCount);
   for (uint16_t I = 0; I < Count; ++I) {
     CheckNextLength(0, Message);
+    if (I >= Keep) {
+      SkipRecord(FStream);
+      FChildrenSkipped = true;
+      continue;
+    }
     TakeObject();
     Read(*Add());
   }
@@ -187,11 +198,16 @@ struct TNvDocumentFormat
   TNvDocumentLoader Load;
   bool Import;        // sets the score's Importing while it reads
   bool PlaybackSetup; // builds dynamics, velocities and ornaments after the layout
+  // A kind of file that is not read: the message a load raises before it
+  // touches the score.
+  const char *Refusal = nullptr;
 };
 
-// The format of a file name; the native format for every extension that no
-// other reader claims.
-const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName);
+// The format of a file: by its extension, and for an extension that no
+// reader claims by what the file begins with (MusicXML, MIDI); the native
+// format for anything else.
+const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
+                                          std::span<const uint8_t> Content = {});
 
 // What TNvScore::LoadFromFile does: reads the file (a missing, unreadable or
 // oversized file raises before the score is touched), then, under the

@@ -22,6 +22,22 @@ namespace {
 // Documents of this version and older show the stems of every staff.
 constexpr uint16_t kLastVersionWithoutStemSwitch = 1024;
 
+// A measure's beam groups are built when it is read, before the next
+// measure exists: once the part's measures are all read, a measure whose
+// groups run on into the next builds them again, and so does the next one,
+// whose notes then belong to the group before.
+void JoinBeamsAcrossBarlines(TNvPart &Part)
+{
+  bool CarriedIn = false;
+  for (int M = 0; M < Part.MeasureCount(); ++M) {
+    TNvMeasure &Measure = *Part.GetMeasure(M);
+    const bool CarriesOn = (Measure.Flags() & kMeasureBeamsOn) != 0;
+    if (CarriedIn || CarriesOn)
+      BuildBeamGroups(Measure, 0, false);
+    CarriedIn = CarriesOn;
+  }
+}
+
 } // namespace
 
 // The figures a user symbol is drawn with, chord diagrams and embedded
@@ -131,7 +147,7 @@ void TNvDocumentReader::ReadPart(TNvPart &Part)
 {
   ReadRecord(FStream, Part.Block().Bytes(), [&](TNvRecord &R) {
     if (R.Has(1))
-      Part.SetName(ReadText());
+      Part.LoadName(ReadText());
     if (R.Has(2)) {
       ReadChildren(
           "Error reading staffs", [&] { return Part.AddStaff(); },
@@ -143,6 +159,7 @@ void TNvDocumentReader::ReadPart(TNvPart &Part)
           "Error reading measures", [&] { return Part.AddMeasure(); },
           [this](TNvMeasure &Measure) { ReadMeasure(Measure); });
       Part.MeasuresEndPosition = FStream.Position();
+      JoinBeamsAcrossBarlines(Part);
     }
     if (R.Has(4))
       ReadItems(Part, TNvUnknownItem::Skip, kScoreItemsErrorMessage, IsPageObjectType);

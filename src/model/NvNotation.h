@@ -27,6 +27,7 @@
 
 namespace nv {
 
+struct TNvCalcColumn;
 class TNvItem;
 class TNvMark;
 class TNvMeasure;
@@ -85,6 +86,9 @@ TNvMeasureTime MeasureTimeInForce(const TNvMeasure &Measure);
 // The offset (ClefOffsetTable) of the clef in force at Tick on a staff; 0
 // without a record or a clef.
 int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick);
+// The same in a column record for a part's staff in measure MeasureIndex
+// (a part need not have the measure to have its column data).
+int ClefOffsetAt(const TNvCalcColumn &Column, int Part, int Staff, int MeasureIndex, int Tick);
 
 // --- Order of the item list ---
 

@@ -15,8 +15,9 @@
 
 namespace nv {
 
+// The two-octave clefs (16-18) move their notes by fourteen steps.
 const int8_t ClefOffsetTable[kClefCodeCount] = {0,  0,   -12, -6, 7, -7, -19, -10, -8, -2,
-                                                -4, -10, 0,   0,  0, 0,  15,  -15, -27};
+                                                -4, -10, 0,   0,  0, 0,  14,  -14, -26};
 
 int ClefOffset(int ClefCode)
 {
@@ -54,10 +55,14 @@ TNvMeasureTime MeasureTimeInForce(const TNvMeasure &Measure)
 int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick)
 {
   const TNvCalcColumn *Record = ColumnRecordOf(Measure);
-  if (!Record)
-    return 0;
-  const TNvCalcColumnPart *Part = Record->Parts.Items(Measure.Part()->GetIndex());
-  const TNvCalcColumnStaff *StaffRecord = Part ? Part->Staves.Items(Staff) : nullptr;
+  return Record ? ClefOffsetAt(*Record, Measure.Part()->GetIndex(), Staff, Measure.GetIndex(), Tick)
+                : 0;
+}
+
+int ClefOffsetAt(const TNvCalcColumn &Column, int Part, int Staff, int MeasureIndex, int Tick)
+{
+  const TNvCalcColumnPart *PartRecord = Column.Parts.Items(Part);
+  const TNvCalcColumnStaff *StaffRecord = PartRecord ? PartRecord->Staves.Items(Staff) : nullptr;
   if (!StaffRecord || StaffRecord->Clefs.empty())
     return 0;
   const auto &Clefs = StaffRecord->Clefs;
@@ -69,7 +74,7 @@ int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick)
       continue;
     }
     const TNvMeasure *Owner = Clef->OwnerMeasure();
-    const bool Earlier = Owner && Owner->GetIndex() < Measure.GetIndex();
+    const bool Earlier = Owner && Owner->GetIndex() < MeasureIndex;
     if (I == 0 || Earlier || Clef->Start() <= Tick)
       return ClefOffset(Clef->Kind());
   }

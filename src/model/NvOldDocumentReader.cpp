@@ -18,10 +18,12 @@
 #include "model/NvPageObjects.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
+#include "model/NvRecordReader.h"
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
 #include "model/NvScoreView.h"
 #include "model/NvStaff.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/ExtendedFloat.h"
 #include "platform/rtl/StringList.h"
 
@@ -222,8 +224,9 @@ void TNvOldDocumentReader::ReadHeader()
     const uint8_t J = FStream.ReadU8();
     Set.SetU8(26, J == 0 ? 1 : J == 3 ? 0 : 2);
   }
+  // The field holds the first measure number less one.
   if (H > 22)
-    FFirstMeasureNumber = FStream.ReadI32();
+    FFirstMeasureNumber = int64_t{FStream.ReadI32()} + 1;
   if (H > 23)
     FStream.ReadU8();
   if (H > 24)
@@ -329,14 +332,23 @@ void TNvOldDocumentReader::ReadPageRecord()
     Page.SetLength(TNvPageLength::Interval, Extended());
 }
 
-// Note-head definitions: this score keeps no note-head list, so they are
-// read past.
+// Note-head definitions join the score's note-head list (its percussion
+// kits), whose entries notes of head kind 5 and up are drawn with: the
+// three values, the glyph code of the last string of a '=' sub-record, 100
+// percent, in the current music font.
 void TNvOldDocumentReader::ReadNoteHeads()
 {
   const uint16_t Count = ReadCount(3);
   for (uint16_t I = 0; I < Count; ++I) {
-    ReadBlob();
-    ReadText();
+    const TNvOldBytes Values = ReadBlob();
+    TNvPercussionKit Head;
+    for (size_t K = 0; K < 3; ++K) {
+      Head.Data[2 * K] = Values.U8(4 * K);
+      Head.Data[2 * K + 1] = Values.U8(4 * K + 1);
+    }
+    Head.Data[8] = 100;
+    Head.FontFace = FScore.CurrentMusicFont();
+    Head.Name = ReadText();
     const uint16_t Subs = ReadCount(1);
     for (uint16_t J = 0; J < Subs; ++J) {
       const TNvOldBytes Sub = ReadBlob();
@@ -344,9 +356,14 @@ void TNvOldDocumentReader::ReadNoteHeads()
         continue;
       ReadText();
       const uint16_t Strings = ReadCount(2);
-      for (uint16_t K = 0; K < Strings; ++K)
-        ReadText();
+      for (uint16_t K = 0; K < Strings; ++K) {
+        // A glyph code of the music font, not a character of the text.
+        const std::string Glyphs = Utf8ToCodePage(ReadText(), StreamCodePage(FStream));
+        Head.Data[6] = Glyphs.empty() ? 0 : static_cast<uint8_t>(Glyphs[0]);
+        Head.Data[7] = 0;
+      }
     }
+    FScore.PercussionKits().push_back(std::move(Head));
   }
 }
 
@@ -375,7 +392,7 @@ void TNvOldDocumentReader::ReadParts()
   Time->SetFlags(FTimeStyle);
   Time->SetFontStyle(1);
   TNvMark *Number = MakeMark(itMeasureNumber, *First);
-  Number->SetValue(uint16_t(FFirstMeasureNumber));
+  Number->SetValue(uint16_t(std::clamp<int64_t>(FFirstMeasureNumber, 0, 0xFFFF)));
 
   const uint16_t Count = ReadCount(1);
   FPartRecords = Count;
@@ -457,7 +474,7 @@ void TNvOldDocumentReader::ReadPartRecord(TNvPart *&Part)
       Block.SetU8(0, uint8_t(Program >= 0 && Program <= 127 ? Program : 0));
     }
     if (V > 1)
-      Part->SetName(ReadText());
+      Part->LoadName(ReadText());
     if (V > 2) {
       const int32_t Channel = FStream.ReadI32();
       if (Channel >= 0 && Channel <= 15)
@@ -700,30 +717,35 @@ void TNvOldDocumentReader::Notify(TNvPart &Part)
 
 // ----------------------------------------------------------- ties and slurs
 
-// Ties point into the note lists of the part record's staves, also into
-// later measures, so they are made once the staves are read.
+// A tie or slur record stands on the note where the curve ends and points
+// into the note lists of the part record's staves at the note it starts
+// from, which owns the curve; it may point into another staff, so ties are
+// made once the staves are read. A start that does not stand before its
+// end is skipped.
 void TNvOldDocumentReader::ResolveTies()
 {
   for (const TPendingTie &T : FRecord.Ties) {
     if (T.Staff >= FRecord.Staves.size())
       continue;
     const auto &Measures = FRecord.Staves[T.Staff].Measures;
+    const int StartMeasure = T.Measure;
     if (T.Measure >= Measures.size() || T.Note >= Measures[T.Measure].size() ||
-        int(T.Measure) < T.StartMeasure)
+        StartMeasure > T.EndMeasure)
       continue;
-    TNvNote &Start = *T.Start;
-    TNvNote &End = *Measures[T.Measure][T.Note];
-    if (&Start == &End)
-      continue;
+    TNvNote &Start = *Measures[T.Measure][T.Note];
+    TNvNote &End = *T.End;
     const TNvPart &Part = *Start.OwnerMeasure()->Part();
     int64_t Between = 0;
-    for (int M = T.StartMeasure; M < int(T.Measure); ++M)
+    for (int M = StartMeasure; M < T.EndMeasure; ++M)
       Between += MeasureLength(Part, M);
+    const int64_t Span = int64_t(End.Start()) - Start.Start() + Between;
+    if (Span <= 0)
+      continue;
     const int StartEnd = Start.Start() + Start.Length();
     const bool Tie = Start.StaffVoice() == End.StaffVoice() && Start.Pitch() == End.Pitch() &&
-                     ((int(T.Measure) == T.StartMeasure && End.Start() == StartEnd) ||
-                      (int(T.Measure) == T.StartMeasure + 1 && End.Start() == 0 &&
-                       StartEnd == MeasureLength(Part, T.StartMeasure)));
+                     ((T.EndMeasure == StartMeasure && End.Start() == StartEnd) ||
+                      (T.EndMeasure == StartMeasure + 1 && End.Start() == 0 &&
+                       StartEnd == MeasureLength(Part, StartMeasure)));
     auto *Liga = Make<TNvLiga>(itLiga, Start);
     if (!Liga)
       continue;
@@ -734,7 +756,7 @@ void TNvOldDocumentReader::ResolveTies()
       V = LineSpace();
     }
     Liga->SetFlags(Flags);
-    Liga->SetSpan(ToI16(int64_t(End.Start()) - Start.Start() + Between));
+    Liga->SetSpan(ToI16(Span));
     Liga->SetEndStaffVoice(End.StaffVoice());
     Liga->NormalizeShape();
     if (!Tie)

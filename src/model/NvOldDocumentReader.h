@@ -102,11 +102,12 @@ private:
   {
     std::vector<std::vector<TNvNote *>> Measures;
   };
-  // A tie or slur waiting for the notes of later measures.
+  // A tie or slur ending at End, waiting for the staves to be read: its
+  // record points at the note it starts from.
   struct TPendingTie
   {
-    TNvNote *Start;
-    int StartMeasure;
+    TNvNote *End;
+    int EndMeasure;
     uint8_t Code;
     TNvOldBytes Bytes;
     uint16_t Staff, Measure, Note;
@@ -196,7 +197,7 @@ private:
   int FMeasureLength = 512; // of the header's time signature
   uint16_t FTimeWord = 0x0404;
   uint8_t FTimeStyle = 0;
-  int FFirstMeasureNumber = 0;
+  int64_t FFirstMeasureNumber = 1;
   int FPartRecords = 0;
   bool FOnePartRecord = false;
   double FRunningY = 0; // tenths below the part record's first staff

@@ -52,6 +52,8 @@ public:
 
   const std::string &Name() const { return FName; }
   void SetName(const std::string &Value);
+  // The name as a document stores it: a load announces no change.
+  void LoadName(const std::string &Value) { FName = Value; }
   // Re-lays out from page 0, then the score's OnChanged.
   void SetBank(uint16_t Value);
   // OnItemChanged(part, nil), then OnChanged(part).

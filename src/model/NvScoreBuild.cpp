@@ -6,6 +6,7 @@
 #include "model/NvColumn.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
+#include "model/NvPageObjects.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvRoutins.h"
@@ -138,7 +139,9 @@ void TNvScore::AddPageMark(bool SinglePage, uint8_t Byte12, uint8_t Byte24, uint
     Item->SetU16(22, Word22);
     Item->SetU8(24, Byte24);
   }
-  (void)Text; // the page mark's text field comes with its class
+  // The mark's one text field is its font's name.
+  if (auto *PageMark = dynamic_cast<TNvPageMark *>(Item))
+    PageMark->SetFontName(Text);
   List->Insert(At, Mark.release());
   Recalculate(Page);
   InvalidateWindows();

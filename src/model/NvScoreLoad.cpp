@@ -2,7 +2,10 @@
 // missing, unreadable or oversized file leaves the score as it was), then the
 // reader of its format runs under the update lock, whose release lays the
 // document out once.
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string_view>
 
 #include "model/NvDocumentReader.h"
 #include "model/NvScore.h"
@@ -16,21 +19,58 @@ namespace nv {
 namespace {
 
 constexpr TNvDocumentFormat kNativeFormat = {".sfd", LoadNativeDocument, false, false};
+constexpr TNvDocumentFormat kMusicXMLFormat = {".xml", ImportMusicXML, true, true};
+constexpr TNvDocumentFormat kMidiFormat = {".mid", ImportMIDI, true, false};
 
-// The readers chosen by extension. The MIDI (".mid", ".midi", ".rmi",
-// ".kar": importing) and MusicXML (".xml": importing, then the playback
-// setup) importers join this table; every other extension is read as a
-// native document.
-constexpr std::array<TNvDocumentFormat, 6> kFormats = {
+// The readers chosen by extension: MIDI (".mid", ".midi", ".rmi", ".kar":
+// importing) and MusicXML (".xml", ".musicxml": importing, then the
+// playback setup). A file with any other extension is read by what it
+// holds (FormatOfContent).
+constexpr std::array<TNvDocumentFormat, 8> kFormats = {
     kNativeFormat,
     // MusicXML import (model/import/NvXmlImport.h).
-    TNvDocumentFormat{".xml", ImportMusicXML, true, true},
+    kMusicXMLFormat,
+    TNvDocumentFormat{".musicxml", ImportMusicXML, true, true},
+    TNvDocumentFormat{".mxl", nullptr, false, false, kCompressedMusicXML},
     // MIDI import (model/import/NvMidiImport.h); ".rmi" is the RIFF-wrapped form.
-    TNvDocumentFormat{".mid", ImportMIDI, true, false},
+    kMidiFormat,
     TNvDocumentFormat{".midi", ImportMIDI, true, false},
     TNvDocumentFormat{".kar", ImportMIDI, true, false},
     TNvDocumentFormat{".rmi", ImportMIDI, true, false},
 };
+
+bool StartsWith(std::span<const uint8_t> Bytes, std::string_view Text, size_t At = 0)
+{
+  return Bytes.size() >= At + Text.size() &&
+         std::equal(Text.begin(), Text.end(), Bytes.begin() + static_cast<std::ptrdiff_t>(At),
+                    [](char A, uint8_t B) { return static_cast<uint8_t>(A) == B; });
+}
+
+// The reader of a file with an unknown extension, told by its first bytes:
+// an XML declaration or a score-partwise element (after a byte-order mark
+// and blanks) is MusicXML, "MThd" or a RIFF RMID file is MIDI, anything
+// else goes to the native reader, whose own check answers for it.
+const TNvDocumentFormat &FormatOfContent(std::span<const uint8_t> Bytes)
+{
+  if (StartsWith(Bytes, "MThd") || (StartsWith(Bytes, "RIFF") && StartsWith(Bytes, "RMID", 8)))
+    return kMidiFormat;
+  size_t At = StartsWith(Bytes, "\xEF\xBB\xBF") ? 3 : 0;
+  while (At < Bytes.size() &&
+         (Bytes[At] == ' ' || Bytes[At] == '\t' || Bytes[At] == '\r' || Bytes[At] == '\n'))
+    ++At;
+  if (StartsWith(Bytes, "<?xml", At) || StartsWith(Bytes, "<score-partwise", At))
+    return kMusicXMLFormat;
+  return kNativeFormat;
+}
+
+const TNvDocumentFormat *FormatOfExtension(const std::string &FileName)
+{
+  const std::string Extension = ExtractFileExt(FileName);
+  for (const TNvDocumentFormat &Format : kFormats)
+    if (SameText(Extension, Format.Extension))
+      return &Format;
+  return nullptr;
+}
 
 TMemoryStream ReadWholeFile(const std::string &FileName)
 {
@@ -45,19 +85,19 @@ TMemoryStream ReadWholeFile(const std::string &FileName)
 
 } // namespace
 
-const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName)
+const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
+                                          std::span<const uint8_t> Content)
 {
-  const std::string Extension = ExtractFileExt(FileName);
-  for (const TNvDocumentFormat &Format : kFormats)
-    if (SameText(Extension, Format.Extension))
-      return Format;
-  return kNativeFormat;
+  const TNvDocumentFormat *Format = FormatOfExtension(FileName);
+  return Format ? *Format : FormatOfContent(Content);
 }
 
 void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
 {
   TMemoryStream Data = ReadWholeFile(FileName);
-  const TNvDocumentFormat &Format = DocumentFormatOf(FileName);
+  const TNvDocumentFormat &Format = DocumentFormatOf(FileName, Data.Bytes());
+  if (Format.Refusal)
+    throw Exception(Format.Refusal);
   Score.BeginUpdate();
   const auto Finish = [&Score, &Format] {
     Score.LaidOut = false;

@@ -33,6 +33,8 @@ struct TNvViewCursor
   int Measure = 0;
   int Position = 0;  // tick within the measure
   int FlatVoice = 0; // index in the part's flat voice list
+
+  bool operator==(const TNvViewCursor &) const = default;
 };
 
 class INvScoreView
@@ -63,6 +65,10 @@ public:
   virtual bool BackgroundRepaintPending() const = 0;
   // The view's short-message output (assigned by its host).
   virtual const TKaOnPlayShortEvent &OnPlayShort() const = 0;
+  // The lock that the view's playback thread holds for each tick: while it
+  // is held no tick runs, so what the thread reads may change (re-entrant).
+  virtual void LockPlayback() {}
+  virtual void UnlockPlayback() {}
 
   // --- Operations ---
   // Stores the score reference (nullptr clears it) without attaching.
@@ -116,7 +122,7 @@ public:
   // The running staff-line number of the cursor's staff on its page.
   virtual int GetCursorStaffLine() const = 0;
   // The cursor's system counted from its piece's first system.
-  virtual int GetCursorMeasureNumber() const = 0;
+  virtual int GetCursorSystemIndex() const = 0;
 
 protected:
   INvScoreView() = default;

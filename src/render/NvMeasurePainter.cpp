@@ -132,24 +132,41 @@ void SetFillOnly(TCanvas &Canvas)
 
 // --- Stems drawn by beams ---
 
+// The column before the painted one in its piece, nullptr for none.
+const TNvCalcColumn *PreviousColumn(const PagePaintContext &Context)
+{
+  TNvPiece *Piece = Context.System ? Context.System->Piece : nullptr;
+  const size_t Before = Context.Column->MeasureIndex - size_t{1};
+  if (!Piece || Context.Column->MeasureIndex == 0 || Before >= Piece->ColumnRecords().size())
+    return nullptr;
+  return Piece->ColumnRecords()[Before];
+}
+
+// The stems of a beam that stand in the painted system: a beam across a
+// system end draws in each system the stems it holds there.
+void BeamStemsIn(const PagePaintContext &Context, const TNvCalcItem &Beam,
+                 std::vector<const TNvCalcItem *> &Stems)
+{
+  Stems.clear();
+  for (const TNvCalcItem *Stem : Beam.Points)
+    if (Stem && StandsIn(*Stem, Context.System))
+      Stems.push_back(Stem);
+}
+
 // The stem records that beams draw for this column: those listed by the
 // beams of this column and of the previous one (a group continued across
-// the barline keeps its beam there), for beams of at least two stems. A
-// stem listed by no such beam draws itself, so no stem is lost to a beam
-// that draws nothing.
+// the barline keeps its beam there), where at least two stems of the beam
+// stand in the system. A stem listed by no such beam draws itself, so no
+// stem is lost to a beam that draws nothing.
 class TBeamedStems
 {
 public:
   void Collect(const PagePaintContext &Context)
   {
     FStems.clear();
-    const TNvCalcColumn &Column = *Context.Column;
-    Add(Column);
-    TNvPiece *Piece = Context.System ? Context.System->Piece : nullptr;
-    const size_t Before = Column.MeasureIndex - size_t{1};
-    if (Piece && Column.MeasureIndex > 0 && Before < Piece->ColumnRecords().size())
-      if (const TNvCalcColumn *Previous = Piece->ColumnRecords()[Before])
-        Add(*Previous);
+    Add(Context, *Context.Column);
+    if (const TNvCalcColumn *Previous = PreviousColumn(Context))
+      Add(Context, *Previous);
     std::sort(FStems.begin(), FStems.end());
   }
   bool Contains(const TNvCalcItem *Stem) const
@@ -158,13 +175,18 @@ public:
   }
 
 private:
-  void Add(const TNvCalcColumn &Column)
+  void Add(const PagePaintContext &Context, const TNvCalcColumn &Column)
   {
-    for (const TNvCalcItem *Record : Column.Records.InUse())
-      if (Record->Kind == kCalcBeam && Record->Points.size() >= 2)
-        FStems.insert(FStems.end(), Record->Points.begin(), Record->Points.end());
+    for (const TNvCalcItem *Record : Column.Records.InUse()) {
+      if (Record->Kind != kCalcBeam)
+        continue;
+      BeamStemsIn(Context, *Record, FPiece);
+      if (FPiece.size() >= 2)
+        FStems.insert(FStems.end(), FPiece.begin(), FPiece.end());
+    }
   }
   std::vector<const TNvCalcItem *> FStems;
+  std::vector<const TNvCalcItem *> FPiece;
 };
 
 // Painting runs on the main thread only; the buffers keep their capacity
@@ -304,13 +326,13 @@ class TBeamPainter
 {
 public:
   TBeamPainter(PagePaintContext &Context, const TNvCalcItem &Record)
-      : C(Context), Canvas(*Context.Canvas), Record(Record), Stems(Record.Points),
-        Size(RecordSize(Record))
+      : C(Context), Canvas(*Context.Canvas), Record(Record), Size(RecordSize(Record))
   {
   }
 
   void Paint()
   {
+    BeamStemsIn(C, Record, Stems);
     if (Stems.size() < 2 || !Stems.front() || !Stems.front()->Line)
       return;
     // Every entry must be a live stem of a note: a list that a later
@@ -523,9 +545,9 @@ private:
   PagePaintContext &C;
   TCanvas &Canvas;
   const TNvCalcItem &Record;
-  const std::vector<PNvCalcItem> &Stems;
   const int Size;
   // Buffers kept from beam to beam.
+  static inline std::vector<const TNvCalcItem *> Stems;
   static inline std::vector<const TNvNote *> Notes;
   static inline std::vector<TWidening> Widening;
   bool Greyed = false;
@@ -692,6 +714,21 @@ void PaintSymbolRecord(PagePaintContext &C, const TNvCalcItem &Record)
     Handler(C, Record);
 }
 
+// At a system's start, the beams of the column before, when it ends an
+// earlier system, over their stems that go on here.
+void PaintContinuedBeams(PagePaintContext &C)
+{
+  const TNvCalcColumn *Previous = PreviousColumn(C);
+  if (!Previous || Previous->System == C.System || !C.System || C.System->Columns.empty() ||
+      C.System->Columns.front() != C.Column)
+    return;
+  for (const TNvCalcItem *Record : Previous->Records.InUse())
+    if (Record->Kind == kCalcBeam) {
+      LoadRecordLine(C, *Record);
+      PaintGuarded(C, PaintLayoutRecord, *Record);
+    }
+}
+
 // The frame of both passes: per record the line's spacing, and a guard.
 void PaintPass(PagePaintContext &C, TRecordPainter Paint)
 {
@@ -710,6 +747,7 @@ void PaintMeasureColumn(PagePaintContext &Context)
     return;
   BeamedStems().Collect(Context);
   PaintPass(Context, PaintLayoutRecord);
+  PaintContinuedBeams(Context);
   PaintPass(Context, PaintSymbolRecord);
 }
 

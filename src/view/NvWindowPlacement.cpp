@@ -20,6 +20,27 @@ TRect TNvWindow::PageRect(int Index) const
   return Index >= 0 && Index < FPageCount ? FPageRects[static_cast<size_t>(Index)] : TRect{};
 }
 
+void TNvWindow::ShownPages(int &First, int &Last, bool &OnlyVisible) const
+{
+  // The preview shows the row of the active page, a booklet view the sheet
+  // group of four that holds it; everything else every page in sight.
+  First = 0;
+  Last = FPageCount - 1;
+  OnlyVisible = true;
+  if (FPageCount == 0 || !FScore)
+    return;
+  const int Active = std::clamp(FCursor.Page, 0, FPageCount - 1);
+  if (FScore->Page().Book() && (FStyle == wsPreview || FStyle == wsView || FStyle == wsSimple)) {
+    First = Active / 4 * 4;
+    Last = std::min(First + 3, FPageCount - 1);
+    OnlyVisible = false;
+  } else if (FStyle == wsPreview) {
+    First = Active / FPagePerHorz * FPagePerHorz;
+    Last = std::min(First + FPagePerHorz - 1, FPageCount - 1);
+    OnlyVisible = false;
+  }
+}
+
 bool TNvWindow::BookPlacement() const
 {
   return FScore && FScore->Page().Book() &&

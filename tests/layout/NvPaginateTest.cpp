@@ -3,6 +3,7 @@
 // minimum pages, filler columns, justification to the right limit, hidden
 // empty staves, continuity of a recalculation that starts on a later page,
 // and the faults it reports.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,22 @@ protected:
         AddNote(*Part.GetMeasure(M), Q * 128, 128, Pitch(5, Q));
     Score.EndUpdate();
     return Part;
+  }
+
+  // "" when the two dumps agree, else their first differing lines.
+  static std::string FirstDifference(const std::string &A, const std::string &B)
+  {
+    std::istringstream SA(A), SB(B);
+    std::string LA, LB;
+    for (int Line = 1;; ++Line) {
+      const bool MoreA = static_cast<bool>(std::getline(SA, LA));
+      const bool MoreB = static_cast<bool>(std::getline(SB, LB));
+      if (!MoreA && !MoreB)
+        return "";
+      if (MoreA != MoreB || LA != LB)
+        return "line " + std::to_string(Line) + ":\n" + LA.substr(0, 400) + "\n" +
+               LB.substr(0, 400);
+    }
   }
 
   TNvCalcPage &PageAt(int Index) { return *Score.PageRecords().at(static_cast<size_t>(Index)); }
@@ -86,10 +103,20 @@ protected:
             << C->Width << ' ' << C->TopY << ' ' << C->BottomY << " ticks";
           for (int T = 0; T <= C->Length; ++T)
             O << ' ' << C->TickX(T);
+          O << "\n   end key " << C->EndKeyWidth << " slots";
+          for (const TNvTimeSlot &Slot : C->TimeSlots)
+            O << ' ' << int{Slot.Item ? Slot.Item->ItemType() : 0} << '@' << Slot.Tick << '/'
+              << Slot.Value;
           O << '\n';
-          for (const TNvCalcItem *R : C->Records.InUse())
-            O << "   " << int{R->Kind} << ' ' << R->Tick << ' ' << R->Bounds.Left << ' '
-              << R->Bounds.Top << ' ' << R->Bounds.Right << ' ' << R->Bounds.Bottom << '\n';
+          for (const TNvCalcItem *R : C->Records.InUse()) {
+            const TNvItem *Item = R->AsItem();
+            O << "   " << int{R->Kind} << ' ' << int{Item ? Item->ItemType() : 0} << ' ' << R->Tick
+              << ' ' << R->Bounds.Left << ' ' << R->Bounds.Top << ' ' << R->Bounds.Right << ' '
+              << R->Bounds.Bottom << ' ' << int{R->Marker} << " points";
+            for (const TNvCalcItem *Point : R->Points)
+              O << ' ' << (Point ? Point->Bounds.Left : -1);
+            O << '\n';
+          }
         }
       }
     }
@@ -446,6 +473,97 @@ TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)
   const std::string Plain = Dump();
   Layout(Score.PageCount - 1);
   EXPECT_EQ(Dump(), Plain);
+}
+
+// What the first column of a page lends the last column of the page before
+// (the stems of a beam across the barline, the time slots of grace notes
+// played before the beat, the naturals of a key change) is rebuilt with it:
+// a recalculation from that page leaves the earlier pages as a full layout
+// makes them, however often it runs, and after the key change is deleted.
+TEST_F(PaginateTest, ARecalculationFromAPageLeavesTheEarlierPagesAsTheyWere)
+{
+  TNvPart &Part = Music(200);
+  Score.SetAlign(106);
+  Layout();
+  ASSERT_GE(Score.PageCount, 3);
+  const int First = PageAt(1).FirstColumn;
+  ASSERT_GT(First, 1);
+  auto Clear = [](TNvMeasure &Measure) {
+    while (Measure.ItemCount() > 0)
+      delete Measure.GetItem(0);
+  };
+  auto Eighth = [&](TNvMeasure &Measure, int Tick, uint8_t Flags) {
+    TNvNote &Note = AddNote(Measure, Tick, 64, Pitch(5, 4));
+    Note.SetFlags(Flags);
+    Note.SetBeamFlags(1 << 4);
+    Note.BeamGroup = 1;
+  };
+  Score.BeginUpdate();
+  auto *Sharps = static_cast<TNvMark *>(CreateItemOfKind(itKeySignature, Part.GetMeasure(0)));
+  Sharps->SetKind(2);
+  TNvMeasure &Before = *Part.GetMeasure(First - 1);
+  Clear(Before);
+  for (int Q = 0; Q < 3; ++Q)
+    AddNote(Before, Q * 128, 128, Pitch(5, Q));
+  Eighth(Before, 384, 0);
+  Eighth(Before, 448, 0);
+  TNvMeasure &Start = *Part.GetMeasure(First);
+  Clear(Start);
+  auto *Flats = static_cast<TNvMark *>(CreateItemOfKind(itKeySignature, &Start));
+  Flats->SetKind(12);
+  auto *Grace = new TNvVorschlag(&Start);
+  AddNote(*Grace, 0, 64, Pitch(5, 1)).SetPlayOffset(-32);
+  Eighth(Start, 0, TNvNote::nfBeamFromPrevious);
+  Eighth(Start, 64, TNvNote::nfBeamFromPrevious);
+  for (int Q = 1; Q < 4; ++Q)
+    AddNote(Start, Q * 128, 128, Pitch(5, Q));
+  Score.EndUpdate();
+  Layout();
+  ASSERT_EQ(PageAt(1).FirstColumn, First);
+  const TNvCalcColumn &Last = Col(First - 1);
+  ASSERT_GT(Last.EndKeyWidth, 0) << "the naturals stand at the end of page 0";
+  ASSERT_TRUE(std::any_of(Last.TimeSlots.begin(), Last.TimeSlots.end(), [&](const TNvTimeSlot &S) {
+    return S.Item == Grace->GetNote(0);
+  })) << "the grace note sounds in the measure before";
+
+  const std::string Full = Dump();
+  for (const int From : {1, 1, 1, 2}) {
+    SCOPED_TRACE(From);
+    Layout(From);
+    EXPECT_EQ(FirstDifference(Dump(), Full), "");
+  }
+  delete Flats;
+  Layout(1);
+  const std::string Deleted = Dump();
+  Layout();
+  EXPECT_EQ(FirstDifference(Dump(), Deleted), "");
+  EXPECT_EQ(Col(First - 1).EndKeyWidth, 0);
+}
+
+// A stand-alone piece makes one system of its own: only its first column
+// starts a system, whichever column starts the page's last system.
+TEST_F(PaginateTest, AStandAlonePieceReservesStartRoomInItsFirstColumnOnly)
+{
+  Music(12);
+  Score.SetAutoMeasure(false);
+  Score.SetAlign(106); // the page's systems start at columns 0 and 6
+  TNvPiece &Lone = *Score.AddPiece();
+  Lone.Block().SetU8(12, 1); // stand-alone, on every page
+  Score.BeginUpdate();
+  TNvPart &Part = *Lone.AddPart();
+  Part.AddStaff()->AddVoice();
+  for (int M = 0; M < 8; ++M)
+    AddNote(*Part.AddMeasure(), 0, 512, Pitch(5, 0));
+  auto *Clef = static_cast<TNvMark *>(CreateItemOfKind(itClef, Part.GetMeasure(0)));
+  Clef->SetKind(1);
+  Score.EndUpdate();
+  Layout();
+  ASSERT_EQ(SystemSizes().at(0).at(0), 6);
+  ASSERT_EQ(Lone.BuiltColumns, 8);
+  for (int M = 1; M < 8; ++M) {
+    SCOPED_TRACE(M);
+    EXPECT_EQ(Lone.ColumnRecords()[static_cast<size_t>(M)]->StartClefWidth, 0);
+  }
 }
 
 TEST_F(PaginateTest, EmptyStavesAreHiddenOnceAfterAMidiImport)

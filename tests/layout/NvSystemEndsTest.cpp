@@ -155,6 +155,33 @@ TEST_F(SystemEndsTest, ATrillContinuesFromTheFirstTickWhateverItsOffset)
             std::make_tuple(-48 - 70, 48 - 70, -70));
 }
 
+// A hairpin's opening is its height byte (in pixels, 4 when 0); its rise
+// tilts it and does not widen it.
+TEST_F(SystemEndsTest, AContinuedHairpinOpensAsWideAsItsHeight)
+{
+  struct Case
+  {
+    int Height, Rise, Half;
+  };
+  for (const Case &C : {Case{6, 20, 48}, Case{0, 20, 32}, Case{3, 0, 24}}) {
+    SCOPED_TRACE(C.Height);
+    TNvMark &Hairpin = MeasureMark(1, itDynamics, 256, 512, 50);
+    Hairpin.SetFlags(static_cast<uint8_t>(C.Height));
+    Hairpin.SetRise(static_cast<int16_t>(C.Rise));
+    Hairpin.SetYOffset(-70);
+    TwoSystems();
+    TNvCalcItem &R = Record(Col(1), &Hairpin, TRect{0, -40, 0, -20}, 768);
+    Carry(R, 1, 2);
+    LayOut(*First);
+    LayOut(*Second);
+    TNvCalcItem *N = Continuation(Col(2), Hairpin);
+    ASSERT_NE(N, nullptr);
+    EXPECT_EQ(std::make_tuple(N->Bounds.Top, N->Bounds.Bottom, N->Anchors.Top),
+              std::make_tuple(-C.Half - 70, C.Half - 70, -70));
+    delete &Hairpin;
+  }
+}
+
 TEST_F(SystemEndsTest, AnItemEndingInsideAColumnIsHandledThereOnly)
 {
   TNvMark &Hairpin = MeasureMark(0, itDynamics, 256, 512, 50);

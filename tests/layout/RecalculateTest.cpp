@@ -192,6 +192,31 @@ TEST_F(RecalculateTest, ViewsPlayOrderAndEventFollowEveryRecalculation)
   Score.DetachWindow(&View);
 }
 
+// Documents of version 1026 and older kept the offsets of marks from the
+// first staff of their part: the first layout after loading moves them to
+// their own staff, once.
+TEST_F(RecalculateTest, TheFirstLayoutOfAnOldDocumentConvertsItsMarkOffsetsOnce)
+{
+  TNvPart &Part = AddPart(2, 1);
+  auto *Accent = static_cast<TNvMark *>(CreateItemOfKind(itAccent, Part.GetMeasure(0)));
+  Accent->SetStaffVoice(MakeStaffVoice(1, 0));
+  Accent->SetYOffset(500);
+  Score.DocumentVersion = 1026;
+  Score.LaidOut = false; // as a load leaves it
+  Layout();
+  const TNvCalcPage &Page = *Score.PageRecords().at(0);
+  ASSERT_GE(Page.Lines.Count(), 2);
+  const int Distance = Page.Lines.Items(1)->TopY - Page.Lines.Items(0)->TopY;
+  ASSERT_GT(Distance, 0);
+  EXPECT_EQ(Accent->YOffset(), 500 - Distance * 100 / Score.Scale());
+  EXPECT_TRUE(Score.LaidOut);
+  EXPECT_EQ(Score.DocumentVersion, 1028);
+  const int Converted = Accent->YOffset();
+  Score.DocumentVersion = 1026;
+  Layout();
+  EXPECT_EQ(Accent->YOffset(), Converted) << "a later layout leaves it";
+}
+
 TEST_F(RecalculateTest, SpacingAdjustmentsGrowTheirArraysAndWrap)
 {
   AddPart(1, 1);

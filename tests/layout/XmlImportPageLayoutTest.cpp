@@ -29,8 +29,7 @@ namespace {
 // a title, a composer, rights and a new system with a system distance.
 std::string FixtureText()
 {
-  const auto Path = std::filesystem::path(__FILE__).parent_path().parent_path() /
-                    "model/import/data/piano-fixture.xml";
+  const auto Path = test::SourceDir() / "model/import/data/piano-fixture.xml";
   std::ifstream In(Path, std::ios::binary);
   std::stringstream Text;
   Text << In.rdbuf();
@@ -204,6 +203,49 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
       EXPECT_LT(Runs[1].XStart, Runs[1].XEnd) << I;
     }
   }
+}
+
+// A first system taller than the page grows the page (its width with it)
+// while the file is imported; the system is then fitted again, so its
+// columns take the grown width instead of the width of the old page.
+TEST(XmlImportPageGrowth, TheGrownPageIsFittedAgain)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  std::string PartList, Parts;
+  for (int P = 1; P <= 30; ++P) {
+    const std::string Id = "P" + std::to_string(P);
+    PartList += "<score-part id=\"" + Id + "\"/>";
+    Parts += "<part id=\"" + Id + "\">";
+    for (int M = 1; M <= 12; ++M) {
+      Parts += "<measure number=\"" + std::to_string(M) + "\">";
+      if (M == 1)
+        Parts += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                 "</beat-type></time></attributes>";
+      for (int N = 0; N < 4; ++N)
+        Parts += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration>"
+                 "<type>quarter</type></note>";
+      Parts += "</measure>";
+    }
+    Parts += "</part>";
+  }
+  TNvScore Score;
+  Score.Importing = true;
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list>" + PartList +
+                       "</part-list>" + Parts + "</score-partwise>");
+  Score.Importing = false;
+  const TNvPage &Setup = Score.Page();
+  ASSERT_GT(Setup.Tenths(TNvPageLength::Height), 800) << "the page grew";
+  ASSERT_GT(Setup.Tenths(TNvPageLength::Width), 1000);
+  ASSERT_GE(Score.PageRecords().size(), 1u);
+  const TNvCalcPage &Page = *Score.PageRecords()[0];
+  ASSERT_GE(Page.Systems.Count(), 1);
+  const TNvCalcSystem &System = *Page.Systems.Items(0);
+  const int Right = (Setup.PixelWidth() - Setup.PixelRightMargin()) * 8;
+  EXPECT_GT(System.RightX, Right * 9 / 10);
+  EXPECT_LE(System.RightX, Right + 8);
+  // Every staff of the system stands above the bottom margin.
+  const int Bottom = (Setup.PixelHeight() - Setup.PixelBottomMargin()) * 8;
+  EXPECT_LE(System.BottomY, Bottom + 8);
 }
 
 } // namespace

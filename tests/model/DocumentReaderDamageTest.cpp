@@ -251,27 +251,48 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          EXPECT_EQ(P->GetColumn(0)->BarlinePenStyle(), 0);
          EXPECT_EQ(S.ViewStyle(), vsComposition);
        }},
-      {"a staff of 17 voices, more than notes can address",
+      {"a staff of 17 voices, more than notes can address: the first 16 stay",
        [](TDocumentRecord &D) {
          TStaffRecord &Staff = D.Pieces.emplace_back().Parts.emplace_back().Staves.emplace_back();
          Staff.Voices.resize(17);
+         Staff.Voices[15].Block.U8(1, 7);
+         Staff.Voices[16].Block.U8(1, 9);
          Staff.Tuning = {1, 2, 3, 4, 5};
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
          const TNvStaff *Staff = S.GetPiece(0)->GetPart(0)->GetStaff(0);
-         EXPECT_EQ(Staff->VoiceCount(), 0);
-         EXPECT_EQ(Staff->Tuning()[0], 0) << "the rest of the record is abandoned";
+         ASSERT_EQ(Staff->VoiceCount(), 16);
+         EXPECT_EQ(Staff->GetVoice(15)->Channel(), 7);
+         EXPECT_EQ(Staff->Tuning()[0], 1) << "the rest of the record is read";
        }},
-      {"a piece of 257 parts",
-       [](TDocumentRecord &D) { D.Pieces.emplace_back(TitledPiece("wide")).Parts.resize(257); }, "",
+      {"a piece of 257 parts: the first 256 stay",
+       [](TDocumentRecord &D) {
+         TPieceRecord &P = D.Pieces.emplace_back(TitledPiece("wide"));
+         P.Parts.resize(257);
+         P.Parts[255].Name = "last kept";
+         P.Columns.resize(3);
+       },
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
-         EXPECT_EQ(S.GetPiece(0)->PartCount(), 0);
+         ASSERT_EQ(S.GetPiece(0)->PartCount(), 256);
+         EXPECT_EQ(S.GetPiece(0)->GetPart(255)->Name(), "last kept");
          EXPECT_EQ(S.GetPiece(0)->Title(), "wide");
+         EXPECT_EQ(S.GetPiece(0)->ColumnCount(), 3);
        }},
-      {"a part of 17 staves",
-       [](TDocumentRecord &D) { D.Pieces.emplace_back().Parts.emplace_back().Staves.resize(17); },
-       "", [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->GetPart(0)->StaffCount(), 1); }},
+      {"a part of 17 staves: the first 16 stay",
+       [](TDocumentRecord &D) {
+         TPartRecord &Part = D.Pieces.emplace_back().Parts.emplace_back();
+         Part.Staves.resize(17);
+         Part.Name = "after the staves";
+         Part.Measures.resize(2);
+       },
+       kDamagedDocumentMessage,
+       [](TNvScore &S) {
+         const TNvPart *Part = S.GetPiece(0)->GetPart(0);
+         EXPECT_EQ(Part->StaffCount(), 16);
+         EXPECT_EQ(Part->MeasureCount(), 2);
+       }},
       {"a cross-staff link to no staff leaves the voice on one staff",
        [](TDocumentRecord &D) {
          TPartRecord &Part = D.Pieces.emplace_back().Parts.emplace_back();

@@ -8,6 +8,7 @@
 #include "model/DocumentReaderSample.h"
 #include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
+#include "model/NvNotation.h"
 #include "model/NvNotes.h"
 #include "model/NvPageObjects.h"
 #include "model/NvUserSymbols.h"
@@ -225,6 +226,42 @@ TEST_F(DocumentReaderTest, HostHearsOfEveryObjectInFileOrder)
         });
     EXPECT_NE(Changed, Host.Events.end()) << Add.Sender->ClassName() << " never reported read";
   }
+  ASSERT_FALSE(Part(0)->Name().empty());
+  EXPECT_TRUE(Host.Named("Changed").empty()) << "a freshly loaded document is unchanged";
+}
+
+// A beam group that runs across a barline is one group after a load: the
+// notes of the next measure join the group of the measure before.
+TEST_F(DocumentReaderTest, ABeamAcrossABarlineStaysOneGroup)
+{
+  auto Eighth = [](uint16_t Start, bool JoinNext) {
+    TAttachingRecord Note;
+    Note.Block = NoteBlock(0x54, Start, 64, 0);
+    Note.Block.U8(17, JoinNext ? kBeamJoinNext : 0);
+    return NoteEntry(3, Note);
+  };
+  TDocumentRecord D;
+  TPartRecord &P = D.Pieces.emplace_back().Parts.emplace_back();
+  P.Staves.emplace_back().Voices.emplace_back();
+  P.Measures.resize(2);
+  P.Measures[0].Block.U8(2, kMeasureBeamsOn);
+  P.Measures[0].Items = {SampleNote(0x50, 0, 128), SampleNote(0x50, 128, 128),
+                         SampleNote(0x50, 256, 128), Eighth(384, true), Eighth(448, true)};
+  P.Measures[1].Items = {Eighth(0, true), Eighth(64, false), SampleNote(0x50, 128, 128),
+                         SampleNote(0x50, 256, 256)};
+  Load(D);
+  TNvMeasure *First = Part(0)->GetMeasure(0);
+  TNvMeasure *Second = Part(0)->GetMeasure(1);
+  const TNvNote *Opening = Note(First, 3);
+  ASSERT_NE(Opening->BeamGroup, 0);
+  EXPECT_EQ(First->BeamList().size(), 4u);
+  for (int I : {0, 1}) {
+    SCOPED_TRACE(I);
+    const TNvNote *Continued = Note(Second, I);
+    EXPECT_EQ(Continued->Flags() & TNvNote::nfBeamFromPrevious, TNvNote::nfBeamFromPrevious);
+    EXPECT_EQ(Continued->BeamGroup, Opening->BeamGroup);
+  }
+  EXPECT_TRUE(Second->BeamList().empty()) << "its notes belong to the group before";
 }
 
 // The one recalculation of a load runs at the end, sees the new percussion
@@ -332,9 +369,74 @@ TEST_F(DocumentReaderTest, ExtensionPicksTheReader)
     EXPECT_EQ(DocumentFormatOf(Name).Load, &LoadNativeDocument) << Name;
   EXPECT_TRUE(DocumentFormatOf("a.XML").Import);
   EXPECT_NE(DocumentFormatOf("a.XML").Load, &LoadNativeDocument);
+  EXPECT_EQ(DocumentFormatOf("a.musicxml").Load, DocumentFormatOf("a.xml").Load);
   LoadBytes(WriteDocument(SampleDocument()), "score.SFD");
   EXPECT_EQ(Score.PieceCount(), 1);
   EXPECT_FALSE(Score.Importing);
+}
+
+// A file whose extension no reader claims is read by what it begins with;
+// a known extension wins over the content.
+TEST_F(DocumentReaderTest, ContentPicksTheReaderOfAnUnknownExtension)
+{
+  const auto Bytes = [](std::string_view Text) {
+    return std::vector<uint8_t>(Text.begin(), Text.end());
+  };
+  const TNvDocumentLoader MusicXML = DocumentFormatOf("a.xml").Load;
+  const TNvDocumentLoader Midi = DocumentFormatOf("a.mid").Load;
+  const struct
+  {
+    std::string_view Head;
+    TNvDocumentLoader Load;
+  } Cases[] = {
+      {"<?xml version=\"1.0\"?>", MusicXML},
+      {"\xEF\xBB\xBF\r\n  <?xml version=\"1.0\"?>", MusicXML},
+      {"<score-partwise version=\"4.0\">", MusicXML},
+      {"MThd\0\0\0\x06", Midi},
+      {std::string_view("RIFF\x10\0\0\0RMIDdata", 16), Midi},
+      {std::string_view("RIFF\x10\0\0\0WAVEfmt ", 16), &LoadNativeDocument},
+      {"\xFB\x11Orlenza data file", &LoadNativeDocument},
+      {"", &LoadNativeDocument},
+      {"<html>", &LoadNativeDocument},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Head));
+    EXPECT_EQ(DocumentFormatOf("score", Bytes(Case.Head)).Load, Case.Load);
+    EXPECT_EQ(DocumentFormatOf("score.dat", Bytes(Case.Head)).Load, Case.Load);
+  }
+  EXPECT_EQ(DocumentFormatOf("score.sfd", Bytes("<?xml?>")).Load, &LoadNativeDocument);
+  EXPECT_EQ(DocumentFormatOf("score.mid", Bytes("<?xml?>")).Load, Midi);
+}
+
+// A MusicXML file under any name imports; a native file's check still
+// answers for what no reader knows, and a compressed MusicXML file is
+// refused with a message that says what it is.
+TEST_F(DocumentReaderTest, FilesReadByTheirContent)
+{
+  const std::string Xml = "<?xml version=\"1.0\"?><score-partwise><part-list><score-part "
+                          "id=\"P1\"><part-name>A</part-name></score-part></part-list><part "
+                          "id=\"P1\"><measure number=\"1\"/></part></score-partwise>";
+  for (const char *Name : {"score.musicxml", "score.MusicXML", "score"}) {
+    SCOPED_TRACE(Name);
+    LoadBytes(std::vector<uint8_t>(Xml.begin(), Xml.end()), Name);
+    ASSERT_EQ(Score.PieceCount(), 1);
+    EXPECT_EQ(Score.GetPiece(0)->PartCount(), 1);
+    EXPECT_FALSE(Score.Importing);
+  }
+  try {
+    LoadBytes({'P', 'K', 3, 4, 0, 0}, "score.mxl");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_NE(E.Message().find(".mxl"), std::string::npos) << E.Message();
+    EXPECT_NE(E.Message().find("Compressed"), std::string::npos) << E.Message();
+  }
+  EXPECT_EQ(Score.PieceCount(), 1) << "the refused file leaves the document as it was";
+  try {
+    LoadBytes({'h', 'e', 'l', 'l', 'o'}, "notes.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message(), kNotDocumentMessage);
+  }
 }
 
 } // namespace

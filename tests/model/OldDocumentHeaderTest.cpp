@@ -92,7 +92,7 @@ TEST_F(OldDocumentHeaderTest, FullHeaderMapsEveryField)
   EXPECT_EQ(Times[0]->FontStyle(), 1);
   const auto Numbers = ItemsOf(Column, itMeasureNumber);
   ASSERT_EQ(Numbers.size(), 1u);
-  EXPECT_EQ(Numbers[0]->Value(), 4);
+  EXPECT_EQ(Numbers[0]->Value(), 5) << "the header holds the first number - 1";
   // The view read the stored cursor, then went to the start.
   const std::vector<std::string> Start = {"ReadPage", "ReadPart", "ReadMeasure", "ReadPosition"};
   EXPECT_NE(std::search(View.Calls.begin(), View.Calls.end(), Start.begin(), Start.end()),
@@ -135,6 +135,53 @@ TEST_F(OldDocumentHeaderTest, FieldsAboveTheHeaderVersionKeepTheirDefaults)
     ASSERT_EQ(Piece()->PartCount(), 1);
     EXPECT_EQ(Part()->StaffCount(), 1);
   }
+}
+
+// The header holds the first measure number less one; without the field
+// the numbers start at 1. The mark's value is a 16-bit word (0: numbered
+// from 1).
+TEST_F(OldDocumentHeaderTest, TheFirstMeasureNumberIsTheStoredValuePlusOne)
+{
+  struct TCase
+  {
+    uint16_t H;
+    int32_t Stored;
+    uint16_t Value;
+  };
+  for (const TCase &C : {TCase{22, 9, 1}, TCase{23, 0, 1}, TCase{23, 4, 5}, TCase{23, -7, 0},
+                         TCase{23, 70000, 0xFFFF}}) {
+    SCOPED_TRACE(C.Stored);
+    TOldDocument D = Document(C.H);
+    D.Header.FirstMeasure = C.Stored;
+    ASSERT_EQ(Load(D), "");
+    const auto Numbers = ItemsOf(*Piece()->GetColumn(0), itMeasureNumber);
+    ASSERT_EQ(Numbers.size(), 1u);
+    EXPECT_EQ(Numbers[0]->Value(), C.Value);
+  }
+}
+
+// Note-head definitions join the score's note-head list, which notes of head
+// kind 5 and up draw from: the three values, the glyph (the first byte of
+// the last string of the '=' sub-record), 100 percent and the music font.
+TEST_F(OldDocumentHeaderTest, NoteHeadDefinitionsJoinTheNoteHeadList)
+{
+  TOldDocument D = Document(33);
+  D.Header.NoteHeads = {{"Cross", {1, 2, 0x0103}, {"ab", "x"}},
+                        {"Diamond", {0, 0, 0}, {"\u00D2"}}}; // code 0xD2
+  ASSERT_EQ(Load(D), "");
+  const std::vector<TNvPercussionKit> &Heads = Score.PercussionKits();
+  ASSERT_EQ(Heads.size(), 2u);
+  EXPECT_EQ(Heads[0].Name, "Cross");
+  EXPECT_EQ(Heads[0].Data[0], 1);
+  EXPECT_EQ(Heads[0].Data[2], 2);
+  EXPECT_EQ(Heads[0].Data[4], 3);
+  EXPECT_EQ(Heads[0].Data[5], 1);
+  EXPECT_EQ(Heads[0].HeadGlyph(), 'x');
+  EXPECT_EQ(Heads[0].Data[7], 0);
+  EXPECT_EQ(Heads[0].HeadSize(), 100);
+  EXPECT_EQ(Heads[0].FontFace, Score.CurrentMusicFont());
+  EXPECT_EQ(Heads[1].Name, "Diamond");
+  EXPECT_EQ(Heads[1].HeadGlyph(), 0xD2) << "a glyph code, not a decoded character";
 }
 
 TEST_F(OldDocumentHeaderTest, OldSignatureWordsBecomeCommonAndCutTime)

@@ -193,26 +193,40 @@ TEST_F(OldDocumentRecordsTest, RowsOfOnePartRecordGoToThePiece)
   EXPECT_EQ(Spacing.StaffLineSpace[3], 40);
 }
 
-TEST_F(OldDocumentRecordsTest, TiesAndSlursFindTheirEndNotes)
+// A tie or slur record stands on the note where the curve ends and points
+// back at the note it starts from, which owns it: across a barline as
+// inside a measure.
+TEST_F(OldDocumentRecordsTest, TiesAndSlursEndAtTheNoteThatCarriesThem)
 {
   TOldMeasure First, Second;
-  TOldMeasure::TNote Start{OldNoteRecord(880, {.Start = 384, .Value = 128, .Length = 128})};
+  First.Notes.push_back({OldNoteRecord(880, {.Start = 384, .Value = 128, .Length = 128})});
+  TOldMeasure::TNote Tied{OldNoteRecord(880, {.Start = 0, .Value = 128, .Length = 128})};
   // Beyond the staff's note list: skipped, and the next records are read.
-  Start.Attached = {OldTieRecord(151, 0, 1, 7), OldTieRecord(151, 0, 1, 0, 1, 2),
-                    OldTieRecord(152, 0, 1, 1)};
-  First.Notes.push_back(Start);
-  Second.Notes.push_back({OldNoteRecord(880, {.Start = 0, .Value = 128, .Length = 128})});
-  Second.Notes.push_back(
-      {OldNoteRecord(880, {.Step = 4, .Start = 128, .Value = 128, .Length = 128})});
+  Tied.Attached = {OldTieRecord(151, 0, 0, 7), OldTieRecord(151, 0, 0, 0, 1, 2)};
+  TOldMeasure::TNote Slurred{
+      OldNoteRecord(880, {.Step = 4, .Start = 128, .Value = 128, .Length = 128})};
+  Slurred.Attached = {OldTieRecord(152, 0, 0, 0), OldTieRecord(151, 0, 1, 0),
+                      OldTieRecord(151, 0, 1, 1)}; // from itself: nothing
+  Second.Notes.push_back(Tied);
+  Second.Notes.push_back(Slurred);
   TOldDocument D;
   D.Parts.push_back(OldPart({OldStaff({First, Second})}));
   ASSERT_EQ(Load(D), "");
-  const auto Ligas = ItemsOf<TNvLiga>(*Notes(0, 0)[0], itLiga);
-  ASSERT_EQ(Ligas.size(), 2u);
-  EXPECT_EQ(Ligas[0]->Flags() & TNvLiga::lfTie, TNvLiga::lfTie);
-  EXPECT_EQ(Ligas[0]->Span(), 128);
-  EXPECT_EQ(Ligas[1]->Flags() & (TNvLiga::lfTie | TNvLiga::lfBelow), TNvLiga::lfBelow);
-  EXPECT_EQ(Ligas[1]->Span(), 256);
+
+  const auto FromFirst = ItemsOf<TNvLiga>(*Notes(0, 0)[0], itLiga);
+  ASSERT_EQ(FromFirst.size(), 2u);
+  EXPECT_EQ(FromFirst[0]->Flags() & (TNvLiga::lfTie | TNvLiga::lfBelow), TNvLiga::lfTie)
+      << "a tie across the barline";
+  EXPECT_EQ(FromFirst[0]->Span(), 128);
+  EXPECT_EQ(FromFirst[1]->Flags() & (TNvLiga::lfTie | TNvLiga::lfBelow), TNvLiga::lfBelow);
+  EXPECT_EQ(FromFirst[1]->Span(), 256);
+  const auto Second0 = Notes(0, 1);
+  ASSERT_EQ(Second0.size(), 2u);
+  const auto Inside = ItemsOf<TNvLiga>(*Second0[0], itLiga);
+  ASSERT_EQ(Inside.size(), 1u);
+  EXPECT_EQ(Inside[0]->Flags() & TNvLiga::lfTie, 0) << "another pitch: a slur";
+  EXPECT_EQ(Inside[0]->Span(), 128);
+  EXPECT_TRUE(ItemsOf<TNvLiga>(*Second0[1], itLiga).empty());
 }
 
 // Slots: round(span (i + 1) / n) div (i + 1), the last the rest of the span;

@@ -2,6 +2,7 @@
 // a load clears, user symbols, page objects, the playback steps and the deep
 // copy of a whole score.
 #include "ScoreFixture.h"
+#include "model/NvPageObjects.h"
 #include "model/NvRoutins.h"
 #include "support/FakePlaybackHooks.h"
 
@@ -126,10 +127,14 @@ TEST(ScoreTables, AddPageMarkStandsBeforeTheLaterPages)
   S.AttachWindow(&View);
   View.CursorState.Page = 1;
   S.AddPageMark(true, 0, 0, 10, 20, "", 0, 0, 0, 0);
-  S.AddPageMark(false, 0, 0, 10, 20, "", 0, 0, 0, 0);
+  S.AddPageMark(false, 0, 0, 10, 20, "Times New Roman", 0, 0, 0, 0);
   ASSERT_EQ(S.ItemCount(), 2);
   for (int I = 0; I < 2; ++I)
     EXPECT_EQ(S.GetItem(I)->ItemType(), itPageMark);
+  // The mark of every page stands before the one of page 2.
+  const auto *Every = dynamic_cast<const TNvPageMark *>(S.GetItem(0));
+  ASSERT_NE(Every, nullptr);
+  EXPECT_EQ(Every->FontName(), "Times New Roman") << "the text field is the mark's font";
   EXPECT_EQ(S.LastRecalculationPage(), 1);
   TNvScore Lonely;
   Lonely.AddPageMark(true, 0, 0, 0, 0, "", 0, 0, 0, 0);

@@ -561,5 +561,73 @@ TEST_F(LaidOutScorePainting, NotesStemsBeamsRestsAndLedgerLinesOfARealLayout)
   EXPECT_TRUE(std::filesystem::exists(File));
 }
 
+// A beam that runs on from the last column of one system into the next is
+// drawn in each system over the stems that stand there, level for notes of
+// one pitch, never across the gap between the systems.
+TEST_F(LaidOutScorePainting, ABeamAcrossASystemEndIsDrawnInEachSystem)
+{
+  Score.SetAlign(101); // one column a system
+  for (int Q = 0; Q < 3; ++Q)
+    Note(First, Q * 128, 128, 0x54);
+  for (int Tick : {384, 448})
+    Note(First, Tick, 64, 0x54, 1)->SetBeamFlags(1 << 4);
+  for (int Tick : {0, 64, 128}) {
+    TNvNote *Continued = Note(Second, Tick, 64, 0x54, 1);
+    Continued->SetBeamFlags(1 << 4);
+    Continued->SetFlags(TNvNote::nfBeamFromPrevious);
+  }
+  Note(Second, 256, 256, 0x54);
+  Score.Recalculate(0);
+  ASSERT_GE(Score.PageCount, 1);
+  const TNvCalcPage &Page = *Score.PageRecords()[0];
+  ASSERT_GE(Page.Systems.Count(), 2);
+  const TNvCalcSystem &Upper = *Page.Systems.Items(0);
+  const TNvCalcSystem &Lower = *Page.Systems.Items(1);
+
+  // The layout: the beam's box stays in its own system; the stems of each
+  // system stand level with the others there.
+  const TNvCalcColumn &Before = *Upper.Columns.front();
+  const TNvCalcItem *Beam = nullptr;
+  for (const TNvCalcItem *R : Before.Records.InUse())
+    if (R->Kind == kCalcBeam)
+      Beam = R;
+  ASSERT_NE(Beam, nullptr);
+  ASSERT_EQ(Beam->Points.size(), 5u);
+  EXPECT_LT(Beam->Bounds.Bottom, Lower.TopY);
+  EXPECT_LE(Beam->Bounds.Right, Before.RightX);
+  for (const TNvCalcSystem *System : {&Upper, &Lower}) {
+    std::vector<int> Tips;
+    for (const TNvCalcItem *Stem : Beam->Points)
+      if (Stem->OwnerColumn()->System == System)
+        Tips.push_back(Stem->Bounds.Top);
+    ASSERT_FALSE(Tips.empty());
+    EXPECT_EQ(*std::min_element(Tips.begin(), Tips.end()),
+              *std::max_element(Tips.begin(), Tips.end()));
+  }
+
+  // The picture: one beam band in each system, none between them.
+  TRecordingCanvas Canvas;
+  View->DrawPage(0, Canvas, 100, 100, 0, 0);
+  const int Gap = (Upper.BottomY + Lower.TopY) / 2 / 8; // device pixels at 100 %
+  int Above = 0;
+  int Below = 0;
+  for (const TCanvasRecord &R : Shapes(Canvas.Records())) {
+    if (R.Shape.Points.size() != 4)
+      continue;
+    const auto [Left, Right] =
+        std::minmax_element(R.Shape.Points.begin(), R.Shape.Points.end(),
+                            [](const TPoint &A, const TPoint &B) { return A.X < B.X; });
+    if (Right->X - Left->X <= 8)
+      continue; // a stem
+    const auto [Top, Bottom] =
+        std::minmax_element(R.Shape.Points.begin(), R.Shape.Points.end(),
+                            [](const TPoint &A, const TPoint &B) { return A.Y < B.Y; });
+    EXPECT_TRUE(Bottom->Y < Gap || Top->Y > Gap) << "a band across the systems";
+    ++(Bottom->Y < Gap ? Above : Below);
+  }
+  EXPECT_EQ(Above, 1);
+  EXPECT_EQ(Below, 1);
+}
+
 } // namespace
 } // namespace nv::test

@@ -3,6 +3,7 @@
 // side, the score's paper, the dialog's range and the view's style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -15,9 +16,11 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Printer.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/PrintDialog.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvPrint.h"
+#include "support/PdfTools.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "view/ViewFixture.h"
@@ -289,6 +292,58 @@ TEST_F(Printing, AFailedJobRaisesAndGivesTheStyleBack)
   View->SetScore(nullptr);
   View->Print(Dialog, Printer);
   EXPECT_FALSE(Printer.Printing());
+}
+
+// Corpus files printed as the program prints them: every font is embedded,
+// the music and text faces among them, and the score's texts (title,
+// composer, part names, lyrics) are found in the file.
+TEST(PrintedCorpusFiles, HoldTheirTextsInEmbeddedFonts)
+{
+  const std::string Corpus = CorpusDir();
+  if (Corpus.empty())
+    GTEST_SKIP() << "NV_CORPUS_DIR does not name the corpus";
+  if (!PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  const struct
+  {
+    const char *File;
+    bool Clefs; // (the header file's one measure holds a rest alone)
+    std::vector<std::string> Texts;
+  } Cases[] = {
+      {"61a-Lyrics.xml", true, {"MusicXML Part", "Tra - la - li Ja!", "Tra - ra!", "Bah!"}},
+      {"51b-Header-Quotes.xml",
+       false,
+       {"\"Quotes\" in header fields", "Some \"Tester\" Name", "Staff \"Test\""}},
+      {"43f-MultiStaff-Lyrics.xml", true, {"MusicXML Part", "This", "lyrics of Voice1"}},
+  };
+  TempDir Dir;
+  for (const auto &C : Cases) {
+    TNvScore Score;
+    Score.LoadFromFile(Corpus + "/musicxml-suite/" + C.File);
+    TWinControl Form(nullptr);
+    auto *View = new TNvWindow(&Form);
+    View->SetParent(&Form);
+    View->SetScore(&Score);
+    const std::string File = Dir / "corpus.pdf";
+    TPrinter Printer;
+    Printer.SetFileName(File);
+    TPrintDialog Dialog;
+    View->Print(Dialog, Printer);
+
+    const std::vector<TPdfFont> Fonts = PdfFonts(File);
+    const auto Has = [&](const char *Name) {
+      return std::any_of(Fonts.begin(), Fonts.end(),
+                         [&](const TPdfFont &F) { return F.Name == Name && F.Embedded; });
+    };
+    EXPECT_EQ(Has("OrlenzaSymbols-Regular"), C.Clefs) << C.File;
+    EXPECT_TRUE(Has("LiberationSans")) << C.File;
+    for (const TPdfFont &F : Fonts)
+      EXPECT_TRUE(F.Embedded) << C.File << ": " << F.Name;
+    const std::string Text = PdfText(File);
+    for (const std::string &Words : C.Texts)
+      EXPECT_NE(Text.find(Words), std::string::npos) << C.File << ": " << Words;
+  }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // pixels (so u(k) = k pixels and the 18-unit music font is 24 pixels high).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -458,7 +460,7 @@ TEST_F(StaffStartPainting, CommonAndCutTime)
     uint16_t Word;
     uint8_t Flags;
     const char *Glyph;
-  } Cases[] = {{1028, 1, "'"}, {1028, 2, "("}, {516, 2, "("}, {1028, 5, "'"}};
+  } Cases[] = {{1028, 1, "'"}, {1028, 2, "("}, {516, 2, "("}, {514, 2, "("}, {1028, 5, "'"}};
   for (const auto &C : Cases) {
     TNvMark *Time = Mark(itTimeSignature, 0);
     Time->SetValue(C.Word);
@@ -614,9 +616,7 @@ protected:
 
 TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
 {
-  const std::string Fixture = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                               "model/import/data/piano-fixture.xml")
-                                  .string();
+  const std::string Fixture = (SourceDir() / "model/import/data/piano-fixture.xml").string();
   Score.LoadFromFile(Fixture);
   ASSERT_GE(Score.PageCount, 1);
   View->SetScore(&Score);
@@ -632,7 +632,9 @@ TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
       Bass += R.Text == "#";
       Flats += R.Text == "@";
       Brace += R.Text == "!";
-    } else if (R.Font.Name == Score.TextFont(2) && R.Font.Height == -15) {
+    } else if (R.Font.Name == Score.TextFont(2) &&
+               std::abs(R.Font.Height + 15 * Score.Scale() / 100) <= 1) {
+      // The time digits, at the size of the file's notation.
       Digits += R.Text;
     }
   }

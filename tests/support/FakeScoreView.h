@@ -89,7 +89,7 @@ public:
   void ReadZoom(TStream &Stream) override;
   void ReadTempoScale(TStream &Stream) override;
   int GetCursorStaffLine() const override { return 0; }
-  int GetCursorMeasureNumber() const override { return 0; }
+  int GetCursorSystemIndex() const override { return 0; }
 
   // The voice last handed to DoActiveChanged.
   TNvVoice *ActiveVoice = nullptr;

@@ -19,4 +19,9 @@ std::string CorpusDir()
   return std::filesystem::canonical(dir).string();
 }
 
+std::filesystem::path SourceDir()
+{
+  return NV_TEST_SOURCE_DIR;
+}
+
 } // namespace nv::test

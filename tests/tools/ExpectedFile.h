@@ -12,11 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/TestPaths.h"
+
 namespace nv::tool {
 
 inline std::filesystem::path ExpectedPath(const std::string &Name)
 {
-  return std::filesystem::path(__FILE__).parent_path() / "expected" / Name;
+  return test::SourceDir() / "tools/expected" / Name;
 }
 
 // Compares Actual with the expected file, or rewrites the file on request.

@@ -25,9 +25,8 @@
 namespace nv::tool {
 namespace {
 
-const std::string kPianoFixture = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                   "model/import/data" / "piano-fixture.xml")
-                                      .string();
+const std::string kPianoFixture =
+    (test::SourceDir() / "model/import/data" / "piano-fixture.xml").string();
 
 std::string ReadAll(const std::string &Path)
 {
@@ -127,6 +126,27 @@ TEST_F(RenderCommandTest, APageAsPngOfThePagesSizeAtTheZoom)
   EXPECT_NEAR(Large.Height, 2 * Small.Height, 1);
   // The painted page holds more than the blank paper.
   EXPECT_GT(ReadAll(At200).size(), ReadAll(At100).size());
+}
+
+// A document that sets no page of its own is laid out as the program's
+// document tab lays it out: on A4, also under a name no reader claims.
+TEST_F(RenderCommandTest, AFileWithoutPageSettingsRendersOnA4)
+{
+  const std::string Xml = "<?xml version=\"1.0\"?><score-partwise><part-list><score-part "
+                          "id=\"P1\"/></part-list><part id=\"P1\"><measure number=\"1\">"
+                          "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4"
+                          "</duration><type>whole</type></note></measure></part>"
+                          "</score-partwise>";
+  for (const char *Name : {"plain.xml", "plain.musicxml", "plain"}) {
+    SCOPED_TRACE(Name);
+    const std::string File = Dir / Name;
+    std::ofstream(File, std::ios::binary) << Xml;
+    const std::string Png = Dir / "plain.png";
+    ASSERT_EQ(Run(RunRender, {File, Png}), kExitOk) << Err.str();
+    const TPngSize Size = PngSize(Png);
+    EXPECT_NEAR(Size.Width, 794, 1);
+    EXPECT_NEAR(Size.Height, 1123, 1);
+  }
 }
 
 TEST_F(RenderCommandTest, WrongArgumentsAndMissingPages)

@@ -16,8 +16,9 @@ class TNvScore;
 class TStream;
 
 // Reads the MusicXML document standing at Stream's position into a new piece
-// of Score (TNvScore::LoadFromFile runs it for ".xml" under the update lock,
-// then the playback setup). A file without the XML declaration, or without a
+// of Score (TNvScore::LoadFromFile runs it for ".xml" and ".musicxml" under
+// the update lock, then the playback setup). A file that opens neither with
+// the XML declaration nor with its score-partwise element, or that has no
 // score-partwise element, raises EMusicXMLError "This is not MusicXML file!"
 // and adds nothing; a layout number that is not a number raises
 // EConvertError. An error while finishing passes on with what was built so

@@ -126,14 +126,34 @@ bool OnRights(TXmlWalk &W, const TNvTag &Tag)
 
 // --- defaults ---
 
+// The file's staff space (ten tenths) sets the size of the notation: the
+// score's Scale is that space over the page's line spacing, so a large
+// score is engraved smaller on its page instead of pushing the page out.
+void ScaleNotation(TXmlWalk &W)
+{
+  constexpr int kMinScale = 20;
+  constexpr int kMaxScale = 400;
+  const double StaffSpace = W.Millimeters * 100 / W.TenthsUnit; // tenths of a millimetre
+  const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
+  if (LineSpace <= 0)
+    return;
+  const double Percent =
+      std::clamp(StaffSpace * 100 / LineSpace, double(kMinScale), double(kMaxScale));
+  W.Score.SetScale(static_cast<int32_t>(Round(Percent)));
+}
+
 bool OnScalingValue(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeScaling)
     return false;
   // A scale of 0 or below would divide every length by nothing.
   const double Value = XmlDecimal(Tag.Text);
-  if (Value > 0)
+  if (Value > 0) {
     (W.Code == xeMillimeters ? W.Millimeters : W.TenthsUnit) = Value;
+    W.ScalingRead |= W.Code == xeMillimeters ? 1 : 2;
+  }
+  if (W.ScalingRead == 3)
+    ScaleNotation(W);
   return true;
 }
 
@@ -203,7 +223,11 @@ bool OnSystemDistance(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeSystemLayout)
     return false;
   if (W.Grand() == xeDefaults) {
-    W.Score.Settings().SetExtended(72, std::max(0.0, W.LayoutTenths(XmlDecimal(Tag.Text))));
+    // The layout scales the distance with the notation; the top-system
+    // distance is left to the page's own first system.
+    if (W.Code == xeSystemDistance)
+      W.Score.Settings().SetExtended(
+          72, std::max(0.0, W.LayoutTenths(XmlDecimal(Tag.Text)) * 100 / W.Score.Scale()));
     return true;
   }
   if (W.Grand() != xePrint)

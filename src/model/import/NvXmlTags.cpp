@@ -398,13 +398,14 @@ void CheckXMLDeclaration(const TNvTagList &List)
   // "<?xml?>" reads as one name.
   if (Name.ends_with('?'))
     Name.remove_suffix(1);
-  if (!SameText(Name, "?xml"))
+  // A document may also open with its score element, without declaration.
+  if (!SameText(Name, "?xml") && !SameText(Name, XmlElementName(xeScorePartwise)))
     throw EMusicXMLError(std::string(kNotMusicXML));
 }
 
 int FindScorePartwise(const TNvTagList &List)
 {
-  for (int I = 1; I < List.Count(); ++I) {
+  for (int I = 0; I < List.Count(); ++I) {
     const TNvTag &Tag = List.Tags[I];
     if (!Tag.Attribute && XmlElementCode(Tag.Name) == xeScorePartwise)
       return I;

@@ -148,7 +148,8 @@ private:
 TNvTagList ReadMusicXMLTags(TStream &Stream);
 
 // Raises EMusicXMLError(kNotMusicXML) unless the first record is the XML
-// declaration ("<?xml ...?>" or "<?xml?>", any case).
+// declaration ("<?xml ...?>" or "<?xml?>", any case) or the score-partwise
+// element itself.
 void CheckXMLDeclaration(const TNvTagList &List);
 
 // Index of the first element record named "score-partwise", searched from

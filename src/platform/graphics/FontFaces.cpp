@@ -2,6 +2,8 @@
 // a logical font to a face and a scale.
 #include "platform/graphics/FontFaces.h"
 
+#include "platform/graphics/DocumentFonts.h"
+
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
@@ -249,6 +251,10 @@ std::vector<char32_t> TextCodes(const std::string &Text, bool ByteCodes)
       Codes.push_back(B);
     return Codes;
   }
+  if (std::all_of(Text.begin(), Text.end(), [](char C) { return (C & 0x80) == 0; })) {
+    Codes.assign(Text.begin(), Text.end());
+    return Codes;
+  }
   const std::u16string Units = Utf8ToUtf16(Text);
   for (std::size_t I = 0; I < Units.size(); ++I) {
     const char16_t U = Units[I];
@@ -270,8 +276,10 @@ int TFaceTables::Advance(std::uint32_t Glyph) const
   return Glyph < Advances.size() ? Advances[Glyph] : Advances.back();
 }
 
-TFontFace::TFontFace(const QRawFont &Raw) : FRaw(Raw), FFamily(Raw.familyName().toStdString())
+TFontFace::TFontFace(const QRawFont &Raw, const QByteArray &File)
+    : FRaw(Raw), FFile(File), FFamily(Raw.familyName().toStdString())
 {
+  FLowGlyphs.fill(NoGlyphYet);
   TFaceTables &T = FTables;
   const TTable Head(Raw.fontTable("head"));
   const TTable Hhea(Raw.fontTable("hhea"));
@@ -353,8 +361,7 @@ std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
     return nullptr;
   // Also known to the toolkit by family, for widgets that show the face.
   QFontDatabase::addApplicationFontFromData(Data);
-  std::unique_ptr<TFontFace> Face(new TFontFace(Raw));
-  return Face;
+  return std::unique_ptr<TFontFace>(new TFontFace(Raw, Data));
 }
 
 std::unique_ptr<TFontFace> TFontFace::SystemDefault()
@@ -366,18 +373,24 @@ std::unique_ptr<TFontFace> TFontFace::SystemDefault()
   const QRawFont Raw = QRawFont::fromFont(Font);
   if (!Raw.isValid())
     return nullptr;
-  return std::unique_ptr<TFontFace>(new TFontFace(Raw));
+  return std::unique_ptr<TFontFace>(new TFontFace(Raw, QByteArray()));
 }
 
 std::uint32_t TFontFace::GlyphFor(char32_t Code)
 {
+  // The first 256 codes (every byte code, most text) by table.
+  if (Code < FLowGlyphs.size() && FLowGlyphs[Code] != NoGlyphYet)
+    return FLowGlyphs[Code];
   const auto It = FGlyphs.find(Code);
   if (It != FGlyphs.end())
     return It->second;
   const QString S = QString::fromUcs4(&Code, 1);
   const QList<quint32> Indexes = FRaw.glyphIndexesForString(S);
   const std::uint32_t Glyph = Indexes.isEmpty() ? 0 : Indexes.front();
-  FGlyphs.emplace(Code, Glyph);
+  if (Code < FLowGlyphs.size())
+    FLowGlyphs[Code] = Glyph;
+  else
+    FGlyphs.emplace(Code, Glyph);
   return Glyph;
 }
 
@@ -387,6 +400,24 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
   if (It == FPaths.end())
     It = FPaths.emplace(Glyph, FRaw.pathForGlyph(Glyph)).first;
   return It->second;
+}
+
+const QRawFont *TFontFace::DocumentFont(double PixelSize)
+{
+  if (!FDocument)
+    FDocument = FFile.isEmpty() ? FRaw : nv::DocumentFont(FFile);
+  if (!FDocument->isValid())
+    return nullptr;
+  auto It = FDocumentSizes.find(PixelSize);
+  if (It == FDocumentSizes.end()) {
+    // A document uses a handful of sizes.
+    if (FDocumentSizes.size() >= 64)
+      FDocumentSizes.clear();
+    QRawFont Sized = *FDocument;
+    Sized.setPixelSize(PixelSize);
+    It = FDocumentSizes.emplace(PixelSize, Sized).first;
+  }
+  return It->second.isValid() ? &It->second : nullptr;
 }
 
 int TResolvedFont::Vertical(int Units) const

@@ -10,8 +10,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,13 +61,25 @@ public:
   // Text is drawn from these outlines, so the picture does not depend on the
   // glyph rasteriser's settings (hinting, sub-pixel order) of the machine.
   const QPainterPath &GlyphPath(std::uint32_t Glyph);
+  // The face as documents (PDF files, printers) embed it, at PixelSize
+  // pixels to the em, with the glyph numbers of GlyphFor; nullptr when it
+  // cannot be embedded (text in it is then drawn as outlines). Valid until
+  // the next call.
+  const QRawFont *DocumentFont(double PixelSize);
 
 private:
-  explicit TFontFace(const QRawFont &Raw);
+  // File: the font file's bytes; empty when Raw comes from the toolkit's
+  // font database (which documents embed as it is).
+  TFontFace(const QRawFont &Raw, const QByteArray &File);
   QRawFont FRaw; // at one pixel per font unit
+  QByteArray FFile;
+  std::optional<QRawFont> FDocument; // made on first use
+  std::map<double, QRawFont> FDocumentSizes;
   std::string FFamily;
   TFaceTables FTables;
-  std::unordered_map<char32_t, std::uint32_t> FGlyphs;
+  static constexpr std::uint32_t NoGlyphYet = ~std::uint32_t(0);
+  std::array<std::uint32_t, 256> FLowGlyphs;           // by code
+  std::unordered_map<char32_t, std::uint32_t> FGlyphs; // the codes above
   std::unordered_map<std::uint32_t, QPainterPath> FPaths;
 };
 

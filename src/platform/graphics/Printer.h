@@ -4,7 +4,8 @@
 //
 // The canvas's origin is the printable area's top-left corner; the physical
 // page is larger by the unprintable margins (PhysicalOffsetX/Y on the left
-// and top). BeginDoc sets the canvas font's resolution to the printer's.
+// and top; a file has none). BeginDoc sets the canvas font's resolution to the
+// printer's.
 #pragma once
 
 #include "platform/graphics/Canvas.h"

@@ -1,7 +1,8 @@
 // The QPainter back end of the canvas. Text goes through the same glyph
 // layout as measuring (FontFaces.h): the glyphs of the face's character map at
 // integer advances, so what is drawn is exactly as wide as what was measured;
-// they are filled as outlines, anti-aliased in grey levels. Every call paints
+// on screen they are filled as outlines, anti-aliased in grey levels, and
+// documents take them as text in embedded fonts. Every call paints
 // under the canvas's device state (clip, origin, world transform, smoothing)
 // and leaves the painter as it found it.
 #include "platform/graphics/QtCanvas.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/GlyphImages.h"
 #include "platform/graphics/Picture.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -21,6 +23,9 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -90,13 +95,45 @@ bool WholePixelMapping(const QPainter &P)
   return M.type() <= QTransform::TxTranslate && Whole(M.dx()) && Whole(M.dy());
 }
 
-// Fills a rectangle of the area (logical) in Color. One between whole
-// coordinates under a whole-pixel mapping is filled as the pixels it covers,
-// which is what filling it as an outline gives, without the outline's
-// rasterising. It leaves smoothing off: it ends a drawing, and each drawing
-// sets the hints it needs.
+// Sets the painter to fill in Brush without an outline, where that changes
+// anything: every change makes the engine take up the painter's state anew,
+// and a document writes it out.
+void UseFill(QPainter &P, const QBrush &Brush)
+{
+  if (P.pen().style() != Qt::NoPen)
+    P.setPen(Qt::NoPen);
+  if (P.brush() != Brush)
+    P.setBrush(Brush);
+}
+
+void FillPath(QPainter &P, const QPainterPath &Path, const QBrush &Brush)
+{
+  UseFill(P, Brush);
+  P.drawPath(Path);
+}
+
+// A box as a document takes it: on whole pixels of the document's fine grid
+// (both edges moved alike, so the width stays), which it writes shorter.
+QRectF DocumentBox(const QRectF &Box)
+{
+  const auto Snap = [](double V) { return std::floor(V + 0.5); };
+  return QRectF(QPointF(Snap(Box.left()), Snap(Box.top())),
+                QPointF(Snap(Box.right()), Snap(Box.bottom())));
+}
+
+// Fills a rectangle of the area (logical) in Color. On a raster device, one
+// between whole coordinates under a whole-pixel mapping is filled as the
+// pixels it covers, which is what filling it as an outline gives, without the
+// outline's rasterising; it leaves smoothing off (it ends a drawing, and each
+// drawing sets the hints it needs). A document takes it as a rectangle.
 void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
 {
+  const QPaintEngine *Engine = P.paintEngine();
+  if (Engine && Engine->type() != QPaintEngine::Raster) {
+    UseFill(P, Color);
+    P.drawRect(DocumentBox(Area));
+    return;
+  }
   if (Whole(Area.left()) && Whole(Area.top()) && Whole(Area.right()) && Whole(Area.bottom()) &&
       WholePixelMapping(P)) {
     SetHint(P, QPainter::Antialiasing, false);
@@ -105,7 +142,7 @@ void FillArea(QPainter &P, const QRectF &Area, const QColor &Color)
   }
   QPainterPath Path;
   Path.addRect(Area);
-  P.fillPath(Path, Color);
+  FillPath(P, Path, Color);
 }
 
 // Outlines Path in the pen. The outline is made as an area and filled, so a
@@ -115,33 +152,29 @@ void StrokeWithPen(QPainter &P, const QPainterPath &Path, const TPen &Pen)
 {
   QPainterPathStroker Stroker(QPen(Qt::black, std::max(1, Pen.Width()), ToQtPenStyle(Pen.Style()),
                                    Qt::FlatCap, Qt::MiterJoin));
-  P.fillPath(Stroker.createStroke(Path), ToQColor(Pen.Color()));
+  FillPath(P, Stroker.createStroke(Path), ToQColor(Pen.Color()));
 }
 
 // A solid line along an axis, From to To through pixel centres as OpenLine
 // gives it: its outline in a solid pen is the rectangle along the line, the
 // pen's width across it (the common case of staff lines, stems and
-// barlines, filled without the stroker).
-bool StrokeAxisLine(QPainter &P, TPoint From, TPoint To, const TPen &Pen)
+// barlines, filled without the stroker). Nothing for any other line.
+std::optional<QRectF> AxisLineBox(TPoint From, TPoint To, const TPen &Pen)
 {
   if (Pen.Style() != psSolid || (From.X != To.X && From.Y != To.Y))
-    return false;
+    return std::nullopt;
   const double Half = std::max(1, Pen.Width()) / 2.0;
   // The first pixel is covered and the last left out, either way along.
   const auto Span = [](int A, int B) {
     const double Back = A < B ? 0 : 1;
     return std::pair(std::min(A, B) + Back, std::max(A, B) + Back);
   };
-  QRectF Area;
   if (From.Y == To.Y) {
     const auto [X1, X2] = Span(From.X, To.X);
-    Area = QRectF(QPointF(X1, From.Y + 0.5 - Half), QPointF(X2, From.Y + 0.5 + Half));
-  } else {
-    const auto [Y1, Y2] = Span(From.Y, To.Y);
-    Area = QRectF(QPointF(From.X + 0.5 - Half, Y1), QPointF(From.X + 0.5 + Half, Y2));
+    return QRectF(QPointF(X1, From.Y + 0.5 - Half), QPointF(X2, From.Y + 0.5 + Half));
   }
-  FillArea(P, Area, ToQColor(Pen.Color()));
-  return true;
+  const auto [Y1, Y2] = Span(From.Y, To.Y);
+  return QRectF(QPointF(From.X + 0.5 - Half, Y1), QPointF(From.X + 0.5 + Half, Y2));
 }
 
 // Fills Area with the brush: a hatch lies on an opaque white ground.
@@ -149,8 +182,8 @@ void FillWithBrush(QPainter &P, const QPainterPath &Area, const TBrush &Brush)
 {
   const Qt::BrushStyle Style = ToQtBrushStyle(Brush.Style());
   if (Style != Qt::SolidPattern)
-    P.fillPath(Area, Qt::white);
-  P.fillPath(Area, QBrush(ToQColor(Brush.Color()), Style));
+    FillPath(P, Area, Qt::white);
+  FillPath(P, Area, QBrush(ToQColor(Brush.Color()), Style));
 }
 
 // The rectangle that a figure without an outline fills when it is one: a
@@ -173,18 +206,75 @@ std::optional<QRectF> FilledBox(const TCanvasShape &S)
                 QPointF(std::max(Q[0].X, Q[2].X), std::max(Q[0].Y, Q[2].Y)));
 }
 
-// The glyphs of a layout, scaled from font units, each at its pen position.
-// On a raster device whose pen positions fall on whole pixels they are
-// copied from their kept images; elsewhere (fractions of a pixel, turned or
-// scaled text, printers, which keep text as outlines) the outlines are filled.
-void FillGlyphs(QPainter &P, TFontFace &Face, const TGlyphLayout &Layout, double ScaleX,
-                double ScaleY, const QColor &Color)
+// Glyphs as text in Font (at the text's size), at their positions.
+void WriteGlyphRun(QPainter &P, const QRawFont &Font, const QList<quint32> &Glyphs,
+                   const QList<QPointF> &Positions, const QColor &Color)
 {
-  const QTransform World = P.worldTransform();
-  const bool Copy =
-      P.paintEngine() && P.paintEngine()->type() == QPaintEngine::Raster && WholePixelMapping(P);
+  QGlyphRun Run;
+  Run.setRawFont(Font);
+  Run.setGlyphIndexes(Glyphs);
+  Run.setPositions(Positions);
+  // The writer draws text in the pen.
+  const QPen Pen(Color);
+  if (P.pen() != Pen)
+    P.setPen(Pen);
+  P.drawGlyphRun(QPointF(0, 0), Run);
+}
+
+void AddPositions(QList<QPointF> &Positions, const TGlyphLayout &Layout, QPointF Origin)
+{
+  for (const int X : Layout.X)
+    Positions.append(Origin + QPointF(X, 0));
+}
+
+// The glyphs of a layout in a resolved font, each at its pen position from
+// Origin on the baseline. Documents (PDF files, printers) take them as text
+// in the face's embedded font. On a raster device whose pen positions fall
+// on whole pixels they are copied from their kept images. Elsewhere
+// (fractions of a pixel, turned or scaled text, a face that cannot be
+// embedded) their outlines are filled: on a raster device each by itself, as
+// its image would be drawn (overlapping glyphs blend alike either way), in a
+// document all in one path.
+void DrawGlyphs(QPainter &P, const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin,
+                const QColor &Color)
+{
+  if (Layout.Glyphs.empty())
+    return;
+  TFontFace &Face = *Font.Face;
+  const QPaintEngine *Engine = P.paintEngine();
+  const QPaintEngine::Type Type = Engine ? Engine->type() : QPaintEngine::User;
+  if (Type == QPaintEngine::Pdf)
+    if (const QRawFont *Document = Face.DocumentFont(Font.PixelSize())) {
+      // Stretched across in the world, the positions shrunk to match.
+      const double Stretch = Font.HorizontalStretch();
+      QList<QPointF> Positions;
+      AddPositions(Positions, Layout, Origin);
+      for (QPointF &At : Positions)
+        At.rx() /= Stretch;
+      const QTransform World = P.worldTransform();
+      P.setWorldTransform(QTransform::fromScale(Stretch, 1) * World);
+      WriteGlyphRun(P, *Document, QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()),
+                    Positions, Color);
+      P.setWorldTransform(World);
+      return;
+    }
+  // Outlines in font units, scaled to the em and the horizontal stretch.
+  const double ScaleY = Font.PixelSize() / Face.Tables().UnitsPerEm;
+  const double ScaleX = ScaleY * Font.HorizontalStretch();
+  const bool Raster = Type == QPaintEngine::Raster;
+  const bool Copy = Raster && WholePixelMapping(P);
   TGlyphImageCache &Cache = TGlyphImageCache::Shared();
-  bool Moved = false;
+  // Outlines are filled in font units under the scale, as the images are.
+  const QTransform World = P.worldTransform();
+  bool Moved = false; // off World
+  const auto FillScaled = [&](const QPainterPath &Outline, int X) {
+    P.setWorldTransform(QTransform::fromScale(ScaleX, ScaleY) *
+                        QTransform::fromTranslate(Origin.x() + X, Origin.y()) * World);
+    Moved = true;
+    FillPath(P, Outline, Color);
+  };
+  QPainterPath Run; // in font units from Origin
+  Run.setFillRule(Qt::WindingFill);
   for (std::size_t I = 0; I < Layout.Glyphs.size(); ++I) {
     if (Copy) {
       const TGlyphImage &G = Cache.Find(Face, Layout.Glyphs[I], ScaleX, ScaleY, Color.rgb());
@@ -193,16 +283,19 @@ void FillGlyphs(QPainter &P, TFontFace &Face, const TGlyphLayout &Layout, double
           if (Moved)
             P.setWorldTransform(World);
           Moved = false;
-          P.drawImage(G.Offset + QPoint(Layout.X[I], 0), G.Image);
+          P.drawImage(Origin + G.Offset + QPoint(Layout.X[I], 0), G.Image);
         }
         continue;
       }
     }
-    P.setWorldTransform(QTransform::fromScale(ScaleX, ScaleY) *
-                        QTransform::fromTranslate(Layout.X[I], 0) * World);
-    Moved = true;
-    P.fillPath(Face.GlyphPath(Layout.Glyphs[I]), Color);
+    const QPainterPath &Glyph = Face.GlyphPath(Layout.Glyphs[I]);
+    if (Raster)
+      FillScaled(Glyph, Layout.X[I]);
+    else
+      Run.addPath(Glyph.translated(Layout.X[I] / ScaleX, 0));
   }
+  if (!Run.isEmpty())
+    FillScaled(Run, 0);
   if (Moved)
     P.setWorldTransform(World);
 }
@@ -384,6 +477,51 @@ QColor ToQColor(TColor Color)
   return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
+// Where a box lying along ends: its top, bottom and right edge.
+using TRowEnd = std::tuple<double, double, double>;
+struct TRowEndHash
+{
+  std::size_t operator()(const TRowEnd &E) const
+  {
+    const auto [Top, Bottom, Right] = E;
+    const std::hash<double> H;
+    // Zero added so that -0.0 hashes as 0.0, which it equals.
+    return H(Top + 0.0) ^ (H(Bottom + 0.0) * 31) ^ (H(Right + 0.0) * 1000003);
+  }
+};
+
+// What a document is given to draw in one opaque colour under one device
+// state: boxes to fill, and glyphs in one font. Being all of one colour, they
+// look the same in any order.
+struct TQtCanvas::TPendingInk
+{
+  TCanvasState State;
+  QColor Color;
+  QList<QRectF> Boxes;
+  // Boxes lying along, by their top, bottom and right edge: the next one
+  // along (a staff line's segment in the next column) lengthens it.
+  std::unordered_map<TRowEnd, qsizetype, TRowEndHash> RowEnds;
+  // Ellipses (dots, heads drawn as figures), one path: being convex and
+  // all turning one way, they fill as they would one by one.
+  QPainterPath Ellipses;
+  QRawFont Font; // of the glyphs, when there are any
+  QList<quint32> Glyphs;
+  QList<QPointF> Positions;
+  bool Empty() const { return Boxes.isEmpty() && Ellipses.isEmpty() && Glyphs.isEmpty(); }
+};
+
+namespace {
+
+// Whether drawings under A and B land alike (smoothing aside, which a
+// document does not do).
+bool SameDevice(const TCanvasState &A, const TCanvasState &B)
+{
+  return A.Clipped == B.Clipped && (!A.Clipped || A.Clip == B.Clip) && A.Origin == B.Origin &&
+         A.Transform == B.Transform;
+}
+
+} // namespace
+
 TQtCanvas::TQtCanvas(QPaintDevice *Device) : FDevice(Device)
 {
 }
@@ -399,8 +537,110 @@ TQtCanvas::~TQtCanvas()
   EndPaint();
 }
 
+void TQtCanvas::Flush()
+{
+  if (!FPending || FPending->Empty())
+    return;
+  const TPendingInk Ink = std::exchange(*FPending, TPendingInk{});
+  QPainter *P = Painter();
+  if (!P)
+    return;
+  TStateScope Scope(*P, Ink.State, true, Kept());
+  // A fill of its own for each box: viewers fit a lone rectangle's edges to
+  // their pixels (thin staff lines stay crisp), not those of a fill of many.
+  UseFill(*P, Ink.Color);
+  for (const QRectF &Box : Ink.Boxes)
+    P->drawRect(Box);
+  if (!Ink.Ellipses.isEmpty())
+    FillPath(*P, Ink.Ellipses, Ink.Color);
+  if (!Ink.Glyphs.isEmpty())
+    WriteGlyphRun(*P, Ink.Font, Ink.Glyphs, Ink.Positions, Ink.Color);
+}
+
+TQtCanvas::TPendingInk *TQtCanvas::InkFor(const QColor &Color)
+{
+  QPainter *P = Painter();
+  if (!P || !Kept() || !P->paintEngine() || P->paintEngine()->type() != QPaintEngine::Pdf) {
+    Flush();
+    return nullptr;
+  }
+  if (!FPending)
+    FPending = std::make_unique<TPendingInk>();
+  if (!FPending->Empty() && (!SameDevice(FPending->State, State()) || FPending->Color != Color))
+    Flush();
+  if (FPending->Empty()) {
+    FPending->State = State();
+    FPending->Color = Color;
+  }
+  return FPending.get();
+}
+
+bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
+{
+  TPendingInk *Ink = InkFor(ToQColor(Color));
+  if (!Ink)
+    return false;
+  const QRectF B = DocumentBox(Box);
+  if (B.width() <= B.height()) {
+    Ink->Boxes.append(B);
+    return true;
+  }
+  auto &Ends = Ink->RowEnds;
+  if (const auto It = Ends.find({B.top(), B.bottom(), B.left()}); It != Ends.end()) {
+    const qsizetype Index = It->second;
+    Ends.erase(It);
+    Ink->Boxes[Index].setRight(B.right());
+    Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Index);
+    return true;
+  }
+  Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Ink->Boxes.size());
+  Ink->Boxes.append(B);
+  return true;
+}
+
+bool TQtCanvas::GatherEllipse(const TRect &Bounds, TColor Color)
+{
+  TPendingInk *Ink = InkFor(ToQColor(Color));
+  if (!Ink)
+    return false;
+  if (Ink->Ellipses.isEmpty())
+    Ink->Ellipses.setFillRule(Qt::WindingFill);
+  Ink->Ellipses.addEllipse(
+      QRectF(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()).normalized());
+  return true;
+}
+
+bool TQtCanvas::GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin)
+{
+  const TFontData &Data = this->Font().Data();
+  const QPainter *P = Painter();
+  const bool Plain = Data.Orientation % 3600 == 0 && Brush().Style() == bsClear &&
+                     !Data.Style.Contains(fsUnderline) && !Data.Style.Contains(fsStrikeOut) &&
+                     Font.HorizontalStretch() == 1;
+  const QRawFont *Document =
+      Plain && P && P->paintEngine() && P->paintEngine()->type() == QPaintEngine::Pdf
+          ? Font.Face->DocumentFont(Font.PixelSize())
+          : nullptr;
+  if (!Document)
+    return false;
+  const QColor Color = ToQColor(Data.Color);
+  TPendingInk *Ink = InkFor(Color);
+  if (Ink && !Ink->Glyphs.isEmpty() && Ink->Font != *Document) {
+    Flush();
+    Ink = InkFor(Color);
+  }
+  if (!Ink)
+    return false;
+  if (Ink->Glyphs.isEmpty())
+    Ink->Font = *Document;
+  Ink->Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
+  AddPositions(Ink->Positions, Layout, Origin);
+  return true;
+}
+
 void TQtCanvas::EndPaint()
 {
+  Flush();
   if (FOwnPainter) {
     FKept = TKeptClip{};
     FOwnPainter->end();
@@ -409,10 +649,13 @@ void TQtCanvas::EndPaint()
   }
 }
 
-void TQtCanvas::Bind(QPainter *Painter, const TRect &Clip)
+void TQtCanvas::Bind(QPainter *Painter, const TRect &Clip, bool Exclusive)
 {
+  Flush();
   EndPaint();
   FPainter = Painter;
+  FExclusive = Painter && Exclusive;
+  FKept = TKeptClip{};
   TCanvasState Start;
   if (!Clip.IsEmpty()) {
     Start.Clipped = true;
@@ -445,31 +688,42 @@ QPainter *TQtCanvas::Painter()
 
 TQtCanvas::TKeptClip *TQtCanvas::Kept()
 {
-  return FOwnPainter && FPainter == FOwnPainter.get() ? &FKept : nullptr;
+  const bool Own = FOwnPainter && FPainter == FOwnPainter.get();
+  return Own || (FExclusive && FPainter) ? &FKept : nullptr;
 }
 
 void TQtCanvas::DrawLine(TPoint From, TPoint To)
 {
+  if (From == To)
+    return; // a line to where the pen stands covers nothing
+  const std::optional<QRectF> Box = AxisLineBox(From, To, Pen());
+  if (Box && GatherBox(*Box, Pen().Color()))
+    return;
+  Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  if (From == To)
-    return; // a line to where the pen stands covers nothing
-  if (StrokeAxisLine(*P, From, To, Pen()))
+  if (Box) {
+    FillArea(*P, *Box, ToQColor(Pen().Color()));
     return;
+  }
   const TPoint Ends[] = {From, To};
   StrokeWithPen(*P, OpenLine(Ends), Pen());
 }
 
 void TQtCanvas::DrawFillRect(const TRect &Rect)
 {
+  const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+  const bool Solid = Brush().Style() == bsSolid;
+  if (Solid && GatherBox(Box, Brush().Color()))
+    return;
+  Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  const QRectF Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-  if (Brush().Style() == bsSolid) {
+  if (Solid) {
     FillArea(*P, Box, ToQColor(Brush().Color()));
     return;
   }
@@ -480,15 +734,21 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
 
 void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible)
 {
+  const bool Filled = !PenVisible && Brush().Style() == bsSolid;
+  const std::optional<QRectF> Box = Filled ? FilledBox(Shape) : std::nullopt;
+  if (Box && GatherBox(*Box, Brush().Color()))
+    return;
+  if (Filled && Shape.Kind == TShapeKind::Ellipse && GatherEllipse(Shape.Bounds, Brush().Color()))
+    return;
+  Flush();
   QPainter *P = Painter();
   if (!P)
     return;
   TStateScope Scope(*P, State(), Antialias(), Kept());
-  if (!PenVisible && Brush().Style() == bsSolid)
-    if (const std::optional<QRectF> Box = FilledBox(Shape)) {
-      FillArea(*P, *Box, ToQColor(Brush().Color()));
-      return;
-    }
+  if (Box) {
+    FillArea(*P, *Box, ToQColor(Brush().Color()));
+    return;
+  }
   const QPainterPath Path = ShapePath(Shape, PenVisible);
   if (BrushVisible)
     FillWithBrush(*P, Path, Brush());
@@ -498,6 +758,7 @@ void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool Brush
 
 void TQtCanvas::DrawPixel(TPoint Point, TColor Color)
 {
+  Flush();
   QPainter *P = Painter();
   if (!P)
     return;
@@ -507,6 +768,7 @@ void TQtCanvas::DrawPixel(TPoint Point, TColor Color)
 
 void TQtCanvas::DrawBitmap(const TRect &Dest, TBitmap &Source, const TRect &SourceRect)
 {
+  Flush();
   // Reading the source ends its painting (this canvas's own, when the bitmap
   // is drawn onto itself); the copy keeps the pixels as they were.
   const QImage Image = ImageOf(Source);
@@ -520,6 +782,7 @@ void TQtCanvas::DrawBitmap(const TRect &Dest, TBitmap &Source, const TRect &Sour
 
 void TQtCanvas::DrawGraphic(const TRect &Dest, const TGraphic &Graphic)
 {
+  Flush();
   const auto *Raster = dynamic_cast<const TRasterGraphic *>(&Graphic);
   if (!Raster || Raster->Empty())
     return; // metafiles have no player here
@@ -557,26 +820,39 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                  : (Align & TA_BOTTOM) != 0           ? -Metric.tmDescent
                                                       : Metric.tmAscent;
 
+  // Plain text for a document joins the ink being gathered.
+  if (GatherText(Resolved, Layout, QPoint(X + Dx, Y + Dy)))
+    return;
+  Flush();
   TStateScope Scope(P, State(), true, Kept());
-  P.translate(X, Y);
-  if (Font.Orientation % 3600 != 0)
+  // The start of the baseline; turned text is drawn in a turned frame.
+  QPoint Origin(X + Dx, Y + Dy);
+  if (Font.Orientation % 3600 != 0) {
+    P.translate(X, Y);
     P.rotate(-Font.Orientation / 10.0);
-  P.translate(Dx, Dy);
-  if (Brush().Style() != bsClear)
-    P.fillRect(QRect(0, -Metric.tmAscent, Layout.Width, Metric.tmHeight),
-               ToQColor(Brush().Color()));
+    P.translate(Dx, Dy);
+    Origin = QPoint(0, 0);
+  }
+  // A bar along the text, Top below the baseline.
+  const auto Bar = [&](int Top, int Height) {
+    return QRectF(Origin.x(), Origin.y() + Top, Layout.Width, Height);
+  };
+  if (Brush().Style() != bsClear) {
+    FillArea(P, Bar(-Metric.tmAscent, Metric.tmHeight), ToQColor(Brush().Color()));
+    SetHint(P, QPainter::Antialiasing, true);
+  }
   const QColor Color = ToQColor(Font.Color);
-  // Outlines in font units, scaled to the em and the horizontal stretch.
-  const double Scale = Resolved.PixelSize() / Tables.UnitsPerEm;
-  FillGlyphs(P, *Resolved.Face, Layout, Scale * Resolved.HorizontalStretch(), Scale, Color);
+  DrawGlyphs(P, Resolved, Layout, Origin, Color);
   if (Font.Style.Contains(fsUnderline))
-    P.fillRect(QRect(0, -Resolved.Vertical(Tables.UnderlinePosition), Layout.Width,
-                     std::max(1, Resolved.Vertical(Tables.UnderlineThickness))),
-               Color);
+    FillArea(P,
+             Bar(-Resolved.Vertical(Tables.UnderlinePosition),
+                 std::max(1, Resolved.Vertical(Tables.UnderlineThickness))),
+             Color);
   if (Font.Style.Contains(fsStrikeOut))
-    P.fillRect(QRect(0, -Resolved.Vertical(Tables.StrikeoutPosition), Layout.Width,
-                     std::max(1, Resolved.Vertical(Tables.StrikeoutSize))),
-               Color);
+    FillArea(P,
+             Bar(-Resolved.Vertical(Tables.StrikeoutPosition),
+                 std::max(1, Resolved.Vertical(Tables.StrikeoutSize))),
+             Color);
 }
 
 } // namespace nv

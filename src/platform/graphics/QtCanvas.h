@@ -7,16 +7,20 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QColor>
+#include <QPoint>
 
 #include <memory>
 
 class QImage;
+class QRectF;
 class QPaintDevice;
 class QPainter;
 
 namespace nv {
 
 class TBitmap;
+struct TGlyphLayout;
+struct TResolvedFont;
 
 QColor ToQColor(TColor Color);
 
@@ -34,11 +38,17 @@ public:
 
   // Ends the own painter, so the device can be read or resized.
   void EndPaint();
+  // Writes out what was gathered for a document; before a page break.
+  // Every other drawing, and binding another painter, does it first.
+  void Flush();
   // Paints through Painter from now on (nullptr: paints nothing); the device
-  // state starts anew, clipped to Clip when it is not empty.
-  void Bind(QPainter *Painter, const TRect &Clip = TRect{});
+  // state starts anew, clipped to Clip when it is not empty. A painter that
+  // only this canvas paints through, begun afresh (Exclusive), keeps the
+  // state between drawings as the own painter does; any other is saved and
+  // restored around every drawing.
+  void Bind(QPainter *Painter, const TRect &Clip = TRect{}, bool Exclusive = false);
 
-  // The clip last set on the own painter, which keeps it (one saved level)
+  // The clip last set on the own or an exclusive painter, which keeps it
   // between drawings, so that it is set anew only when it changes.
   struct TKeptClip
   {
@@ -60,11 +70,24 @@ protected:
 private:
   // The painter, begun when needed; nullptr when there is nothing to paint on.
   QPainter *Painter();
-  // Where the own painter's clip is kept; nullptr for someone else's painter.
+  // Where the own or an exclusive painter's clip is kept; nullptr for a
+  // painter shared with others.
   TKeptClip *Kept();
+  // A document's plain texts, filled boxes and ellipses, on a painter that keeps its
+  // state, are gathered while drawings in one colour under one device state
+  // follow each other (the texts in one font), and written at once: a
+  // document writes a run's font and state once. False when the drawing is
+  // to be made now (what was gathered is then written out).
+  struct TPendingInk;
+  TPendingInk *InkFor(const QColor &Color);
+  bool GatherBox(const QRectF &Box, TColor Color);
+  bool GatherEllipse(const TRect &Bounds, TColor Color);
+  bool GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin);
+  std::unique_ptr<TPendingInk> FPending;
   QPaintDevice *FDevice = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
   QPainter *FPainter = nullptr;
+  bool FExclusive = false;
   TKeptClip FKept;
 };
 

@@ -23,7 +23,7 @@ namespace {
 // The fixture's file, beside this test's source.
 std::filesystem::path DataFile(const std::string &Name)
 {
-  return std::filesystem::path(__FILE__).parent_path() / Name;
+  return SourceDir() / "model/import" / Name;
 }
 
 std::string ReadText(const std::filesystem::path &Path)

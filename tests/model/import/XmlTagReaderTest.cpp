@@ -276,7 +276,7 @@ TEST(XmlTagReader, DecodesUtf8AndReadsOtherBytesAsWindows1252)
   EXPECT_EQ(Records("<t\xE9 a=\"1\"/>"), "0 t\xC3\xA9 | 1 @a=1");
 }
 
-TEST(XmlTagReader, FirstRecordMustBeTheXmlDeclaration)
+TEST(XmlTagReader, FirstRecordMustBeTheXmlDeclarationOrTheScore)
 {
   const struct
   {
@@ -289,7 +289,8 @@ TEST(XmlTagReader, FirstRecordMustBeTheXmlDeclaration)
       {"<?xml\n  version=\"1.0\"?>", true},
       {"\xEF\xBB\xBF<?xml version=\"1.0\"?><score-partwise/>", true},
       {"<!-- written by hand --><?xml version=\"1.0\"?>", true},
-      {"<score-partwise version=\"4.0\"/>", false},
+      {"<score-partwise version=\"4.0\"/>", true},
+      {"<score-timewise version=\"4.0\"/>", false},
       {"", false},
       {"no markup at all", false},
       {"<?xml-stylesheet href=\"a.xsl\"?><?xml version=\"1.0\"?>", false},
@@ -327,8 +328,8 @@ TEST(XmlTagReader, FindsTheFirstScorePartwiseElement)
   EXPECT_EQ(FindScorePartwise(Short), 4);
 
   EXPECT_EQ(FindScorePartwise(Read(Decl + "<score-timewise/>")), -1);
-  // The search starts at the second record.
-  EXPECT_EQ(FindScorePartwise(Read("<score-partwise/>")), -1);
+  // A document without declaration opens with the element.
+  EXPECT_EQ(FindScorePartwise(Read("<score-partwise/>")), 0);
   EXPECT_EQ(FindScorePartwise(Read("")), -1);
 }
 

@@ -35,8 +35,7 @@ const std::vector<int> &MusicCodes()
   // The code list that the font generator keeps beside itself; the codes of
   // kind "ink" have an outline.
   static const std::vector<int> Codes = [] {
-    const std::filesystem::path List =
-        std::filesystem::path(__FILE__).parent_path() / "../../../tools/fonts/music_codes.txt";
+    const std::filesystem::path List = SourceDir() / "../tools/fonts/music_codes.txt";
     std::ifstream In(List);
     std::vector<int> Ink;
     std::string Line;

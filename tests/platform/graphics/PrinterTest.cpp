@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "MusicFontSupport.h"
+#include "platform/graphics/Fonts.h"
 #include "platform/graphics/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "support/PdfTools.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace nv {
 namespace {
@@ -96,6 +105,219 @@ TEST(TPrinter, AbortEndsTheDocumentUnfinished)
   P.BeginDoc(); // the printer can start again
   EXPECT_FALSE(P.Aborted());
   P.EndDoc();
+}
+
+struct TPrintedText
+{
+  const char *Face;
+  TFontStyles Style;
+  std::string Text;
+  const char *EmbeddedAs; // the PostScript name of the face's file
+};
+
+// Writes the texts on one page of a PDF file, each on a line of its own at
+// 20 points from one inch in (a third of an inch apart), and gives the
+// canvas's measures of the first.
+struct TTextPage
+{
+  int Ppi = 0;
+  int FirstTop = 0;
+  int FirstWidth = 0;
+};
+
+TTextPage PrintTexts(const std::string &File, const std::vector<TPrintedText> &Texts,
+                     const std::function<void(TCanvas &, int Ppi)> &More = {})
+{
+  TPrinter P;
+  P.SetFileName(File);
+  P.SetPaperSize(2100, 2970);
+  P.BeginDoc();
+  TCanvas &C = P.Canvas();
+  TTextPage Page;
+  Page.Ppi = P.PixelsPerInchX();
+  C.Brush().SetStyle(bsClear);
+  for (std::size_t I = 0; I < Texts.size(); ++I) {
+    C.Font().SetName(Texts[I].Face);
+    C.Font().SetStyle(Texts[I].Style);
+    C.Font().SetSize(20);
+    const int Top = Page.Ppi + int(I) * Page.Ppi / 3;
+    C.TextOut(Page.Ppi, Top, Texts[I].Text);
+    if (I == 0) {
+      Page.FirstTop = Top;
+      Page.FirstWidth = C.TextWidth(Texts[I].Text);
+    }
+  }
+  if (More)
+    More(C, Page.Ppi);
+  P.EndDoc();
+  return Page;
+}
+
+bool Listed(const std::vector<test::TPdfFont> &Fonts, const std::string &Name)
+{
+  return std::any_of(Fonts.begin(), Fonts.end(),
+                     [&](const test::TPdfFont &F) { return F.Name == Name; });
+}
+
+std::string MusicText(std::size_t First)
+{
+  std::string Text;
+  const std::vector<int> &Codes = test::MusicCodes();
+  for (std::size_t I = First; I < Codes.size() && I < First + 6; ++I)
+    Text += char(Codes[I]);
+  return Text;
+}
+
+TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
+{
+  if (!test::PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
+  const std::vector<TPrintedText> Texts = {
+      {"Arial", {}, "Plain words", "LiberationSans"},
+      {"Arial", {fsBold}, "Bold words", "LiberationSans-Bold"},
+      {"Times New Roman", {fsItalic}, "Italic words", "LiberationSerif-Italic"},
+      {"Courier New", {fsBold, fsItalic}, "Typed words", "LiberationMono-BoldItalic"},
+      {"Monotype Corsiva", {}, "Chancery words", "Z003-MediumItalic"},
+      {"Modern No. 20", {}, "Modern words", "C059-Roman"},
+      // Every other face of the substitution table.
+      {"Arial", {fsItalic}, "Sans italic", "LiberationSans-Italic"},
+      {"Arial", {fsBold, fsItalic}, "Sans bold italic", "LiberationSans-BoldItalic"},
+      {"Times New Roman", {}, "Serif plain", "LiberationSerif"},
+      {"Times New Roman", {fsBold}, "Serif bold", "LiberationSerif-Bold"},
+      {"Times New Roman", {fsBold, fsItalic}, "Serif bold italic", "LiberationSerif-BoldItalic"},
+      {"Courier New", {}, "Mono plain", "LiberationMono"},
+      {"Courier New", {fsBold}, "Mono bold", "LiberationMono-Bold"},
+      {"Courier New", {fsItalic}, "Mono italic", "LiberationMono-Italic"},
+      {"Modern No. 20", {fsBold}, "Modern bold", "C059-Bold"},
+      {"Modern No. 20", {fsItalic}, "Modern italic", "C059-Italic"},
+      {"Modern No. 20", {fsBold, fsItalic}, "Modern bold italic", "C059-BdIta"},
+      {"Arial",
+       {},
+       "Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x80\x93 caf\xc3\xa9",
+       "LiberationSans"},
+      {MusicFaceName, {}, MusicText(3), "OrlenzaSymbols-Regular"},
+      {JazzMusicFaceName, {}, MusicText(10), "OrlenzaJazzSymbols-Regular"},
+  };
+  test::TempDir Dir;
+  const std::string File = Dir / "texts.pdf";
+  const TTextPage Page = PrintTexts(File, Texts, [](TCanvas &C, int Ppi) {
+    // Turned and stretched text stays text.
+    C.Font().SetName("Arial");
+    C.Font().SetStyle({});
+    C.Font().SetOrientation(900);
+    C.TextOut(Ppi * 7, Ppi * 4, "Turned words");
+    C.Font().SetOrientation(0);
+    C.Font().SetWidth(C.Font().Size() * Ppi / 72);
+    C.TextOut(Ppi, Ppi * 9, "Wide words");
+  });
+
+  const std::vector<test::TPdfFont> Fonts = test::PdfFonts(File);
+  for (const TPrintedText &T : Texts)
+    EXPECT_TRUE(Listed(Fonts, T.EmbeddedAs)) << T.EmbeddedAs;
+  for (const test::TPdfFont &F : Fonts)
+    EXPECT_TRUE(F.Embedded) << F.Name << " is not embedded";
+  EXPECT_EQ(Fonts.size(), 19u);
+
+  const std::string Text = test::PdfText(File);
+  // (Music glyphs read as their byte codes.)
+  for (const TPrintedText &T : Texts) {
+    if (T.Face == std::string(MusicFaceName) || T.Face == std::string(JazzMusicFaceName))
+      continue;
+    EXPECT_NE(Text.find(T.Text), std::string::npos) << T.Text;
+  }
+  EXPECT_NE(Text.find("Turned words"), std::string::npos);
+  EXPECT_NE(Text.find("Wide words"), std::string::npos);
+
+  // The first text where the canvas put it and as wide as it measured it.
+  const std::vector<test::TPdfWord> Words = test::PdfWords(File);
+  const auto Plain = std::find_if(Words.begin(), Words.end(),
+                                  [](const test::TPdfWord &W) { return W.Text == "Plain"; });
+  ASSERT_NE(Plain, Words.end());
+  const auto PlainWords = std::find_if(Words.begin(), Words.end(), [&](const test::TPdfWord &W) {
+    return W.Text == "words" && W.YMin == Plain->YMin;
+  });
+  ASSERT_NE(PlainWords, Words.end());
+  const double Point = 72.0 / Page.Ppi;
+  EXPECT_NEAR(Plain->XMin, 72, 0.5);
+  EXPECT_NEAR(Plain->YMin, Page.FirstTop * Point, 1);
+  EXPECT_NEAR(PlainWords->XMax - Plain->XMin, Page.FirstWidth * Point, 0.5);
+  EXPECT_NEAR(Plain->YMax - Plain->YMin, 20 * 1.15, 1.5); // the face's cell at 20 points
+}
+
+// The music font with its licence bits set to forbid embedding, beside the
+// other, in a folder of its own; the program's fonts come back after.
+class RestrictedMusicFont : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
+    namespace fs = std::filesystem;
+    const fs::path From = test::ProgramDir();
+    fs::copy_file(From / JazzMusicFontFile, Dir.Path() / JazzMusicFontFile);
+    std::string Font = ReadAll((From / MusicFontFile).string());
+    SetEmbedding(Font, 2); // restricted licence
+    std::ofstream(Dir.Path() / MusicFontFile, std::ios::binary) << Font;
+    ASSERT_TRUE(RegisterMusicFonts(Dir.Path().string()));
+  }
+  void TearDown() override { RegisterMusicFonts(test::ProgramDir()); }
+
+  // Sets the 'OS/2' table's fsType of the font file's bytes.
+  static void SetEmbedding(std::string &Font, int FsType)
+  {
+    const auto U16 = [&](std::size_t At) {
+      return unsigned(std::uint8_t(Font[At])) << 8 | std::uint8_t(Font[At + 1]);
+    };
+    const auto U32 = [&](std::size_t At) { return U16(At) << 16 | U16(At + 2); };
+    for (std::size_t Table = 0; Table < U16(4); ++Table) {
+      const std::size_t Record = 12 + 16 * Table;
+      if (Font.compare(Record, 4, "OS/2") == 0) {
+        const std::size_t At = U32(Record + 8) + 8;
+        Font[At] = char(FsType >> 8);
+        Font[At + 1] = char(FsType & 0xFF);
+        return;
+      }
+    }
+    FAIL() << "the music font has no OS/2 table";
+  }
+
+  test::TempDir Dir;
+};
+
+TEST_F(RestrictedMusicFont, IsDrawnAsOutlinesAndLooksTheSame)
+{
+  if (!test::PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  const std::vector<TPrintedText> Texts = {
+      {MusicFaceName, {}, MusicText(3) + MusicText(20), ""},
+      {JazzMusicFaceName, {}, MusicText(10), ""},
+      {"Arial", {}, "Plain words", ""},
+  };
+  const std::string Outlined = Dir / "outlined.pdf";
+  PrintTexts(Outlined, Texts);
+  const std::vector<test::TPdfFont> Fonts = test::PdfFonts(Outlined);
+  EXPECT_FALSE(Listed(Fonts, "OrlenzaSymbols-Regular"));
+  EXPECT_TRUE(Listed(Fonts, "OrlenzaJazzSymbols-Regular"));
+  EXPECT_TRUE(Listed(Fonts, "LiberationSans"));
+  EXPECT_NE(test::PdfText(Outlined).find("Plain words"), std::string::npos);
+
+  // The same ink as from the embedded font, in the first line's band.
+  RegisterMusicFonts(test::ProgramDir());
+  const std::string Embedded = Dir / "embedded.pdf";
+  PrintTexts(Embedded, Texts);
+  ASSERT_TRUE(Listed(test::PdfFonts(Embedded), "OrlenzaSymbols-Regular"));
+  const int Dpi = 150;
+  const test::TGreyImage A = test::PdfPageImage(Outlined, 1, Dpi);
+  const test::TGreyImage B = test::PdfPageImage(Embedded, 1, Dpi);
+  ASSERT_GT(A.Width, 0);
+  ASSERT_EQ(A.Width, B.Width);
+  const int Top = Dpi * 3 / 4, Bottom = Dpi * 4 / 3; // the first line's band
+  const int InkA = A.DarkPixels(0, Top, A.Width, Bottom);
+  const int InkB = B.DarkPixels(0, Top, B.Width, Bottom);
+  EXPECT_GT(InkB, 200);
+  EXPECT_NEAR(InkA, InkB, InkB / 10);
 }
 
 } // namespace

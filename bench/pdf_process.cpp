@@ -1,0 +1,155 @@
+// The whole program printing a file to PDF, from its start to its exit (open,
+// import, lay out, print), measured beside MuseScore 3 (`mscore3 -o`) on the
+// same file in the same run: a generated orchestral MusicXML score of 20
+// parts over 200 measures, and a dense piano performance of 10,000 notes
+// as MIDI. The targets: at most one eighth of MuseScore's time on the
+// orchestral score and one tenth on the performance, and a PDF no larger
+// than MuseScore's. Each iteration runs both; the iteration time is ours.
+// Counters: our and MuseScore's milliseconds (wall clock, and processor time,
+// which a busy machine disturbs less) and PDF kilobytes, and the ratios
+// (theirs / ours). MuseScore 3 is the Debian package musescore3;
+// without it only our figures are given.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/GeneratedFiles.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two files, written once into a folder of their own.
+struct TInputs
+{
+  TInputs()
+  {
+    Folder = fs::temp_directory_path() / ("nv_bench_pdf_" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    Orchestral = Folder / "orchestral.xml";
+    std::ofstream(Orchestral, std::ios::binary) << nv::bench::OrchestralMusicXml(20, 200);
+    Piano = Folder / "piano.mid";
+    const std::vector<std::uint8_t> Midi = nv::bench::PianoPerformance(10'000);
+    std::ofstream(Piano, std::ios::binary)
+        .write(reinterpret_cast<const char *>(Midi.data()),
+               static_cast<std::streamsize>(Midi.size()));
+  }
+  ~TInputs() { fs::remove_all(Folder); }
+  fs::path Folder, Orchestral, Piano;
+};
+
+TInputs &Inputs()
+{
+  static TInputs Files;
+  return Files;
+}
+
+// A finished run: its wall-clock and processor seconds (user and system).
+struct TRun
+{
+  double Seconds = -1; // negative: it could not be started or failed
+  double CpuSeconds = 0;
+};
+
+// Runs Args (the program looked up on the path), headless, its output
+// discarded.
+TRun Run(const std::vector<std::string> &Args)
+{
+  std::vector<char *> Argv;
+  for (const std::string &A : Args)
+    Argv.push_back(const_cast<char *>(A.c_str()));
+  Argv.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto Start = std::chrono::steady_clock::now();
+  pid_t Child = 0;
+  const int Spawned = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  TRun R;
+  if (Spawned != 0)
+    return R;
+  int Status = 0;
+  rusage Usage{};
+  wait4(Child, &Status, 0, &Usage);
+  const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+    return R;
+  const auto Seconds = [](const timeval &T) { return double(T.tv_sec) + double(T.tv_usec) / 1e6; };
+  R.Seconds = Took.count();
+  R.CpuSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+  return R;
+}
+
+double Kilobytes(const fs::path &File)
+{
+  std::error_code Error;
+  const auto Size = fs::file_size(File, Error);
+  return Error ? 0.0 : static_cast<double>(Size) / 1024;
+}
+
+void SideBySide(benchmark::State &State, const fs::path &Input)
+{
+  const fs::path Ours = Inputs().Folder / "ours.pdf";
+  const fs::path Theirs = Inputs().Folder / "theirs.pdf";
+  TRun OurTotal{0, 0}, TheirTotal{0, 0};
+  bool TheirsRan = true;
+  for (auto _ : State) {
+    const TRun Our = Run({NV_TOOL_PATH, "pdf", Input.string(), Ours.string()});
+    if (Our.Seconds < 0) {
+      State.SkipWithError("nvtool pdf failed");
+      return;
+    }
+    State.SetIterationTime(Our.Seconds);
+    OurTotal.Seconds += Our.Seconds;
+    OurTotal.CpuSeconds += Our.CpuSeconds;
+    const TRun Their = Run({"mscore3", "-o", Theirs.string(), Input.string()});
+    TheirsRan = TheirsRan && Their.Seconds >= 0;
+    TheirTotal.Seconds += Their.Seconds;
+    TheirTotal.CpuSeconds += Their.CpuSeconds;
+  }
+  const double Ms = 1000 / static_cast<double>(State.iterations());
+  State.counters["nv_ms"] = OurTotal.Seconds * Ms;
+  State.counters["nv_cpu_ms"] = OurTotal.CpuSeconds * Ms;
+  State.counters["nv_kB"] = Kilobytes(Ours);
+  if (!TheirsRan) {
+    State.SetLabel("mscore3 did not run");
+    return;
+  }
+  State.counters["mscore_ms"] = TheirTotal.Seconds * Ms;
+  State.counters["mscore_cpu_ms"] = TheirTotal.CpuSeconds * Ms;
+  State.counters["mscore_kB"] = Kilobytes(Theirs);
+  State.counters["time_ratio"] = TheirTotal.Seconds / OurTotal.Seconds;
+  State.counters["cpu_ratio"] = TheirTotal.CpuSeconds / std::max(OurTotal.CpuSeconds, 1e-9);
+  State.counters["size_ratio"] = Kilobytes(Theirs) / std::max(Kilobytes(Ours), 1e-9);
+}
+
+void BM_PdfOrchestralMusicXml(benchmark::State &State)
+{
+  SideBySide(State, Inputs().Orchestral);
+}
+BENCHMARK(BM_PdfOrchestralMusicXml)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_PdfPianoMidi(benchmark::State &State)
+{
+  SideBySide(State, Inputs().Piano);
+}
+BENCHMARK(BM_PdfPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace

@@ -1,0 +1,202 @@
+// Font files registered for documents under families of their own.
+#include "platform/graphics/DocumentFonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+std::uint32_t U32(const QByteArray &B, qsizetype At)
+{
+  const auto *P = reinterpret_cast<const unsigned char *>(B.constData()) + At;
+  return std::uint32_t(P[0]) << 24 | std::uint32_t(P[1]) << 16 | std::uint32_t(P[2]) << 8 | P[3];
+}
+
+int U16(const QByteArray &B, qsizetype At)
+{
+  const auto *P = reinterpret_cast<const unsigned char *>(B.constData()) + At;
+  return P[0] << 8 | P[1];
+}
+
+void PutU16(QByteArray &B, int V)
+{
+  B.append(char(V >> 8 & 0xFF)).append(char(V & 0xFF));
+}
+
+void SetU32(QByteArray &B, qsizetype At, std::uint32_t V)
+{
+  for (int I = 0; I < 4; ++I)
+    B[At + I] = char(V >> (24 - 8 * I) & 0xFF);
+}
+
+std::uint32_t TableChecksum(const QByteArray &Table)
+{
+  QByteArray Padded = Table;
+  Padded.append((4 - Padded.size() % 4) % 4, '\0');
+  std::uint32_t Sum = 0;
+  for (qsizetype At = 0; At < Padded.size(); At += 4)
+    Sum += U32(Padded, At);
+  return Sum;
+}
+
+constexpr std::uint32_t Tag(const char (&Name)[5])
+{
+  return std::uint32_t(std::uint8_t(Name[0])) << 24 | std::uint32_t(std::uint8_t(Name[1])) << 16 |
+         std::uint32_t(std::uint8_t(Name[2])) << 8 | std::uint8_t(Name[3]);
+}
+
+constexpr int FamilyName = 1;
+constexpr int TypographicFamily = 16;
+constexpr int WwsFamily = 21;
+
+struct TNameRecord
+{
+  int Platform, Encoding, Language, Name;
+  QByteArray Text;
+};
+
+// The family in a record's encoding: UTF-16BE for Unicode and Windows,
+// single bytes for the rest (the family is ASCII).
+QByteArray EncodedFamily(int Platform, const std::string &Family)
+{
+  QByteArray Text;
+  for (char C : Family) {
+    if (Platform == 0 || Platform == 3)
+      Text.append('\0');
+    Text.append(C);
+  }
+  return Text;
+}
+
+// A 'name' table in which the family records say Family and the
+// typographic and WWS families, which would take precedence, are gone;
+// empty when Name is malformed.
+QByteArray RenamedNameTable(const QByteArray &Name, const std::string &Family)
+{
+  if (Name.size() < 6)
+    return {};
+  const int Count = U16(Name, 2);
+  const int Strings = U16(Name, 4);
+  if (6 + 12 * qsizetype(Count) > Name.size())
+    return {};
+  std::vector<TNameRecord> Records;
+  bool HasFamily = false;
+  for (int I = 0; I < Count; ++I) {
+    const qsizetype At = 6 + 12 * qsizetype(I);
+    TNameRecord R{U16(Name, At), U16(Name, At + 2), U16(Name, At + 4), U16(Name, At + 6), {}};
+    const qsizetype Length = U16(Name, At + 8), Offset = Strings + qsizetype(U16(Name, At + 10));
+    // Records in the language tags of a format 1 table are left out with them.
+    if (R.Name == TypographicFamily || R.Name == WwsFamily || R.Language >= 0x8000)
+      continue;
+    if (R.Name == FamilyName) {
+      R.Text = EncodedFamily(R.Platform, Family);
+      HasFamily = true;
+    } else {
+      if (Offset + Length > Name.size())
+        return {};
+      R.Text = Name.mid(Offset, Length);
+    }
+    Records.push_back(std::move(R));
+  }
+  if (!HasFamily)
+    Records.push_back({3, 1, 0x409, FamilyName, EncodedFamily(3, Family)});
+  std::stable_sort(Records.begin(), Records.end(), [](const TNameRecord &A, const TNameRecord &B) {
+    return std::tie(A.Platform, A.Encoding, A.Language, A.Name) <
+           std::tie(B.Platform, B.Encoding, B.Language, B.Name);
+  });
+  QByteArray Table, Texts;
+  PutU16(Table, 0);
+  PutU16(Table, int(Records.size()));
+  PutU16(Table, 6 + 12 * int(Records.size()));
+  for (const TNameRecord &R : Records) {
+    if (Texts.size() + R.Text.size() > 0xFFFF)
+      return {};
+    for (int V :
+         {R.Platform, R.Encoding, R.Language, R.Name, int(R.Text.size()), int(Texts.size())})
+      PutU16(Table, V);
+    Texts.append(R.Text);
+  }
+  return Table + Texts;
+}
+
+} // namespace
+
+QByteArray WithFamilyName(const QByteArray &File, const std::string &Family)
+{
+  if (File.size() < 12)
+    return {};
+  const std::uint32_t Version = U32(File, 0);
+  if (Version != 0x00010000 && Version != Tag("OTTO") && Version != Tag("true"))
+    return {};
+  const int Tables = U16(File, 4);
+  const qsizetype Directory = 12 + 16 * qsizetype(Tables);
+  if (Tables == 0 || Directory > File.size())
+    return {};
+  // The directory as it was, then each table in its order, the 'name'
+  // table replaced, every table on a 4-byte boundary.
+  QByteArray Out = File.left(Directory);
+  bool Renamed = false;
+  for (int I = 0; I < Tables; ++I) {
+    const qsizetype Record = 12 + 16 * qsizetype(I);
+    const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
+    if (Offset > File.size() || Length > File.size() - Offset)
+      return {};
+    QByteArray Table = File.mid(Offset, Length);
+    if (U32(File, Record) == Tag("name")) {
+      Table = RenamedNameTable(Table, Family);
+      if (Table.isEmpty())
+        return {};
+      SetU32(Out, Record + 4, TableChecksum(Table));
+      SetU32(Out, Record + 12, std::uint32_t(Table.size()));
+      Renamed = true;
+    }
+    SetU32(Out, Record + 8, std::uint32_t(Out.size()));
+    Out.append(Table);
+    Out.append((4 - Out.size() % 4) % 4, '\0');
+  }
+  return Renamed ? Out : QByteArray();
+}
+
+QRawFont DocumentFont(const QByteArray &File)
+{
+  const QRawFont Probe(File, 16.0, QFont::PreferNoHinting);
+  if (!Probe.isValid())
+    return {};
+  // The licence bits: restricted, bitmaps only, or no subsetting (the
+  // writer embeds subsets only).
+  const QByteArray Os2 = Probe.fontTable("OS/2");
+  const int Embedding = Os2.size() >= 10 ? U16(Os2, 8) : 0;
+  if ((Embedding & 0xF) == 2 || (Embedding & 0x0300) != 0)
+    return {};
+  static int Serial = 0;
+  const std::string Family = "Notavio Document Face " + std::to_string(++Serial);
+  const int Id = QFontDatabase::addApplicationFontFromData(WithFamilyName(File, Family));
+  if (Id < 0)
+    return {};
+  QFont Font(QString::fromStdString(Family));
+  Font.setWeight(QFont::Weight(Probe.weight()));
+  Font.setStyle(Probe.style());
+  Font.setPixelSize(int(Probe.unitsPerEm()));
+  Font.setHintingPreference(QFont::PreferNoHinting);
+  Font.setStyleStrategy(QFont::NoFontMerging);
+  const QRawFont Raw = QRawFont::fromFont(Font);
+  // The same glyphs under the same numbers as the file's.
+  const bool Same = Raw.isValid() && Raw.familyName() == Font.family() &&
+                    Raw.fontTable("head") == Probe.fontTable("head") &&
+                    Raw.fontTable("maxp") == Probe.fontTable("maxp");
+  if (!Same) {
+    QFontDatabase::removeApplicationFont(Id);
+    return {};
+  }
+  return Raw;
+}
+
+} // namespace nv

@@ -1,0 +1,27 @@
+// Internal to the graphics layer (includes the toolkit): fonts as the PDF
+// writer embeds them. The writer embeds a subset of a font, and writes the
+// text drawn in it as text, only when the font comes from the toolkit's font
+// database. So a font file of ours is registered there once more under a
+// family of its own (an installed font of the same family, in another
+// format, could be taken in its place otherwise), and the font taken back
+// is checked to be the file's, glyph for glyph. Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+
+#include <string>
+
+namespace nv {
+
+// The sfnt font File with its family renamed to Family (ASCII), every other
+// name, table and glyph kept; empty when File is not one sfnt font.
+QByteArray WithFamilyName(const QByteArray &File, const std::string &Family);
+
+// The font of File as documents embed it, at one pixel per font unit; an
+// invalid font when it cannot be embedded: File is malformed or a
+// collection, its licence allows no embedding of outlines, or the toolkit
+// does not take it.
+QRawFont DocumentFont(const QByteArray &File);
+
+} // namespace nv
