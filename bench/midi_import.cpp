@@ -5,7 +5,8 @@
 //   - 200,000 notes in 16 tracks (target: under 3 s and 500 MB);
 //   - hostile files that once cost far more than their size: note-ons at
 //     one tick, held notes, thousands of notes in one measure, long notes in
-//     the shortest measures, many long tracks.
+//     the shortest measures, many long tracks;
+//   - the ornament realisation of a load over 20,000 notes in one measure.
 // Counters: notes in the file, notes and measures written, and the peak
 // resident memory of the iterations (the process's peak is reset first).
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <string>
 
-#include "support/MidiGeneratedFiles.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
 #include "model/NvPart.h"
@@ -24,6 +24,7 @@
 #include "model/import/NvMidiImport.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
+#include "support/MidiGeneratedFiles.h"
 
 namespace {
 
@@ -124,5 +125,19 @@ void BM_LongMultiTrack(benchmark::State &State)
   Import(State, nv::test::LongMultiTrack(32, 2'100), 32 * 2'100);
 }
 BENCHMARK(BM_LongMultiTrack)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The ornament realisation that a load runs before playing, over 20,000
+// notes in one measure (imported once, outside the timing).
+void BM_OrnamentsOfOneMeasure(benchmark::State &State)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  nv::platform::EnsureGuiRuntime();
+  TNvScore Score;
+  TMemoryStream Stream(nv::test::NotesInOneMeasure(20'000));
+  ImportMIDI(Score, Stream);
+  for (auto _ : State)
+    Score.RealizeOrnaments();
+}
+BENCHMARK(BM_OrnamentsOfOneMeasure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
