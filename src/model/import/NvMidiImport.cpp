@@ -305,8 +305,10 @@ std::string TNvMidiImport::LeftOutMessage() const
   if (Lost.empty())
     return {};
   std::string Message = kMidiLeftOutMessage;
-  for (size_t I = 0; I < Lost.size(); ++I)
-    Message += (I ? "; " : " ") + Lost[I];
+  for (size_t I = 0; I < Lost.size(); ++I) {
+    Message += I ? "; " : " ";
+    Message += Lost[I];
+  }
   return Message + ".";
 }
 
