@@ -172,6 +172,7 @@ void TNvScore::ClearDocument()
   FPercussionMap.clear();
   BuildPercussionKeys();
   FUserSymbols.Clear();
+  FReportedPaintFaults.clear();
 }
 
 int TNvScore::MaxFretCount() const

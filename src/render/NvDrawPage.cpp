@@ -5,7 +5,6 @@
 // measure-column painter, page objects in front of the music. The page
 // painting context (NvPagePaint.h) is computed once per page.
 #include <exception>
-#include <set>
 #include <string>
 
 #include "layout/NvCalcPools.h"
@@ -17,7 +16,9 @@
 #include "model/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/gui/Application.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
+#include "platform/rtl/Threads.h"
 #include "render/NvPagePaint.h"
 #include "view/NvWindow.h"
 
@@ -77,12 +78,20 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
 
 // Hands a painter's fault to the application once by its message, not at
 // every repaint. Called from within the handler.
+// A fault is reported once per document, after the paint: a message box
+// opened inside the paint event would paint over a half-painted window.
 void ReportPaintFault(PagePaintContext &Context, const std::exception &E)
 {
-  // Painting runs on the main thread only.
-  static std::set<std::string> Reported;
-  if (Reported.insert(E.what()).second)
-    Application().HandleException(Context.Window);
+  if (!Context.Score || !Context.Score->ReportedPaintFaults().insert(E.what()).second)
+    return;
+  const auto *Own = dynamic_cast<const Exception *>(&E);
+  TThread::ForceQueue([Message = Own ? Own->Message() : std::string(E.what())] {
+    try {
+      throw Exception(Message);
+    } catch (...) {
+      Application().HandleException(nullptr);
+    }
+  });
 }
 
 // Runs Painter with the canvas's device state kept.
