@@ -5,13 +5,15 @@
 // as MIDI. The targets: at most one eighth of MuseScore's time on the
 // orchestral score and one tenth on the performance, and a PDF no larger
 // than MuseScore's. Each iteration runs both; the iteration time is ours.
-// Counters: our and MuseScore's milliseconds and PDF kilobytes, and the
-// ratios (theirs / ours). MuseScore 3 is the Debian package musescore3;
+// Counters: our and MuseScore's milliseconds (wall clock, and processor time,
+// which a busy machine disturbs less) and PDF kilobytes, and the ratios
+// (theirs / ours). MuseScore 3 is the Debian package musescore3;
 // without it only our figures are given.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,10 +58,16 @@ TInputs &Inputs()
   return Files;
 }
 
+// A finished run: its wall-clock and processor seconds (user and system).
+struct TRun
+{
+  double Seconds = -1; // negative: it could not be started or failed
+  double CpuSeconds = 0;
+};
+
 // Runs Args (the program looked up on the path), headless, its output
-// discarded; the seconds it took, or a negative number when it could not be
-// started or failed.
-double RunSeconds(const std::vector<std::string> &Args)
+// discarded.
+TRun Run(const std::vector<std::string> &Args)
 {
   std::vector<char *> Argv;
   for (const std::string &A : Args)
@@ -74,12 +82,19 @@ double RunSeconds(const std::vector<std::string> &Args)
   pid_t Child = 0;
   const int Spawned = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
+  TRun R;
   if (Spawned != 0)
-    return -1;
+    return R;
   int Status = 0;
-  waitpid(Child, &Status, 0);
+  rusage Usage{};
+  wait4(Child, &Status, 0, &Usage);
   const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
-  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? Took.count() : -1;
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+    return R;
+  const auto Seconds = [](const timeval &T) { return double(T.tv_sec) + double(T.tv_usec) / 1e6; };
+  R.Seconds = Took.count();
+  R.CpuSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+  return R;
 }
 
 double Kilobytes(const fs::path &File)
@@ -93,30 +108,35 @@ void SideBySide(benchmark::State &State, const fs::path &Input)
 {
   const fs::path Ours = Inputs().Folder / "ours.pdf";
   const fs::path Theirs = Inputs().Folder / "theirs.pdf";
-  double OurTotal = 0, TheirTotal = 0;
+  TRun OurTotal{0, 0}, TheirTotal{0, 0};
   bool TheirsRan = true;
   for (auto _ : State) {
-    const double Our = RunSeconds({NV_TOOL_PATH, "pdf", Input.string(), Ours.string()});
-    if (Our < 0) {
+    const TRun Our = Run({NV_TOOL_PATH, "pdf", Input.string(), Ours.string()});
+    if (Our.Seconds < 0) {
       State.SkipWithError("nvtool pdf failed");
       return;
     }
-    State.SetIterationTime(Our);
-    OurTotal += Our;
-    const double Their = RunSeconds({"mscore3", "-o", Theirs.string(), Input.string()});
-    TheirsRan = TheirsRan && Their >= 0;
-    TheirTotal += Their;
+    State.SetIterationTime(Our.Seconds);
+    OurTotal.Seconds += Our.Seconds;
+    OurTotal.CpuSeconds += Our.CpuSeconds;
+    const TRun Their = Run({"mscore3", "-o", Theirs.string(), Input.string()});
+    TheirsRan = TheirsRan && Their.Seconds >= 0;
+    TheirTotal.Seconds += Their.Seconds;
+    TheirTotal.CpuSeconds += Their.CpuSeconds;
   }
-  const double N = static_cast<double>(State.iterations());
-  State.counters["nv_ms"] = OurTotal / N * 1000;
+  const double Ms = 1000 / static_cast<double>(State.iterations());
+  State.counters["nv_ms"] = OurTotal.Seconds * Ms;
+  State.counters["nv_cpu_ms"] = OurTotal.CpuSeconds * Ms;
   State.counters["nv_kB"] = Kilobytes(Ours);
   if (!TheirsRan) {
     State.SetLabel("mscore3 did not run");
     return;
   }
-  State.counters["mscore_ms"] = TheirTotal / N * 1000;
+  State.counters["mscore_ms"] = TheirTotal.Seconds * Ms;
+  State.counters["mscore_cpu_ms"] = TheirTotal.CpuSeconds * Ms;
   State.counters["mscore_kB"] = Kilobytes(Theirs);
-  State.counters["time_ratio"] = TheirTotal / OurTotal;
+  State.counters["time_ratio"] = TheirTotal.Seconds / OurTotal.Seconds;
+  State.counters["cpu_ratio"] = TheirTotal.CpuSeconds / std::max(OurTotal.CpuSeconds, 1e-9);
   State.counters["size_ratio"] = Kilobytes(Theirs) / std::max(Kilobytes(Ours), 1e-9);
 }
 

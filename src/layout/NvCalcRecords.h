@@ -106,6 +106,10 @@ struct TNvTempoSegment
   double MsPerTick = 0.0; // the rate up to the end tick
 };
 
+// TNvTimeSlot::Kind.
+inline constexpr uint8_t kSlotTempoChange = 2; // a tempo instruction
+inline constexpr uint8_t kSlotRawMidi = 3;     // the item's decoded MIDI bytes
+
 // A time slot: something playback acts on at a tick of the column.
 struct TNvTimeSlot
 {

@@ -3,6 +3,7 @@
 // line and chord symbols of one staff get room between them, and a system's
 // leftover width is spread over its columns.
 #include <algorithm>
+#include <vector>
 #include <string>
 
 #include "layout/NvCalcRecords.h"
@@ -278,6 +279,8 @@ void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *
     if (C->InMultiRest)
       continue;
     int T = 0;
+    // Every tick of every column: the entries are moved in place.
+    std::vector<int32_t> &X = C->Ticks;
     for (int I = 0; I < C->Length; ++I) {
       Q += Share;
       if (static_cast<double>(Rounded) < Q) {
@@ -286,7 +289,10 @@ void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *
         C->Width += G;
         Q -= G;
       }
-      C->SetTickX(I, C->TickX(I) + T);
+      if (static_cast<size_t>(I) < X.size())
+        X[static_cast<size_t>(I)] += T;
+      else
+        C->SetTickX(I, T); // raises: no entry for the tick
     }
     // The column's end moves with its last tick.
     if (C->Length <= C->TickCapacity())

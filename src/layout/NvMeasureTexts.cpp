@@ -61,7 +61,7 @@ void TempoInstruction(TNvColumnBuild &B, TNvItem &Item, int Start, int Mode, uin
   const bool Relative = Mode < 1;
   const int V = Relative ? int{static_cast<int16_t>(Value)} : int{Value};
   TNvTimeSlot &Slot = B.InsertTimeSlot(&Item, Start, true);
-  Slot.Kind = 2;
+  Slot.Kind = kSlotTempoChange;
   Slot.Flag = Relative ? 0 : 1;
   Slot.Value = static_cast<uint16_t>(V + 100);
   ChangeColumnTempo(B, Start, Relative ? B.Column->Tempo + V : V);
@@ -74,7 +74,7 @@ void MidiInstruction(TNvPartWalk &Walk, TNvItem &Item, int Start, const std::str
 {
   if (!DecodeRawMidi(Hex, PutChannel, Walk.Part.Channel(), MIDIData))
     return;
-  Walk.B.InsertTimeSlot(&Item, Start, true).Kind = 3;
+  Walk.B.InsertTimeSlot(&Item, Start, true).Kind = kSlotRawMidi;
 }
 
 void JoinColumnMarks(TNvCalcColumn &Column, TNvItem &Item)

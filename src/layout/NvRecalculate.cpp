@@ -237,6 +237,9 @@ void TNvScore::Recalculate(int FromPage)
   }
   FPendingPage = -1;
   {
+    // No playback thread of the score reads the records while they are
+    // rebuilt: each finds its place in the new play order at its next tick.
+    TNvPlaybackGuard Playback(*this);
     Pools.Recalculating = true;
     struct TRunning
     {

@@ -1,6 +1,7 @@
 #include "model/NvChannelObject.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/NvScore.h"
 
@@ -55,7 +56,13 @@ template <std::size_t N> void TNvChannelObject<N>::SetMute(bool Value)
 {
   if (Value == Mute())
     return;
-  FBlock.SetU8(FOffsets.Mute, Value ? 1 : 0);
+  {
+    // A playing view's thread reads the switch at every tick.
+    std::optional<TNvPlaybackGuard> Guard;
+    if (Score())
+      Guard.emplace(*Score());
+    FBlock.SetU8(FOffsets.Mute, Value ? 1 : 0);
+  }
   Changed();
 }
 

@@ -67,6 +67,8 @@ public:
 
   // Runtime, never stored.
   TNvVoiceAddress VoiceAddress;
+  // 0x40 highlighted as sounding (NvPlayHighlight.h).
+  uint8_t PlayFlags = 0;
   // The MIDI message of a kind-3 play instruction, as the layout decodes it.
   std::vector<uint8_t> MIDIData;
 

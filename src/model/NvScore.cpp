@@ -86,12 +86,13 @@ void TNvScore::SetDefaultSettings()
 TNvScore::~TNvScore()
 {
   try {
-    FStringList.Clear();
-    FPieces.FreeAll();
-    FItems.Clear();
+    // The views first: a playing view stops before what it plays is freed.
     for (INvScoreView *View : std::vector<INvScoreView *>(FViews))
       View->AssignScore(nullptr);
     FViews.clear();
+    FStringList.Clear();
+    FPieces.FreeAll();
+    FItems.Clear();
     FPage.reset();
     FreeLayout();
     FPercussionKits.clear();
@@ -338,6 +339,21 @@ void TNvScore::GotoBookmark(int N)
 
 // A data byte of a MIDI message is 0..127: the default (255) is sent as the
 // middle of the pan range or the full volume, other values above 127 as 127.
+TNvPlaybackGuard::TNvPlaybackGuard(const TNvScore &Score)
+{
+  for (int I = 0; I < Score.WindowCount(); ++I)
+    if (INvScoreView *View = Score.GetWindow(I)) {
+      View->LockPlayback();
+      FViews.push_back(View);
+    }
+}
+
+TNvPlaybackGuard::~TNvPlaybackGuard()
+{
+  for (auto View = FViews.rbegin(); View != FViews.rend(); ++View)
+    (*View)->UnlockPlayback();
+}
+
 void TNvScore::SendController(TObject *Sender, uint8_t Channel, uint8_t Controller, uint8_t Value)
 {
   INvScoreView *View = ActiveWindow();

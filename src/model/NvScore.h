@@ -395,6 +395,10 @@ public:
   TNotifyEvent OnActiveWindowChanged;
   TNvOnGetInstrument OnGetInstrument;
   TNvOnGetVSTHandle OnGetVSTHandle;
+  // Asks OnGetVSTHandle (when assigned) for the plug-in handle of every
+  // part's instrument plug-in name (0 for an empty name, without asking);
+  // playback sends it with the part's messages (src/playback).
+  void RefreshVstHandles();
   TNvOnParceLink OnParceLink;
   TNotifyEvent PageSizeChanged;
 
@@ -474,6 +478,21 @@ private:
     void operator()(TNvLayoutPools *Pools) const noexcept { DestroyLayoutPools(Pools); }
   };
   std::unique_ptr<TNvLayoutPools, TLayoutPoolsDeleter> FLayoutPools;
+};
+
+// Holds the playback locks of every view of a score for its scope: no
+// playback thread of the score runs a tick meanwhile, so what the threads
+// read (layout records, play orders, mute switches) may be replaced.
+class TNvPlaybackGuard
+{
+public:
+  explicit TNvPlaybackGuard(const TNvScore &Score);
+  ~TNvPlaybackGuard();
+  TNvPlaybackGuard(const TNvPlaybackGuard &) = delete;
+  TNvPlaybackGuard &operator=(const TNvPlaybackGuard &) = delete;
+
+private:
+  std::vector<INvScoreView *> FViews; // the views locked, in order
 };
 
 } // namespace nv

@@ -65,6 +65,10 @@ public:
   virtual bool BackgroundRepaintPending() const = 0;
   // The view's short-message output (assigned by its host).
   virtual const TKaOnPlayShortEvent &OnPlayShort() const = 0;
+  // The lock that the view's playback thread holds for each tick: while it
+  // is held no tick runs, so what the thread reads may change (re-entrant).
+  virtual void LockPlayback() {}
+  virtual void UnlockPlayback() {}
 
   // --- Operations ---
   // Stores the score reference (nullptr clears it) without attaching.

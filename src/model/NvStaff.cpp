@@ -1,6 +1,7 @@
 #include "model/NvStaff.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/NvPart.h"
 #include "model/NvScore.h"
@@ -57,7 +58,13 @@ void TNvStaff::SetMute(bool Value)
 {
   if (Value == Mute())
     return;
-  FBlock.SetU8(0, Value ? 1 : 0);
+  {
+    // A playing view's thread reads the switch at every tick.
+    std::optional<TNvPlaybackGuard> Guard;
+    if (Score())
+      Guard.emplace(*Score());
+    FBlock.SetU8(0, Value ? 1 : 0);
+  }
   Changed();
 }
 

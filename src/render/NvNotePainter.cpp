@@ -14,6 +14,7 @@
 #include "model/NvMark.h"
 #include "model/NvMarkGlyphs.h"
 #include "model/NvNotes.h"
+#include "model/NvPlayHighlight.h"
 #include "model/NvPage.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr TColor PlaybackFallback = 0x000080; // when the playback colour is the note's
 constexpr TColor LetterOnOval = clWhite;
-constexpr uint8_t kSounding = 0x40;
 constexpr uint8_t kHeadParallelogram = 2;
 constexpr uint8_t kHeadAlternative = 3;
 constexpr uint8_t kHeadSlash = 4;
@@ -89,7 +89,7 @@ bool StemUp(const TNvNote &Note)
 TColor HeadColor(const PagePaintContext &C, const TNvNote &Note, bool Playback)
 {
   const TNvWindow &Window = *C.Window;
-  if (Playback && Window.Playing() && (Note.PlayFlags & kSounding) && Window.ShowPlayback())
+  if (Playback && Window.Playing() && PlayHighlighted(Note.PlayFlags) && Window.ShowPlayback())
     return Window.PlaybackColor() == static_cast<TColor>(Note.Color()) ? PlaybackFallback
                                                                        : Window.PlaybackColor();
   return VoiceColor(GreyedNote(C, Note), Note.Color());

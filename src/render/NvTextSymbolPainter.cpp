@@ -7,6 +7,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvLyricItems.h"
+#include "model/NvPlayHighlight.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvChordDiagramPainter.h"
@@ -16,6 +17,7 @@
 #include "render/NvSymbolFonts.h"
 #include "render/NvSymbolPainters.h"
 #include "render/NvTextBlock.h"
+#include "view/NvWindow.h"
 
 namespace nv {
 
@@ -36,9 +38,13 @@ void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvL
   Font.SetSize(ScaledTextSize(Context, Lyric.FontSize(), 8));
   Font.SetStyle(TFontStyles::FromBits(Lyric.FontStyle()));
   Font.SetName(Lyric.FontName().empty() ? "Arial" : Lyric.FontName());
-  Font.SetColor(GreyedStaffVoice(Context, Lyric, Lyric.VoiceAddress, false)
-                    ? kOtherVoiceGrey
-                    : static_cast<TColor>(Lyric.Color()));
+  const TNvWindow *Window = Context.Window;
+  if (Window && Window->Playing() && Window->ShowPlayback() && PlayHighlighted(Lyric.PlayFlags))
+    Font.SetColor(Window->PlaybackColor());
+  else
+    Font.SetColor(GreyedStaffVoice(Context, Lyric, Lyric.VoiceAddress, false)
+                      ? kOtherVoiceGrey
+                      : static_cast<TColor>(Lyric.Color()));
   Canvas.Brush().SetStyle(bsClear);
   if (Lyric.ItemType() == itLyric && (Lyric.Flags() & TNvLyric::kContinuesWord)) {
     const TRect Bounds = ScaleRect(Context, Record.Bounds);

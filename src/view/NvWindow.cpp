@@ -7,6 +7,7 @@
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
 #include "platform/rtl/Exceptions.h"
+#include "playback/NvPlayThread.h"
 
 namespace nv {
 
@@ -78,8 +79,7 @@ TNvWindow::~TNvWindow()
     StopPlay();
   } catch (...) {
   }
-  if (FPlayThread.joinable())
-    FPlayThread.join();
+  FPlayThread.reset();
   try {
     if (FScore)
       FScore->DetachWindow(this);
@@ -100,6 +100,7 @@ void TNvWindow::SetScore(TNvScore *Value)
   if (FScore)
     FScore->DetachWindow(this);
   FScore = Value;
+  ForgetLayoutRecords();
   if (!Value)
     return;
   Value->AttachWindow(this);
@@ -107,9 +108,21 @@ void TNvWindow::SetScore(TNvScore *Value)
   UpdateScrollRanges();
 }
 
+void TNvWindow::AssignScore(TNvScore *Value)
+{
+  if (Value != FScore && FPlayThread) {
+    FPlaying = false;
+    FPlayThread.reset(); // waits for the thread
+  }
+  FScore = Value;
+}
+
 void TNvWindow::RebuildPageList()
 {
   FPageCount = 0;
+  // The layout's records are pooled and rebuilt: none kept from before
+  // may be used again.
+  ForgetLayoutRecords();
   if (!FScore)
     return;
   FPageCount = std::max(0, FScore->PageCount);
@@ -122,7 +135,15 @@ void TNvWindow::RebuildPageList()
 void TNvWindow::RefreshPageLayout()
 {
   PlacePages();
+  LayoutPageBar();
   UpdatePageBar();
+}
+
+void TNvWindow::ForgetLayoutRecords()
+{
+  FHitLine = nullptr;
+  FHitMade = false;
+  FHoverLink = nullptr;
 }
 
 // ------------------------------------------------------ repaint requests
@@ -199,36 +220,6 @@ void TNvWindow::SetScrollVisible(bool Value)
   FVertBar->SetVisible(Value);
 }
 
-void TNvWindow::SetTempoScale(int Value)
-{
-  // A scale of 0 or below would stretch every tick without end.
-  Value = std::max(Value, 1);
-  if (Value == FTempoScale)
-    return;
-  if (FPlaying) {
-    std::lock_guard<std::recursive_mutex> Guard(FPlayLock);
-    FTempoScale = Value;
-  } else
-    FTempoScale = Value;
-}
-
-void TNvWindow::SetTone(int Value)
-{
-  if (Value == FTone)
-    return;
-  if (!FPlaying) {
-    FTone = Value;
-    return;
-  }
-  std::lock_guard<std::recursive_mutex> Guard(FPlayLock);
-  FTone = Value;
-  // Notes sounding at the old transposition are released on every channel,
-  // not only on the first: they would never get their note-off otherwise.
-  if (FOnPlayShort)
-    for (int Channel = 0; Channel < 16; ++Channel)
-      FOnPlayShort(this, static_cast<uint8_t>(0xB0 | Channel), 120, 0, 0, true);
-}
-
 void TNvWindow::SetPagePerHorz(int Value)
 {
   // Below 1 every page would start a row of its own and the preview's row
@@ -258,6 +249,7 @@ void TNvWindow::SetButtonsOffset(int Value)
   if (Value == FButtonsOffset)
     return;
   FButtonsOffset = Value;
+  LayoutPageBar();
   InvalidatePageBar();
 }
 
@@ -328,27 +320,7 @@ void TNvWindow::Resize()
   FVertBar->SetBounds(CW - FVertBar->Width(), FVertOffset, FVertBar->Width(),
                       CH - FHorzBar->Height() - FVertOffset);
   UpdateScrollRanges();
-}
-
-// --------------------------------------------------------------- playback
-
-void TNvWindow::StopPlay()
-{
-  {
-    std::lock_guard<std::recursive_mutex> Guard(FPlayLock);
-    if (!FPlaying && !FPlayThread.joinable())
-      return;
-    FStopRequested = true;
-  }
-  if (FPlayThread.joinable() && FPlayThread.get_id() != std::this_thread::get_id())
-    FPlayThread.join();
-  FPlaying = false;
-  FStopRequested = false;
-  DoStopPlay();
-}
-
-void TNvWindow::DoStopPlay()
-{
+  LayoutPageBar();
 }
 
 } // namespace nv

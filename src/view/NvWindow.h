@@ -17,10 +17,12 @@
 // NvWindowCaret.cpp (painting and the caret overlay), NvWindowState.cpp
 // (stored view state), NvWindowCursor.cpp (the cursor, its setters and
 // getters), NvWindowKeys.cpp (keyboard navigation), NvWindowTutor.cpp
-// (screen points for the tutor).
+// (screen points for the tutor); playback's members are in src/playback
+// (NvWindowPlay.cpp: starting and stopping; NvWindowPlayTime.cpp: play time,
+// score position and following the music).
 //
-// Main thread only, except the play lock and the playing flag (shared with
-// a playback thread).
+// Main thread only, except the play lock, the playing flag and the playback
+// state (shared with the view's playback thread, NvPlayThread.h).
 #pragma once
 
 #include <atomic>
@@ -28,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,12 +39,15 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ScrollBar.h"
+#include "playback/NvPlayState.h"
 
 namespace nv {
 
+class INvPlayClock;
 class TNvItem;
 class TNvMeasure;
 class TNvPart;
+class TNvPlayThread;
 class TNvScore;
 class TNvStaff;
 class TNvWindow;
@@ -93,6 +97,20 @@ using TOnCursorChangedEvent = TEvent<bool>;
 using TOnGetRuleButtonEvent = TFuncEvent<std::string, int>;
 using TOnGetPageButtonEvent = TFuncEvent<std::string, int>;
 using TOnGotoLinkEvent = TEvent<const std::string &>;
+
+// What a hit-test found under a point (unsigned 16-bit each).
+struct TNvHitResult
+{
+  uint16_t Page = 0;
+  uint16_t Piece = 0;
+  uint16_t Part = 0;
+  uint16_t Staff = 0;
+  uint16_t Measure = 0;
+  uint16_t PitchLine = 0;
+  uint16_t TabLine = 0;
+  uint16_t Position = 0;
+  bool operator==(const TNvHitResult &) const = default;
+};
 
 // A stored cursor position; Marker is its flag in the vertical ruler, in
 // unscrolled view pixels.
@@ -149,9 +167,12 @@ public:
   // Detaches from the previous score, attaches to Value, rebuilds the page
   // list and the scroll ranges.
   void SetScore(TNvScore *Value);
-  void AssignScore(TNvScore *Value) override { FScore = Value; }
+  // A playing view stops first: its thread reads the score.
+  void AssignScore(TNvScore *Value) override;
   void RebuildPageList() override;
   void RefreshPageLayout();
+  // Drops the hit line and the hovered link: records of an earlier layout.
+  void ForgetLayoutRecords();
 
   // --- Repaint requests ---
   void InvalidateView() override;
@@ -300,10 +321,39 @@ public:
   void GotoBeginning();
   void GotoEnd();
 
-  void UpdateRuleMarks() override {}
-  void UpdatePageBar() override {}
-  void LayoutPageBar() {}
-  void InvalidateRuleOnTurn(int) {}
+  // --- Hit-testing and links (NvWindowHitTest.cpp) ---
+  // Fills the hit result for a client point; nothing while playing.
+  void HitTest(TPoint Point);
+  // Moves the cursor to the hit result of the same point.
+  void ClickToCursor(TPoint Point);
+  const TNvHitResult &Hit() const { return FHit; }
+  const TNvCalcLine *HitLine() const { return FHitLine; }
+  // The layout record of a linked text or picture under a client point.
+  PNvCalcItem HoverLink(TPoint Point) const;
+  // Shows the link's text and LinkText as the view's hint, or clears it.
+  void ShowLinkHint(PNvCalcItem Record);
+
+  // --- Rulers (NvWindowRulers.cpp) ---
+  // The marker positions from the cursor (unscrolled view pixels).
+  void CalcRuleMarks();
+  // The same, invalidating the ruler strips of the markers that moved.
+  void UpdateRuleMarks() override;
+  void DrawRules(TCanvas &Canvas, const TRect &ClientRect);
+  // Repaints the top ruler when mirrored margins change with the page.
+  void InvalidateRuleOnTurn(int OldPage);
+
+  // --- Page-button bar (NvWindowPageBar.cpp) ---
+  // Item 0 is the page counter; 1 first page, 2 previous, 3 choose a page,
+  // 4 next, 5 last page; 6..8 are laid out and answer hints only.
+  void LayoutPageBar();
+  void UpdatePageBar() override;
+  void DrawPageBar(TCanvas &Canvas);
+  int GetChoosePageButtonRight() const { return FPageButtons[3].Right; }
+  TRect PageButton(int N) const { return N >= 0 && N <= 8 ? FPageButtons[N] : TRect{}; }
+  bool PageButtonEnabled(int N) const { return N >= 1 && N <= 8 && FPageButtonEnabled[N]; }
+  int ArmedPageButton() const { return FArmedPageButton; }
+  // The counter's text: the page's number, "-" and the page count.
+  std::string PageCounterText() const;
   // --- Bookmarks 0..9 (NvWindowBookmarks.cpp); other numbers are ignored ---
   bool IsBookmarkSet(int N) const override;
   // Sets bookmark N at the cursor (moving it when it is set).
@@ -333,10 +383,45 @@ public:
   // Ruler marker positions: staff left, staff right, staff top, measure end, cursor x.
   int RuleMark(int Index) const { return Index >= 1 && Index <= 5 ? FRuleMarks[Index - 1] : 0; }
 
-  // --- Playback ---
-  // Ends a running playback and waits for its thread; then DoStopPlay.
+  // --- Playback (src/playback) ---
+  // Plays from the cursor (in style wsRealTime from the play position) on a
+  // thread of the view's own; a run that has ended is stopped first.
+  void StartPlay();
+  // Ends a running playback (or one that ended by itself), waits for its
+  // thread and frees it; then the cursor snaps to its voice. Never call it
+  // while holding the play lock or from a play event.
   void StopPlay();
   std::recursive_mutex &PlayLock() { return FPlayLock; }
+  void LockPlayback() override { FPlayLock.lock(); }
+  void UnlockPlayback() override { FPlayLock.unlock(); }
+  void SetMetronome(bool Value);
+  bool Metronome() const { return FPlay.Metronome; }
+  // First-beat velocity, other velocity, first channel, other channel,
+  // first key, other key.
+  void SetMetronomeBytes(const std::array<uint8_t, 6> &Value);
+  void SetRepeat(bool Value);
+  // The clock the playback thread sleeps on (not owned); nullptr: the
+  // system's.
+  void SetPlayClock(INvPlayClock *Clock) { FPlayClock = Clock; }
+  // The play position and tempo (under the play lock while playing).
+  int PlayPiece() const { return FPlay.Piece; }
+  int PlayEntry() const { return FPlay.Entry; }
+  int PlayTick() const { return FPlay.Tick; }
+  int PlayTempo() const { return FPlay.Tempo; }
+  double PlayMsPerTick() const { return FPlay.MsPerTick; }
+  // The playback thread of the last run, or nullptr.
+  const TNvPlayThread *PlayThread() const { return FPlayThread.get(); }
+
+  // --- Play time and score position (milliseconds from the score's start) ---
+  double PositionToTime(int Piece, int Column, int Tick) const;
+  double CursorTime();
+  double GetTotalTime();
+  void SetPlayPositionFromTime(double Time);
+  int GetPieceTempo() const;
+  int GetTempoAtCursor() const;
+  // The document tab's follow timer: the cursor to the play position, pages
+  // turned and scrolled, the sounding notes repainted.
+  void FollowPlayback();
 
   TNotifyEvent OnScoreClick;
   TNvItemClickEvent OnItemClick; // never raised
@@ -360,6 +445,10 @@ protected:
   void Paint() override;
   void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
   void Resize() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void DoEnter() override;
   void DoExit() override;
   // Called when playback has stopped.
@@ -370,10 +459,19 @@ protected:
   // The playback state shared with a playback thread (under FPlayLock).
   std::recursive_mutex FPlayLock;
   std::atomic<bool> FPlaying{false};
-  std::atomic<bool> FStopRequested{false};
-  std::thread FPlayThread;
+  TNvViewPlayback FPlay;
+  std::unique_ptr<TNvPlayThread> FPlayThread;
+  INvPlayClock *FPlayClock = nullptr;
 
 private:
+  friend class TNvPlayThread;
+  // The play entry of Piece that starts playing Column: the first entry of
+  // the column, else the first of a later column, else the end.
+  static int StartEntryOf(const TNvPiece &Piece, int Column);
+  // The play position's piece, or nullptr.
+  const TNvPiece *PlayPieceRecord() const;
+  // The page that following turns to for the cursor; -1 for none.
+  int FollowPage() const;
   bool Locked() const;
   bool BookPlacement() const;
   void SetBarRange(TScrollBar &Bar, int Max, int PageSize);
@@ -408,6 +506,16 @@ private:
   // on its last voice (Upwards) or its first.
   void MoveToStaffLine(const TNvCalcLine &Line, bool Upwards);
   void ScrollTo(TScrollBar &Bar, int Position);
+  int PlaneBottom() const;
+  // The hit tolerance: one staff space in pixels.
+  int HitTolerance() const;
+  // The pages a point can fall on: in the preview only the painted ones.
+  void ShownPages(int &First, int &Last, bool &OnlyVisible) const;
+  // Which ruler marker (1..6) holds a client point, 0 none.
+  int RuleMarkerAt(int X, int Y) const;
+  // Shows Text as the view's hint at once, after Pause milliseconds.
+  void ShowHintNow(const std::string &Text, int Pause, TPoint At);
+  void RunPageButton(int N);
 
   // Hides the caret for a move and shows it again once: at Show, or when
   // the scope ends (also when a step fails).
@@ -474,8 +582,22 @@ private:
   bool FViewPending = false;
   bool FBackgroundPending = false;
   int FScreenPPI = 96;
+  // By hint number - 1: staff left, staff right, staff top, measure end,
+  // cursor x.
   int FRuleMarks[5] = {};
   int FRuleMarkOffset = -140;
+  TNvHitResult FHit;
+  TNvCalcLine *FHitLine = nullptr;
+  // A hit-test has found a staff line in the current layout.
+  bool FHitMade = false;
+  PNvCalcItem FHoverLink = nullptr;
+  bool FPanning = false;
+  TPoint FLastMouse;  // the pan's anchor
+  TPoint FMousePoint; // the last mouse point, where hints show
+  TCursor FViewCursor = crDefault;
+  int FArmedPageButton = 0;
+  TRect FPageButtons[9];
+  bool FPageButtonEnabled[9] = {};
   bool FShowPlayback = true;
   TColor FPlaybackColor = 255;
   uint64_t FCaretToggleTime = 0;

@@ -54,6 +54,8 @@ void TNvWindow::Paint()
   FPainting = false;
   if (CaretShown())
     XorCaret(FBuffer);
+  DrawRules(Buffer, GetClientArea());
+  DrawPageBar(Buffer);
   Target.Draw(0, 0, FBuffer);
 }
 
@@ -62,20 +64,10 @@ void TNvWindow::PaintPages(TCanvas &Canvas)
   if (FPageCount == 0)
     return;
   const TRect A = GetPageArea();
-  const int Active = std::clamp(FCursor.Page, 0, FPageCount - 1);
   int First = 0;
-  int Last = FPageCount - 1;
+  int Last = 0;
   bool OnlyVisible = true;
-  const bool Book = FScore->Page().Book();
-  if (Book && (FStyle == wsPreview || FStyle == wsView || FStyle == wsSimple)) {
-    First = Active / 4 * 4;
-    Last = std::min(First + 3, FPageCount - 1);
-    OnlyVisible = false;
-  } else if (FStyle == wsPreview) {
-    First = Active / FPagePerHorz * FPagePerHorz;
-    Last = std::min(First + FPagePerHorz - 1, FPageCount - 1);
-    OnlyVisible = false;
-  }
+  ShownPages(First, Last, OnlyVisible);
   // Device pixels per 96th of an inch at this zoom, in percent.
   const int Scale = FScreenPPI * FZoom / 96;
   for (int I = First; I <= Last; ++I) {

@@ -327,6 +327,10 @@ int NominalLength(const TNvCalcColumn *Column)
 
 void TNvWindow::GotoBeginning()
 {
+  if (FStyle == wsRealTime && FScore) {
+    SetPlayPositionFromTime(0);
+    return;
+  }
   const TNvPiece *Piece = GetCursorPiece();
   if (!Piece)
     return;
@@ -343,6 +347,12 @@ void TNvWindow::GotoBeginning()
 
 void TNvWindow::GotoEnd()
 {
+  if (FStyle == wsRealTime && FScore) {
+    // The total time of the score's active view (a test player's own).
+    auto *Active = dynamic_cast<TNvWindow *>(FScore->ActiveWindow());
+    SetPlayPositionFromTime((Active ? Active : this)->GetTotalTime());
+    return;
+  }
   const TNvPiece *Piece = GetCursorPiece();
   if (!Piece)
     return;

@@ -1,7 +1,8 @@
 // A view over a score that the layout lays out: two pieces, the first with
 // a two-staff part (a voice of the upper staff crossing to the lower one, a
-// grace group, an empty measure) and a one-staff part, broken into systems
-// of two measures and onto two pages; the second piece on a page of its own.
+// grace group, a fermata, an empty measure) and a one-staff part with a
+// rest, broken into systems of two measures and onto two pages; the second
+// piece follows on the second page; a linked text at the top of the page.
 // Expected cursor places are read from the layout records, so that the
 // tests say where the cursor goes in terms of systems and pages.
 #pragma once
@@ -10,9 +11,11 @@
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvColumn.h"
+#include "model/NvMark.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotation.h"
 #include "model/NvNotes.h"
+#include "model/NvPageObjects.h"
 #include "platform/graphics/Fonts.h"
 #include "support/TestPaths.h"
 #include "view/ViewFixture.h"
@@ -41,8 +44,9 @@ protected:
   // Piece 0, part 0: staff 0 with voices A (0) and B (1, crossing to staff
   // 1, where it is voice 1 after C); part 1: staff 0 with voice D.
   // Six measures of 4/4, systems of two, a page break after measure 3.
-  // Measure 1 holds a grace group before A's half note; measure 3 of part
-  // 0 is empty. Piece 1: one part, one voice, two measures of two halves.
+  // Measure 0 has a fermata over A's third quarter, measure 1 a grace group
+  // before A's half note; measure 3 of part 0 is empty; D has a half rest
+  // in measure 2. Piece 1: one part, one voice, two measures of two halves.
   LaidOutScoreFixture()
   {
     Score.Page().SetPaperSize(TNvPaperSize::A4);
@@ -89,9 +93,31 @@ protected:
         }
         AddNote(U, *C, 1, 0, 512);
       }
+      if (M == 0) {
+        Fermata = static_cast<TNvMark *>(CreateItemOfKind(itFermata, &U));
+        Fermata->SetStart(256);
+        Fermata->SetFlags(0x10); // over the note
+        Fermata->SetStaffVoice(MakeStaffVoice(0, 0));
+        Fermata->VoiceAddress = Address(*A, 0);
+      }
       SortByTime(U);
-      AddNote(*Lower->GetMeasure(M), *D, 0, 0, 512);
+      TNvMeasure &L = *Lower->GetMeasure(M);
+      if (M == 2) {
+        AddNote(L, *D, 0, 0, 256);
+        HalfRest = new TNvPause(&L);
+        HalfRest->SetStart(256);
+        HalfRest->SetValue(256);
+        HalfRest->SetLength(256);
+        HalfRest->VoiceAddress = Address(*D, 0);
+        HalfRest->SetStaffVoice(MakeStaffVoice(0, 0));
+      } else
+        AddNote(L, *D, 0, 0, 512);
     }
+    Link = new TNvText(&Score);
+    Link->Lines().Add("Notes");
+    Link->SetLinkText("http://example.org/notes");
+    Link->SetX(240); // 30 by 30 pixels into the page's top margin
+    Link->SetY(240);
     TNvPiece *Second = Score.AddPiece();
     Second->Block().SetU16(6, 0x0404);
     E = Second->AddPart()->AddStaff()->AddVoice();
@@ -170,6 +196,9 @@ protected:
   TNvVoice *C = nullptr;
   TNvVoice *D = nullptr;
   TNvVoice *E = nullptr;
+  TNvMark *Fermata = nullptr;
+  TNvPause *HalfRest = nullptr;
+  TNvText *Link = nullptr;
 };
 
 } // namespace nv::test

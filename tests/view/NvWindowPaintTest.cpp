@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "support/TestPaths.h"
-#include "view/ViewFixture.h"
+#include "view/LaidOutScoreFixture.h"
 
 namespace nv::test {
 namespace {
@@ -56,13 +57,13 @@ TEST_F(Painting, PagesArePaintedThroughThePagePainter)
                 {100, 400, clWhite, "page 3"},
                 {300, 400, clGray, "no page 4"},
                 {500, 100, clGray, "right of the pages"},
-                {10, 10, clGray, "ruler corner"}};
+                {10, 10, ColorToRGB(clBtnFace), "ruler corner"}};
   for (const auto &P : Probes)
     EXPECT_EQ(Shot.Pixel(P.X, P.Y) & 0xFFFFFF, P.Color) << P.What;
   // Scrolled down by 100: page 3 moves up and is clipped at the page area.
   View->VertBar().SetPosition(100);
-  EXPECT_EQ(PixelAt(100, 174), clBlack); // its top border, 274 - 100
-  EXPECT_EQ(PixelAt(100, 20), clGray);   // nothing paints over the ruler strip
+  EXPECT_EQ(PixelAt(100, 174), clBlack);              // its top border, 274 - 100
+  EXPECT_EQ(PixelAt(100, 20), ColorToRGB(clBtnFace)); // the page stays out of the ruler
 }
 
 TEST_F(Painting, APreviewShowsOnlyTheRowOfTheActivePage)
@@ -137,14 +138,22 @@ TEST_F(Painting, NoCaretInThePreview)
   EXPECT_TRUE(View->CaretStrips().empty());
 }
 
-TEST_F(Painting, ShownInARealWindow)
+// Why a real window cannot be shown here, "" when it can.
+std::string NoRealWindow()
 {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server for a real window";
+    return "Xvfb is not installed (Debian package xvfb): no X server for a real window";
   // Under Xvfb the test run sets QT_QPA_PLATFORM=xcb and DISPLAY.
   const char *Platform = std::getenv("QT_QPA_PLATFORM");
   if (!std::getenv("DISPLAY") || (Platform && std::string(Platform) == "offscreen"))
-    GTEST_SKIP() << "not running on an X display (start the tests under xvfb-run)";
+    return "not running on an X display (start the tests under xvfb-run)";
+  return "";
+}
+
+TEST_F(Painting, ShownInARealWindow)
+{
+  if (const std::string Why = NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
   View->SetPagePerHorz(2);
   Attach(3);
   Form.Show();
@@ -152,6 +161,58 @@ TEST_F(Painting, ShownInARealWindow)
   GrabControl(Form, Shot);
   Shot.SaveToFile((BuildFolder() / "score_view_window.png").string());
   EXPECT_EQ(Shot.Pixel(100, 100) & 0xFFFFFF, clWhite);
+}
+
+// The document's view as its tab sets it up, the caret on a note, two
+// bookmarks, on the screen of a real window.
+using RealWindow = LaidOutScoreFixture;
+
+TEST_F(RealWindow, TheCaretOnANoteTheRulersAndThePageBar)
+{
+  if (const std::string Why = NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  View->SetColor(clGray);
+  View->SetVertOffset(24);
+  View->SetButtonsOffset(90);
+  View->SetCursorColor(clYellow);
+  Form.Show();
+  ActivateWindow(Form);
+  Application().ProcessMessages();
+  PutCursor({0, 0, 0, 1, 0, 0, 0});
+  View->SetBookmark(1);
+  PutCursor({0, 0, 0, 0, 0, 2, 0});
+  View->SetBookmark(2);
+  PutCursor({0, 0, 0, 0, 0, 1, 128}); // A's second quarter
+  View->SetFocus();
+  View->ResetCaretBlink();
+  Application().ProcessMessages();
+  ASSERT_TRUE(View->CaretShown());
+  TBitmap Shown;
+  GrabFromScreen(Form, Shown);
+  ASSERT_EQ(Shown.Width(), Form.Width()) << "the screen shows the window";
+  Shown.SaveToFile((BuildFolder() / "score_view_cursor_window.png").string());
+
+  // Where the caret stands the screen shows the page's pixels exclusive-or
+  // the caret's colour.
+  const std::vector<TRect> Strips = View->CaretStrips();
+  ASSERT_FALSE(Strips.empty());
+  View->ShowCursor(0);
+  Application().ProcessMessages();
+  TBitmap Hidden;
+  GrabFromScreen(Form, Hidden);
+  const TRect &Caret = Strips.front();
+  const int CaretX = Caret.Left, CaretY = (Caret.Top + Caret.Bottom) / 2;
+  EXPECT_EQ((Shown.Pixel(CaretX, CaretY) ^ Hidden.Pixel(CaretX, CaretY)) & 0xFFFFFF, clYellow);
+  EXPECT_EQ(Shown.Pixel(2, 300) & 0xFFFFFF, ColorToRGB(clBtnFace)) << "the left ruler's edge";
+  EXPECT_EQ(Shown.Pixel(10, 300) & 0xFFFFFF, clWhite) << "the left ruler's printable band";
+  EXPECT_EQ(Shown.Pixel(300, 10) & 0xFFFFFF, clWhite) << "the top ruler's printable band";
+  // The counter's digits are written dark on the button face.
+  const TRect Counter = View->PageButton(0);
+  int Dark = 0;
+  for (int Y = Counter.Top; Y < Counter.Bottom; ++Y)
+    for (int X = Counter.Left; X < Counter.Right; ++X)
+      Dark += (Shown.Pixel(X, Y) & 0xFF) < 0x60;
+  EXPECT_GT(Dark, 10) << "the page counter";
 }
 
 } // namespace

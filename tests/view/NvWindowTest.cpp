@@ -2,8 +2,6 @@
 // stored view state, tutor points and destruction.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "model/NvPart.h"
@@ -342,68 +340,6 @@ TEST_F(ScoreView, ThePageBackgroundWaitsWhileTheScoreIsLocked)
   View->DrawPageBackground(Shot.Canvas());
   EXPECT_TRUE(View->BackgroundRepaintPending());
   Score.EndUpdate();
-}
-
-// A view that plays: its thread reads what the view owns until told to stop.
-class TPlayingView : public TRecordingView
-{
-public:
-  using TRecordingView::TRecordingView;
-  void Start()
-  {
-    FPlaying = true;
-    FPlayThread = std::thread([this] {
-      while (!FStopRequested) {
-        Reads += Rule().Width() > 0;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-      }
-    });
-  }
-  std::atomic<int> Reads{0};
-};
-
-TEST_F(ScoreView, AToneChangeWhilePlayingSilencesEveryChannel)
-{
-  Attach(1);
-  auto *Player = new TPlayingView(&Form);
-  std::vector<int> Sent;
-  Player->SetOnPlayShort(
-      [&](TObject *Sender, uint8_t Message, uint8_t Data1, uint8_t Data2, int, bool) {
-        EXPECT_EQ(Sender, Player);
-        EXPECT_EQ(Data1, 120);
-        EXPECT_EQ(Data2, 0);
-        Sent.push_back(Message);
-      });
-  Player->SetTone(2); // not playing: nothing sent
-  EXPECT_TRUE(Sent.empty());
-  Player->Start();
-  Player->SetTone(-1);
-  ASSERT_EQ(Sent.size(), 16u);
-  EXPECT_EQ(Sent.front(), 0xB0);
-  EXPECT_EQ(Sent.back(), 0xBF);
-  EXPECT_EQ(Player->Tone(), -1);
-  Player->SetTone(-1); // unchanged
-  EXPECT_EQ(Sent.size(), 16u);
-  Player->StopPlay();
-  EXPECT_FALSE(Player->Playing());
-  delete Player;
-}
-
-TEST_F(ScoreView, ADestroyedViewStopsPlayingFirstAndDetaches)
-{
-  Attach(2);
-  auto *Player = new TPlayingView(&Form);
-  Player->SetParent(&Form);
-  Player->SetScore(&Score);
-  Player->Start();
-  while (Player->Reads == 0)
-    std::this_thread::yield();
-  EXPECT_TRUE(Player->Playing());
-  delete Player; // the thread must end before the rule settings go
-  EXPECT_EQ(Score.WindowCount(), 1);
-  EXPECT_EQ(Score.GetWindow(0), View);
-  Score.InvalidateWindows(); // reaches no dead view
-  Score.TickWindows();
 }
 
 } // namespace

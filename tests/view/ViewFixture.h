@@ -32,6 +32,8 @@ public:
     bool Erase;
   };
   std::vector<TInvalidation> Invalidations;
+  // Playing without a playback thread: what the view does while it plays.
+  void PretendPlaying(bool Value) { FPlaying = Value; }
   int Count(const TRect &Rect) const
   {
     int N = 0;
@@ -96,28 +98,38 @@ protected:
     View->Invalidations.clear();
   }
 
-  // One measure column on page 0 with one system and one staff line: the
-  // cursor's caret stands at x = 100 pixels of the page (zoom 100), the
-  // staff from y = 200 to 250.
-  TNvCalcColumn &MakeCursorColumn()
+  // A piece with one part of Staves staves (a voice each) and one measure,
+  // laid out once as built; then page 0's records are emptied for the
+  // test's own, and its one system is answered.
+  TNvCalcSystem &MakeOwnSystem(int Staves)
   {
-    // The page and column records are the test's own: the one
-    // recalculation of the score as built comes first, then they are
-    // emptied for them.
     Score.BeginUpdate();
     TNvPiece *Piece = Score.AddPiece();
     TNvPart *Part = Piece->AddPart();
-    TNvStaff *Staff = Part->AddStaff();
-    Staff->AddVoice();
+    for (int S = 0; S < Staves; ++S)
+      Part->AddStaff()->AddVoice();
     Part->AddMeasure();
     Score.EndUpdate();
     TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
     Page.Reset();
     Score.PageCount = 1;
     TNvCalcSystem &System = Page.Systems.Take();
+    System.Piece = Piece;
+    System.Parts.Take().FirstLine = 0;
+    return System;
+  }
+
+  // One measure column on page 0 with one system and one staff line: the
+  // cursor's caret stands at x = 100 pixels of the page (zoom 100), the
+  // staff from y = 200 to 250.
+  TNvCalcColumn &MakeCursorColumn()
+  {
+    TNvCalcSystem &System = MakeOwnSystem(1);
+    TNvPiece *Piece = System.Piece;
+    TNvStaff *Staff = Piece->GetPart(0)->GetStaff(0);
+    TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
     System.TopY = 1600;
     System.BottomY = 2400;
-    System.Parts.Take().FirstLine = 0;
     TNvCalcLine &Line = Page.Lines.Take();
     Line.Staff = Staff;
     Line.System = &System;

@@ -5,6 +5,7 @@
 
 #include "model/NvDocumentHost.h"
 #include "model/NvScore.h"
+#include "view/NvWindow.h"
 
 namespace nv::tool {
 
@@ -16,6 +17,23 @@ void LoadDocument(TNvScore &Score, const std::string &FileName)
   ApplyDocumentDefaults(Score);
   ConnectDocumentHost(Score, Host);
   Score.LoadFromFile(FileName);
+}
+
+bool ParseNumber(const std::string &Text, int &Value)
+{
+  try {
+    size_t End = 0;
+    Value = std::stoi(Text, &End);
+    return End == Text.size();
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+TOffscreenView::TOffscreenView(TNvScore &Score) : FView(new TNvWindow(&FForm))
+{
+  FView->SetParent(&FForm);
+  FView->SetScore(&Score);
 }
 
 int RunReporting(std::ostream &Err, const std::function<int()> &Body)

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Controls.h"
+
 namespace nv {
 class TNvScore;
-}
+class TNvWindow;
+} // namespace nv
 
 namespace nv::tool {
 
@@ -30,6 +33,10 @@ int RunDump(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 int RunLayout(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // nvtool play FILE: every piece's play order as JSON (PlayDump.h).
 int RunPlay(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
+// nvtool perform FILE [--wav OUT.wav] [--seconds N]: plays the document on
+// the playback thread with a virtual clock and prints every MIDI message as
+// a JSON line (PerformCommand.cpp).
+int RunPerform(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // nvtool render FILE [--page N] [--zoom Z] OUT.png: one laid-out page as a
 // PNG picture (RenderCommand.cpp).
 int RunRender(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
@@ -40,6 +47,22 @@ int RunPdf(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // the score answered as a document tab with the default settings answers
 // it: a file that cannot be opened or read raises an error that says why.
 void LoadDocument(TNvScore &Score, const std::string &FileName);
+
+// A whole decimal number, all of Text.
+bool ParseNumber(const std::string &Text, int &Value);
+
+// A hidden score view bound to a loaded score, as the program prints and
+// plays.
+class TOffscreenView
+{
+public:
+  explicit TOffscreenView(TNvScore &Score);
+  TNvWindow &View() { return *FView; }
+
+private:
+  TWinControl FForm{nullptr};
+  TNvWindow *FView; // owned by the form
+};
 
 // Runs Body and answers its status; an exception's message goes to Err as
 // one line and the answer is kExitFailed.

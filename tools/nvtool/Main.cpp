@@ -25,6 +25,10 @@ const TCommand kCommands[] = {
     {"dump", "FILE", "print the model of a document as JSON", RunDump},
     {"layout", "FILE", "print the measure columns of a laid-out document as JSON", RunLayout},
     {"play", "FILE", "print the play order of every piece as JSON", RunPlay},
+    {"perform", "FILE [--wav OUT.wav] [--seconds N]",
+     "play the document on a virtual clock and print every MIDI message as a JSON line; "
+     "with --wav also render it through the built-in synthesizer",
+     RunPerform},
     {"render", "FILE [--page N] [--zoom Z] OUT.png", "paint a laid-out page into a PNG picture",
      RunRender},
     {"pdf", "FILE OUT.pdf", "print every laid-out page into a PDF file", RunPdf},

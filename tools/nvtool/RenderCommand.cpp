@@ -24,33 +24,6 @@ namespace nv::tool {
 
 namespace {
 
-// A hidden score view bound to a loaded score, as the program prints.
-class TOffscreenView
-{
-public:
-  explicit TOffscreenView(TNvScore &Score) : FView(new TNvWindow(&FForm))
-  {
-    FView->SetParent(&FForm);
-    FView->SetScore(&Score);
-  }
-  TNvWindow &View() { return *FView; }
-
-private:
-  TWinControl FForm{nullptr};
-  TNvWindow *FView; // owned by the form
-};
-
-bool ParseNumber(const std::string &Text, int &Value)
-{
-  try {
-    size_t End = 0;
-    Value = std::stoi(Text, &End);
-    return End == Text.size();
-  } catch (const std::exception &) {
-    return false;
-  }
-}
-
 struct TRenderArgs
 {
   std::string File;

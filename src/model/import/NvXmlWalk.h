@@ -56,6 +56,8 @@ struct TXmlPart
   bool MeasureFromPartName = false;
   // The length in ticks of each measure, by index.
   std::vector<int> MeasureLengths;
+  // The key signature in force (its Kind), -1 before the first.
+  int KeyKind = -1;
 };
 
 // What the import keeps per note beside its record.
@@ -67,6 +69,12 @@ struct TXmlNoteInfo
   bool Grace = false;
   // The note has a chord element: it sounds with the note before it.
   bool WithPrevious = false;
+  // The file gives its stem; without, the notation engine's rule sets it.
+  bool StemGiven = false;
+  // A tie's side as the file orients it: 0 opposite the stem, 1 over, 2 under.
+  uint8_t TieSide = 0;
+  // An unpitched note stands where its display step and octave put it.
+  bool Unpitched = false;
   // Slur records (TXmlWalk::Slurs) that start or end at this note.
   std::vector<int> Slurs;
 };
@@ -83,7 +91,8 @@ struct TXmlSlur
   TNvNote *EndNote = nullptr;
   TNvPart *Part = nullptr;
   int Number = 1;
-  int Type = 0; // 0 start, 1 stop
+  int Type = 0;        // 0 start, 1 stop
+  bool Placed = false; // the file says above or below
 };
 
 // A distance read from a print element, applied by the finishing.
@@ -94,6 +103,14 @@ struct TXmlLayoutRecord
   // -1 system distance, 0 top-system distance, n - 1 distance of staff n.
   int Kind = 0;
   double Tenths = 0; // tenths of a millimetre
+};
+
+// The clef being read.
+struct TXmlClef
+{
+  std::string Sign = "G";
+  int Line = 0; // 0: the sign's usual line
+  int Octave = 0;
 };
 
 // The structure of the chord symbol being read.
@@ -163,6 +180,14 @@ public:
   // --- Numbers and units ---
   // Ticks of a MusicXML duration: d x 128 div divisions, within 0..65535.
   int Ticks(int Duration) const;
+  // The tick of a cursor position in divisions after BaseTick.
+  int TickAt(int64_t Divisions) const;
+  // Moves the cursor to a position in divisions after BaseTick.
+  void MoveCursorTo(int64_t Divisions);
+  // Moves the cursor by a number of ticks (a note that gives no duration).
+  void AdvanceCursor(int Ticks);
+  // The cursor counts from the current tick in the new divisions.
+  void RebaseCursor();
   // MusicXML tenths to internal units: v x 24 / 5, within the 16-bit range.
   static int TenthsToUnits(int Tenths);
   // Layout tenths to tenths of a millimetre.
@@ -209,7 +234,9 @@ public:
   TNvMark *Mark = nullptr; // the last mark of a direction or notation
   TNvMark *KeyMark = nullptr;
   TNvMark *ClefMark = nullptr;
+  TXmlClef Clef;
   TNvMark *TimeMark = nullptr;
+  int TimeSymbol = 0; // of the time being read: 0 digits, 1 common, 2 cut
   TNvMark *Wedge = nullptr;
   TNvMark *Barline = nullptr;
   int BarlineStart = 0;
@@ -224,8 +251,22 @@ public:
   std::vector<TXmlLayoutRecord> LayoutRecords;
 
   int Divisions = 1;
+  // The cursor is kept in divisions after BaseTick, so that durations that
+  // are no whole number of ticks (tuplets) add up exactly; Cursor and
+  // LastStart are its ticks.
+  int64_t CursorDivisions = 0;
+  int64_t LastStartDivisions = 0;
+  int BaseTick = 0;
   int Cursor = 0;
   int LastStart = 0;
+  // What the note or rest being read says of its time.
+  bool HasDuration = false;
+  bool HasType = false;
+  bool MeasureRest = false;
+  bool Tremolo = false;
+  int NormalNotes = 0;     // 0: not given
+  int NormalTypeValue = 0; // 0: the note's own type
+  bool NormalDot = false;
   int CurrentMeasureLength = 512;
   uint16_t FirstTimeWord = 0x0404;
   bool PlacementAbove = false;

@@ -53,6 +53,9 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor clInfoBk = clSystemColor | 24;
 
 // The plain $00BBGGRR value of a colour: system colours take a fixed light
 // theme, so drawings do not depend on the desktop; other high bytes are dropped.
@@ -67,6 +70,12 @@ constexpr TColor ColorToRGB(TColor C)
       return RGBColor(0x00, 0x78, 0xD7);
     case 15: // button face
       return RGBColor(0xF0, 0xF0, 0xF0);
+    case 16: // button shadow
+      return RGBColor(0xA0, 0xA0, 0xA0);
+    case 20: // button highlight
+      return clWhite;
+    case 24: // hint background
+      return RGBColor(0xFF, 0xFF, 0xE1);
     default: // texts and frames
       return clBlack;
     }
@@ -98,6 +107,7 @@ struct TRect
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
   friend bool operator==(const TRect &, const TRect &) = default;
 };
 

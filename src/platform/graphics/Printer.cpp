@@ -1,11 +1,16 @@
-// The printer on the toolkit's QPrinter, at its high resolution.
+// The printer on the toolkit's QPrinter, at its high resolution; a PDF file
+// is written by the toolkit's PDF writer alone, without the print service
+// (which a printer object loads and asks for its printers when made).
 #include "platform/graphics/Printer.h"
 
 #include "platform/graphics/QtCanvas.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QFile>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -13,15 +18,45 @@
 
 namespace nv {
 
+namespace {
+
+// The resolution of a PDF file: the printer object's high resolution.
+constexpr int FileResolution = 1200;
+
+} // namespace
+
 struct TPrinter::TImpl
 {
-  QPrinter Device{QPrinter::HighResolution};
+  // The paper and orientation of the next document; a printer takes them
+  // when it is made and whenever they change.
+  QPageSize Paper{QPageSize::A4};
+  QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+  bool PaperSet = false; // else a printer keeps its own default paper
+  // Made on first use: by anything that asks about the printer or prints
+  // on it.
+  std::unique_ptr<QPrinter> Device;
+  std::unique_ptr<QPdfWriter> File; // while printing into a file
   QPainter Painter;
   // Bound to the painter while a document is open; it draws nothing between
   // documents, so nothing starts a print job by accident.
   TQtCanvas Canvas;
-  QRect Page() const { return Device.pageRect(QPrinter::DevicePixel).toRect(); }
-  QRect Paper() const { return Device.paperRect(QPrinter::DevicePixel).toRect(); }
+
+  QPrinter &Printer()
+  {
+    if (!Device) {
+      Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      if (PaperSet)
+        Device->setPageSize(Paper);
+      Device->setPageOrientation(Orientation);
+    }
+    return *Device;
+  }
+
+  // A file's page: the whole sheet, at the file's resolution.
+  QRect FilePaper() const
+  {
+    return QPageLayout(Paper, Orientation, QMarginsF()).fullRectPixels(FileResolution);
+  }
 };
 
 TPrinter::TPrinter() : F(std::make_unique<TImpl>())
@@ -44,7 +79,7 @@ std::vector<std::string> TPrinter::Printers()
 
 std::string TPrinter::PrinterName() const
 {
-  return F->Device.printerName().toStdString();
+  return F->Printer().printerName().toStdString();
 }
 
 void TPrinter::CheckIdle(const char *What) const
@@ -56,28 +91,26 @@ void TPrinter::CheckIdle(const char *What) const
 void TPrinter::SetPrinterName(const std::string &Name)
 {
   CheckIdle("printer");
-  F->Device.setPrinterName(QString::fromStdString(Name));
+  F->Printer().setPrinterName(QString::fromStdString(Name));
 }
 
 void TPrinter::SetFileName(const std::string &Value)
 {
   CheckIdle("output file");
   FFileName = Value;
-  // A file has no unprintable margins: its canvas starts at the paper's
-  // corner (where a document takes drawings without moving them).
-  F->Device.setFullPage(!Value.empty());
 }
 
 TPrinterOrientation TPrinter::Orientation() const
 {
-  return F->Device.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  return F->Orientation == QPageLayout::Landscape ? poLandscape : poPortrait;
 }
 
 void TPrinter::SetOrientation(TPrinterOrientation Value)
 {
   CheckIdle("orientation");
-  F->Device.setPageOrientation(Value == poLandscape ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait);
+  F->Orientation = Value == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  if (F->Device)
+    F->Device->setPageOrientation(F->Orientation);
 }
 
 void TPrinter::SetPaperSize(int WidthTenths, int HeightTenths)
@@ -86,41 +119,50 @@ void TPrinter::SetPaperSize(int WidthTenths, int HeightTenths)
   if (WidthTenths < 10 || HeightTenths < 10 || WidthTenths > 100000 || HeightTenths > 100000)
     throw Exception("Paper size out of range: " + std::to_string(WidthTenths) + " x " +
                     std::to_string(HeightTenths) + " tenths of a millimetre");
-  F->Device.setPageSize(
-      QPageSize(QSizeF(WidthTenths / 10.0, HeightTenths / 10.0), QPageSize::Millimeter));
+  F->Paper = QPageSize(QSizeF(WidthTenths / 10.0, HeightTenths / 10.0), QPageSize::Millimeter);
+  F->PaperSet = true;
+  if (F->Device)
+    F->Device->setPageSize(F->Paper);
 }
 
 int TPrinter::Copies() const
 {
-  return F->Device.copyCount();
+  return F->Printer().copyCount();
 }
 
 void TPrinter::SetCopies(int Value, bool Collate)
 {
   CheckIdle("copies");
-  F->Device.setCopyCount(std::max(Value, 1));
-  F->Device.setCollateCopies(Collate);
+  F->Printer().setCopyCount(std::max(Value, 1));
+  F->Printer().setCollateCopies(Collate);
 }
 
 void TPrinter::BeginDoc()
 {
   if (FPrinting)
     throw Exception("Printing in progress");
-  QPrinter &D = F->Device;
+  QPaintDevice *Device = nullptr;
   if (FFileName.empty()) {
+    QPrinter &D = F->Printer();
     D.setOutputFormat(QPrinter::NativeFormat);
     D.setOutputFileName(QString());
+    D.setFullPage(false);
+    D.setDocName(QString::fromStdString(FTitle));
+    Device = &D;
   } else {
-    D.setOutputFormat(QPrinter::PdfFormat);
-    D.setOutputFileName(QString::fromStdString(FFileName));
-    D.setCopyCount(1);
+    F->File = std::make_unique<QPdfWriter>(QString::fromStdString(FFileName));
+    F->File->setResolution(FileResolution);
+    F->File->setPageLayout(QPageLayout(F->Paper, F->Orientation, QMarginsF()));
+    F->File->setTitle(QString::fromStdString(FTitle));
+    Device = F->File.get();
   }
-  D.setDocName(QString::fromStdString(FTitle));
-  if (!F->Painter.begin(&D))
+  if (!F->Painter.begin(Device)) {
+    F->File.reset();
     throw Exception(FFileName.empty() ? "Cannot start printing on the printer"
                                       : "Cannot print into " + FFileName);
+  }
   F->Canvas.Bind(&F->Painter, TRect{}, true);
-  F->Canvas.Font().SetPixelsPerInch(D.logicalDpiY());
+  F->Canvas.Font().SetPixelsPerInch(PixelsPerInchY());
   FPrinting = true;
   FAborted = false;
   FPageNumber = 1;
@@ -131,7 +173,10 @@ void TPrinter::NewPage()
   if (!FPrinting)
     throw Exception("Printer is not printing");
   F->Canvas.Flush();
-  F->Device.newPage();
+  if (F->File)
+    F->File->newPage();
+  else
+    F->Printer().newPage();
   ++FPageNumber;
 }
 
@@ -141,6 +186,7 @@ void TPrinter::EndDoc()
     return;
   F->Canvas.Bind(nullptr);
   F->Painter.end();
+  F->File.reset();
   FPrinting = false;
 }
 
@@ -149,9 +195,16 @@ void TPrinter::Abort()
   if (!FPrinting)
     return;
   F->Canvas.Bind(nullptr);
-  F->Device.abort();
-  if (F->Painter.isActive())
+  if (F->File) {
+    // The writer has no abort: the unfinished file is not left behind.
     F->Painter.end();
+    F->File.reset();
+    QFile::remove(QString::fromStdString(FFileName));
+  } else {
+    F->Printer().abort();
+    if (F->Painter.isActive())
+      F->Painter.end();
+  }
   FPrinting = false;
   FAborted = true;
 }
@@ -161,44 +214,57 @@ TCanvas &TPrinter::Canvas()
   return F->Canvas;
 }
 
+// A file's canvas covers the whole sheet; a printer's its printable area.
 int TPrinter::PageWidth() const
 {
-  return F->Page().width();
+  return FFileName.empty() ? F->Printer().pageRect(QPrinter::DevicePixel).toRect().width()
+                           : F->FilePaper().width();
 }
 
 int TPrinter::PageHeight() const
 {
-  return F->Page().height();
+  return FFileName.empty() ? F->Printer().pageRect(QPrinter::DevicePixel).toRect().height()
+                           : F->FilePaper().height();
 }
 
 int TPrinter::PixelsPerInchX() const
 {
-  return F->Device.logicalDpiX();
+  return FFileName.empty() ? F->Printer().logicalDpiX() : FileResolution;
 }
 
 int TPrinter::PixelsPerInchY() const
 {
-  return F->Device.logicalDpiY();
+  return FFileName.empty() ? F->Printer().logicalDpiY() : FileResolution;
 }
 
 int TPrinter::PhysicalWidth() const
 {
-  return F->Paper().width();
+  return FFileName.empty() ? F->Printer().paperRect(QPrinter::DevicePixel).toRect().width()
+                           : F->FilePaper().width();
 }
 
 int TPrinter::PhysicalHeight() const
 {
-  return F->Paper().height();
+  return FFileName.empty() ? F->Printer().paperRect(QPrinter::DevicePixel).toRect().height()
+                           : F->FilePaper().height();
 }
 
 int TPrinter::PhysicalOffsetX() const
 {
-  return F->Page().left() - F->Paper().left();
+  if (!FFileName.empty())
+    return 0;
+  QPrinter &D = F->Printer();
+  return D.pageRect(QPrinter::DevicePixel).toRect().left() -
+         D.paperRect(QPrinter::DevicePixel).toRect().left();
 }
 
 int TPrinter::PhysicalOffsetY() const
 {
-  return F->Page().top() - F->Paper().top();
+  if (!FFileName.empty())
+    return 0;
+  QPrinter &D = F->Printer();
+  return D.pageRect(QPrinter::DevicePixel).toRect().top() -
+         D.paperRect(QPrinter::DevicePixel).toRect().top();
 }
 
 TPrinter &Printer()

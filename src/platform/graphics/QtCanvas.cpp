@@ -501,10 +501,13 @@ struct TQtCanvas::TPendingInk
   // Boxes lying along, by their top, bottom and right edge: the next one
   // along (a staff line's segment in the next column) lengthens it.
   std::unordered_map<TRowEnd, qsizetype, TRowEndHash> RowEnds;
+  // Ellipses (dots, heads drawn as figures), one path: being convex and
+  // all turning one way, they fill as they would one by one.
+  QPainterPath Ellipses;
   QRawFont Font; // of the glyphs, when there are any
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
-  bool Empty() const { return Boxes.isEmpty() && Glyphs.isEmpty(); }
+  bool Empty() const { return Boxes.isEmpty() && Ellipses.isEmpty() && Glyphs.isEmpty(); }
 };
 
 namespace {
@@ -543,10 +546,13 @@ void TQtCanvas::Flush()
   if (!P)
     return;
   TStateScope Scope(*P, Ink.State, true, Kept());
-  if (!Ink.Boxes.isEmpty()) {
-    UseFill(*P, Ink.Color);
-    P->drawRects(Ink.Boxes.constData(), int(Ink.Boxes.size()));
-  }
+  // A fill of its own for each box: viewers fit a lone rectangle's edges to
+  // their pixels (thin staff lines stay crisp), not those of a fill of many.
+  UseFill(*P, Ink.Color);
+  for (const QRectF &Box : Ink.Boxes)
+    P->drawRect(Box);
+  if (!Ink.Ellipses.isEmpty())
+    FillPath(*P, Ink.Ellipses, Ink.Color);
   if (!Ink.Glyphs.isEmpty())
     WriteGlyphRun(*P, Ink.Font, Ink.Glyphs, Ink.Positions, Ink.Color);
 }
@@ -589,6 +595,18 @@ bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
   }
   Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Ink->Boxes.size());
   Ink->Boxes.append(B);
+  return true;
+}
+
+bool TQtCanvas::GatherEllipse(const TRect &Bounds, TColor Color)
+{
+  TPendingInk *Ink = InkFor(ToQColor(Color));
+  if (!Ink)
+    return false;
+  if (Ink->Ellipses.isEmpty())
+    Ink->Ellipses.setFillRule(Qt::WindingFill);
+  Ink->Ellipses.addEllipse(
+      QRectF(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()).normalized());
   return true;
 }
 
@@ -716,9 +734,11 @@ void TQtCanvas::DrawFillRect(const TRect &Rect)
 
 void TQtCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible)
 {
-  const std::optional<QRectF> Box =
-      !PenVisible && Brush().Style() == bsSolid ? FilledBox(Shape) : std::nullopt;
+  const bool Filled = !PenVisible && Brush().Style() == bsSolid;
+  const std::optional<QRectF> Box = Filled ? FilledBox(Shape) : std::nullopt;
   if (Box && GatherBox(*Box, Brush().Color()))
+    return;
+  if (Filled && Shape.Kind == TShapeKind::Ellipse && GatherEllipse(Shape.Bounds, Brush().Color()))
     return;
   Flush();
   QPainter *P = Painter();

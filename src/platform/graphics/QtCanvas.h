@@ -73,7 +73,7 @@ private:
   // Where the own or an exclusive painter's clip is kept; nullptr for a
   // painter shared with others.
   TKeptClip *Kept();
-  // A document's plain texts and filled boxes, on a painter that keeps its
+  // A document's plain texts, filled boxes and ellipses, on a painter that keeps its
   // state, are gathered while drawings in one colour under one device state
   // follow each other (the texts in one font), and written at once: a
   // document writes a run's font and state once. False when the drawing is
@@ -81,6 +81,7 @@ private:
   struct TPendingInk;
   TPendingInk *InkFor(const QColor &Color);
   bool GatherBox(const QRectF &Box, TColor Color);
+  bool GatherEllipse(const TRect &Bounds, TColor Color);
   bool GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin);
   std::unique_ptr<TPendingInk> FPending;
   QPaintDevice *FDevice = nullptr;

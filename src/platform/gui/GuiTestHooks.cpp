@@ -2,11 +2,14 @@
 // built on it.
 #include "platform/gui/GuiTestHooks.h"
 
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/QtCanvas.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/ScrollBar.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace nv {
@@ -140,6 +143,20 @@ void ActivateWindow(TControl &Control)
   Window->activateWindow();
   QApplication::setActiveWindow(Window);
   QCoreApplication::processEvents();
+}
+
+void GrabFromScreen(TControl &Control, TBitmap &Bitmap)
+{
+  QWidget *W = Control.Handle();
+  QScreen *Screen = W->screen();
+  if (!Screen) {
+    Bitmap.SetSize(0, 0);
+    return;
+  }
+  const QPoint At = W->mapToGlobal(QPoint(0, 0));
+  ImageOf(Bitmap) = Screen->grabWindow(0, At.x(), At.y(), W->width(), W->height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
 }
 
 std::string ShownHint(const TControl &Control)

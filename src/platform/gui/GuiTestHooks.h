@@ -11,6 +11,7 @@
 
 namespace nv {
 
+class TBitmap;
 class TScrollBar;
 
 // A key press (with the text it types, "" for none) and a release. Shift
@@ -48,6 +49,9 @@ void DragScrollThumb(TScrollBar &Bar, int Position);
 
 // Makes the control's window the active one, so keyboard focus can go to it.
 void ActivateWindow(TControl &Control);
+// What the screen shows of the control's window (its frame left out), as
+// a real-window screenshot; an empty bitmap where the screen gives nothing.
+void GrabFromScreen(TControl &Control, TBitmap &Bitmap);
 // The hint text that the toolkit would show over the control.
 std::string ShownHint(const TControl &Control);
 // The shape of the mouse cursor over the control (the toolkit's number).

@@ -1,6 +1,7 @@
 #include "platform/rtl/Clock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace nv {
 
@@ -15,6 +16,14 @@ double MonotonicMs()
 {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuTimeMs()
+{
+  timespec Time{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time) != 0)
+    return 0;
+  return static_cast<double>(Time.tv_sec) * 1000.0 + static_cast<double>(Time.tv_nsec) / 1e6;
 }
 
 } // namespace nv

@@ -11,5 +11,7 @@ namespace nv {
 uint64_t GetTickCountMs();
 // Milliseconds with a fraction, for play times.
 double MonotonicMs();
+// The processor time the calling thread has used, in milliseconds.
+double ThreadCpuTimeMs();
 
 } // namespace nv

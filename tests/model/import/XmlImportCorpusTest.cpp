@@ -209,7 +209,9 @@ TEST(XmlImportCorpus, FilesShowTheirFeatures)
       {"03f-Rhythm-Forward", {{&F::Rests, 1}}},
       {"11a-TimeSignatures", {{&F::Times, 11}}},
       {"12a-Clefs", {{&F::Clefs, 17}, {&F::ClefKinds, 5}}},
-      {"13a-KeySignatures", {{&F::Keys, 46}, {&F::KeyKinds, 15}}},
+      // A key that repeats the one in force (a major and its relative minor,
+      // signatures beyond seven accidentals) makes no mark.
+      {"13a-KeySignatures", {{&F::Keys, 15}, {&F::KeyKinds, 15}}},
       {"21a-Chord-Basic", {{&F::ChordNotes, 2}}},
       {"21b-Chords-TwoNotes", {{&F::ChordNotes, 24}}},
       {"21c-Chords-ThreeNotesDuration", {{&F::ChordNotes, 21}, {&F::Dots, 3}}},

@@ -116,7 +116,8 @@ struct TPrintedText
 };
 
 // Writes the texts on one page of a PDF file, each on a line of its own at
-// 20 points from one inch in, and gives the canvas's measures of the first.
+// 20 points from one inch in (a third of an inch apart), and gives the
+// canvas's measures of the first.
 struct TTextPage
 {
   int Ppi = 0;
@@ -139,7 +140,7 @@ TTextPage PrintTexts(const std::string &File, const std::vector<TPrintedText> &T
     C.Font().SetName(Texts[I].Face);
     C.Font().SetStyle(Texts[I].Style);
     C.Font().SetSize(20);
-    const int Top = Page.Ppi + int(I) * Page.Ppi / 2;
+    const int Top = Page.Ppi + int(I) * Page.Ppi / 3;
     C.TextOut(Page.Ppi, Top, Texts[I].Text);
     if (I == 0) {
       Page.FirstTop = Top;
@@ -179,6 +180,18 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
       {"Courier New", {fsBold, fsItalic}, "Typed words", "LiberationMono-BoldItalic"},
       {"Monotype Corsiva", {}, "Chancery words", "Z003-MediumItalic"},
       {"Modern No. 20", {}, "Modern words", "C059-Roman"},
+      // Every other face of the substitution table.
+      {"Arial", {fsItalic}, "Sans italic", "LiberationSans-Italic"},
+      {"Arial", {fsBold, fsItalic}, "Sans bold italic", "LiberationSans-BoldItalic"},
+      {"Times New Roman", {}, "Serif plain", "LiberationSerif"},
+      {"Times New Roman", {fsBold}, "Serif bold", "LiberationSerif-Bold"},
+      {"Times New Roman", {fsBold, fsItalic}, "Serif bold italic", "LiberationSerif-BoldItalic"},
+      {"Courier New", {}, "Mono plain", "LiberationMono"},
+      {"Courier New", {fsBold}, "Mono bold", "LiberationMono-Bold"},
+      {"Courier New", {fsItalic}, "Mono italic", "LiberationMono-Italic"},
+      {"Modern No. 20", {fsBold}, "Modern bold", "C059-Bold"},
+      {"Modern No. 20", {fsItalic}, "Modern italic", "C059-Italic"},
+      {"Modern No. 20", {fsBold, fsItalic}, "Modern bold italic", "C059-BdIta"},
       {"Arial",
        {},
        "Gr\xc3\xbc\xc3\x9f"
@@ -194,10 +207,10 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
     C.Font().SetName("Arial");
     C.Font().SetStyle({});
     C.Font().SetOrientation(900);
-    C.TextOut(Ppi * 6, Ppi * 6, "Turned words");
+    C.TextOut(Ppi * 7, Ppi * 4, "Turned words");
     C.Font().SetOrientation(0);
     C.Font().SetWidth(C.Font().Size() * Ppi / 72);
-    C.TextOut(Ppi, Ppi * 7, "Wide words");
+    C.TextOut(Ppi, Ppi * 9, "Wide words");
   });
 
   const std::vector<test::TPdfFont> Fonts = test::PdfFonts(File);
@@ -205,7 +218,7 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
     EXPECT_TRUE(Listed(Fonts, T.EmbeddedAs)) << T.EmbeddedAs;
   for (const test::TPdfFont &F : Fonts)
     EXPECT_TRUE(F.Embedded) << F.Name << " is not embedded";
-  EXPECT_EQ(Fonts.size(), 8u);
+  EXPECT_EQ(Fonts.size(), 19u);
 
   const std::string Text = test::PdfText(File);
   // (Music glyphs read as their byte codes.)
@@ -221,9 +234,10 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
   const std::vector<test::TPdfWord> Words = test::PdfWords(File);
   const auto Plain = std::find_if(Words.begin(), Words.end(),
                                   [](const test::TPdfWord &W) { return W.Text == "Plain"; });
-  const auto PlainWords = std::find_if(Words.begin(), Words.end(),
-                                       [](const test::TPdfWord &W) { return W.Text == "words"; });
   ASSERT_NE(Plain, Words.end());
+  const auto PlainWords = std::find_if(Words.begin(), Words.end(), [&](const test::TPdfWord &W) {
+    return W.Text == "words" && W.YMin == Plain->YMin;
+  });
   ASSERT_NE(PlainWords, Words.end());
   const double Point = 72.0 / Page.Ppi;
   EXPECT_NEAR(Plain->XMin, 72, 0.5);
@@ -299,7 +313,7 @@ TEST_F(RestrictedMusicFont, IsDrawnAsOutlinesAndLooksTheSame)
   const test::TGreyImage B = test::PdfPageImage(Embedded, 1, Dpi);
   ASSERT_GT(A.Width, 0);
   ASSERT_EQ(A.Width, B.Width);
-  const int Top = Dpi / 2, Bottom = Dpi * 3 / 2; // the first line's band
+  const int Top = Dpi * 3 / 4, Bottom = Dpi * 4 / 3; // the first line's band
   const int InkA = A.DarkPixels(0, Top, A.Width, Bottom);
   const int InkB = B.DarkPixels(0, Top, B.Width, Bottom);
   EXPECT_GT(InkB, 200);

@@ -1,0 +1,199 @@
+// nvtool perform on real files: the notes come in order at the times that
+// the play order and the column time mapping give them, and --wav writes a
+// sounding WAV file of the piece's length plus its release.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/NvCalcRecords.h"
+#include "model/NvNotes.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "nvtool/Commands.h"
+#include "platform/midi/MidiSynth.h"
+#include "playback/NvPlayOrder.h"
+#include "playback/NvPlayTime.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace nv::tool {
+namespace {
+
+struct TStrike
+{
+  double TimeMs;
+  int Key;
+};
+
+struct TPerformance
+{
+  std::vector<TStrike> Strikes; // note-ons, in the order printed
+  double EndMs = -1;
+  int Lines = 0;
+};
+
+TPerformance ParsePerformance(const std::string &Text)
+{
+  static const std::regex Message(R"(\{"t": ([0-9.e+-]+), "bytes": \[([0-9, ]*)\]\})");
+  static const std::regex End(R"(\{"endMs": ([0-9.e+-]+)\})");
+  TPerformance P;
+  std::istringstream In(Text);
+  for (std::string Line; std::getline(In, Line);) {
+    std::smatch M;
+    if (std::regex_match(Line, M, Message)) {
+      ++P.Lines;
+      std::vector<int> Bytes;
+      std::istringstream B(M[2].str());
+      for (std::string Byte; std::getline(B, Byte, ',');)
+        Bytes.push_back(std::stoi(Byte));
+      if (Bytes.size() == 3 && (Bytes[0] & 0xF0) == 0x90 && Bytes[2] > 0)
+        P.Strikes.push_back({std::stod(M[1].str()), Bytes[1]});
+    } else if (std::regex_match(Line, M, End)) {
+      P.EndMs = std::stod(M[1].str());
+    } else {
+      ADD_FAILURE() << "not a line of the performance: " << Line;
+    }
+  }
+  return P;
+}
+
+// The strikes the first piece's play order calls for: each sounded note of
+// each entry's column at the entry's start plus the column's time at the
+// note's tick.
+std::vector<TStrike> ExpectedStrikes(const TNvScore &Score)
+{
+  std::vector<TStrike> Strikes;
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  const TNvPlayOrder &Order = Piece.PlayOrder;
+  for (int E = 0; E < Order.InUse; ++E) {
+    const TNvPlayEntry &Entry = Order.Entries[static_cast<size_t>(E)];
+    const TNvCalcColumn *Column = BuiltColumn(Piece, Entry.Column);
+    for (const TNvTimeSlot &Slot : Column->TimeSlots) {
+      const auto *Note = Slot.Item && Slot.Item->ItemType() == itNote
+                             ? dynamic_cast<const TNvNote *>(Slot.Item)
+                             : nullptr;
+      if (Note && Slot.Value > 0 && !(Note->PlayFlags & kTieContinuation) &&
+          Note->HeadKind() != 2 && Note->HeadKind() != 4)
+        Strikes.push_back({Entry.StartTime + ColumnTimeAt(*Column, Slot.Tick), Note->Play.Key});
+    }
+  }
+  return Strikes;
+}
+
+void ExpectSameStrikes(std::vector<TStrike> Got, std::vector<TStrike> Want)
+{
+  const auto Order = [](const TStrike &A, const TStrike &B) {
+    return A.TimeMs < B.TimeMs - 1e-3 || (std::abs(A.TimeMs - B.TimeMs) <= 1e-3 && A.Key < B.Key);
+  };
+  EXPECT_TRUE(std::is_sorted(Got.begin(), Got.end(), [](const TStrike &A, const TStrike &B) {
+    return A.TimeMs < B.TimeMs - 1e-3;
+  })) << "printed in the order they sound";
+  std::sort(Got.begin(), Got.end(), Order);
+  std::sort(Want.begin(), Want.end(), Order);
+  ASSERT_EQ(Got.size(), Want.size());
+  for (size_t I = 0; I < Got.size(); ++I) {
+    EXPECT_NEAR(Got[I].TimeMs, Want[I].TimeMs, 0.01) << I;
+    EXPECT_EQ(Got[I].Key, Want[I].Key) << I;
+  }
+}
+
+class PerformCommandTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (test::CorpusDir().empty())
+      GTEST_SKIP() << "the shared corpus is not here";
+  }
+  std::string Corpus(const std::string &Name) const { return test::CorpusDir() + "/" + Name; }
+
+  // Runs the command; answers its output.
+  std::string Perform(const TToolArgs &Args)
+  {
+    std::ostringstream Out;
+    std::ostringstream Err;
+    EXPECT_EQ(RunPerform(Args, Out, Err), kExitOk) << Err.str();
+    return Out.str();
+  }
+};
+
+TEST_F(PerformCommandTest, TheMidiScalePlaysItsNotesInOrderAtTheirTimes)
+{
+  const std::string File = Corpus("midi/test-c-major-scale.mid");
+  const TPerformance P = ParsePerformance(Perform({File}));
+  std::vector<int> Keys;
+  for (const TStrike &S : P.Strikes)
+    Keys.push_back(S.Key);
+  EXPECT_EQ(Keys, (std::vector<int>{60, 62, 64, 65, 67, 69, 71, 72}));
+  TNvScore Score;
+  LoadDocument(Score, File);
+  ExpectSameStrikes(P.Strikes, ExpectedStrikes(Score));
+  EXPECT_DOUBLE_EQ(P.EndMs, Score.GetPiece(0)->PlayOrder.EndTime);
+}
+
+TEST_F(PerformCommandTest, MusicXmlFilesPlayTheirPlayOrder)
+{
+  for (const char *Name :
+       {"musicxml-suite/45b-RepeatWithAlternatives.xml", "musicxml-suite/01a-Pitches-Pitches.xml",
+        "musicxml-suite/33b-Spanners-Tie.xml"}) {
+    SCOPED_TRACE(Name);
+    const std::string File = Corpus(Name);
+    const TPerformance P = ParsePerformance(Perform({File}));
+    ASSERT_FALSE(P.Strikes.empty());
+    TNvScore Score;
+    LoadDocument(Score, File);
+    ExpectSameStrikes(P.Strikes, ExpectedStrikes(Score));
+  }
+}
+
+TEST_F(PerformCommandTest, SecondsEndThePerformanceThere)
+{
+  const TPerformance P =
+      ParsePerformance(Perform({Corpus("midi/test-c-major-scale.mid"), "--seconds", "2"}));
+  EXPECT_DOUBLE_EQ(P.EndMs, 2000);
+  EXPECT_EQ(P.Strikes.size(), 4u);
+}
+
+TEST_F(PerformCommandTest, TheWaveFileSoundsForThePieceAndItsRelease)
+{
+  if (DefaultSoundFontPath().empty())
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  test::TempDir Dir;
+  const std::string Wave = Dir / "scale.wav";
+  const TPerformance P =
+      ParsePerformance(Perform({Corpus("midi/test-c-major-scale.mid"), "--wav", Wave}));
+  std::ifstream In(Wave, std::ios::binary);
+  std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const size_t Frames = (Bytes.size() - 44) / 4;
+  EXPECT_EQ(Frames, static_cast<size_t>((P.EndMs + 1000) * 44.1));
+  int Peak = 0;
+  for (size_t I = 44; I + 1 < Bytes.size(); I += 2)
+    Peak = std::max(Peak,
+                    std::abs(int{static_cast<int16_t>(static_cast<uint8_t>(Bytes[I]) |
+                                                      static_cast<uint8_t>(Bytes[I + 1]) << 8)}));
+  EXPECT_GT(Peak, 1000);
+}
+
+TEST(PerformCommand, WrongArgumentsGiveTheUsage)
+{
+  for (const TToolArgs &Args : {TToolArgs{}, TToolArgs{"a", "b"}, TToolArgs{"a", "--seconds"},
+                                TToolArgs{"a", "--seconds", "0"}, TToolArgs{"a", "--wav"}}) {
+    std::ostringstream Out;
+    std::ostringstream Err;
+    EXPECT_EQ(RunPerform(Args, Out, Err), kExitUsage);
+    EXPECT_NE(Err.str().find("usage: nvtool perform"), std::string::npos);
+  }
+  std::ostringstream Out;
+  std::ostringstream Err;
+  EXPECT_EQ(RunPerform({"/nonexistent/x.sfd"}, Out, Err), kExitFailed);
+}
+
+} // namespace
+} // namespace nv::tool
