@@ -308,12 +308,12 @@ TEST(PrintedCorpusFiles, HoldTheirTextsInEmbeddedFonts)
   const struct
   {
     const char *File;
-    bool Clefs; // (the header file's one measure holds a rest alone)
+    bool Clefs; // the music font embedded (a file without a clef gets a treble clef)
     std::vector<std::string> Texts;
   } Cases[] = {
       {"61a-Lyrics.xml", true, {"MusicXML Part", "Tra - la - li Ja!", "Tra - ra!", "Bah!"}},
       {"51b-Header-Quotes.xml",
-       false,
+       true,
        {"\"Quotes\" in header fields", "Some \"Tester\" Name", "Staff \"Test\""}},
       {"43f-MultiStaff-Lyrics.xml", true, {"MusicXML Part", "This", "lyrics of Voice1"}},
   };
