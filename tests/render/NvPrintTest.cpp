@@ -308,12 +308,14 @@ TEST(PrintedCorpusFiles, HoldTheirTextsInEmbeddedFonts)
   const struct
   {
     const char *File;
+    bool Clefs; // its staves start with clefs (music glyphs)
     std::vector<std::string> Texts;
   } Cases[] = {
-      {"61a-Lyrics.xml", {"MusicXML Part", "Tra - la - li Ja!", "Tra - ra!", "Bah!"}},
+      {"61a-Lyrics.xml", true, {"MusicXML Part", "Tra - la - li Ja!", "Tra - ra!", "Bah!"}},
       {"51b-Header-Quotes.xml",
+       false,
        {"\"Quotes\" in header fields", "Some \"Tester\" Name", "Staff \"Test\""}},
-      {"43f-MultiStaff-Lyrics.xml", {"MusicXML Part", "This", "lyrics of Voice1"}},
+      {"43f-MultiStaff-Lyrics.xml", true, {"MusicXML Part", "This", "lyrics of Voice1"}},
   };
   TempDir Dir;
   for (const auto &C : Cases) {
@@ -334,7 +336,7 @@ TEST(PrintedCorpusFiles, HoldTheirTextsInEmbeddedFonts)
       return std::any_of(Fonts.begin(), Fonts.end(),
                          [&](const TPdfFont &F) { return F.Name == Name && F.Embedded; });
     };
-    EXPECT_TRUE(Has("OrlenzaSymbols-Regular")) << C.File;
+    EXPECT_TRUE(!C.Clefs || Has("OrlenzaSymbols-Regular")) << C.File;
     EXPECT_TRUE(Has("LiberationSans")) << C.File;
     for (const TPdfFont &F : Fonts)
       EXPECT_TRUE(F.Embedded) << C.File << ": " << F.Name;
