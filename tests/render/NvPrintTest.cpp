@@ -313,7 +313,7 @@ TEST(PrintedCorpusFiles, HoldTheirTextsInEmbeddedFonts)
   } Cases[] = {
       {"61a-Lyrics.xml", true, {"MusicXML Part", "Tra - la - li Ja!", "Tra - ra!", "Bah!"}},
       {"51b-Header-Quotes.xml",
-       false,
+       true,
        {"\"Quotes\" in header fields", "Some \"Tester\" Name", "Staff \"Test\""}},
       {"43f-MultiStaff-Lyrics.xml", true, {"MusicXML Part", "This", "lyrics of Voice1"}},
   };
