@@ -150,12 +150,15 @@ void TControl::ApplyVisibility()
 
 void TControl::ChangeVisible(bool Value)
 {
-  if (Value != FVisible)
+  const bool Changing = Value != FVisible;
+  if (Changing)
     VisibleChanging(Value);
   FVisible = Value;
   ApplyVisibility();
   if (FParent && FAlign != alNone)
     FParent->AlignControls();
+  if (Changing)
+    VisibleChanged();
 }
 
 void TControl::SetVisible(bool Value)

@@ -120,8 +120,10 @@ public:
   void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
   void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
   // Position in the parent's client area (on the screen without a parent);
-  // sizes below 0 are 0. A change of size calls Resize.
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // sizes below 0 are 0. A change of size calls Resize. Every change of
+  // place or size comes here, so a control that keeps its own place (a
+  // notebook's page) overrides it.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return FBounds; }
   // The control has no frame: its client area is all of it.
   int ClientWidth() const { return Width(); }
@@ -222,6 +224,8 @@ protected:
   virtual void FontChanged();
   // Before Visible changes to Value (a raising hook leaves it unchanged).
   virtual void VisibleChanging(bool) {}
+  // After Visible changed.
+  virtual void VisibleChanged() {}
   // Before the size changes (a window of fixed size lets it).
   virtual void SizeChanging(int /*NewWidth*/, int /*NewHeight*/) {}
   // The link between the control and its action; controls with more to take

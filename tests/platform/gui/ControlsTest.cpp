@@ -436,5 +436,33 @@ TEST(TWinControl, FreesItsChildrenWhoeverOwnsThem)
   EXPECT_EQ(Parent.ControlCount(), 0);
 }
 
+// A control that keeps its own place, and hears when it was shown or hidden.
+class TPinned : public TWinControl
+{
+public:
+  using TWinControl::TWinControl;
+  void SetBounds(int, int ATop, int AWidth, int AHeight) override
+  {
+    TWinControl::SetBounds(10, ATop, AWidth, AHeight);
+  }
+  std::vector<bool> Shown;
+
+protected:
+  void VisibleChanged() override { Shown.push_back(Visible()); }
+};
+
+TEST(TControl, EveryPlaceChangeReachesSetBoundsAndVisibleChangedFollowsAChange)
+{
+  TPinned P(nullptr);
+  TControl &AsControl = P;
+  AsControl.SetLeft(50);
+  AsControl.SetWidth(30);
+  EXPECT_EQ(P.BoundsRect(), Rect(10, 0, 40, 0));
+  AsControl.Hide();
+  AsControl.Hide(); // no change, no call
+  AsControl.SetVisible(true);
+  EXPECT_EQ(P.Shown, (std::vector<bool>{false, true}));
+}
+
 } // namespace
 } // namespace nv
