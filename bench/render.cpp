@@ -24,7 +24,7 @@
 #include "platform/graphics/Printer.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/GuiRuntime.h"
-#include "platform/gui/PrintDialog.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/rtl/Streams.h"
 #include "view/NvWindow.h"
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 
 namespace nv {
 
@@ -53,6 +54,11 @@ void ActivateWindow(TControl &Control)
   QWidget *Window = Control.Handle()->window();
   Window->activateWindow();
   QApplication::setActiveWindow(Window);
+  // A window system tells of the activation later: wait for it, a while.
+  for (int I = 0; I < 200 && !Window->isActiveWindow(); ++I) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(5);
+  }
   QCoreApplication::processEvents();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/StdCtrls.h"
+#include "support/PictureWriter.h"
 
 #include <memory>
 #include <string>
@@ -377,22 +378,9 @@ TEST_F(Controls, BitButtonsOfAKindTakeItsCaptionResultAndRole)
 TEST_F(Controls, ImagesPlaceTheirPictureAtTheCornerCentredOrStretched)
 {
   auto *Image = Put<TImage>(0, 0, 200, 100);
-  // A 40 x 20 BMP file made in memory.
-  std::vector<std::uint8_t> Bmp(54 + 40 * 20 * 3, 0);
-  auto Put32 = [&](std::size_t At, std::uint32_t V) {
-    for (int I = 0; I < 4; ++I)
-      Bmp[At + std::size_t(I)] = std::uint8_t(V >> (8 * I));
-  };
-  Bmp[0] = 'B';
-  Bmp[1] = 'M';
-  Put32(2, std::uint32_t(Bmp.size()));
-  Put32(10, 54);
-  Put32(14, 40);
-  Put32(18, 40);
-  Put32(22, 20);
-  Bmp[26] = 1;
-  Bmp[28] = 24;
-  Image->Picture().LoadGraphic(TGraphicKind::Bitmap, Bmp);
+  Image->Picture().LoadGraphic(
+      TGraphicKind::Bitmap,
+      test::MakeBmp(test::MakeTestImage(40, 20, MakeArgb(0, 0, 0), MakeArgb(255, 0, 0)), 24));
   struct TCase
   {
     bool Center, Stretch, Proportional;
