@@ -252,6 +252,17 @@ void TControl::SetColor(TColor Value)
   Invalidate();
 }
 
+void TControl::SetParentBackground(bool Value)
+{
+  if (Value == FParentBackground)
+    return;
+  FParentBackground = Value;
+  // The toolkit's own controls keep their own painting.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent,
+                        !Value && dynamic_cast<TControlWidget *>(FWidget) != nullptr);
+  Invalidate();
+}
+
 void TControl::SetCursor(TCursor Value)
 {
   if (Value == FCursor)

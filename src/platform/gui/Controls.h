@@ -165,6 +165,11 @@ public:
   void SetShowHint(bool Value);
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  // The parent's picture shows through wherever the control paints nothing
+  // (with csOpaque: no background fill either), as under a windowless
+  // control of the platform.
+  bool ParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool Value);
 
   // Puts the control in front of, or behind, its siblings.
   void BringToFront();
@@ -253,6 +258,7 @@ private:
   bool FEnabled = true;
   bool FShowHint = false;
   bool FPressed = false;
+  bool FParentBackground = false;
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;

@@ -464,5 +464,30 @@ TEST(TControl, EveryPlaceChangeReachesSetBoundsAndVisibleChangedFollowsAChange)
   EXPECT_EQ(P.Shown, (std::vector<bool>{false, true}));
 }
 
+// A control that paints nothing of its own.
+class TClearControl : public TCustomControl
+{
+public:
+  explicit TClearControl(TComponent *AOwner) : TCustomControl(AOwner)
+  {
+    SetControlStyle(ControlStyle().Include(csOpaque));
+    SetParentBackground(true);
+  }
+};
+
+TEST(TControl, WithTheParentsBackgroundTheParentShowsThrough)
+{
+  TProbe Parent(nullptr);
+  Parent.SetBounds(0, 0, 60, 40);
+  Parent.SetColor(clBlue);
+  auto *Child = new TClearControl(&Parent);
+  Child->SetParent(&Parent);
+  Child->SetBounds(5, 5, 40, 30);
+  TBitmap Shot;
+  GrabControl(Parent, Shot);
+  EXPECT_EQ(Shot.Pixel(7, 7), clBlue);
+  EXPECT_EQ(Shot.Pixel(15, 15), clRed); // what the parent painted under the child
+}
+
 } // namespace
 } // namespace nv
