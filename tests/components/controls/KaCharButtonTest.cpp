@@ -5,6 +5,7 @@
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Input.h"
+#include "platform/gui/PropertyRegistry.h"
 
 #include <string>
 #include <vector>
@@ -140,6 +141,12 @@ TEST_F(CharButtons, WritersRefuseWhatCannotBe)
   TBitmap Odd(40, 16);
   B->SetGlyph(Odd);
   EXPECT_EQ(B->NumGlyphs(), 3);
+  // The texts a language file may set.
+  B->SetName("CBTempo");
+  EXPECT_TRUE(SetPropertyText(Host, "CBTempo.ExpandText", "x2"));
+  EXPECT_EQ(B->ExpandText(), "x2");
+  EXPECT_TRUE(SetPropertyText(Host, "CBTempo.Caption", "Tempo"));
+  EXPECT_EQ(B->Caption(), "Tempo");
 }
 
 TEST_F(CharButtons, ADoubleClickIsHeardOnlyWhenDown)
