@@ -11,10 +11,10 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Timer.h"
 #include "platform/rtl/StringList.h"
+#include "support/RealWindow.h"
 #include "support/TestPaths.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -276,39 +276,36 @@ TEST_F(MessageBoxes, WithoutALanguageFileTheButtonsStillSayWhatTheyDo)
             mrCancel);
 }
 
-// Why a real window cannot be shown here, "" when it can.
-std::string NoRealWindow()
-{
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-    return "Xvfb is not installed (Debian package xvfb): no X server for a real window";
-  const char *Platform = std::getenv("QT_QPA_PLATFORM");
-  if (!std::getenv("DISPLAY") || (Platform && std::string(Platform) == "offscreen"))
-    return "not running on an X display (start the tests under xvfb-run)";
-  return "";
-}
-
 using RealWindow = MessageBoxes;
 
-TEST_F(RealWindow, AThreeLineQuestionWithYesNoAndCancel)
+// Shows a box on the screen, grabs it into Shot and saves it as Name in the
+// build folder, then presses Key on the focused button; answers the result.
+int ShowAndGrab(const std::string &Caption, const std::string &Text, std::uint8_t Icon,
+                std::uint16_t Flags, std::uint16_t Key, const char *Name, TBitmap &Shot)
 {
-  if (const std::string Why = NoRealWindow(); !Why.empty())
+  const int Result = ShowMessageBlock(Caption, Text, Icon, Flags, [&](TFMessageBlock &Form) {
+    WhenShown(Form, [&] {
+      ActivateWindow(Form);
+      Application().ProcessMessages();
+      GrabFromScreen(Form, Shot);
+      PressOnFocused(Form, Key);
+    });
+  });
+  if (Shot.Width() > 0)
+    Shot.SaveToFile((std::filesystem::path(test::ProgramDir()).parent_path() / Name).string());
+  return Result;
+}
+
+TEST_F(RealWindow, AThreeLineQuestionWithYesNoAndCancelAndAWarning)
+{
+  if (const std::string Why = test::NoRealWindow(); !Why.empty())
     GTEST_SKIP() << Why;
   LoadEnglish();
   TBitmap Shown;
-  const int Result = ShowMessageBlock("Reload", Question, miQuestion, mbYes | mbNo | mbCancel,
-                                      [&](TFMessageBlock &Form) {
-                                        WhenShown(Form, [&] {
-                                          ActivateWindow(Form);
-                                          Application().ProcessMessages();
-                                          GrabFromScreen(Form, Shown);
-                                          PressOnFocused(Form, VK_ESCAPE);
-                                        });
-                                      });
-  EXPECT_EQ(Result, mrCancel);
+  EXPECT_EQ(ShowAndGrab("Reload", Question, miQuestion, mbYes | mbNo | mbCancel, VK_ESCAPE,
+                        "message_block_window.png", Shown),
+            mrCancel);
   ASSERT_GT(Shown.Width(), 0) << "the screen shows the box";
-  Shown.SaveToFile(
-      (std::filesystem::path(test::ProgramDir()).parent_path() / "message_block_window.png")
-          .string());
   EXPECT_EQ(Shown.Pixel(Shown.Width() / 2, 4) & 0xFFFFFF, clCream) << "the cream face";
   int Dark = 0;
   for (int Y = 10; Y < 49; ++Y)
@@ -318,19 +315,10 @@ TEST_F(RealWindow, AThreeLineQuestionWithYesNoAndCancel)
 
   // A one-line warning with its Ok button.
   TBitmap Warning;
-  ShowMessageBlock("Printing", "The printer is not ready.", miWarning, mbOk,
-                   [&](TFMessageBlock &Form) {
-                     WhenShown(Form, [&] {
-                       ActivateWindow(Form);
-                       Application().ProcessMessages();
-                       GrabFromScreen(Form, Warning);
-                       PressOnFocused(Form, VK_RETURN);
-                     });
-                   });
-  ASSERT_GT(Warning.Width(), 0);
-  Warning.SaveToFile(
-      (std::filesystem::path(test::ProgramDir()).parent_path() / "message_block_warning.png")
-          .string());
+  EXPECT_EQ(ShowAndGrab("Printing", "The printer is not ready.", miWarning, mbOk, VK_RETURN,
+                        "message_block_warning.png", Warning),
+            mrOk);
+  EXPECT_GT(Warning.Width(), 0);
 }
 
 } // namespace
