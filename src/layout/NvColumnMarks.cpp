@@ -469,7 +469,8 @@ int TNvColumnBuild::GetTimeSignatureWidth(uint16_t Word, uint8_t Flags, const TN
   };
   if (Word == 0x0404 && Symbol == 1)
     return SymbolWidth(39);
-  if ((Word == 0x0404 || Word == 0x0204) && Symbol == 2)
+  // Cut time stands for 2/2 too.
+  if ((Word == 0x0404 || Word == 0x0204 || Word == 0x0202) && Symbol == 2)
     return SymbolWidth(40);
   const std::string Face = MarkFace(Item, kTimeDigitsSlot);
   const uint8_t Style = Item.FontStyle();

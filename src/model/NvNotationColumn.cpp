@@ -15,8 +15,9 @@
 
 namespace nv {
 
+// The two-octave clefs (16-18) move their notes by fourteen steps.
 const int8_t ClefOffsetTable[kClefCodeCount] = {0,  0,   -12, -6, 7, -7, -19, -10, -8, -2,
-                                                -4, -10, 0,   0,  0, 0,  15,  -15, -27};
+                                                -4, -10, 0,   0,  0, 0,  14,  -14, -26};
 
 int ClefOffset(int ClefCode)
 {

@@ -143,6 +143,9 @@ public:
   // 0x80 tie continuation, 0x40 sounding, 0x08 carries a tremolo effect.
   uint8_t PlayFlags = 0;
   uint8_t Tuning = 0;
+  // Drawn as nothing (stem, head, accidentals, dots, ties) but sounding; an
+  // imported note that its file does not print.
+  bool Hidden = false;
   TNvPlayState Play;
 };
 

@@ -237,6 +237,9 @@ void TNvPlayThread::RealizeNote(TNvNote &Note, int Length)
     // repeat's first pass): the note is struck.
     Continues = false;
   }
+  // Listed before it is struck: a strike that fails still gets its release.
+  FPlay.Sounding.push_back({TNvSounding::skNote, &Note, Channel, Key, Length, Avst});
+  SetHighlight(Note, true);
   if (!Continues) {
     if (Note.Tuning) {
       FTuning[5] = MidiDataByte(Note.Play.Program & 0xFF);
@@ -247,8 +250,6 @@ void TNvPlayThread::RealizeNote(TNvNote &Note, int Length)
       SendProgram(Channel, Note.Play.Program, Avst);
     Short(static_cast<uint8_t>(0x90 | Channel), Key, Note.Velocity(), Avst);
   }
-  FPlay.Sounding.push_back({TNvSounding::skNote, &Note, Channel, Key, Length, Avst});
-  SetHighlight(Note, true);
 }
 
 void TNvPlayThread::RealizeEffect(TNvEffect &Effect)
@@ -263,9 +264,9 @@ void TNvPlayThread::RealizeEffect(TNvEffect &Effect)
       Release(I);
       break;
     }
+  FPlay.Sounding.push_back({TNvSounding::skEffect, &Effect, Channel, Key, Effect.Length(), 0});
   SendProgram(Channel, Effect.Play.Program, 0);
   Short(static_cast<uint8_t>(0x90 | Channel), Key, Effect.Velocity(), 0);
-  FPlay.Sounding.push_back({TNvSounding::skEffect, &Effect, Channel, Key, Effect.Length(), 0});
 }
 
 void TNvPlayThread::EndLyricsBefore(uint8_t StaffVoice, const TNvPart *Part, int Measure, int Tick,
@@ -331,8 +332,8 @@ void TNvPlayThread::RealizePortamento(TNvMark &Mark, const TNvTimeSlot &Slot)
   if (Slot.Value == 0 || PartMuted(Mark))
     return;
   const uint8_t Channel = Mark.Channel & 0x0F;
-  Short(static_cast<uint8_t>(0xB0 | Channel), 65, 127, 0);
   FPlay.Sounding.push_back({TNvSounding::skPortamento, &Mark, Channel, 0, Slot.Value, 0});
+  Short(static_cast<uint8_t>(0xB0 | Channel), 65, 127, 0);
 }
 
 void TNvPlayThread::RealizeSound(TNvSound &Sound, double OffsetMs)

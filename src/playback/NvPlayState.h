@@ -52,6 +52,9 @@ struct TNvViewPlayback
   int Piece = 0;           // the play position
   int Entry = 0;
   int Tick = 0;
+  // The measure column that a run starts in (the cursor's, taken when the
+  // run is started); -1: from the play position as it stands (wsRealTime).
+  int StartColumn = -1;
   std::vector<TNvSounding> Sounding;
   bool Repaint = false; // a highlight changed; read and cleared by following
   bool Metronome = false;

@@ -123,16 +123,8 @@ void TNvPlayThread::Execute()
 void TNvPlayThread::PrepareRun()
 {
   TGuard Guard(FView.FPlayLock);
-  int TargetColumn = 0;
-  int TargetEntry = -1;
-  if (FView.FStyle != wsRealTime) {
-    const TNvViewCursor &Cursor = FView.FCursor;
-    FPlay.Piece = Cursor.Piece;
-    FPlay.Tick = std::max(Cursor.Position, 0);
-    TargetColumn = Cursor.Measure;
-  } else {
-    TargetEntry = std::max(FPlay.Entry, 0);
-  }
+  const int TargetColumn = FPlay.StartColumn;
+  const int TargetEntry = TargetColumn < 0 ? std::max(FPlay.Entry, 0) : -1;
   FPlay.Sounding.clear();
   PreScan(TargetColumn, TargetEntry);
 
@@ -316,13 +308,13 @@ void TNvPlayThread::Click(const TNvCalcColumn &)
       if (FPlay.Sounding[I].Kind == TNvSounding::skClick && FPlay.Sounding[I].Channel == Channel &&
           FPlay.Sounding[I].Key == Key)
         Release(I);
-    Short(static_cast<uint8_t>(0x90 | Channel), Key, First ? B[0] : B[1], 0, false);
     TNvSounding Click;
     Click.Kind = TNvSounding::skClick;
     Click.Channel = Channel;
     Click.Key = Key;
     Click.Countdown = std::max(FBeatLength / 2, 1);
     FPlay.Sounding.push_back(Click);
+    Short(static_cast<uint8_t>(0x90 | Channel), Key, First ? B[0] : B[1], 0, false);
   }
   FFirstClick = false;
   // Past the play tick: a run that starts between beats clicks once at its

@@ -27,6 +27,15 @@ void TNvWindow::StartPlay()
   if (FPlayThread)
     StopPlay();
   FScore->RefreshVstHandles();
+  // The start, read here: following the music moves the cursor while the
+  // thread plays.
+  if (FStyle != wsRealTime) {
+    FPlay.Piece = FCursor.Piece;
+    FPlay.Tick = std::max(FCursor.Position, 0);
+    FPlay.StartColumn = FCursor.Measure;
+  } else {
+    FPlay.StartColumn = -1;
+  }
   FPlay.Tempo = static_cast<uint16_t>(std::clamp(GetTempoAtCursor(), kMinPlayTempo, kMaxPlayTempo));
   FPlay.MsPerTick = TickLengthMs(FPlay.Tempo, FTempoScale);
   FPlayThread =

@@ -197,6 +197,11 @@ TNvVoice *VoiceOf(const TNvItem &Item, const TNvVoiceAddress &Address)
 
 bool VoiceHidden(const TNvItem &Item, const TNvVoiceAddress &Address)
 {
+  // A note that is not drawn hides what hangs on it, as a hidden voice does.
+  if (Item.ItemType() == itNote && static_cast<const TNvNote &>(Item).Hidden)
+    return true;
+  if (const TNvNote *Owner = OwnerNote(Item); Owner && Owner->Hidden)
+    return true;
   const TNvVoice *Voice = VoiceOf(Item, Address);
   return Voice && !Voice->Visible();
 }

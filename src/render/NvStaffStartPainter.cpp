@@ -457,6 +457,7 @@ void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMar
 
 constexpr uint16_t kCommonTime = 4 * 256 + 4;
 constexpr uint16_t kHalfTime = 2 * 256 + 4;
+constexpr uint16_t kAllaBreve = 2 * 256 + 2;
 constexpr uint8_t kCommonGlyph = 39;
 constexpr uint8_t kCutGlyph = '(';
 constexpr uint8_t kSumFlag = 0x10;
@@ -499,7 +500,7 @@ public:
     uint8_t Glyph = 0;
     if (Word == kCommonTime && Symbol == 1)
       Glyph = kCommonGlyph;
-    else if ((Word == kCommonTime || Word == kHalfTime) && Symbol == 2)
+    else if ((Word == kCommonTime || Word == kHalfTime || Word == kAllaBreve) && Symbol == 2)
       Glyph = kCutGlyph;
     if (Glyph) {
       DrawSizedGlyph(FContext, FMark.FontIndex(), 18, FSize, FColor, FR.Left, FMid, Glyph);

@@ -506,6 +506,7 @@ private:
   // on its last voice (Upwards) or its first.
   void MoveToStaffLine(const TNvCalcLine &Line, bool Upwards);
   void ScrollTo(TScrollBar &Bar, int Position);
+  int PlaneBottom() const;
   // The hit tolerance: one staff space in pixels.
   int HitTolerance() const;
   // The pages a point can fall on: in the preview only the painted ones.

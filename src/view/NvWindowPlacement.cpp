@@ -117,11 +117,11 @@ void TNvWindow::PlacePages()
 
 // The lowest edge of the placed pages. In a booklet the last page need not
 // be on the lowest sheet (page 4k+4 shares the upper sheet of its group).
-static int PlaneBottom(const std::vector<TRect> &Rects, int Count)
+int TNvWindow::PlaneBottom() const
 {
   int Bottom = 0;
-  for (int I = 0; I < Count; ++I)
-    Bottom = std::max(Bottom, Rects[static_cast<size_t>(I)].Bottom);
+  for (int I = 0; I < FPageCount; ++I)
+    Bottom = std::max(Bottom, FPageRects[static_cast<size_t>(I)].Bottom);
   return Bottom;
 }
 
@@ -145,7 +145,7 @@ void TNvWindow::UpdateScrollRanges()
   // resize or a new layout.
   const int HMax = First.Width() * FPagePerHorz * (BookPlacement() ? 2 : 1);
   SetBarRange(*FHorzBar, HMax, A.Width());
-  const int VMax = FStyle == wsPreview ? First.Bottom : PlaneBottom(FPageRects, FPageCount);
+  const int VMax = FStyle == wsPreview ? First.Bottom : PlaneBottom();
   SetBarRange(*FVertBar, VMax, A.Height());
   FHorzBar->SetLargeChange(First.Width());
   const int H = First.Height();
@@ -160,7 +160,7 @@ void TNvWindow::UpdateScrollBars()
   const int FirstWidth = FPageCount > 0 ? FPageRects[0].Width() : 0;
   const int HMax = FirstWidth * FPagePerHorz * (BookPlacement() ? 2 : 1);
   SetBarRange(*FHorzBar, HMax, ClientWidth() - FVertBar->Width() - A.Left);
-  const int VMax = PlaneBottom(FPageRects, FPageCount);
+  const int VMax = PlaneBottom();
   SetBarRange(*FVertBar, VMax, ClientHeight() - FHorzBar->Height() - A.Top);
   if (OnZoomChanged)
     OnZoomChanged(this);

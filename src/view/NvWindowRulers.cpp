@@ -169,8 +169,11 @@ void TNvWindow::DrawRules(TCanvas &Canvas, const TRect &ClientRect)
     Canvas.RestoreDC(Saved);
   }
 
+  // The rows that hold pages: the placement counts one more after the
+  // last, which would put a ruler beside no page.
+  const int Rows = PH > 0 ? std::min(FPageRows, (PlaneBottom() + PH - 1) / PH) : 0;
   const int VPos = FVertBar->Position();
-  for (int Row = 0; Row < FPageRows; ++Row) {
+  for (int Row = 0; Row < Rows; ++Row) {
     const int Y0 = Row * PH - VPos;
     if (Y0 > ClientRect.Bottom || W >= Y0 + PH)
       continue;

@@ -148,6 +148,7 @@ TEST_F(ColumnMarksTest, SymbolsAndExtraSignaturesOfTimeSignatureWidths)
   TNvMark &Time = ColumnMark(0, itTimeSignature, 0, 0x0404);
   EXPECT_EQ(Build.GetTimeSignatureWidth(0x0404, 1, Time), GlyphWidthAt(39, 144));
   EXPECT_EQ(Build.GetTimeSignatureWidth(0x0204, 2, Time), GlyphWidthAt(40, 144));
+  EXPECT_EQ(Build.GetTimeSignatureWidth(0x0202, 2, Time), GlyphWidthAt(40, 144)) << "alla breve";
   const int Twelve = TextWidthAt(Slot(2), 80, "12");
   EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, 1, Time), Twelve) << "no symbol for 12/8";
   Time.Words() = {0x0304, 0x0008, 0x0502};

@@ -2,6 +2,7 @@
 // the Repeat switch, late ticks, and what the main thread changes while the
 // thread plays (transposition, tempo scale, mute, a recalculation).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -54,6 +55,41 @@ TEST_P(StopPromptly, AtTheSlowestTempoAndWithABadSignature)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, StopPromptly, ::testing::Values(0x0404, 0x0400));
+
+// The layout never gives a column a signature whose denominator is 0; the
+// thread does not rely on it.
+TEST_F(PlayControlTest, AColumnRecordWithADenominatorOfNothingClicksEveryQuarter)
+{
+  TNvPart &Part = MakePart(1);
+  Note(*Part.GetMeasure(0), 0, 256, C5);
+  Layout();
+  View->SetScore(&Score);
+  Col(0).Signature = 0x0400;
+  View->SetMetronome(true);
+  View->StartPlay();
+  WaitAndStop();
+  EXPECT_EQ(Logged().at(4), "500 99 21 64");
+}
+
+// A handler of the owner that raises inside a tick leaves no lock held: the
+// run ends with its silence and the main thread can follow again.
+TEST_F(PlayControlTest, AHandlerThatRaisesEndsTheRunWithoutHoldingTheLock)
+{
+  TNvPart &Part = MakePart(1);
+  Note(*Part.GetMeasure(0), 0, 128, C5);
+  Note(*Part.GetMeasure(0), 256, 128, D5);
+  View->SetOnPlayShort([this](TObject *, uint8_t Status, uint8_t Data1, uint8_t, int, bool) {
+    Log(std::to_string(Status) + " " + std::to_string(Data1), 0, true);
+    if (Status == 0x90 && Data1 == 62)
+      throw Exception("the device went away");
+  });
+  PlayToEnd();
+  EXPECT_EQ(StopCount, 1);
+  EXPECT_FALSE(View->Playing());
+  EXPECT_TRUE(View->PlayLock().try_lock());
+  View->PlayLock().unlock();
+  EXPECT_EQ(Logged().back(), "1000 128 62") << "the note struck as it raised is ended";
+}
 
 TEST_F(PlayControlTest, StoppingSilencesNotesPortamentoAndClicks)
 {
@@ -245,6 +281,33 @@ TEST_F(PlayControlTest, AScoreFreedWhileItsViewPlaysStopsTheViewFirst)
   EXPECT_FALSE(View->Playing());
   EXPECT_EQ(View->Score(), nullptr);
   EXPECT_EQ(StopCount, 1);
+}
+
+// A view whose lock is held by another thread: a recalculation of its score
+// waits for it, so no tick ever runs on half-rebuilt records.
+TEST_F(PlayControlTest, ARecalculationWaitsForThePlayLocksOfTheViews)
+{
+  MakePart(1);
+  Layout();
+  View->SetScore(&Score);
+  std::atomic<bool> Locked{false};
+  std::atomic<bool> Release{false};
+  std::thread Holder([&] {
+    std::lock_guard<std::recursive_mutex> Guard(View->PlayLock());
+    Locked = true;
+    while (!Release)
+      std::this_thread::yield();
+  });
+  while (!Locked)
+    std::this_thread::yield();
+  const int Before = Score.RecalculationCount();
+  std::thread Layouter([&] { Score.Recalculate(0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Score.RecalculationCount(), Before) << "waits for the lock";
+  Release = true;
+  Holder.join();
+  Layouter.join();
+  EXPECT_EQ(Score.RecalculationCount(), Before + 1);
 }
 
 // Through the MIDI output as the view's owner wires it: the end-of-track

@@ -8,6 +8,7 @@
 #include "model/NvPlayHighlight.h"
 #include "model/NvSoundItems.h"
 #include "model/NvStaff.h"
+#include "playback/NvEmbeddedSounds.h"
 #include "playback/PlaybackFixture.h"
 #include "support/MeasureBuilder.h"
 
@@ -380,6 +381,61 @@ TEST_F(PlayThreadTest, EffectsSoundAtTheirOwnKeyWithTheirProgramDespiteRawProgra
   EXPECT_EQ(Logged(), (Lines{"0 C0 09", "125 90 3E 64", "500 C0 03", "500 90 40 32", "750 80 40 00",
                              "1125 80 3E 00"}))
       << "the note is transposed and sends no program after the raw one; the effect is not";
+}
+
+TEST_F(PlayThreadTest, ThePartsPlugInHandleTravelsWithItsNotesAndStartControllers)
+{
+  TNvPart &Hosted = MakePart(1, 0, 0, 100);
+  TNvPart &Plain = MakePart(1, 1);
+  Hosted.SetVstName("strings");
+  Note(*Hosted.GetMeasure(0), 0, 128, C5);
+  Note(*Plain.GetMeasure(0), 0, 128, D5);
+  std::vector<std::string> Asked;
+  Score.OnGetVSTHandle = [&Asked](TObject *, const std::string &Name) {
+    Asked.push_back(Name);
+    return 7;
+  };
+  PlayToEnd();
+  EXPECT_EQ(Asked, (std::vector<std::string>{"strings"})) << "an empty name is not asked for";
+  const Lines All = Logged();
+  ASSERT_EQ(All.size(), 7u);
+  for (size_t I = 0; I < All.size(); ++I) {
+    const bool OfHosted = All[I].find(" B0 ") != std::string::npos ||
+                          All[I].find(" C0 ") != std::string::npos ||
+                          All[I].find(" 90 ") != std::string::npos;
+    EXPECT_EQ(Avsts[I], OfHosted ? 7 : 0) << All[I];
+  }
+}
+
+// Embedded sounds start at their tick, in the middle when playing begins
+// after them, and stop at the end, through the audio layer's player.
+class FakeSounds final : public INvEmbeddedSounds
+{
+public:
+  bool Start(TNvSound &, double OffsetMs) override
+  {
+    Log.push_back("start " + test::TimeText(OffsetMs));
+    return true;
+  }
+  void Stop(TNvSound &) noexcept override { Log.push_back("stop"); }
+  std::vector<std::string> Log;
+};
+
+TEST_F(PlayThreadTest, EmbeddedSoundsStartAtTheirTickOrInTheMiddleAndStopAtTheEnd)
+{
+  TNvPart &Part = MakePart(2);
+  Note(*Part.GetMeasure(1), 0, 128, C5);
+  auto *Sound = static_cast<TNvSound *>(CreateItemOfKind(itSound, &ModelColumn(0)));
+  Sound->SetStart(128);
+  FakeSounds Player;
+  SetEmbeddedSounds(&Player);
+  PlayToEnd();
+  EXPECT_EQ(Player.Log, (std::vector<std::string>{"start 0", "stop"}));
+  Player.Log.clear();
+  PlayToEnd(1, 64);
+  EXPECT_EQ(Player.Log, (std::vector<std::string>{"start 1750", "stop"}))
+      << "1500 ms of measure 0 after the sound, 250 of measure 1";
+  SetEmbeddedSounds(nullptr);
 }
 
 TEST_F(PlayThreadTest, LyricsAreHighlightedUntilTheNextSyllable)

@@ -100,6 +100,43 @@ TEST_F(LaidOutMarks, DynamicsHairpinsAndGlyphMarksOfARealLayout)
       (std::filesystem::path(ProgramDir()).parent_path() / "laid_out_marks.png").string());
 }
 
+// A note that is not drawn leaves nothing on the page: no head, stem,
+// ledger line, accidental, dot or tie; the one beside it is drawn whole.
+TEST_F(LaidOutMarks, AHiddenNoteDrawsNothing)
+{
+  const auto Drawn = [this] {
+    Score.Recalculate(0);
+    TRecordingCanvas Canvas(PageW, PageH);
+    View->DrawPage(0, Canvas, 100, 100, 0, 0);
+    int Glyphs = 0, Lines = 0;
+    for (const TCanvasRecord &R : Canvas.Records()) {
+      Glyphs += R.Kind == TCanvasRecordKind::Text && R.Font.Name == MusicFaceName;
+      Lines += R.Kind != TCanvasRecordKind::Text;
+    }
+    return std::pair{Glyphs, Lines};
+  };
+  // A low note with ledger lines, an accidental, a dot and a tie.
+  TNvNote *Low = Note(0, 256, 0x50);
+  Low->SetLength(384);
+  auto *Sharp = new TNvMark(Low);
+  Sharp->SetItemType(itAccidental);
+  Sharp->SetKind(2);
+  auto *Dots = new TNvMark(Low);
+  Dots->SetItemType(itDots);
+  Dots->SetKind(1);
+  auto *Tie = new TNvLiga(Low);
+  Tie->SetFlags(TNvLiga::lfTie | TNvLiga::lfBelow);
+  Tie->SetSpan(384);
+  Note(384, 128, 0x50);
+  const auto Shown = Drawn();
+  Low->Hidden = true;
+  const auto Hidden = Drawn();
+  EXPECT_EQ(Hidden.first, Shown.first - 2) << "head and accidental";
+  EXPECT_LT(Hidden.second, Shown.second - 3) << "stem, ledger lines, dot and tie";
+  Low->Hidden = false;
+  EXPECT_EQ(Drawn(), Shown);
+}
+
 // At zoom 800 a device pixel is one internal unit and the symbol sizes are
 // the layout's measuring sizes: the glyphs drawn for each type and kind of
 // the glyph table span exactly the width the layout measured for the mark,

@@ -460,7 +460,7 @@ TEST_F(StaffStartPainting, CommonAndCutTime)
     uint16_t Word;
     uint8_t Flags;
     const char *Glyph;
-  } Cases[] = {{1028, 1, "'"}, {1028, 2, "("}, {516, 2, "("}, {1028, 5, "'"}};
+  } Cases[] = {{1028, 1, "'"}, {1028, 2, "("}, {516, 2, "("}, {514, 2, "("}, {1028, 5, "'"}};
   for (const auto &C : Cases) {
     TNvMark *Time = Mark(itTimeSignature, 0);
     Time->SetValue(C.Word);

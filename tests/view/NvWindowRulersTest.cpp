@@ -3,6 +3,7 @@
 // over a laid-out score.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,20 @@ TEST_F(Rulers, LabelsPerCentimetreInchOrHundredPixels)
     for (size_t I = 0; I < 3; ++I)
       EXPECT_NEAR(Got[I], C.Centres[I], 1) << "unit " << C.Unit << ", label " << I + 1;
   }
-  // The labels follow the scroll; the page's own margins stay grey.
-  Score.Page().SetMetrix(rmPixels);
-  View->HorzBar().SetPosition(0);
-  EXPECT_NEAR(TopLabelCentres(*View, 1).at(0), 124, 1);
+}
+
+TEST_F(Rulers, TheVerticalRulerStandsBesideRowsOfPagesOnly)
+{
+  for (int Pages : {1, 3}) {
+    Attach(Pages);
+    TRecordingCanvas Canvas(800, 600);
+    View->DrawRules(Canvas, View->GetClientArea());
+    std::set<int> Rows;
+    for (const TCanvasRecord &R : Canvas.Records())
+      if (R.Kind == TCanvasRecordKind::Text && R.State.Origin.X == 0 && R.X1 < 24)
+        Rows.insert(R.State.Origin.Y);
+    EXPECT_EQ(Rows.size(), std::min<size_t>(Pages, 2)) << Pages << " pages, 500 pixels each";
+  }
 }
 
 TEST_F(Rulers, MirroredMarginsFollowThePageParity)

@@ -69,6 +69,9 @@ bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeScorePart || !W.Part)
     return false;
+  // A name that the file does not print makes no label.
+  if (XmlIs(W.AttributeOf(W.Index, "print-object"), "no"))
+    return true;
   if (W.Part->MeasureCount() == 0) {
     W.Part->AddMeasure();
     W.PartInfo(W.Part)->MeasureFromPartName = true;
@@ -134,6 +137,9 @@ bool OnMeasure(TXmlWalk &W, const TNvTag &)
   }
   W.Cursor = 0;
   W.LastStart = 0;
+  W.BaseTick = 0;
+  W.CursorDivisions = 0;
+  W.LastStartDivisions = 0;
   W.BeamCarry = 0;
   W.Barline = nullptr;
   W.SetMeasureLength(*W.Measure, W.CurrentMeasureLength);
@@ -166,17 +172,28 @@ bool OnDivisions(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeAttributes)
     return false;
   // A division of 0 or below would divide every duration by nothing.
+  W.RebaseCursor();
   W.Divisions = std::max(1, XmlInt(Tag.Text, 1));
   return true;
 }
 
+// A key that the part already has in force makes no mark: the signature
+// is drawn where it changes (and at system starts), not at every bar that
+// repeats it.
 bool OnFifths(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeKey || !W.Measure)
     return false;
   const int Fifths = std::clamp(XmlInt(Tag.Text, 1), -7, 7);
+  const int Kind = Fifths >= 0 ? Fifths : 10 - Fifths;
+  TXmlPart *Info = W.PartInfo(W.Part);
+  W.KeyMark = nullptr;
+  if (Info && Info->KeyKind == Kind)
+    return true;
+  if (Info)
+    Info->KeyKind = Kind;
   W.KeyMark = AddMark(*W.Measure, itKeySignature);
-  W.KeyMark->SetKind(static_cast<uint8_t>(Fifths >= 0 ? Fifths : 10 - Fifths));
+  W.KeyMark->SetKind(static_cast<uint8_t>(Kind));
   W.KeyMark->SetStart(static_cast<uint16_t>(W.Cursor));
   return true;
 }
@@ -189,9 +206,14 @@ bool OnMode(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// The symbol of the time: 1 common, 2 cut, in the mark's low flag bits.
 bool OnTime(TXmlWalk &W, const TNvTag &)
 {
-  return W.Parent() == xeAttributes && W.Measure;
+  if (W.Parent() != xeAttributes || !W.Measure)
+    return false;
+  const std::string_view Symbol = W.AttributeOf(W.Index, "symbol");
+  W.TimeSymbol = XmlIs(Symbol, "common") ? 1 : XmlIs(Symbol, "cut") ? 2 : 0;
+  return true;
 }
 
 bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
@@ -210,6 +232,7 @@ bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
     const int Beats = std::clamp(XmlInt(Tag.Text, 4), 1, 255);
     W.TimeMark->SetValue(static_cast<uint16_t>(Beats * 256 + 4));
     W.TimeMark->SetFontStyle(1);
+    W.TimeMark->SetFlags(static_cast<uint8_t>((W.TimeMark->Flags() & ~3) | W.TimeSymbol));
   }
   return true;
 }
@@ -242,9 +265,11 @@ bool OnStaves(TXmlWalk &W, const TNvTag &Tag)
     if (W.Part->MeasureCount() == 0)
       W.Part->AddMeasure();
     TNvMeasure &First = *W.Part->GetMeasure(0);
+    // The part's own brace, beside the brackets of the groups it opens.
     const bool HasBrace =
-        std::any_of(First.Items().begin(), First.Items().end(),
-                    [](const TNvItem *Item) { return Item->ItemType() == itBrace; });
+        std::any_of(First.Items().begin(), First.Items().end(), [](TNvItem *Item) {
+          return Item->ItemType() == itBrace && static_cast<TNvMark *>(Item)->Value() == 0;
+        });
     if (!HasBrace)
       AddMark(First, itBrace);
   }
@@ -258,14 +283,121 @@ bool OnClef(TXmlWalk &W, const TNvTag &)
   W.ClefMark = AddMark(*W.Measure, itClef);
   W.ClefMark->SetKind(1);
   W.ClefMark->SetStart(static_cast<uint16_t>(W.Cursor));
+  W.Clef = TXmlClef{};
   return true;
 }
 
-bool OnSign(TXmlWalk &W, const TNvTag &Tag)
+// The clef code of a sign on a line with an octave change, among the
+// notation's clefs: G on line 2 (and the French violin clef, whose notes
+// read as in treble) with 8 or 15 above or below; F on line 4 (and 5) with 8
+// or 15 below, F on line 3; C on lines 1 to 5; tablature and percussion.
+// A clef without its own code is the plain one of its sign.
+uint8_t ClefCode(const TXmlClef &Clef)
 {
-  if (W.Parent() != xeClef || !W.ClefMark)
+  const int Kind = XmlClefKind(Clef.Sign);
+  switch (Kind) {
+  case 1: {
+    if (XmlIs(Clef.Sign, "none"))
+      return 0;
+    static constexpr uint8_t kByOctave[] = {17, 5, 1, 4, 16}; // -2 .. +2
+    return Clef.Octave >= -2 && Clef.Octave <= 2 ? kByOctave[Clef.Octave + 2] : 1;
+  }
+  case 2:
+    if (Clef.Line == 3)
+      return 7;
+    return Clef.Octave == -1 ? 6 : Clef.Octave == -2 ? 18 : 2;
+  case 3: {
+    static constexpr uint8_t kByLine[] = {9, 10, 3, 8, 11}; // lines 1 .. 5
+    return Clef.Line >= 1 && Clef.Line <= 5 ? kByLine[Clef.Line - 1] : 3;
+  }
+  default:
+    return static_cast<uint8_t>(Kind);
+  }
+}
+
+bool OnClefPart(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeClef || !W.ClefMark || Tag.Attribute)
     return false;
-  W.ClefMark->SetKind(static_cast<uint8_t>(XmlClefKind(Tag.Text)));
+  switch (W.Code) {
+  case xeSign:
+    W.Clef.Sign = std::string(TrimXmlText(Tag.Text));
+    break;
+  case xeLine:
+    W.Clef.Line = XmlInt(Tag.Text, 0);
+    break;
+  default: // clef-octave-change
+    W.Clef.Octave = XmlInt(Tag.Text, 0);
+    break;
+  }
+  W.ClefMark->SetKind(ClefCode(W.Clef));
+  return true;
+}
+
+// --- measure styles ---
+
+// A multiple rest stands for its measures: the column shows one rest with
+// their count and the layout skips the others (once per column, whichever
+// part says so).
+bool OnMultipleRest(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeMeasureStyle || !W.Measure)
+    return false;
+  TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
+  const bool Has = std::any_of(Column.Items().begin(), Column.Items().end(),
+                               [](const TNvItem *Item) { return Item->ItemType() == itMultiRest; });
+  const int Count = std::clamp(XmlInt(Tag.Text, 1), 1, 0xFFFF);
+  if (!Has && Count > 1)
+    AddMark(Column, itMultiRest)->SetValue(static_cast<uint16_t>(Count));
+  return true;
+}
+
+// --- part groups ---
+
+// A group of parts is a bracket or a brace in the first measure of its first
+// part, spanning the parts to its last; a line is the thin bracket.
+bool OnPartGroup(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xePartList)
+    return false;
+  const int Number = XmlInt(W.AttributeOf(W.Index, "number", "1"), 1);
+  const std::string_view Type = W.AttributeOf(W.Index, "type");
+  const int Next = W.Piece.PartCount();
+  if (XmlIs(Type, "start")) {
+    W.PartGroups[Number] = TXmlPartGroup{Next, -1};
+    W.GroupBeingRead = Number;
+    return true;
+  }
+  W.GroupBeingRead = 0;
+  const auto It = W.PartGroups.find(Number);
+  if (!XmlIs(Type, "stop") || It == W.PartGroups.end())
+    return true;
+  const TXmlPartGroup Group = It->second;
+  W.PartGroups.erase(It);
+  TNvPart *First = W.Piece.GetPart(Group.FirstPart);
+  if (!First || Group.Kind < 0 || Next - 1 < Group.FirstPart)
+    return true;
+  if (First->MeasureCount() == 0) {
+    First->AddMeasure();
+    W.PartInfo(First)->MeasureFromPartName = true;
+  }
+  TNvMark *Brace = AddMark(*First->GetMeasure(0), itBrace);
+  Brace->SetKind(static_cast<uint8_t>(Group.Kind));
+  Brace->SetValue(static_cast<uint16_t>(Next - 1 - Group.FirstPart));
+  return true;
+}
+
+bool OnGroupSymbol(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePartGroup || Tag.Attribute)
+    return false;
+  const auto It = W.PartGroups.find(W.GroupBeingRead);
+  if (It == W.PartGroups.end())
+    return true;
+  It->second.Kind = XmlIs(Tag.Text, "brace")                                  ? 0
+                    : XmlIs(Tag.Text, "bracket") || XmlIs(Tag.Text, "square") ? 1
+                    : XmlIs(Tag.Text, "line")                                 ? 2
+                                                                              : -1;
   return true;
 }
 
@@ -358,7 +490,12 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xeBeatType, OnBeatType},
       {xeStaves, OnStaves},
       {xeClef, OnClef},
-      {xeSign, OnSign},
+      {xeSign, OnClefPart},
+      {xeLine, OnClefPart},
+      {xeClefOctaveChange, OnClefPart},
+      {xeMultipleRest, OnMultipleRest},
+      {xePartGroup, OnPartGroup},
+      {xeGroupSymbol, OnGroupSymbol},
       {xeStaffLines, OnStaffLines},
       {xeStaffTuning, OnStaffTuning},
       {xeLine, OnLine},

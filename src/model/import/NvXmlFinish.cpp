@@ -10,6 +10,8 @@
 // so that a partial import is never shown as a whole one.
 #include <algorithm>
 #include <array>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "layout/NvRecalculate.h"
@@ -32,6 +34,11 @@
 namespace nv {
 
 namespace {
+
+uint8_t WithFlag(uint8_t Flags, uint8_t Flag, bool On)
+{
+  return static_cast<uint8_t>(On ? Flags | Flag : Flags & ~Flag);
+}
 
 // Sharps and flats of the key signatures, in the order they are added.
 constexpr int kSharpSteps[7] = {3, 0, 4, 1, 5, 2, 6};
@@ -217,6 +224,14 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
     TNvMeasure &Measure = *Part.GetMeasure(M);
     for (TNvItem *Item : Snapshot(Measure)) {
       size_t Offset = 0;
+      // What a direction made stands on its staff's first voice.
+      if (const auto It = W.DirectionStaves.find(Item); It != W.DirectionStaves.end()) {
+        if (uint8_t *Byte = StaffVoiceField(*Item, Offset)) {
+          const int Staff = std::clamp(It->second, 0, std::max(Part.StaffCount() - 1, 0));
+          *Byte = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
+        }
+        continue;
+      }
       switch (Item->ItemType()) {
       case itNote:
       case itRest: {
@@ -253,7 +268,12 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       case itAccent:
       case itPedal:
       case itStaccato:
-      case itPortamento: {
+      case itPortamento:
+      case itTremolo:
+      case itFingering:
+      case itGlyphMark:
+      case itNoteGlyphPair:
+      case itOctaveLine: {
         auto *Mark = static_cast<TNvMark *>(Item);
         Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
         if (Voices(Mark->StaffVoice()) > 1)
@@ -415,7 +435,8 @@ void FinishPartItems(TXmlWalk &W, TNvPart &Part)
       } else if (Item->ItemType() == itNote) {
         auto *Note = static_cast<TNvNote *>(Item);
         SpellNote(W, *Note, Table);
-        if (Drums)
+        // An unpitched note already stands where the file displays it.
+        if (Drums && !W.NoteInfo(Note).Unpitched)
           MapPercussion(W, *Note);
         if (W.NoteInfo(Note).Grace)
           GroupGraceNote(W, Measure, Note);
@@ -424,8 +445,33 @@ void FinishPartItems(TXmlWalk &W, TNvPart &Part)
   }
 }
 
+// A staff whose first measure names no clef reads in treble, and shows it.
+void AddMissingClefs(TNvPart &Part)
+{
+  TNvMeasure *First = Part.GetMeasure(0);
+  if (!First)
+    return;
+  for (int S = Part.StaffCount() - 1; S >= 0; --S) {
+    const bool HasClef = std::any_of(First->Items().begin(), First->Items().end(), [S](TNvItem *I) {
+      return I->ItemType() == itClef && StaffOfByte(static_cast<TNvMark *>(I)->StaffVoice()) == S;
+    });
+    if (HasClef)
+      continue;
+    TNvMark *Clef;
+    {
+      TNvListSuspension Hold(First->Items());
+      Clef = new TNvMark(First);
+    }
+    First->InsertItem(0, Clef);
+    Clef->SetItemType(itClef);
+    Clef->SetKind(1);
+    Clef->SetStaffVoice(MakeStaffVoice(static_cast<uint8_t>(S), 0));
+  }
+}
+
 void FinishPart(TXmlWalk &W, TNvPart &Part)
 {
+  AddMissingClefs(Part);
   Part.SetVoiceListSuspended(true);
   try {
     ResolveVoices(W, Part);
@@ -437,6 +483,74 @@ void FinishPart(TXmlWalk &W, TNvPart &Part)
   Part.RebuildVoiceList(true);
   FinishPartItems(W, Part);
   W.Score.DoItemChanged(&Part, nullptr);
+}
+
+// --- multi-measure rests ---
+
+bool HoldsNotes(TNvMeasure &Measure)
+{
+  return std::any_of(Measure.Items().begin(), Measure.Items().end(), [](const TNvItem *Item) {
+    return Item->ItemType() == itNote || Item->ItemType() == itVorschlag;
+  });
+}
+
+// A multi-measure rest of N stands for N measures in one: the N - 1
+// measures after it go from every part, and their columns with them (their
+// end barlines stay at the rest's end). Where a part has notes in them, the
+// measures stay and the rest mark goes instead, so that nothing is lost.
+void CompressMultiRests(TXmlWalk &W)
+{
+  TNvPiece &Piece = W.Piece;
+  for (int C = 0; C < Piece.ColumnCount(); ++C) {
+    const auto Marks = [&Piece, C] {
+      std::vector<TNvMark *> Found;
+      for (TNvItem *Item : Piece.GetColumn(C)->Items())
+        if (Item->ItemType() == itMultiRest)
+          Found.push_back(static_cast<TNvMark *>(Item));
+      return Found;
+    }();
+    if (Marks.empty())
+      continue;
+    int Measures = 0;
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+    const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
+    bool Empty = Last > C;
+    for (int P = 0; P < Piece.PartCount() && Empty; ++P)
+      for (int M = C + 1; M <= Last && Empty; ++M)
+        if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
+          Empty = !HoldsNotes(*Measure);
+    if (!Empty) {
+      for (TNvMark *Mark : Marks)
+        delete Mark;
+      continue;
+    }
+    Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
+      const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
+      for (TNvItem *Item : EndItems)
+        if (Item->ItemType() == itRepeatEnd || Item->ItemType() == itDoubleBar ||
+            Item->ItemType() == itFinalBar) {
+          auto *Bar = new TNvMark(Piece.GetColumn(C));
+          Bar->Assign(*Item);
+        }
+    }
+    for (int M = Last; M > C; --M) {
+      for (int P = 0; P < Piece.PartCount(); ++P) {
+        TNvPart &Part = *Piece.GetPart(P);
+        if (TXmlPart *Info = W.PartInfo(&Part);
+            Info && M < static_cast<int>(Info->MeasureLengths.size()))
+          Info->MeasureLengths.erase(Info->MeasureLengths.begin() + M);
+        if (TNvMeasure *Measure = Part.GetMeasure(M)) {
+          for (const TNvItem *Item : Measure->Items())
+            W.DirectionStaves.erase(Item);
+          delete Measure;
+        }
+      }
+      if (M < Piece.ColumnCount())
+        delete Piece.GetColumn(M);
+    }
+  }
 }
 
 // --- pickup ---
@@ -495,8 +609,14 @@ void FindPickup(TXmlWalk &W)
 void LayOutPiece(TXmlWalk &W)
 {
   const int PieceIndex = W.Piece.GetIndex();
-  for (int M = 0; BuildColumn(W.Score, PieceIndex, M); ++M) {
-  }
+  int Count = 0;
+  while (BuildColumn(W.Score, PieceIndex, Count))
+    ++Count;
+  // The engine finds a measure's record (clefs in force, time) among the
+  // built and placed columns; the recalculation that ends the load places
+  // them anew.
+  W.Piece.BuiltColumns = Count;
+  W.Piece.PlacedColumns = Count;
 }
 
 // --- ties and slurs ---
@@ -525,6 +645,11 @@ int MeasureTick(const TNvNote &Note)
 void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
 {
   const int Space = W.LineSpaces(1);
+  const auto It = W.SlurOfItem.find(&Slur);
+  const TXmlSlur *Pair =
+      It == W.SlurOfItem.end() ? nullptr : &W.Slurs[static_cast<size_t>(It->second)];
+  if (Pair && !Pair->Placed)
+    Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, !(Note.Flags() & TNvNote::nfStemDown)));
   const bool Below = Slur.Flags() & TNvLiga::lfBelow;
   const bool Down = Note.Flags() & TNvNote::nfStemDown;
   const int Stem = Note.StemLength() * 8;
@@ -532,9 +657,7 @@ void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
     Slur.SetStartY(ClampTo<int16_t>(48 - Stem));
   else if (Down && Below)
     Slur.SetStartY(ClampTo<int16_t>(Stem - 48));
-  const auto It = W.SlurOfItem.find(&Slur);
-  const TNvNote *End =
-      It == W.SlurOfItem.end() ? nullptr : W.Slurs[static_cast<size_t>(It->second)].EndNote;
+  const TNvNote *End = Pair ? Pair->EndNote : nullptr;
   if (!End || End == &Note || !End->OwnerMeasure() || !Note.OwnerMeasure()) {
     Slur.SetSpan(0);
     return;
@@ -565,39 +688,120 @@ void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
       W.TicksBetween(*Note.OwnerMeasure(), Start, *End->OwnerMeasure(), MeasureTick(*End))));
 }
 
-void FinishTiesAndSlurs(TXmlWalk &W, const TNvNote &Note, int Start)
+// Whether a tie of Note goes below its head: as the file orients it, else
+// away from the stem; in a chord the highest note's tie goes above, the
+// lowest's below and the others' away from the stem.
+bool TieBelow(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note)
+{
+  const uint8_t Side = W.NoteInfo(&Note).TieSide;
+  if (Side != 0)
+    return Side == 2;
+  if ((Note.Flags() & TNvNote::nfChord) && Note.Owner() == &Measure) {
+    int Higher = 0, Lower = 0;
+    for (TNvItem *Item : Measure.Items()) {
+      if (Item->ItemType() != itNote || Item == &Note)
+        continue;
+      const auto &Other = static_cast<const TNvNote &>(*Item);
+      if (Other.Start() != Note.Start() || Other.StaffVoice() != Note.StaffVoice())
+        continue;
+      const int Step = DiatonicIndex(Other.Pitch()) - DiatonicIndex(Note.Pitch());
+      Higher += Step > 0;
+      Lower += Step < 0;
+    }
+    if (Higher == 0 && Lower > 0)
+      return false;
+    if (Lower == 0 && Higher > 0)
+      return true;
+  }
+  return !(Note.Flags() & TNvNote::nfStemDown);
+}
+
+void FinishTiesAndSlurs(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, int Start)
 {
   for (int I = Note.ItemCount() - 1; I >= 0; --I) {
     TNvItem *Item = Note.GetItem(I);
     if (Item->ItemType() != itLiga)
       continue;
     auto &Liga = static_cast<TNvLiga &>(*Item);
-    if (Liga.Flags() & TNvLiga::lfTie)
+    if (Liga.Flags() & TNvLiga::lfTie) {
+      Liga.SetFlags(WithFlag(Liga.Flags(), TNvLiga::lfBelow, TieBelow(W, Measure, Note)));
+      Liga.NormalizeShape();
       Liga.SetSpan(ClampTo<int16_t>(Note.Length()));
-    else
+    } else {
       FinishSlur(W, Note, Start, Liga);
+    }
   }
 }
 
+// Notes whose stem the file does not give take the notation's stem rule,
+// once per beam group of a voice or per chord of unbeamed notes.
+void DirectUnstemmedNotes(TXmlWalk &W, TNvMeasure &Measure)
+{
+  std::set<std::tuple<int, int, int, int>> Directed;
+  for (TNvItem *Item : Snapshot(Measure)) {
+    if (Item->ItemType() != itNote)
+      continue;
+    auto *Note = static_cast<TNvNote *>(Item);
+    if (W.NoteInfo(Note).StemGiven)
+      continue;
+    const TNvVoiceAddress &Address = Note->VoiceAddress;
+    const int Tick = Note->BeamGroup ? -1 : Note->Start();
+    if (Directed.insert({Note->BeamGroup, Address.Voice, Address.Staff, Tick}).second)
+      SetStemDirection(Measure, Note->BeamGroup, Address, Note->Start());
+  }
+}
+
+// The accents drawn in a form for each side stand at the head: below a note
+// whose stem is up, above one whose stem is down. Kinds 0 and 1 (marcato)
+// and 10 to 23 come in pairs, the even one above.
+void SideAccents(TNvMeasure &Measure)
+{
+  for (TNvItem *Item : Measure.Items()) {
+    if (Item->ItemType() != itAccent)
+      continue;
+    auto &Accent = static_cast<TNvMark &>(*Item);
+    const int Kind = Accent.Kind();
+    if (!(Accent.Flags() & 16) || !(Kind <= 1 || (Kind >= 10 && Kind <= 23)))
+      continue;
+    for (TNvItem *Other : Measure.Items()) {
+      if (Other->ItemType() != itNote)
+        continue;
+      const auto &Note = static_cast<const TNvNote &>(*Other);
+      if (Note.Start() != Accent.Start() || Note.StaffVoice() != Accent.StaffVoice())
+        continue;
+      const bool Below = !(Note.Flags() & TNvNote::nfStemDown);
+      Accent.SetKind(static_cast<uint8_t>((Kind & ~1) | (Below ? 1 : 0)));
+      break;
+    }
+  }
+}
+
+// The notation steps of a measure: order, beam groups, stems (the file's,
+// else the engine's; by voice on a staff of several voices), stem lengths
+// of the beams, seconds between voices, then ties and slurs on the sides
+// that the stems leave them.
 void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
 {
   SortByTime(Measure);
+  BuildBeamGroups(Measure, 0, false);
+  DirectUnstemmedNotes(W, Measure);
+  UpdateStaffVoices(Measure, -1, true);
   BuildBeamGroups(Measure, 0, true);
   MarkVoiceSeconds(Measure);
+  SideAccents(Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);
-      FinishTiesAndSlurs(W, Note, Note.Start());
+      FinishTiesAndSlurs(W, Measure, Note, Note.Start());
       if (Note.Flags() & TNvNote::nfChord)
         SortChordNotes(Measure, Note.VoiceAddress, Note.Start(),
                        (Note.Flags() & TNvNote::nfBeamFromPrevious) == 0, true);
     } else if (Item->ItemType() == itVorschlag) {
       auto &Group = static_cast<TNvVorschlag &>(*Item);
       for (int I = 0; I < Group.NoteCount(); ++I)
-        FinishTiesAndSlurs(W, *Group.GetNote(I), Group.Start());
+        FinishTiesAndSlurs(W, Measure, *Group.GetNote(I), Group.Start());
     }
   }
-  UpdateStaffVoices(Measure, -1, true);
 }
 
 // Repeat ends, double and final bars stand at the end of their measure.
@@ -625,6 +829,7 @@ void FinishSteps(TXmlWalk &W)
   Number->SetValue(1);
   Number->SetFlags(1);
 
+  CompressMultiRests(W);
   for (int P = 0; P < Piece.PartCount(); ++P)
     FinishPart(W, *Piece.GetPart(P));
   ApplyLayoutRecords(W);
@@ -653,6 +858,7 @@ void FinishSteps(TXmlWalk &W)
 void FinishMusicXMLImport(TXmlWalk &W)
 {
   PlacePageTexts(W);
+  PlaceCredits(W);
   try {
     FinishSteps(W);
   } catch (const EMusicXMLError &) {

@@ -188,6 +188,39 @@ int TXmlWalk::Ticks(int Duration) const
   return static_cast<int>(std::clamp<int64_t>(Ticks, 0, 0xFFFF));
 }
 
+int TXmlWalk::TickAt(int64_t At) const
+{
+  const int64_t Whole = At * 128;
+  const int64_t D = std::max(Divisions, 1);
+  // Floor, also before BaseTick after a backup.
+  const int64_t Ticks = Whole >= 0 ? Whole / D : -((-Whole + D - 1) / D);
+  return static_cast<int>(std::clamp<int64_t>(BaseTick + Ticks, 0, 0xFFFF));
+}
+
+void TXmlWalk::MoveCursorTo(int64_t At)
+{
+  // Never before the measure's start, never beyond the last tick.
+  const int64_t D = std::max(Divisions, 1);
+  const int64_t First = -(int64_t(BaseTick) * D / 128);
+  const int64_t Last = (0xFFFF - int64_t(BaseTick)) * D / 128 + 1;
+  CursorDivisions = std::clamp(At, First, Last);
+  Cursor = TickAt(CursorDivisions);
+}
+
+void TXmlWalk::AdvanceCursor(int Ticks)
+{
+  MoveCursorTo(CursorDivisions + int64_t(Ticks) * std::max(Divisions, 1) / 128);
+}
+
+void TXmlWalk::RebaseCursor()
+{
+  // Divisions change between notes, where the last start needs no more
+  // than its tick.
+  LastStartDivisions = 0;
+  BaseTick = Cursor;
+  CursorDivisions = 0;
+}
+
 int TXmlWalk::TenthsToUnits(int Tenths)
 {
   return ClampTo<int16_t>(int64_t(Tenths) * 24 / 5);
@@ -278,6 +311,22 @@ void TXmlWalk::CloseSlur(int Index)
   Waiting.erase(std::find(Waiting.begin(), Waiting.end(), Index));
 }
 
+void TXmlWalk::AddToDirection(TNvItem *Item)
+{
+  DirectionItems.push_back(Item);
+  DirectionStaves[Item] = 0;
+}
+
+void TXmlWalk::MoveDirectionStaff(TNvItem *From, TNvItem *To)
+{
+  std::replace(DirectionItems.begin(), DirectionItems.end(), From, To);
+  const auto It = DirectionStaves.find(From);
+  if (It == DirectionStaves.end())
+    return;
+  DirectionStaves[To] = It->second;
+  DirectionStaves.erase(From);
+}
+
 bool TXmlWalk::InFirstPart() const
 {
   return Part && Part == Piece.GetPart(0);
@@ -318,6 +367,7 @@ TNvNote *TXmlWalk::MoveNote(TNvNote *ANote, TNvItemOwner &Into)
   auto *Moved = new TNvNote(&Into);
   Moved->Assign(*ANote);
   Moved->VoiceAddress = ANote->VoiceAddress;
+  Moved->Hidden = ANote->Hidden;
   // The copy's attached items stand in the order of the note's.
   std::unordered_map<const TNvItem *, TNvItem *> Copies;
   for (int I = 0; I < ANote->ItemCount() && I < Moved->ItemCount(); ++I)

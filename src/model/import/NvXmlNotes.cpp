@@ -9,6 +9,7 @@
 // staves' voices. Ties are attached to their note at once; a slur is paired
 // with its other end by number when its level closes.
 #include <algorithm>
+#include <functional>
 
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -49,6 +50,16 @@ void SetNoteFlag(TNvNote &Note, uint8_t Flag, bool On)
   Note.SetFlags(static_cast<uint8_t>(On ? Note.Flags() | Flag : Note.Flags() & ~Flag));
 }
 
+// The items of one type attached to a note or rest.
+std::vector<TNvItem *> AttachedOfType(TNvAttachingItem &Owner, uint8_t Type)
+{
+  std::vector<TNvItem *> Found;
+  for (TNvItem *Item : Owner.Items())
+    if (Item->ItemType() == Type)
+      Found.push_back(Item);
+  return Found;
+}
+
 // A mark at the last start with the note's staff and voice byte.
 TNvMark *AddNoteMark(TXmlWalk &W, uint8_t Type, uint8_t Flags)
 {
@@ -75,10 +86,19 @@ bool OnNote(TXmlWalk &W, const TNvTag &)
   W.PreviousNote = W.Note;
   W.Note = new TNvNote(W.Measure);
   W.NoteInfo(W.Note);
+  // A note that the file does not print still sounds.
+  W.Note->Hidden = XmlIs(W.AttributeOf(W.Index, "print-object"), "no");
   if (W.BeamCarry)
     W.Note->SetBeamFlags(W.Note->BeamFlags() | kBeamJoinNext);
   W.Rest = nullptr;
   W.Tie = nullptr;
+  W.HasDuration = false;
+  W.HasType = false;
+  W.MeasureRest = false;
+  W.Tremolo = false;
+  W.NormalNotes = 0;
+  W.NormalTypeValue = 0;
+  W.NormalDot = false;
   W.ActualNotes = 0;
   W.TupletType = 0;
   W.TupletPlacement = 0;
@@ -91,8 +111,12 @@ bool OnRest(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeNote))
     return false;
+  const bool Hidden = W.Note->Hidden;
   W.FreeNote(W.Note);
   W.Rest = new TNvPause(W.Measure);
+  if (Hidden)
+    W.Rest->SetFlags(W.Rest->Flags() | TNvPause::pfHidden);
+  W.MeasureRest = XmlIs(W.AttributeOf(W.Index, "measure"), "yes");
   W.SetContext(W.Depth - 1, xeRest);
   // The rest element itself is no context: its own level closing must not
   // end the rest, which its note's level does.
@@ -123,14 +147,19 @@ bool OnGrace(TXmlWalk &W, const TNvTag &)
 
 bool OnPitchPart(TXmlWalk &W, const TNvTag &Tag)
 {
-  if (W.Parent() != xePitch || !W.Note)
+  const bool Unpitched = W.Parent() == xeUnpitched;
+  if ((W.Parent() != xePitch && !Unpitched) || !W.Note)
     return false;
   TNvNote &Note = *W.Note;
+  if (Unpitched)
+    W.NoteInfo(&Note).Unpitched = true;
   switch (W.Code) {
   case xeStep:
+  case xeDisplayStep:
     Note.SetPitch(static_cast<uint8_t>((Note.Pitch() & 0xF0) | XmlStep(Tag.Text)));
     break;
-  case xeOctave: {
+  case xeOctave:
+  case xeDisplayOctave: {
     // Octave 4 (middle C) is octave 5 of the pitch byte; the notation
     // tables end at octave 8.
     const int Octave = std::clamp(XmlInt(Tag.Text, 4) + 1, 0, int(kMaxPitchOctave));
@@ -147,95 +176,123 @@ bool OnPitchPart(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-int Advance(int Cursor, int Ticks)
-{
-  return std::min(Cursor + Ticks, kMaxTick);
-}
-
 bool OnDuration(TXmlWalk &W, const TNvTag &Tag)
 {
-  const int Ticks = W.Ticks(XmlInt(Tag.Text, W.Divisions));
+  const int64_t Duration = std::max(XmlInt(Tag.Text, W.Divisions), 0);
   switch (W.Parent()) {
   case xeNote: {
     if (!W.Note)
       return false;
     TNvNote &Note = *W.Note;
-    Note.SetValue(static_cast<uint16_t>(Ticks));
-    Note.SetLength(static_cast<uint16_t>(Ticks));
+    W.HasDuration = true;
     if (W.NoteInfo(&Note).Grace)
       return true;
+    // The cursor stays in divisions: a note's length is the ticks between
+    // its start and its end, so tuplets add up to their measure.
+    int Length;
     if (Note.Flags() & TNvNote::nfChord) {
-      Note.SetStart(static_cast<uint16_t>(std::max(W.Cursor - Ticks, 0)));
+      Length = W.TickAt(W.LastStartDivisions + Duration) - W.LastStart;
     } else {
-      Note.SetStart(static_cast<uint16_t>(W.Cursor));
       W.LastStart = W.Cursor;
-      W.Cursor = Advance(W.Cursor, Ticks);
+      W.LastStartDivisions = W.CursorDivisions;
+      W.MoveCursorTo(W.CursorDivisions + Duration);
+      Length = W.Cursor - W.LastStart;
     }
+    Note.SetStart(static_cast<uint16_t>(W.LastStart));
+    Note.SetValue(static_cast<uint16_t>(std::max(Length, 0)));
+    Note.SetLength(static_cast<uint16_t>(std::max(Length, 0)));
     return true;
   }
   case xeRest:
     if (!W.Rest)
       return false;
-    W.Rest->SetValue(static_cast<uint16_t>(Ticks));
-    W.Rest->SetLength(static_cast<uint16_t>(Ticks));
-    W.Rest->SetStart(static_cast<uint16_t>(W.Cursor));
+    W.HasDuration = true;
     W.LastStart = W.Cursor;
-    W.Cursor = Advance(W.Cursor, Ticks);
+    W.LastStartDivisions = W.CursorDivisions;
+    W.MoveCursorTo(W.CursorDivisions + Duration);
+    W.Rest->SetStart(static_cast<uint16_t>(W.LastStart));
+    W.Rest->SetValue(static_cast<uint16_t>(W.Cursor - W.LastStart));
+    W.Rest->SetLength(static_cast<uint16_t>(W.Cursor - W.LastStart));
     return true;
   case xeBackup:
-    W.Cursor = std::max(W.Cursor - Ticks, 0);
+    W.MoveCursorTo(W.CursorDivisions - Duration);
     return true;
-  case xeForward:
+  case xeForward: {
     if (!W.Measure)
       return false;
+    const int From = W.Cursor;
+    W.LastStart = From;
+    W.LastStartDivisions = W.CursorDivisions;
+    W.MoveCursorTo(W.CursorDivisions + Duration);
     W.ForwardRest = new TNvPause(W.Measure);
     W.ForwardRest->SetFlags(TNvPause::pfHidden);
-    W.ForwardRest->SetValue(static_cast<uint16_t>(Ticks));
-    W.ForwardRest->SetLength(static_cast<uint16_t>(Ticks));
-    W.ForwardRest->SetStart(static_cast<uint16_t>(W.Cursor));
-    W.LastStart = W.Cursor;
-    W.Cursor = Advance(W.Cursor, Ticks);
+    W.ForwardRest->SetValue(static_cast<uint16_t>(W.Cursor - From));
+    W.ForwardRest->SetLength(static_cast<uint16_t>(W.Cursor - From));
+    W.ForwardRest->SetStart(static_cast<uint16_t>(From));
     return true;
+  }
   default:
     return false;
   }
 }
 
-// The written value of a type the table names; a shorter or longer type
-// (128th, 256th, breve) keeps the value its duration gave, so that the
-// measure still adds up.
+// The written value of a note type. The notation's longest value is the
+// breve and its shortest a 128th: longer types are drawn as breves, shorter
+// ones as 128ths; an unknown type keeps the value its duration gave.
 int TypeValue(const TNvTag &Tag, int Duration)
 {
+  static constexpr std::pair<std::string_view, int> kBeyond[] = {
+      {"breve", 1024}, {"long", 1024}, {"maxima", 1024}, {"128th", 4},
+      {"256th", 4},    {"512th", 4},   {"1024th", 4},
+  };
   const int Value = XmlNoteTypeValue(Tag.Text, 0);
-  return Value != 0 ? Value : Duration != 0 ? Duration : XmlNoteTypeValue(Tag.Text);
+  if (Value != 0)
+    return Value;
+  for (const auto &[Name, Beyond] : kBeyond)
+    if (XmlIs(Tag.Text, Name))
+      return Beyond;
+  return Duration != 0 ? Duration : XmlNoteTypeValue(Tag.Text);
 }
 
+// Flags or beams beyond the first of a written value: 1 for a 16th ... 4
+// for a 128th.
+void SetFlagLevels(TNvNote &Note, int Value)
+{
+  int Levels = 0;
+  for (int V = 32; V >= 4 && Value <= V; V /= 2)
+    ++Levels;
+  Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
+}
+
+// The type sets the written value; the sounding length stays what the
+// duration gave (a note without one, such as a grace note, sounds its
+// written value).
 bool OnNoteType(TXmlWalk &W, const TNvTag &Tag)
 {
   if (Tag.Attribute)
     return false;
   if (W.Parent() == xeRest && W.Rest) {
     const auto Value = static_cast<uint16_t>(TypeValue(Tag, W.Rest->Value()));
+    W.HasType = true;
     W.Rest->SetValue(Value);
-    W.Rest->SetLength(Value);
+    if (!W.HasDuration)
+      W.Rest->SetLength(Value);
     return true;
   }
   if (W.Parent() != xeNote || !W.Note)
     return false;
   TNvNote &Note = *W.Note;
   const int Value = TypeValue(Tag, W.NoteInfo(&Note).Grace ? 0 : Note.Value());
+  W.HasType = true;
   Note.SetValue(static_cast<uint16_t>(Value));
-  Note.SetLength(static_cast<uint16_t>(Value));
-  // Flags or beams beyond the first: 1 for a 16th ... 4 for a 128th.
-  int Levels = 0;
-  for (int V = 32; V >= 4 && Value <= V; V /= 2)
-    ++Levels;
-  Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
+  if (!W.HasDuration || W.NoteInfo(&Note).Grace)
+    Note.SetLength(static_cast<uint16_t>(Value));
+  SetFlagLevels(Note, Value);
   return true;
 }
 
 // The dots mark of a note or rest (Owner), made by the first dot; each dot
-// adds half of the last part to the sounding length.
+// adds half of the last part to the written value's length.
 int AddDot(TNvAttachingItem &Owner, int Value)
 {
   TNvMark *Dots = nullptr;
@@ -257,15 +314,21 @@ int AddDot(TNvAttachingItem &Owner, int Value)
   return std::min(Length, kMaxTick);
 }
 
+// A dot lengthens only a note or rest whose duration the file does not
+// give; with a duration, that is its length.
 bool OnDot(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() == xeRest && W.Rest) {
-    W.Rest->SetLength(static_cast<uint16_t>(AddDot(*W.Rest, W.Rest->Value())));
+    const int Length = AddDot(*W.Rest, W.Rest->Value());
+    if (!W.HasDuration)
+      W.Rest->SetLength(static_cast<uint16_t>(Length));
     return true;
   }
   if (W.Parent() != xeNote || !W.Note)
     return false;
-  W.Note->SetLength(static_cast<uint16_t>(AddDot(*W.Note, W.Note->Value())));
+  const int Length = AddDot(*W.Note, W.Note->Value());
+  if (!W.HasDuration || W.NoteInfo(W.Note).Grace)
+    W.Note->SetLength(static_cast<uint16_t>(Length));
   return true;
 }
 
@@ -307,7 +370,9 @@ bool OnStem(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeNote))
     return false;
-  SetNoteFlag(*W.Note, TNvNote::nfStemDown, !XmlIs(Tag.Text, "up"));
+  W.NoteInfo(W.Note).StemGiven = true;
+  SetNoteFlag(*W.Note, TNvNote::nfStemDown, XmlIs(Tag.Text, "down"));
+  SetNoteFlag(*W.Note, TNvNote::nfNoStem, XmlIs(Tag.Text, "none"));
   return true;
 }
 
@@ -330,89 +395,118 @@ bool OnBeam(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-bool OnActualNotes(TXmlWalk &W, const TNvTag &Tag)
+bool OnTimeModification(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeTimeModification)
     return false;
-  // The count is a byte of the tuplet mark and its divisor: 0 (or less)
-  // makes no tuplet, more than 255 is taken as 255.
-  W.ActualNotes = std::clamp(XmlInt(Tag.Text, 3), 0, 255);
+  switch (W.Code) {
+  case xeActualNotes:
+    // The count is a byte of the tuplet mark and its divisor: 0 (or less)
+    // makes no tuplet, more than 255 is taken as 255.
+    W.ActualNotes = std::clamp(XmlInt(Tag.Text, 3), 0, 255);
+    break;
+  case xeNormalNotes:
+    W.NormalNotes = std::clamp(XmlInt(Tag.Text, 2), 0, 255);
+    break;
+  case xeNormalType:
+    W.NormalTypeValue = TypeValue(Tag, 0);
+    break;
+  default: // normal-dot
+    W.NormalDot = true;
+    break;
+  }
   return true;
 }
 
 // --- tuplets ---
 
-// The sounding length of a note or rest of written Value at Start under the
-// time modification being read: its slot of the voice's tuplet mark (made
-// when none covers Start), halved for each doubling from Value up to the
-// tuplet's value.
-int TupletLength(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, bool Down)
+// The tuplet mark of the time modification being read that covers a note
+// or rest of written Value at Start: the voice's mark that covers Start, or
+// a new one. Its span is normal-notes of the normal type (the note's own
+// type when none is given); the lengths themselves come from the
+// durations. A two-note tremolo's modification makes no mark.
+void MarkTuplet(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, bool Down)
 {
-  TNvMark *Tuplet = nullptr;
+  if (W.ActualNotes <= 0 || !W.Measure || W.Tremolo)
+    return;
   for (TNvItem *Item : W.Measure->Items()) {
     if (Item->ItemType() != itTuplet)
       continue;
     auto *Mark = static_cast<TNvMark *>(Item);
     const int From = Mark->Start();
     if (Mark->StaffVoice() == StaffVoice && Start >= From &&
-        Start < From + TupletSpan(Mark->Kind(), Mark->Value())) {
-      Tuplet = Mark;
-      break;
-    }
+        Start < From + TupletSpan(Mark->Kind(), Mark->Value()))
+      return;
   }
-  if (!Tuplet) {
-    Tuplet = new TNvMark(W.Measure);
-    Tuplet->SetItemType(itTuplet);
-    Tuplet->SetKind(static_cast<uint8_t>(W.ActualNotes));
-    Tuplet->SetValue(static_cast<uint16_t>(Value));
-    Tuplet->SetStart(static_cast<uint16_t>(Start));
-    Tuplet->SetStaffVoice(StaffVoice);
-    if (W.TupletType == 1) {
-      uint8_t Flags = 0;
-      if (!W.TupletNumberShown)
-        Flags |= 0x80;
-      if (!W.TupletBracket)
-        Flags |= 0x01;
-      if (W.TupletPlacement == 2 || (W.TupletPlacement == 0 && Down))
-        Flags |= kTupletBelow;
-      Tuplet->SetFlags(Flags);
-    }
-    const int Kind = Tuplet->Kind();
-    const int Span = TupletSpan(Kind, Tuplet->Value());
-    std::vector<uint16_t> &Slots = Tuplet->Words();
-    Slots.resize(static_cast<size_t>(Kind));
-    for (int I = 0; I < Kind; ++I)
-      Slots[static_cast<size_t>(I)] =
-          static_cast<uint16_t>(Span * (I + 1) / Kind - Span * I / Kind);
+  const int Kind = W.ActualNotes;
+  const int Normal = W.NormalNotes > 0 ? W.NormalNotes : TupletNormalCount(Kind);
+  int Unit = W.NormalTypeValue > 0 ? W.NormalTypeValue : Value;
+  if (W.NormalDot)
+    Unit += Unit / 2;
+  const int Span = std::min(Normal * Unit, kMaxTick);
+  // The mark spans its value times the notation's normal count of Kind.
+  const int MarkValue = Span / std::max(TupletNormalCount(Kind), 1);
+  if (MarkValue <= 0)
+    return;
+  auto *Tuplet = new TNvMark(W.Measure);
+  Tuplet->SetItemType(itTuplet);
+  Tuplet->SetKind(static_cast<uint8_t>(Kind));
+  Tuplet->SetValue(static_cast<uint16_t>(MarkValue));
+  Tuplet->SetStart(static_cast<uint16_t>(Start));
+  Tuplet->SetStaffVoice(StaffVoice);
+  if (W.TupletType == 1) {
+    uint8_t Flags = 0;
+    if (!W.TupletNumberShown)
+      Flags |= 0x80;
+    if (!W.TupletBracket)
+      Flags |= 0x01;
+    if (W.TupletPlacement == 2 || (W.TupletPlacement == 0 && Down))
+      Flags |= kTupletBelow;
+    Tuplet->SetFlags(Flags);
   }
-  const std::vector<uint16_t> &Slots = Tuplet->Words();
-  if (Slots.empty())
-    return 0;
-  int Slot = Slots.back();
-  int End = Tuplet->Start();
-  for (const uint16_t Length : Slots) {
-    End += Length;
-    if (End > Start) {
-      Slot = Length;
-      break;
-    }
+  const int MarkSpan = TupletSpan(Kind, MarkValue);
+  std::vector<uint16_t> &Slots = Tuplet->Words();
+  Slots.resize(static_cast<size_t>(Kind));
+  for (int I = 0; I < Kind; ++I)
+    Slots[static_cast<size_t>(I)] =
+        static_cast<uint16_t>(MarkSpan * (I + 1) / Kind - MarkSpan * I / Kind);
+}
+
+// The written value and dots of a note or rest whose type the file does
+// not give, from its sounding length (under a time modification, the
+// length it would have without it): the longest value it holds, and a dot
+// or two for what is left.
+void SplitIntoValueAndDots(TXmlWalk &W, TNvAttachingItem &Item, int Length,
+                           const std::function<void(int)> &SetValue)
+{
+  int Written = Length;
+  if (W.ActualNotes > 0) {
+    const int Normal = W.NormalNotes > 0 ? W.NormalNotes : TupletNormalCount(W.ActualNotes);
+    Written = Length * W.ActualNotes / std::max(Normal, 1);
   }
-  int Doublings = 0;
-  for (int V = Value; V > 0 && V < Tuplet->Value(); V *= 2)
-    ++Doublings;
-  return Slot >> Doublings;
+  if (Written <= 0)
+    return;
+  int Value = 4;
+  while (Value < 1024 && Value * 2 <= Written)
+    Value *= 2;
+  SetValue(Value);
+  int Rest = Written - Value;
+  for (int Dot = Value / 2; Dot >= 2 && Rest >= Dot && Dot * 4 >= Value; Dot /= 2) {
+    AddDot(Item, Value);
+    Rest -= Dot;
+  }
 }
 
 // --- ties and slurs ---
 
+// The tie's side is decided by the finishing, once the stems are known.
 bool OnTieType(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeTie || !W.Note)
     return false;
-  if (XmlIs(Tag.Text, "start")) {
+  if (XmlIs(Tag.Text, "start") && !W.Tie) {
     W.Tie = new TNvLiga(W.Note);
-    W.Tie->SetFlags(StemDown(*W.Note) ? TNvLiga::lfTie : TNvLiga::lfTie | TNvLiga::lfBelow);
-    W.Tie->NormalizeShape();
+    W.Tie->SetFlags(TNvLiga::lfTie);
   }
   return true;
 }
@@ -425,9 +519,8 @@ bool OnOrientation(TXmlWalk &W, const TNvTag &Tag)
   W.PlacementAbove = Over;
   if (W.Parent() == xeSlur)
     W.SlurPlacement = Over ? 1 : 2;
-  if (W.Tie)
-    W.Tie->SetFlags(static_cast<uint8_t>(Over ? W.Tie->Flags() & ~TNvLiga::lfBelow
-                                              : W.Tie->Flags() | TNvLiga::lfBelow));
+  else if (W.Note)
+    W.NoteInfo(W.Note).TieSide = Over ? 1 : 2;
   return true;
 }
 
@@ -511,21 +604,134 @@ bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 
 // --- articulations and ornaments ---
 
+// Articulations stand at the note's head; the accents that have a form for
+// each side get the one of their side once the stems are known.
 bool OnArticulation(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeArticulations))
     return false;
+  static constexpr std::pair<int, uint8_t> kAccents[] = {
+      {xeAccent, 3},         {xeStrongAccent, 0}, {xeTenuto, 9},
+      {xeStaccatissimo, 10}, {xeSpiccato, 12},    {xeDetachedLegato, 18},
+  };
   switch (W.Code) {
   case xeStaccato:
     AddNoteMark(W, itStaccato, 16);
-    break;
+    return true;
   case xePortamento:
     AddNoteMark(W, itPortamento, 16);
+    return true;
+  default:
+    for (const auto &[Code, Kind] : kAccents)
+      if (Code == W.Code)
+        AddNoteMark(W, itAccent, 16)->SetKind(Kind);
+    return true;
+  }
+}
+
+// Ornaments over the note: trills (with the wavy line that follows them),
+// mordents, turns, a tremolo's strokes.
+bool OnOrnament(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  switch (W.Code) {
+  case xeTrillMark:
+    W.Mark = AddNoteMark(W, itTrill, 16);
+    W.Mark->SetKind(1);
     break;
-  default: // accent
-    AddNoteMark(W, itAccent, 16)->SetKind(3);
+  case xeMordent:
+  case xeInvertedMordent: {
+    const bool Long = XmlIs(W.AttributeOf(W.Index, "long"), "yes");
+    W.Mark = AddNoteMark(W, itMordent, 16);
+    W.Mark->SetKind(static_cast<uint8_t>((W.Code == xeMordent ? 1 : 0) + (Long ? 2 : 0)));
     break;
   }
+  case xeInvertedTurn:
+    W.Mark = AddNoteMark(W, itTurn, 16);
+    W.Mark->SetKind(1);
+    break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+// A wavy line extends the trill of its first note (or stands alone) to the
+// end of its last note.
+bool OnWavyLineType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeWavyLine || !W.Note || !W.Measure)
+    return false;
+  if (XmlIs(Tag.Text, "start")) {
+    TNvMark *Trill = W.Mark && W.Mark->ItemType() == itTrill && W.Mark->Start() == W.LastStart
+                         ? W.Mark
+                         : nullptr;
+    if (!Trill) {
+      Trill = AddNoteMark(W, itTrill, 16);
+      Trill->SetKind(0); // the line alone
+    }
+    W.WavyLine = Trill;
+  } else if (XmlIs(Tag.Text, "stop") && W.WavyLine && W.WavyLine->OwnerMeasure() &&
+             W.WavyLine->OwnerMeasure()->Part() == W.Part) {
+    const int Ticks = W.TicksBetween(*W.WavyLine->OwnerMeasure(), W.WavyLine->Start(), *W.Measure,
+                                     W.LastStart + W.Note->Length());
+    W.WavyLine->SetValue(static_cast<uint16_t>(std::clamp(Ticks, 0, kMaxTick)));
+    W.WavyLine = nullptr;
+  }
+  return true;
+}
+
+// A single-note tremolo's strokes on the stem; a two-note tremolo's time
+// modification draws no tuplet.
+bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  const std::string_view Type = W.AttributeOf(W.Index, "type", "single");
+  if (XmlIs(Type, "start") || XmlIs(Type, "stop")) {
+    W.Tremolo = true;
+    return true;
+  }
+  TNvMark *Strokes = AddNoteMark(W, itTremolo, 16);
+  Strokes->SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 3), 1, 8)));
+  return true;
+}
+
+// Bowings, harmonics and fingerings at the note.
+bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeTechnical))
+    return false;
+  switch (W.Code) {
+  case xeUpBow:
+  case xeDownBow:
+    AddNoteMark(W, itNoteGlyphPair, 16)->SetKind(W.Code == xeUpBow ? 1 : 0);
+    return true;
+  case xeHarmonic:
+    AddNoteMark(W, itGlyphMark, 16);
+    return true;
+  default: { // fingering: the digits 0 to 5
+    const int Finger = XmlInt(Tag.Text, -1);
+    if (Finger >= 0 && Finger <= 5)
+      AddNoteMark(W, itFingering, 16)->SetKind(static_cast<uint8_t>(Finger));
+    return true;
+  }
+  }
+}
+
+// Note heads the notation draws: a slash, a cross (the head of a percussion
+// kit, which without kits is the cross), a diamond.
+bool OnNotehead(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  static constexpr std::pair<std::string_view, uint8_t> kHeads[] = {
+      {"slash", 4}, {"x", 5}, {"cross", 5}, {"circle-x", 5}, {"diamond", 2},
+  };
+  for (const auto &[Name, Kind] : kHeads)
+    if (XmlIs(Tag.Text, Name))
+      W.Note->SetHeadKind(Kind);
   return true;
 }
 
@@ -568,7 +774,7 @@ bool OnTurn(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeOrnaments))
     return false;
-  W.Mark = AddNoteMark(W, itTurn, 0);
+  W.Mark = AddNoteMark(W, itTurn, 16);
   return true;
 }
 
@@ -577,6 +783,17 @@ bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeOrnaments))
     return false;
+  // The accidental of a trill is the trill's own: tr with flat, sharp or
+  // natural.
+  if (W.Mark && W.Mark->ItemType() == itTrill && W.Mark->Kind() == 1 &&
+      W.Mark->Start() == W.LastStart) {
+    const uint8_t Kind = XmlIs(Tag.Text, "flat")      ? 2
+                         : XmlIs(Tag.Text, "sharp")   ? 3
+                         : XmlIs(Tag.Text, "natural") ? 4
+                                                      : 1;
+    W.Mark->SetKind(Kind);
+    return true;
+  }
   auto *Text = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Text->SetStart(static_cast<uint16_t>(W.LastStart));
   Text->SetStaffVoice(W.Note->StaffVoice());
@@ -619,7 +836,9 @@ int VerseOffset(const TXmlWalk &W, std::string_view Number)
 {
   const int Verse = std::clamp(XmlInt(Number, 1), 1, kMaxVerse);
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
-  return ClampTo<int16_t>(Round(LineSpace * (Verse + 2) * 2 * 96 / 254) * 8);
+  // Verse 1 four line spaces under the staff, below the dynamics; each
+  // further verse two lower.
+  return ClampTo<int16_t>(Round(LineSpace * (Verse + 3) * 2 * 96 / 254) * 8);
 }
 
 bool OnLyric(TXmlWalk &W, const TNvTag &)
@@ -670,36 +889,72 @@ bool OnLyricPart(TXmlWalk &W, const TNvTag &Tag)
   }
 }
 
-// The tuplet and the cursor after a note or rest of the written Value that
-// started at the last start and sounds Length.
-int FinishTimed(TXmlWalk &W, uint8_t StaffVoice, int Value, int Length, bool Down)
+// What a note or rest that gives no duration does to the cursor: it moves
+// on by the length of its value and dots.
+void AdvanceUntimed(TXmlWalk &W, int Length)
 {
-  if (W.ActualNotes > 0 && W.Measure)
-    Length = TupletLength(W, StaffVoice, Value, W.LastStart, Down);
-  W.Cursor = Advance(W.LastStart, Length);
-  return Length;
+  if (W.HasDuration)
+    return;
+  W.LastStart = W.Cursor;
+  W.LastStartDivisions = W.CursorDivisions;
+  W.AdvanceCursor(Length);
 }
 
 } // namespace
 
+// A note under an open octave line of its staff is written that many
+// octaves from its pitch.
+void WriteUnderOctaveLine(TXmlWalk &W, TNvNote &Note)
+{
+  const auto It = W.OctaveShifts.find(W.Part);
+  if (It == W.OctaveShifts.end() || !It->second.Line)
+    return;
+  const auto Staff = W.DirectionStaves.find(It->second.Line);
+  if (Staff != W.DirectionStaves.end() && Staff->second != StaffOfByte(Note.StaffVoice()))
+    return;
+  const int Octave = std::clamp((Note.Pitch() >> 4) + It->second.Octaves, 0, int(kMaxPitchOctave));
+  Note.SetPitch(ClampPitch(static_cast<uint8_t>(Octave * 16 + (Note.Pitch() & 0x0F))));
+}
+
 void EndNote(TXmlWalk &W)
 {
   TNvNote *Note = W.Note;
-  if (!Note || W.NoteInfo(Note).Grace)
+  if (!Note)
     return;
+  if (!W.NoteInfo(Note).Unpitched)
+    WriteUnderOctaveLine(W, *Note);
+  if (W.NoteInfo(Note).Grace)
+    return;
+  if (!(Note->Flags() & TNvNote::nfChord))
+    AdvanceUntimed(W, Note->Length());
   Note->SetStart(static_cast<uint16_t>(W.LastStart));
-  Note->SetLength(static_cast<uint16_t>(
-      FinishTimed(W, Note->StaffVoice(), Note->Value(), Note->Length(), StemDown(*Note))));
+  if (!W.HasType && W.HasDuration) {
+    SplitIntoValueAndDots(W, *Note, Note->Length(),
+                          [Note](int Value) { Note->SetValue(static_cast<uint16_t>(Value)); });
+    SetFlagLevels(*Note, Note->Value());
+  }
+  MarkTuplet(W, Note->StaffVoice(), Note->Value(), W.LastStart, StemDown(*Note));
 }
 
+// A measure rest, or a rest without type that fills its measure, is the
+// whole-measure rest, whatever the metre.
 void EndRest(TXmlWalk &W)
 {
   TNvPause *Rest = W.Rest;
   if (!Rest)
     return;
+  AdvanceUntimed(W, Rest->Length());
   Rest->SetStart(static_cast<uint16_t>(W.LastStart));
-  Rest->SetLength(static_cast<uint16_t>(
-      FinishTimed(W, Rest->StaffVoice(), Rest->Value(), Rest->Length(), false)));
+  const int MeasureLength = W.Measure ? W.MeasureLength(*W.Measure) : 0;
+  if (W.MeasureRest || (!W.HasType && W.HasDuration && Rest->Length() == MeasureLength)) {
+    for (TNvItem *Dots : AttachedOfType(*Rest, itDots))
+      delete Dots;
+    Rest->SetValue(Rest->Length());
+  } else if (!W.HasType && W.HasDuration) {
+    SplitIntoValueAndDots(W, *Rest, Rest->Length(),
+                          [Rest](int Value) { Rest->SetValue(static_cast<uint16_t>(Value)); });
+  }
+  MarkTuplet(W, Rest->StaffVoice(), Rest->Value(), W.LastStart, false);
 }
 
 // Pairs the slur being read with an open one of the same number and the
@@ -772,7 +1027,9 @@ void EndSlur(TXmlWalk &W)
     Liga->SetControl(0, ClampTo<int16_t>(W.BezierX));
     Liga->SetControl(1, ClampTo<int16_t>(-W.BezierY));
     // A placement or orientation of the slur decides its side; without one
-    // it bends away from the start note's stem.
+    // it bends away from the start note's stem (the finishing looks again
+    // once the stems are known).
+    W.Slurs[static_cast<size_t>(Found)].Placed = W.SlurPlacement != 0;
     const bool Below = W.SlurPlacement ? W.SlurPlacement == 2 : !StemDown(*Note);
     Liga->SetFlags(static_cast<uint8_t>(Below ? Liga->Flags() | TNvLiga::lfBelow
                                               : Liga->Flags() & ~TNvLiga::lfBelow));
@@ -795,12 +1052,18 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeType, OnSlurAttribute},
       {xeType, OnTupletAttribute},
       {xeType, OnFermataType},
+      {xeType, OnWavyLineType},
       {xeDot, OnDot},
       {xeVoice, OnVoice},
       {xeStaff, OnStaff},
       {xeStem, OnStem},
       {xeBeam, OnBeam},
-      {xeActualNotes, OnActualNotes},
+      {xeActualNotes, OnTimeModification},
+      {xeNormalNotes, OnTimeModification},
+      {xeNormalType, OnTimeModification},
+      {xeNormalDot, OnTimeModification},
+      {xeDisplayStep, OnPitchPart},
+      {xeDisplayOctave, OnPitchPart},
       {xeOrientation, OnOrientation},
       {xeSlur, OnSlur},
       {xeNumber, OnSlurAttribute},
@@ -818,6 +1081,21 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeStaccato, OnArticulation},
       {xePortamento, OnArticulation},
       {xeAccent, OnArticulation},
+      {xeStrongAccent, OnArticulation},
+      {xeTenuto, OnArticulation},
+      {xeStaccatissimo, OnArticulation},
+      {xeSpiccato, OnArticulation},
+      {xeDetachedLegato, OnArticulation},
+      {xeTrillMark, OnOrnament},
+      {xeMordent, OnOrnament},
+      {xeInvertedMordent, OnOrnament},
+      {xeInvertedTurn, OnOrnament},
+      {xeTremolo, OnTremolo},
+      {xeUpBow, OnTechnical},
+      {xeDownBow, OnTechnical},
+      {xeHarmonic, OnTechnical},
+      {xeFingering, OnTechnical},
+      {xeNotehead, OnNotehead},
       {xeFermata, OnFermata},
       {xeArpeggiate, OnArpeggiate},
       {xeTurn, OnTurn},

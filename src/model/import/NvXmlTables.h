@@ -4,7 +4,7 @@
 //
 // An element code is also what the import keeps in its context stack (one
 // byte per nesting depth), so the order of NV_XML_ELEMENTS is binding: the
-// n-th entry has code n (1-204), 0 stands for a name that is not listed.
+// n-th entry has code n (1-255), 0 stands for a name that is not listed.
 // Attribute names ("type", "number", "default-x", ...) share the table.
 #pragma once
 
@@ -216,7 +216,58 @@
   X(DelayedTurn, "delayed-turn")                /* 201 */                                          \
   X(EndLine, "end-line")                        /* 202 */                                          \
   X(EndParagraph, "end-paragraph")              /* 203 */                                          \
-  X(ShowNumber, "show-number")                  /* 204 */
+  X(ShowNumber, "show-number")                  /* 204 */                                          \
+  X(Unpitched, "unpitched")                     /* 205 */                                          \
+  X(NormalDot, "normal-dot")                    /* 206 */                                          \
+  X(ClefOctaveChange, "clef-octave-change")     /* 207 */                                          \
+  X(Tremolo, "tremolo")                         /* 208 */                                          \
+  X(Tenuto, "tenuto")                           /* 209 */                                          \
+  X(Staccatissimo, "staccatissimo")             /* 210 */                                          \
+  X(TrillMark, "trill-mark")                    /* 211 */                                          \
+  X(WavyLine, "wavy-line")                      /* 212 */                                          \
+  X(Mordent, "mordent")                         /* 213 */                                          \
+  X(InvertedMordent, "inverted-mordent")        /* 214 */                                          \
+  X(Segno, "segno")                             /* 215 */                                          \
+  X(Coda, "coda")                               /* 216 */                                          \
+  X(Rehearsal, "rehearsal")                     /* 217 */                                          \
+  X(Fingering, "fingering")                     /* 218 */                                          \
+  X(BreathMark, "breath-mark")                  /* 219 */                                          \
+  X(UpBow, "up-bow")                            /* 220 */                                          \
+  X(DownBow, "down-bow")                        /* 221 */                                          \
+  X(MeasureStyle, "measure-style")              /* 222 */                                          \
+  X(MultipleRest, "multiple-rest")              /* 223 */                                          \
+  X(PartGroup, "part-group")                    /* 224 */                                          \
+  X(GroupSymbol, "group-symbol")                /* 225 */                                          \
+  X(Pppp, "pppp")                               /* 226 */                                          \
+  X(Ppppp, "ppppp")                             /* 227 */                                          \
+  X(Ffff, "ffff")                               /* 228 */                                          \
+  X(Fffff, "fffff")                             /* 229 */                                          \
+  X(Sfp, "sfp")                                 /* 230 */                                          \
+  X(Sfpp, "sfpp")                               /* 231 */                                          \
+  X(Rf, "rf")                                   /* 232 */                                          \
+  X(Rfz, "rfz")                                 /* 233 */                                          \
+  X(Sffz, "sffz")                               /* 234 */                                          \
+  X(N, "n")                                     /* 235 */                                          \
+  X(OtherDynamics, "other-dynamics")            /* 236 */                                          \
+  X(Degree, "degree")                           /* 237 */                                          \
+  X(DegreeValue, "degree-value")                /* 238 */                                          \
+  X(DegreeAlter, "degree-alter")                /* 239 */                                          \
+  X(DegreeType, "degree-type")                  /* 240 */                                          \
+  X(InvertedTurn, "inverted-turn")              /* 241 */                                          \
+  X(CreditType, "credit-type")                  /* 242 */                                          \
+  X(Pf, "pf")                                   /* 243 */                                          \
+  X(Sfzp, "sfzp")                               /* 244 */                                          \
+  X(Caesura, "caesura")                         /* 245 */                                          \
+  X(Spiccato, "spiccato")                       /* 246 */                                          \
+  X(DetachedLegato, "detached-legato")          /* 247 */                                          \
+  X(MidiUnpitched, "midi-unpitched")            /* 248 */                                          \
+  X(PartAbbreviation, "part-abbreviation")      /* 249 */                                          \
+  X(GroupBarline, "group-barline")              /* 250 */                                          \
+  X(Transpose, "transpose")                     /* 251 */                                          \
+  X(Chromatic, "chromatic")                     /* 252 */                                          \
+  X(OctaveChange, "octave-change")              /* 253 */                                          \
+  X(Diatonic, "diatonic")                       /* 254 */                                          \
+  X(Harmonic, "harmonic")                       /* 255 */
 
 namespace nv {
 
@@ -228,15 +279,16 @@ enum TNvXmlElement : uint8_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 204;
-static_assert(xeShowNumber == kXmlElementCount, "the element table holds 204 names");
+inline constexpr int kXmlElementCount = 255;
+static_assert(xeHarmonic == kXmlElementCount, "the last name closes the table");
+static_assert(kXmlElementCount <= 255, "element codes are context bytes");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.
 std::string_view TrimXmlText(std::string_view Text);
 
-// The element code of a name, 1-204; 0 when it is not in the table.
+// The element code of a name, 1-255; 0 when it is not in the table.
 int XmlElementCode(std::string_view Name);
-// The name of a code as the table spells it; "" outside 1-204.
+// The name of a code as the table spells it; "" outside 1-255.
 std::string_view XmlElementName(int Code);
 
 // Note value in ticks of a note type: "whole" 512, "half" 256, "quarter"

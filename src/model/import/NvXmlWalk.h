@@ -56,6 +56,8 @@ struct TXmlPart
   bool MeasureFromPartName = false;
   // The length in ticks of each measure, by index.
   std::vector<int> MeasureLengths;
+  // The key signature in force (its Kind), -1 before the first.
+  int KeyKind = -1;
 };
 
 // What the import keeps per note beside its record.
@@ -67,6 +69,12 @@ struct TXmlNoteInfo
   bool Grace = false;
   // The note has a chord element: it sounds with the note before it.
   bool WithPrevious = false;
+  // The file gives its stem; without, the notation engine's rule sets it.
+  bool StemGiven = false;
+  // A tie's side as the file orients it: 0 opposite the stem, 1 over, 2 under.
+  uint8_t TieSide = 0;
+  // An unpitched note stands where its display step and octave put it.
+  bool Unpitched = false;
   // Slur records (TXmlWalk::Slurs) that start or end at this note.
   std::vector<int> Slurs;
 };
@@ -83,7 +91,8 @@ struct TXmlSlur
   TNvNote *EndNote = nullptr;
   TNvPart *Part = nullptr;
   int Number = 1;
-  int Type = 0; // 0 start, 1 stop
+  int Type = 0;        // 0 start, 1 stop
+  bool Placed = false; // the file says above or below
 };
 
 // A distance read from a print element, applied by the finishing.
@@ -96,15 +105,63 @@ struct TXmlLayoutRecord
   double Tenths = 0; // tenths of a millimetre
 };
 
+// An octave line of a part still open, and how many octaves its notes are
+// written from their pitch.
+struct TXmlOctaveShift
+{
+  TNvMark *Line = nullptr;
+  int Octaves = 0;
+};
+
+// A group of parts being read: its first part and its symbol (0 brace,
+// 1 bracket, 2 line, -1 none).
+struct TXmlPartGroup
+{
+  int FirstPart = 0;
+  int Kind = -1;
+};
+
+// A credit's words on page 1 and where the file puts them: tenths of a
+// millimetre from the page's bottom left, justified 0 left, 1 centre,
+// 2 right, aligned 0 at the bottom, 1 top, 2 middle.
+struct TXmlCredit
+{
+  TNvText *Text = nullptr;
+  double X = 0;
+  double Y = 0;
+  int Justify = 0;
+  int Valign = 0;
+};
+
+// The clef being read.
+struct TXmlClef
+{
+  std::string Sign = "G";
+  int Line = 0; // 0: the sign's usual line
+  int Octave = 0;
+};
+
 // The structure of the chord symbol being read.
 struct TXmlHarmony
 {
+  // A degree added, altered or taken away.
+  struct TDegree
+  {
+    int Value = 0;
+    int Alter = 0;
+    std::string Type;
+  };
+
   TNvChord *Chord = nullptr;
   uint8_t Root = 0;
   int RootAlter = 0; // as written, before a kind marks the root augmented or diminished
   std::vector<uint8_t> KindBytes;
   bool HasBass = false;
   uint8_t Bass = 0;
+  std::string Kind;     // the kind's name as written
+  bool HasText = false; // the kind's own text, which the file gives to show
+  std::string Text;
+  std::vector<TDegree> Degrees;
 };
 
 class TXmlWalk;
@@ -163,6 +220,14 @@ public:
   // --- Numbers and units ---
   // Ticks of a MusicXML duration: d x 128 div divisions, within 0..65535.
   int Ticks(int Duration) const;
+  // The tick of a cursor position in divisions after BaseTick.
+  int TickAt(int64_t Divisions) const;
+  // Moves the cursor to a position in divisions after BaseTick.
+  void MoveCursorTo(int64_t Divisions);
+  // Moves the cursor by a number of ticks (a note that gives no duration).
+  void AdvanceCursor(int Ticks);
+  // The cursor counts from the current tick in the new divisions.
+  void RebaseCursor();
   // MusicXML tenths to internal units: v x 24 / 5, within the 16-bit range.
   static int TenthsToUnits(int Tenths);
   // Layout tenths to tenths of a millimetre.
@@ -209,9 +274,18 @@ public:
   TNvMark *Mark = nullptr; // the last mark of a direction or notation
   TNvMark *KeyMark = nullptr;
   TNvMark *ClefMark = nullptr;
+  TXmlClef Clef;
   TNvMark *TimeMark = nullptr;
+  int TimeSymbol = 0; // of the time being read: 0 digits, 1 common, 2 cut
   TNvMark *Wedge = nullptr;
+  TNvMark *WavyLine = nullptr;  // a trill line waiting for its stop
+  TNvMark *Metronome = nullptr; // of the direction being read
+  std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
+  std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
+  int GroupBeingRead = 0;
   TNvMark *Barline = nullptr;
+  TNvMark *Volta = nullptr; // open until its ending stops
+  int VoltaStart = 0;
   int BarlineStart = 0;
   TNvLiga *Tie = nullptr;
   std::vector<TXmlSlur> Slurs;
@@ -221,11 +295,37 @@ public:
   // Takes a slur out of the waiting ones.
   void CloseSlur(int Slur);
   std::vector<TNvText *> PageTexts; // placed again by the finishing
+  std::vector<TXmlCredit> Credits;  // placed by the finishing
+  bool CreditOpen = false;          // the last credit takes further words
+  bool CreditOnFirstPage = true;
+  // What the direction being read made, and the staff (index in the part)
+  // of everything a direction made: the finishing puts it on that staff's
+  // first voice.
+  std::vector<TNvItem *> DirectionItems;
+  std::unordered_map<const TNvItem *, int> DirectionStaves;
+  // Takes an item of the direction being read.
+  void AddToDirection(TNvItem *Item);
+  // The item From of the direction is replaced by To.
+  void MoveDirectionStaff(TNvItem *From, TNvItem *To);
   std::vector<TXmlLayoutRecord> LayoutRecords;
 
   int Divisions = 1;
+  // The cursor is kept in divisions after BaseTick, so that durations that
+  // are no whole number of ticks (tuplets) add up exactly; Cursor and
+  // LastStart are its ticks.
+  int64_t CursorDivisions = 0;
+  int64_t LastStartDivisions = 0;
+  int BaseTick = 0;
   int Cursor = 0;
   int LastStart = 0;
+  // What the note or rest being read says of its time.
+  bool HasDuration = false;
+  bool HasType = false;
+  bool MeasureRest = false;
+  bool Tremolo = false;
+  int NormalNotes = 0;     // 0: not given
+  int NormalTypeValue = 0; // 0: the note's own type
+  bool NormalDot = false;
   int CurrentMeasureLength = 512;
   uint16_t FirstTimeWord = 0x0404;
   bool PlacementAbove = false;
@@ -286,6 +386,8 @@ TNvText *AddPageText(TXmlWalk &W, const std::string &Text, int Size, uint8_t Pla
 int PageTextWidth(const TNvText &Text);
 // Places the page texts of the list again for the final page size.
 void PlacePageTexts(TXmlWalk &W);
+// Places the credits where the file puts them on the final page.
+void PlaceCredits(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
 

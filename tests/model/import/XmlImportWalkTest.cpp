@@ -22,8 +22,9 @@ protected:
   TNvScore Score;
 };
 
-// A note with a duration and no type: its value is the duration's ticks,
-// and the next note starts there.
+// A note with a duration and no type sounds the duration's ticks and is
+// written as the longest value it holds, with a dot for what is left; the
+// next note starts where it ends.
 TEST_F(XmlImportWalk, DurationsBecomeTicks)
 {
   struct TCase
@@ -31,13 +32,16 @@ TEST_F(XmlImportWalk, DurationsBecomeTicks)
     int Divisions;
     int Duration;
     int Ticks;
+    int Value;
+    size_t Dots;
   };
-  const TCase Cases[] = {{480, 240, 64},
-                         {3, 1, 42},
-                         {1, 1, 128},
-                         {2, 3, 192},
+  const TCase Cases[] = {{480, 240, 64, 64, 0},
+                         {3, 1, 42, 32, 0},
+                         {1, 1, 128, 128, 0},
+                         {2, 3, 192, 128, 1},
+                         {4, 7, 224, 128, 2},
                          // A division of 0 counts as 1.
-                         {0, 1, 128}};
+                         {0, 1, 128, 128, 0}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Divisions);
     TNvScore Fresh;
@@ -46,26 +50,35 @@ TEST_F(XmlImportWalk, DurationsBecomeTicks)
     ImportText(Fresh, OnePart(Measure(Untyped + Untyped, Case.Divisions)));
     const auto Notes = NotesOf(MeasureOf(Fresh, 0, 0));
     ASSERT_EQ(Notes.size(), 2u);
-    EXPECT_EQ(Notes[0]->Value(), Case.Ticks);
+    EXPECT_EQ(Notes[0]->Length(), Case.Ticks);
+    EXPECT_EQ(Notes[0]->Value(), Case.Value);
+    EXPECT_EQ(AttachedOf(*Notes[0], itDots).size(), Case.Dots ? 1u : 0u);
+    if (Case.Dots) {
+      EXPECT_EQ(AttachedOf(*Notes[0], itDots)[0]->Value() + 1u, Case.Dots);
+    }
     EXPECT_EQ(Notes[1]->Start(), Case.Ticks);
   }
 }
 
-// Types that the table gives no value keep their duration's.
+// The notation draws breves for longer types and 128ths for shorter ones;
+// the durations keep the time.
 TEST_F(XmlImportWalk, NoteTypesBeyondTheTable)
 {
-  TNvMeasure &M =
-      Import(OnePart(Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") +
-                                 Note("E", 4, 512, "breve") + Note("F", 4, 32, "eighth"),
-                             64)));
+  TNvMeasure &M = Import(OnePart(Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") +
+                                             Note("E", 4, 512, "breve") +
+                                             Note("G", 4, 512, "long") + Note("F", 4, 32, "eighth"),
+                                         64)));
   const auto Notes = NotesOf(M);
-  ASSERT_EQ(Notes.size(), 4u);
+  ASSERT_EQ(Notes.size(), 5u);
   EXPECT_EQ(Notes[0]->Value(), 4);
   EXPECT_EQ(Notes[0]->BeamFlags() >> 4, 4);
-  EXPECT_EQ(Notes[1]->Value(), 2);
+  EXPECT_EQ(Notes[1]->Value(), 4);
+  EXPECT_EQ(Notes[1]->Length(), 2);
   EXPECT_EQ(Notes[2]->Value(), 1024);
-  EXPECT_EQ(Notes[3]->Start(), 4 + 2 + 1024);
-  EXPECT_EQ(Notes[3]->Value(), 64);
+  EXPECT_EQ(Notes[3]->Value(), 1024);
+  EXPECT_EQ(Notes[3]->Length(), 1024);
+  EXPECT_EQ(Notes[4]->Start(), 4 + 2 + 1024 + 1024);
+  EXPECT_EQ(Notes[4]->Value(), 64);
 }
 
 TEST_F(XmlImportWalk, ChordsBackupAndForwardMoveTheCursor)
@@ -144,21 +157,48 @@ TEST_F(XmlImportWalk, KeysAndTimes)
   }
 }
 
+// A rest takes its note's place. Its duration is its time (the type and
+// dots only how it is written); a measure rest, or one without type that
+// fills its measure, is the whole-measure rest in any metre.
 TEST_F(XmlImportWalk, RestsReplaceTheirNote)
 {
   TNvMeasure &M =
-      Import(OnePart(Measure("<note><rest/><duration>2</duration><type>half</type><dot/></note>"
-                             "<note><rest measure=\"yes\"/><duration>1</duration></note>" +
-                             Note("C", 5, 1, "quarter"))));
+      Import(OnePart(Measure("<note><rest/><duration>3</duration><type>quarter</type><dot/></note>"
+                             "<note><rest/><duration>3</duration></note>"
+                             "<note><rest/><duration>1</duration><type>half</type></note>" +
+                                 Note("C", 5, 1, "quarter"),
+                             2)));
   EXPECT_EQ(NotesOf(M).size(), 1u);
   const auto Rests = ItemsOf<TNvPause>(M, itRest);
-  ASSERT_EQ(Rests.size(), 2u);
-  EXPECT_EQ(Rests[0]->Value(), 256);
-  EXPECT_EQ(Rests[0]->Length(), 384);
+  ASSERT_EQ(Rests.size(), 3u);
+  EXPECT_EQ(Rests[0]->Value(), 128);
+  EXPECT_EQ(Rests[0]->Length(), 192);
   EXPECT_EQ(AttachedOf(*Rests[0], itDots).size(), 1u);
-  EXPECT_EQ(Rests[1]->Start(), 384);
+  // Without a type: a quarter and a dot.
+  EXPECT_EQ(Rests[1]->Start(), 192);
   EXPECT_EQ(Rests[1]->Value(), 128);
-  EXPECT_EQ(NotesOf(M)[0]->Start(), 512);
+  EXPECT_EQ(AttachedOf(*Rests[1], itDots).size(), 1u);
+  // The duration is the time, whatever the type says.
+  EXPECT_EQ(Rests[2]->Start(), 384);
+  EXPECT_EQ(Rests[2]->Length(), 64);
+  EXPECT_EQ(Rests[2]->Value(), 256);
+  EXPECT_EQ(NotesOf(M)[0]->Start(), 448);
+
+  const std::string ThreeFour = "<attributes><divisions>2</divisions><time><beats>3</beats>"
+                                "<beat-type>4</beat-type></time></attributes>";
+  for (const char *Rest :
+       {"<rest measure=\"yes\"/><duration>6</duration>", "<rest/><duration>6</duration>",
+        "<rest measure=\"yes\"/><duration>6</duration><type>whole</type>"}) {
+    SCOPED_TRACE(Rest);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart("<measure number=\"1\">" + ThreeFour + "<note>" + Rest +
+                              "</note></measure>"));
+    const auto Bar = ItemsOf<TNvPause>(MeasureOf(Fresh, 0, 0), itRest);
+    ASSERT_EQ(Bar.size(), 1u);
+    EXPECT_EQ(Bar[0]->Value(), 384) << "the measure's length: a whole-measure rest";
+    EXPECT_EQ(Bar[0]->Length(), 384);
+    EXPECT_TRUE(AttachedOf(*Bar[0], itDots).empty());
+  }
 }
 
 TEST_F(XmlImportWalk, TupletsNeverDivideByNothingOrLoop)
@@ -180,10 +220,11 @@ TEST_F(XmlImportWalk, TupletsNeverDivideByNothingOrLoop)
   const TCase Cases[] = {
       {"3", "2", "<type>eighth</type>", 3, 42},
       // No time modification for 0; a count beyond a byte is 255.
-      {"0", "2", "<type>eighth</type>", 0, 64},
-      {"256", "2", "<type>eighth</type>", 255, 1},
-      // A note without a value in a tuplet ends like any other.
-      {"3", "0", "", 3, 0},
+      {"0", "2", "<type>eighth</type>", 0, 42},
+      {"256", "2", "<type>eighth</type>", 255, 42},
+      // A note without a value in a tuplet makes no mark and ends like any
+      // other.
+      {"3", "0", "", 0, 0},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Actual);
@@ -389,7 +430,8 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
 }
 
 // A wedge's default-y counts from the top line in either placement; without
-// one it stands four spaces above or below the staff.
+// one it stands four spaces above the staff or with its middle 2.5 spaces
+// below it.
 TEST_F(XmlImportWalk, WedgeHeights)
 {
   struct Case
@@ -401,7 +443,7 @@ TEST_F(XmlImportWalk, WedgeHeights)
   for (const Case &C :
        {Case{" placement=\"below\"", " default-y=\"-70\"", 336},
         Case{" placement=\"above\"", " default-y=\"20\"", -96}, Case{"", " default-y=\"-50\"", 240},
-        Case{" placement=\"above\"", "", -192}, Case{"", "", 384}}) {
+        Case{" placement=\"above\"", "", -192}, Case{"", "", 312}}) {
     TNvScore One;
     ImportText(One, OnePart(Measure(std::string("<direction") + C.Direction +
                                     "><direction-type><wedge type=\"crescendo\"" + C.Wedge +

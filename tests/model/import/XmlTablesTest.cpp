@@ -50,6 +50,8 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
       {"xml:lang", 172},
       {"cue", 198},
       {"show-number", 204},
+      {"unpitched", 205},
+      {"diatonic", 254},
       // Trimmed, without case.
       {" Measure ", 12},
       {"\r\n\tNOTE  ", 34},
@@ -61,8 +63,7 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
       {"not", 0},
       {"note-x", 0},
       {"score-timewise", 0},
-      {"tenuto", 0},
-      {"segno", 0},
+      {"trill", 0},
       {"me asure", 0},
   };
   ExpectLookups(XmlElementCode, Cases);
@@ -72,6 +73,7 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
   EXPECT_EQ(xeScorePartwise, 151);
   EXPECT_EQ(xeXmlLang, 172);
   EXPECT_EQ(xeShowNumber, 204);
+  EXPECT_EQ(xeHarmonic, kXmlElementCount);
 }
 
 // Every code answers its own name, and no name is listed twice (a second
@@ -87,7 +89,7 @@ TEST(XmlTables, EveryElementNameMapsBackToItsCode)
   }
   EXPECT_EQ(Names.size(), static_cast<size_t>(kXmlElementCount));
   EXPECT_EQ(XmlElementName(0), "");
-  EXPECT_EQ(XmlElementName(205), "");
+  EXPECT_EQ(XmlElementName(kXmlElementCount + 1), "");
   EXPECT_EQ(XmlElementName(-1), "");
 }
 
