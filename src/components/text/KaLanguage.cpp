@@ -91,8 +91,19 @@ bool TKaLanguage::LoadFile()
   // The program embeds no language resources.
   if (FInner)
     return false;
+  if (ReadFile(FLanguage))
+    return true;
+  // Before any file the program's English stands in: its numbered strings
+  // exist only in the English file.
+  if (!FFileLoaded && !SameText(FLanguage, "ENU"))
+    ReadFile("ENU");
+  return false;
+}
+
+bool TKaLanguage::ReadFile(const std::string &Code)
+{
   // The code may come from the settings in another case than the file's.
-  const std::string FileName = FindFileCaseInsensitive(FFileBase + "." + FLanguage + ".lrf");
+  const std::string FileName = FindFileCaseInsensitive(FFileBase + "." + Code + ".lrf");
   if (FileName.empty() || !FileExists(FileName))
     return false;
   std::vector<std::uint8_t> Block;
@@ -104,7 +115,7 @@ bool TKaLanguage::LoadFile()
     return false;
   }
   FData = std::move(Block);
-  FCodePage = LanguageCodePage(FLanguage);
+  FCodePage = LanguageCodePage(Code);
   FFileLoaded = true;
   return true;
 }

@@ -14,7 +14,8 @@
 // A language file can only set what the registry publishes (captions, hints,
 // texts, string lists, fonts): never a name, a size or an event. An entry
 // whose setter fails is skipped; a missing, refused or damaged file changes
-// nothing and is reported by the loaders' result. Main thread only.
+// nothing and is reported by the loaders' result (until a first file is
+// read, the English file stands in for a missing one). Main thread only.
 #pragma once
 
 #include "components/text/LanguageFile.h"
@@ -56,7 +57,8 @@ public:
   // the file was not read). Answers whether the file was read.
   bool LoadLanguage(const std::string &Code);
   // Reads the file of the current code ("ENU" for none); answers whether it
-  // was read. A missing, refused or damaged file keeps the data in force.
+  // was read. A missing, refused or damaged file keeps the data in force;
+  // before any file was read, the English file's data stand in for it.
   bool LoadFile();
   // Whether a file has been read.
   bool FileLoaded() const { return FFileLoaded; }
@@ -90,6 +92,9 @@ public:
   TNotifyEvent OnLanguageChange;
 
 private:
+  // Reads the file of a code into the data in force.
+  bool ReadFile(const std::string &Code);
+
   std::string FLanguage;
   bool FFileLoaded = false;
   bool FAutoLoad = false;

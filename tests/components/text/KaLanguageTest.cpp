@@ -207,6 +207,22 @@ TEST_F(Languages, AMissingOrRefusedFileChangesNothingAndSaysSo)
   EXPECT_FALSE(Language->LoadFile());
 }
 
+TEST_F(Languages, TheEnglishFileStandsInForAMissingFirstLanguage)
+{
+  Install("ENU", "ENU");
+  EXPECT_FALSE(Language->LoadLanguage("DEU"));
+  EXPECT_EQ(Language->Language(), "DEU");
+  const auto Form = Dialog();
+  EXPECT_EQ(Form->Caption(), "Choose a language");
+  EXPECT_EQ(Form->Translator->GetString(0), "Do you want to save the changes?");
+
+  // Once a language is read, a missing one keeps it, not the English.
+  Install("RUS", "RUS");
+  EXPECT_TRUE(Language->LoadLanguage("RUS"));
+  EXPECT_FALSE(Language->LoadLanguage("PLK"));
+  EXPECT_EQ(Form->Caption(), "Выбор языка");
+}
+
 TEST_F(Languages, ACutFileLeavesTheBuiltInTextsOfTheRecordItCuts)
 {
   const std::vector<std::uint8_t> Whole = BytesOf(WriterMade("ENU"));
