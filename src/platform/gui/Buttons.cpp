@@ -1,9 +1,9 @@
 #include "platform/gui/Buttons.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/FrameControls.h"
 #include "platform/graphics/QtCanvas.h"
 #include "platform/gui/ActnList.h"
-#include "platform/graphics/FrameControls.h"
 #include "platform/gui/GuiInternal.h"
 
 #include <QIcon>

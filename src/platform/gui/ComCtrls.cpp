@@ -239,7 +239,7 @@ void TTrackBar::SetFrequency(int Value)
 {
   FFrequency = std::max(Value, 0);
   auto *Q = static_cast<QSlider *>(Handle());
-  Q->setTickPosition(FFrequency == 0 ? QSlider::NoTicks
+  Q->setTickPosition(FFrequency == 0              ? QSlider::NoTicks
                      : FOrientation == trVertical ? QSlider::TicksRight
                                                   : QSlider::TicksBelow);
   Q->setTickInterval(FFrequency);

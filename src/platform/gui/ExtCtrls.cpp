@@ -194,7 +194,8 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
   int Delta = Horizontal() ? Now.Y - FStart.Y : Now.X - FStart.X;
   if (Align() == alRight || Align() == alBottom)
     Delta = -Delta;
-  int Size = std::clamp(FStartSize + Delta, std::min(FMinSize, FMaxSize), std::max(FMinSize, FMaxSize));
+  int Size =
+      std::clamp(FStartSize + Delta, std::min(FMinSize, FMaxSize), std::max(FMinSize, FMaxSize));
   bool Accept = true;
   if (OnCanResize)
     OnCanResize(this, Size, Accept);

@@ -105,7 +105,18 @@ std::string WindowStateName(TWindowState State);
 // The state of a name (compared without case); Default for any other text.
 TWindowState WindowStateOfName(const std::string &Name, TWindowState Default);
 
+// A form is dragged to move it (dkDrag) or, docked, to take it out of its
+// page (dkDock, Docking.h).
+enum TDragKind
+{
+  dkDrag,
+  dkDock
+};
+
 using TCloseEvent = TEvent<TCloseAction &>;
+// The end of a drag: the target it was dropped on (none here) and the
+// screen point of the drop.
+using TEndDragEvent = TEvent<TObject *, int, int>;
 using TCloseQueryEvent = TEvent<bool &>;
 
 class TCustomForm : public TCustomControl
@@ -137,6 +148,8 @@ public:
   void SetWindowState(TWindowState Value);
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
 
   // Shows the form (raising OnShow when it was hidden) and brings it to the
   // front.
@@ -184,6 +197,8 @@ public:
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnPaint;
+  // A dock drag of the form ended (BeginDockDrag, Docking.h).
+  TEndDragEvent OnEndDock;
 
 protected:
   // Each raises its event.
@@ -216,6 +231,7 @@ private:
   TPosition FPosition = poDesigned;
   TWindowState FWindowState = TWindowState::wsNormal;
   bool FKeyPreview = false;
+  TDragKind FDragKind = dkDrag;
   bool FCreated = false;
   bool FActivated = false; // OnActivate heard last, not OnDeactivate
   TModalResult FModalResult = mrNone;

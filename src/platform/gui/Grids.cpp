@@ -28,6 +28,20 @@ TColor LineColor(bool Fixed)
   return Fixed ? clBtnShadow : clSilver;
 }
 
+// The first scrolling row (column) from which row (column) Index is shown
+// wholly in Room pixels; Index itself when it is taller than the room.
+int FirstShowing(const std::vector<int> &Sizes, int Index, int Fixed, int Room, int Line)
+{
+  int Used = 0, First = Index;
+  for (int I = Index; I >= Fixed; --I) {
+    Used += Sizes[std::size_t(I)] + Line;
+    if (Used - Line > Room)
+      break;
+    First = I;
+  }
+  return std::max(First, Fixed);
+}
+
 } // namespace
 
 // --- TInplaceEdit -------------------------------------------------------------
@@ -417,8 +431,10 @@ bool TCustomGrid::MouseToCell(int X, int Y, int &ACol, int &ARow) const
     }
     return -1;
   };
-  ACol = Find(ColCount(), FFixedCols, FLeftCol, [this](int I) { return ColWidths(I); }, Area.Left, X);
-  ARow = Find(RowCount(), FFixedRows, FTopRow, [this](int I) { return RowHeights(I); }, Area.Top, Y);
+  ACol = Find(
+      ColCount(), FFixedCols, FLeftCol, [this](int I) { return ColWidths(I); }, Area.Left, X);
+  ARow = Find(
+      RowCount(), FFixedRows, FTopRow, [this](int I) { return RowHeights(I); }, Area.Top, Y);
   if (ACol < 0 || ARow < 0) {
     ACol = ARow = -1;
     return false;
@@ -452,31 +468,17 @@ int TCustomGrid::VisibleColCount() const
   return N;
 }
 
-// The last top row that still shows the last row wholly.
+// The last top row (left column) that still shows the last row wholly.
 int TCustomGrid::MaxTopRow() const
 {
-  const int Room = GridRect().Height() - FixedHeight();
-  int Used = 0, Top = RowCount() - 1;
-  for (int R = RowCount() - 1; R >= FFixedRows; --R) {
-    Used += RowHeights(R) + FGridLineWidth;
-    if (Used - FGridLineWidth > Room)
-      break;
-    Top = R;
-  }
-  return std::max(Top, FFixedRows);
+  return FirstShowing(FRowHeights, RowCount() - 1, FFixedRows, GridRect().Height() - FixedHeight(),
+                      FGridLineWidth);
 }
 
 int TCustomGrid::MaxLeftCol() const
 {
-  const int Room = GridRect().Width() - FixedWidth();
-  int Used = 0, Left = ColCount() - 1;
-  for (int C = ColCount() - 1; C >= FFixedCols; --C) {
-    Used += ColWidths(C) + FGridLineWidth;
-    if (Used - FGridLineWidth > Room)
-      break;
-    Left = C;
-  }
-  return std::max(Left, FFixedCols);
+  return FirstShowing(FColWidths, ColCount() - 1, FFixedCols, GridRect().Width() - FixedWidth(),
+                      FGridLineWidth);
 }
 
 void TCustomGrid::InvalidateCell(int ACol, int ARow)
@@ -491,8 +493,8 @@ void TCustomGrid::InvalidateRow(int ARow)
   const TRect Area = GridRect();
   const int Y = RowTop(ARow);
   if (ARow >= 0 && ARow < RowCount() && Y != INT_MIN)
-    InvalidateRect(
-        TRect{Area.Left, Y, Area.Right, std::min(Area.Bottom, Y + RowHeights(ARow) + FGridLineWidth)});
+    InvalidateRect(TRect{Area.Left, Y, Area.Right,
+                         std::min(Area.Bottom, Y + RowHeights(ARow) + FGridLineWidth)});
 }
 
 void TCustomGrid::InvalidateCol(int ACol)
@@ -500,8 +502,8 @@ void TCustomGrid::InvalidateCol(int ACol)
   const TRect Area = GridRect();
   const int X = ColLeft(ACol);
   if (ACol >= 0 && ACol < ColCount() && X != INT_MIN)
-    InvalidateRect(
-        TRect{X, Area.Top, std::min(Area.Right, X + ColWidths(ACol) + FGridLineWidth), Area.Bottom});
+    InvalidateRect(TRect{X, Area.Top, std::min(Area.Right, X + ColWidths(ACol) + FGridLineWidth),
+                         Area.Bottom});
 }
 
 // --- Scrolling ----------------------------------------------------------------
@@ -572,31 +574,17 @@ void TCustomGrid::TopLeftChanged()
 void TCustomGrid::ScrollInView(int ACol, int ARow)
 {
   int Top = FTopRow, Left = FLeftCol;
-  if (ARow >= FFixedRows) {
-    if (ARow < Top)
-      Top = ARow;
-    else
-      while (Top < ARow && Top < MaxTopRow() && RowTop(ARow) + RowHeights(ARow) > GridRect().Bottom) {
-        ++FTopRow; // measured from the next top row
-        ++Top;
-      }
-  }
-  FTopRow = std::min(FTopRow, std::max(FFixedRows, Top));
-  if (ACol >= FFixedCols) {
-    if (ACol < Left)
-      Left = ACol;
-    else
-      while (Left < ACol && Left < MaxLeftCol() &&
-             ColLeft(ACol) + ColWidths(ACol) > GridRect().Right) {
-        ++FLeftCol;
-        ++Left;
-      }
-  }
-  FLeftCol = std::min(FLeftCol, std::max(FFixedCols, Left));
-  // FTopRow and FLeftCol moved while measuring: restore, then set for real.
-  const int NewTop = Top, NewLeft = Left;
-  FTopRow = FTopRow == NewTop ? FTopRow : FTopRow;
-  SetTopLeft(NewTop, NewLeft);
+  if (ARow >= FFixedRows)
+    Top = ARow < Top
+              ? ARow
+              : std::max(Top, FirstShowing(FRowHeights, ARow, FFixedRows,
+                                           GridRect().Height() - FixedHeight(), FGridLineWidth));
+  if (ACol >= FFixedCols)
+    Left = ACol < Left
+               ? ACol
+               : std::max(Left, FirstShowing(FColWidths, ACol, FFixedCols,
+                                             GridRect().Width() - FixedWidth(), FGridLineWidth));
+  SetTopLeft(Top, Left);
 }
 
 void TCustomGrid::Resize()
@@ -776,16 +764,16 @@ void TCustomGrid::Paint()
         State.Include(gdFixed);
       if (Current && HasFocus)
         State.Include(gdFocused);
-      const bool InSel = !Fixed && Col >= Sel.Left && Col <= Sel.Right && R >= Sel.Top &&
-                         R <= Sel.Bottom;
+      const bool InSel =
+          !Fixed && Col >= Sel.Left && Col <= Sel.Right && R >= Sel.Top && R <= Sel.Bottom;
       if (InSel && (!Current || FOptions.Contains(goRowSelect) ||
                     FOptions.Contains(goDrawFocusSelected) || !HasFocus))
         State.Include(gdSelected);
       if (FDefaultDrawing) {
         C.Brush().SetStyle(bsSolid);
-        C.Brush().SetColor(Fixed                           ? FFixedColor
-                           : State.Contains(gdSelected)    ? clHighlight
-                                                           : Color());
+        C.Brush().SetColor(Fixed                        ? FFixedColor
+                           : State.Contains(gdSelected) ? clHighlight
+                                                        : Color());
         C.FillRect(Cell);
         if (Fixed) {
           TRect Edge = Cell;
@@ -927,8 +915,7 @@ void TCustomGrid::KeyDown(std::uint16_t &Key, TShiftState Shift)
     FocusCell(Ctrl ? FCol : FFixedCols, Ctrl ? FFixedRows : FRow, !Shift.Contains(ssShift));
     break;
   case VK_END:
-    FocusCell(Ctrl ? FCol : ColCount() - 1, Ctrl ? RowCount() - 1 : FRow,
-              !Shift.Contains(ssShift));
+    FocusCell(Ctrl ? FCol : ColCount() - 1, Ctrl ? RowCount() - 1 : FRow, !Shift.Contains(ssShift));
     break;
   case VK_F2:
     ShowEditor();

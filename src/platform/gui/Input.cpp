@@ -80,8 +80,8 @@ void Mouse(TControl &Control, bool Posted, QEvent::Type Type, Qt::MouseButton Bu
     QCoreApplication::sendEvent(Target, E.get());
 }
 
-void MouseButton(TControl &Control, bool Posted, bool Down, TMouseButton Button,
-                 TShiftState Shift, int X, int Y)
+void MouseButton(TControl &Control, bool Posted, bool Down, TMouseButton Button, TShiftState Shift,
+                 int X, int Y)
 {
   const Qt::MouseButton B = ButtonOf(Button);
   const Qt::MouseButtons Held =

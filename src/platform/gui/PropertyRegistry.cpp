@@ -3,8 +3,9 @@
 
 #include "platform/graphics/Fonts.h"
 #include "platform/gui/ActnList.h"
-#include "platform/gui/Controls.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
@@ -65,6 +66,8 @@ void PublishLayerClasses()
       .Strings("Items", &TComboBox::Items);
   Publish<TCustomListBox>().Strings("Items", &TCustomListBox::Items);
   Publish<TRadioGroup>().Strings("Items", &TRadioGroup::Items);
+  Publish<TCommonDialog>().Text("Title", &TCommonDialog::Title, &TCommonDialog::SetTitle);
+  Publish<TOpenDialog>().Text("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
   Publish<TCustomAction>()
       .Text("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption)
       .Text("Hint", &TCustomAction::Hint, &TCustomAction::SetHint);

@@ -441,8 +441,7 @@ std::unique_ptr<TActionLink> TCheckBox::CreateActionLink()
   });
 }
 
-TRadioButton::TRadioButton(TComponent *AOwner)
-    : TWinControl(AOwner, NewWidget<QRadioButton>(this))
+TRadioButton::TRadioButton(TComponent *AOwner) : TWinControl(AOwner, NewWidget<QRadioButton>(this))
 {
   auto *Q = static_cast<QRadioButton *>(Handle());
   SetControlStyle(WithoutMouseClicks(ControlStyle()));
@@ -732,9 +731,10 @@ void TCustomListBox::ItemsChanged()
   for (int I = 0; I < FItems.Count(); ++I) {
     auto *Item = new QListWidgetItem(QText(FItems.Strings(I)), Q);
     if (FItemHeight > 0)
-      Item->setSizeHint(QSize(-1, FItemHeight));
+      Item->setSizeHint(QSize(std::max(1, Q->viewport()->width()), FItemHeight));
   }
   Q->setCurrentRow(Index < FItems.Count() ? Index : -1);
+  Q->doItemsLayout(); // the item rectangles hold at once
   FFilling = false;
 }
 
@@ -747,7 +747,7 @@ void TCustomListBox::SetItemIndex(int Value)
 {
   FFilling = true;
   static_cast<QListWidget *>(Handle())->setCurrentRow(Value >= 0 && Value < FItems.Count() ? Value
-                                                                                          : -1);
+                                                                                           : -1);
   FFilling = false;
 }
 
@@ -756,8 +756,7 @@ int TCustomListBox::ItemHeight() const
   if (FItemHeight > 0)
     return FItemHeight;
   const auto *Q = static_cast<QListWidget *>(Handle());
-  return Q->count() > 0 ? Q->visualItemRect(Q->item(0)).height()
-                        : QFontMetrics(Q->font()).height();
+  return Q->count() > 0 ? Q->visualItemRect(Q->item(0)).height() : QFontMetrics(Q->font()).height();
 }
 
 void TCustomListBox::SetItemHeight(int Value)
@@ -820,7 +819,7 @@ void TCustomListBox::SetBorderStyle(TBorderStyle Value)
 {
   FBorderStyle = Value;
   static_cast<QListWidget *>(Handle())->setFrameShape(Value == bsNone ? QFrame::NoFrame
-                                                                     : QFrame::StyledPanel);
+                                                                      : QFrame::StyledPanel);
 }
 
 } // namespace nv

@@ -300,9 +300,9 @@ private:
 class TListBox : public TCustomListBox
 {
 public:
-  using TCustomListBox::TCustomListBox;
   using TCustomListBox::BorderStyle;
   using TCustomListBox::SetBorderStyle;
+  using TCustomListBox::TCustomListBox;
 };
 
 } // namespace nv
