@@ -46,7 +46,9 @@ void TNvItemList::Insert(int Index, TNvItem *Item)
 
 bool TNvItemList::Remove(const TNvItem *Item) noexcept
 {
-  auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
+  // From the back: lists are freed last item first (Clear), which so costs
+  // one step an item.
+  const auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
   if (It == FItems.rend())
     return false;
   FItems.erase(std::next(It).base());

@@ -118,10 +118,13 @@ public:
   int IndexOf(const TNvItem *Item) const;
 
   void Add(TNvItem *Item) { FItems.push_back(Item); }
+  // Takes the list in a new order, or with items added in one pass; Items
+  // must hold every item the list holds.
+  void Assign(std::vector<TNvItem *> Items) { FItems = std::move(Items); }
   // Inserts at Index; an index out of range appends.
   void Insert(int Index, TNvItem *Item);
-  // Removes the item; false when it is not in the list. An item stands in a
-  // list once; the search runs from the end, where Clear takes them.
+  // Removes the item (an item stands in a list once); false when it is not
+  // in the list.
   bool Remove(const TNvItem *Item) noexcept;
   // Puts the list's items into Order, which holds the same items.
   void Reorder(std::vector<TNvItem *> Order);

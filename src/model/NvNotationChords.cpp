@@ -2,7 +2,6 @@
 // that go to the other side of the stem where two notes lie a second apart.
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 #include <vector>
 
 #include "model/NvNotationShared.h"
@@ -11,14 +10,14 @@ namespace nv {
 
 namespace notation {
 
-void PairSeconds(std::span<TNvNote *const> Notes, bool Upward)
+void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward)
 {
   TNvNote *Previous = nullptr;
   int PreviousIndex = 0;
   bool PairOpen = false;
-  const size_t Count = Notes.size();
+  const size_t Count = Chord.size();
   for (size_t Step = 0; Step < Count; ++Step) {
-    TNvNote *Note = Notes[Upward ? Step : Count - 1 - Step];
+    TNvNote *Note = Chord[Upward ? Step : Count - 1 - Step];
     if (!(Note->Flags() & TNvNote::nfChord))
       continue;
     const int Index = DiatonicIndex(Note->Pitch());
@@ -53,7 +52,7 @@ void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address
     if (TNvNote *Note = AsNote(Item);
         Note && Note->Start() == Tick && SameVoiceStaff(Note->VoiceAddress, Address))
       Chord.push_back(Note);
-  PairSeconds(Chord, Upward);
+  SetSecondOffsetsAlong(Chord, Upward);
 }
 
 } // namespace notation

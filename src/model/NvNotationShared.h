@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "model/NvItem.h"
 #include "model/NvMeasure.h"
@@ -60,17 +60,16 @@ uint8_t ClampByte(int Value);
 // or a grace group's.
 void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
                         bool Upward);
-// The same over the notes of one chord (its address and tick) in list
-// order: only its chord members take part.
-void PairSeconds(std::span<TNvNote *const> Notes, bool Upward);
+// The same over the notes of one start, voice and staff, in list order.
+void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward);
 
 // Puts the bracket of every tuplet mark of Address's voice (and staff, with
-// SameStaff) that covers Tick on the stem-down side, or takes it off: of the
-// measure, or of the items given (which hold its tuplets).
+// SameStaff) that covers Tick on the stem-down side, or takes it off.
 void SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
                     bool Below);
-void SetTupletSidesIn(std::span<TNvItem *const> Items, const TNvVoiceAddress &Address,
-                      bool SameStaff, int Tick, bool Below);
+// The same for one tuplet mark.
+void SetTupletSide(TNvMark &Tuplet, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
+                   bool Below);
 
 } // namespace notation
 } // namespace nv

@@ -175,6 +175,7 @@ void TNvScore::ClearDocument()
   FPercussionMap.clear();
   BuildPercussionKeys();
   FUserSymbols.Clear();
+  FReportedPaintFaults.clear();
 }
 
 int TNvScore::MaxFretCount() const

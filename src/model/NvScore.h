@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,10 +263,15 @@ public:
   TNvMidiImportOptions MidiImport;
 
   // What a load clears before it reads: pieces, page objects, percussion
-  // kits, map and lookup, and user symbols (so a reload never appends).
-  // The column records of the freed pieces go back to the layout pools for
-  // the next layout, so repeated loads into one score do not pile them up.
+  // kits, map and lookup, user symbols (so a reload never appends) and the
+  // painter faults reported. The column records of the freed pieces go back
+  // to the layout pools for the next layout, so repeated loads into one score
+  // do not pile them up.
   void ClearDocument();
+
+  // The messages of the painter faults reported for this document: each is
+  // shown once (runtime state, never stored).
+  std::set<std::string> &ReportedPaintFaults() { return FReportedPaintFaults; }
 
   // --- Loading ---
   // Reads a document into the score, picking the reader by the file's
@@ -470,6 +476,7 @@ private:
   std::array<std::vector<int>, 128> FPercussionByKey;
   std::array<int, 128> FPercussionBySound;
   TStringList FUserSymbols{true};
+  std::set<std::string> FReportedPaintFaults;
 
   int FUpdateLock = 0;
   int FPendingPage = -1;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/NvNotation.h"
@@ -150,11 +152,12 @@ TEST(NotationEngineStems, TupletBracketFollowsTheStems)
 }
 
 // Random measures of chords, beam groups, tuplets, several voices and a
-// cross-staff voice: directing many chords and groups at once gives what
-// directing them one after another gives.
+// cross-staff voice: directing the notes that a choice picks at once gives
+// what directing them one after another in list order gives (every note; or
+// as an import picks them, a beam group once, some notes left as written).
 TEST(NotationEngineStems, ManyAtOnceAsOneAfterAnother)
 {
-  const auto Fill = [](MeasureBuilder &B, unsigned Seed, std::vector<TNvStemRequest> &Requests) {
+  const auto Fill = [](MeasureBuilder &B, unsigned Seed) {
     std::mt19937 Random(Seed);
     ASSERT_TRUE(B.Part().GetStaff(0)->GetVoice(1)->SetSecondStaff(B.Part().GetStaff(1)));
     B.SetClef(Random() % 2 ? kTreble : kBass);
@@ -165,18 +168,22 @@ TEST(NotationEngineStems, ManyAtOnceAsOneAfterAnother)
                                   static_cast<int>(Random() % 2));
       Tuplet.SetKind(3);
     }
+    // The notes of a tick share their beam group, as a chord's do.
+    int GroupOfTick[4];
+    for (int &Group : GroupOfTick)
+      Group = static_cast<int>(Random() % 3);
     const int Count = 1 + static_cast<int>(Random() % 40);
     for (int I = 0; I < Count; ++I) {
       const int Staff = static_cast<int>(Random() % 2);
       const int Voice = Staff == 0 ? static_cast<int>(Random() % 2) : 0;
+      const int Tick = static_cast<int>(Random() % 4);
       TNvNote &Note =
-          B.AddNote(static_cast<int>(Random() % 4) * 64, 64,
+          B.AddNote(Tick * 64, 64,
                     MakePitch(3 + static_cast<int>(Random() % 4), static_cast<int>(Random() % 7)),
                     Staff, Voice);
       Note.SetFlags(static_cast<uint8_t>(Random() % 2 ? TNvNote::nfChord : 0) |
                     static_cast<uint8_t>(Random() % 3 == 0 ? TNvNote::nfBeamFromPrevious : 0));
-      Note.BeamGroup = static_cast<int>(Random() % 3);
-      Requests.push_back({Note.BeamGroup, Note.VoiceAddress, Note.Start()});
+      Note.BeamGroup = GroupOfTick[Tick];
     }
   };
   const auto Flags = [](MeasureBuilder &B) {
@@ -186,18 +193,39 @@ TEST(NotationEngineStems, ManyAtOnceAsOneAfterAnother)
                                                   : static_cast<const TNvMark *>(Item)->Flags());
     return Result;
   };
-  for (unsigned Seed = 1; Seed <= 100; ++Seed) {
-    MeasureBuilder OneByOne({2, 1});
-    MeasureBuilder AtOnce({2, 1});
-    std::vector<TNvStemRequest> Requests;
-    Fill(OneByOne, Seed, Requests);
-    Requests.clear();
-    Fill(AtOnce, Seed, Requests);
-    for (const TNvStemRequest &R : Requests)
-      SetStemDirection(OneByOne.Measure(), R.Group, R.Address, R.Tick);
-    SetStemDirections(AtOnce.Measure(), Requests);
-    ASSERT_EQ(Flags(AtOnce), Flags(OneByOne)) << "seed " << Seed;
-  }
+  using TKey = std::tuple<int, int, int, int>;
+  // Every note; or every note but those of an even pitch, a beam group once.
+  const auto Chooser = [](bool AsAnImport) {
+    return [AsAnImport, Seen = std::set<TKey>()](const TNvNote &Note) mutable {
+      if (!AsAnImport)
+        return true;
+      const TNvVoiceAddress &A = Note.VoiceAddress;
+      return Note.Pitch() % 2 == 1 &&
+             Seen.insert({Note.BeamGroup, A.Voice, A.Staff, Note.BeamGroup ? -1 : Note.Start()})
+                 .second;
+    };
+  };
+  for (const bool AsAnImport : {true, false})
+    for (unsigned Seed = 1; Seed <= 100; ++Seed) {
+      MeasureBuilder OneByOne({2, 1});
+      MeasureBuilder AtOnce({2, 1});
+      Fill(OneByOne, Seed);
+      Fill(AtOnce, Seed);
+      auto Choose = Chooser(AsAnImport);
+      std::set<TKey> Called;
+      for (TNvItem *Item : std::vector<TNvItem *>(OneByOne.Measure().Items().begin(),
+                                                  OneByOne.Measure().Items().end()))
+        if (Item->ItemType() == itNote) {
+          const auto &Note = static_cast<const TNvNote &>(*Item);
+          const TNvVoiceAddress &A = Note.VoiceAddress;
+          if (Choose(Note) &&
+              Called.insert({Note.BeamGroup, A.Voice, A.Staff, Note.Start()}).second)
+            SetStemDirection(OneByOne.Measure(), Note.BeamGroup, A, Note.Start());
+        }
+      SetStemDirections(AtOnce.Measure(), Chooser(AsAnImport));
+      ASSERT_EQ(Flags(AtOnce), Flags(OneByOne))
+          << "seed " << Seed << ", as an import " << AsAnImport;
+    }
 }
 
 // --- Chords ---

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "layout/NvContentDistances.h"
 #include "layout/NvRecalculate.h"
 #include "model/NvChordText.h"
 #include "model/NvColumn.h"
@@ -233,6 +234,14 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
     std::vector<TNvItem *> Gone;
     for (TNvItem *Item : Items) {
       size_t Offset = 0;
+      // What a direction made stands on its staff's first voice.
+      if (const auto It = W.DirectionStaves.find(Item); It != W.DirectionStaves.end()) {
+        if (uint8_t *Byte = StaffVoiceField(*Item, Offset)) {
+          const int Staff = std::clamp(It->second, 0, std::max(Part.StaffCount() - 1, 0));
+          *Byte = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
+        }
+        continue;
+      }
       switch (Item->ItemType()) {
       case itNote:
       case itRest: {
@@ -270,7 +279,12 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       case itAccent:
       case itPedal:
       case itStaccato:
-      case itPortamento: {
+      case itPortamento:
+      case itTremolo:
+      case itFingering:
+      case itGlyphMark:
+      case itNoteGlyphPair:
+      case itOctaveLine: {
         auto *Mark = static_cast<TNvMark *>(Item);
         Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
         if (Voices(Mark->StaffVoice()) > 1)
@@ -488,6 +502,74 @@ void FinishPart(TXmlWalk &W, TNvPart &Part)
   W.Score.DoItemChanged(&Part, nullptr);
 }
 
+// --- multi-measure rests ---
+
+bool HoldsNotes(TNvMeasure &Measure)
+{
+  return std::any_of(Measure.Items().begin(), Measure.Items().end(), [](const TNvItem *Item) {
+    return Item->ItemType() == itNote || Item->ItemType() == itVorschlag;
+  });
+}
+
+// A multi-measure rest of N stands for N measures in one: the N - 1
+// measures after it go from every part, and their columns with them (their
+// end barlines stay at the rest's end). Where a part has notes in them, the
+// measures stay and the rest mark goes instead, so that nothing is lost.
+void CompressMultiRests(TXmlWalk &W)
+{
+  TNvPiece &Piece = W.Piece;
+  for (int C = 0; C < Piece.ColumnCount(); ++C) {
+    const auto Marks = [&Piece, C] {
+      std::vector<TNvMark *> Found;
+      for (TNvItem *Item : Piece.GetColumn(C)->Items())
+        if (Item->ItemType() == itMultiRest)
+          Found.push_back(static_cast<TNvMark *>(Item));
+      return Found;
+    }();
+    if (Marks.empty())
+      continue;
+    int Measures = 0;
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+    const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
+    bool Empty = Last > C;
+    for (int P = 0; P < Piece.PartCount() && Empty; ++P)
+      for (int M = C + 1; M <= Last && Empty; ++M)
+        if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
+          Empty = !HoldsNotes(*Measure);
+    if (!Empty) {
+      for (TNvMark *Mark : Marks)
+        delete Mark;
+      continue;
+    }
+    Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
+      const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
+      for (TNvItem *Item : EndItems)
+        if (Item->ItemType() == itRepeatEnd || Item->ItemType() == itDoubleBar ||
+            Item->ItemType() == itFinalBar) {
+          auto *Bar = new TNvMark(Piece.GetColumn(C));
+          Bar->Assign(*Item);
+        }
+    }
+    for (int M = Last; M > C; --M) {
+      for (int P = 0; P < Piece.PartCount(); ++P) {
+        TNvPart &Part = *Piece.GetPart(P);
+        if (TXmlPart *Info = W.PartInfo(&Part);
+            Info && M < static_cast<int>(Info->MeasureLengths.size()))
+          Info->MeasureLengths.erase(Info->MeasureLengths.begin() + M);
+        if (TNvMeasure *Measure = Part.GetMeasure(M)) {
+          for (const TNvItem *Item : Measure->Items())
+            W.DirectionStaves.erase(Item);
+          delete Measure;
+        }
+      }
+      if (M < Piece.ColumnCount())
+        delete Piece.GetColumn(M);
+    }
+  }
+}
+
 // --- pickup ---
 
 // The time signature word of a pickup of T ticks: the smallest power of two
@@ -673,19 +755,38 @@ void FinishTiesAndSlurs(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, i
 void DirectUnstemmedNotes(TXmlWalk &W, TNvMeasure &Measure)
 {
   std::set<std::tuple<int, int, int, int>> Directed;
-  std::vector<TNvStemRequest> Requests;
-  for (TNvItem *Item : Snapshot(Measure)) {
-    if (Item->ItemType() != itNote)
+  SetStemDirections(Measure, [&](const TNvNote &Note) {
+    if (W.NoteInfo(&Note).StemGiven)
+      return false;
+    const TNvVoiceAddress &Address = Note.VoiceAddress;
+    const int Tick = Note.BeamGroup ? -1 : Note.Start();
+    return Directed.insert({Note.BeamGroup, Address.Voice, Address.Staff, Tick}).second;
+  });
+}
+
+// The accents drawn in a form for each side stand at the head: below a note
+// whose stem is up, above one whose stem is down. Kinds 0 and 1 (marcato)
+// and 10 to 23 come in pairs, the even one above.
+void SideAccents(TNvMeasure &Measure)
+{
+  for (TNvItem *Item : Measure.Items()) {
+    if (Item->ItemType() != itAccent)
       continue;
-    auto *Note = static_cast<TNvNote *>(Item);
-    if (W.NoteInfo(Note).StemGiven)
+    auto &Accent = static_cast<TNvMark &>(*Item);
+    const int Kind = Accent.Kind();
+    if (!(Accent.Flags() & 16) || !(Kind <= 1 || (Kind >= 10 && Kind <= 23)))
       continue;
-    const TNvVoiceAddress &Address = Note->VoiceAddress;
-    const int Tick = Note->BeamGroup ? -1 : Note->Start();
-    if (Directed.insert({Note->BeamGroup, Address.Voice, Address.Staff, Tick}).second)
-      Requests.push_back({Note->BeamGroup, Address, Note->Start()});
+    for (TNvItem *Other : Measure.Items()) {
+      if (Other->ItemType() != itNote)
+        continue;
+      const auto &Note = static_cast<const TNvNote &>(*Other);
+      if (Note.Start() != Accent.Start() || Note.StaffVoice() != Accent.StaffVoice())
+        continue;
+      const bool Below = !(Note.Flags() & TNvNote::nfStemDown);
+      Accent.SetKind(static_cast<uint8_t>((Kind & ~1) | (Below ? 1 : 0)));
+      break;
+    }
   }
-  SetStemDirections(Measure, Requests);
 }
 
 // The notation steps of a measure: order, beam groups, stems (the file's,
@@ -712,6 +813,7 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   };
   std::vector<TChordSort> Chords;
   std::map<std::tuple<int, int, int, int>, size_t> ChordOf;
+  SideAccents(Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);
@@ -759,6 +861,7 @@ void FinishSteps(TXmlWalk &W)
   Number->SetValue(1);
   Number->SetFlags(1);
 
+  CompressMultiRests(W);
   for (int P = 0; P < Piece.PartCount(); ++P)
     FinishPart(W, *Piece.GetPart(P));
   ApplyLayoutRecords(W);
@@ -774,6 +877,10 @@ void FinishSteps(TXmlWalk &W)
     for (int M = 0; M < Part.MeasureCount(); ++M)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
+  // A file that gives no distances of its own gets room for what its staves
+  // hold.
+  if (W.LayoutRecords.empty())
+    FitStaffDistancesToContent(W.Score, Piece);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)
@@ -787,6 +894,7 @@ void FinishSteps(TXmlWalk &W)
 void FinishMusicXMLImport(TXmlWalk &W)
 {
   PlacePageTexts(W);
+  PlaceCredits(W);
   try {
     FinishSteps(W);
   } catch (const EMusicXMLError &) {

@@ -183,8 +183,10 @@ private:
   TFaceChoice Choose(const std::string &Name, TFontStyles Style)
   {
     if (const char *File = MusicFile(Name)) {
-      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
+      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File)) {
+        Face->SetByteCodes();
         return {Face, true};
+      }
       return {Default(Style), true};
     }
     const TFamilyFiles &Family = TextFamily(Name);
@@ -242,15 +244,22 @@ void RequireApplication()
 
 // Visits the code points of a text: byte codes for music faces, else UTF-8
 // (a malformed sequence gives U+FFFD per byte).
-template <typename Visit> void ForEachCode(const std::string &Text, bool ByteCodes, Visit Code)
+template <typename F> void ForEachCode(const std::string &Text, bool ByteCodes, F &&Visit)
 {
-  if (ByteCodes) {
+  if (ByteCodes || std::all_of(Text.begin(), Text.end(), [](char C) { return (C & 0x80) == 0; })) {
     for (unsigned char B : Text)
-      Code(B);
+      Visit(char32_t(B));
     return;
   }
-  for (std::size_t I = 0; I < Text.size();)
-    Code(DecodeUtf8(Text, I));
+  const std::u16string Units = Utf8ToUtf16(Text);
+  for (std::size_t I = 0; I < Units.size(); ++I) {
+    const char16_t U = Units[I];
+    if (U >= 0xD800 && U < 0xDC00 && I + 1 < Units.size()) {
+      Visit(0x10000 + ((char32_t(U) - 0xD800) << 10) + (Units[++I] - 0xDC00));
+      continue;
+    }
+    Visit(char32_t(U));
+  }
 }
 
 } // namespace
@@ -390,8 +399,16 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 
 const QRawFont *TFontFace::DocumentFont(double PixelSize)
 {
+  if (!FDocument && FFile.isEmpty())
+    FDocument = FRaw;
+  if (!FDocument && FByteCodes) {
+    std::array<std::uint32_t, 256> Glyphs;
+    for (char32_t Code = 0; Code < Glyphs.size(); ++Code)
+      Glyphs[Code] = GlyphFor(Code);
+    FDocument = nv::DocumentFont(FFile, &Glyphs);
+  }
   if (!FDocument)
-    FDocument = FFile.isEmpty() ? FRaw : nv::DocumentFont(FFile);
+    FDocument = nv::DocumentFont(FFile);
   if (!FDocument->isValid())
     return nullptr;
   auto It = FDocumentSizes.find(PixelSize);
@@ -558,7 +575,7 @@ TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
   return L;
 }
 
-int TextAdvance(const TResolvedFont &Font, const std::string &Text)
+int LayoutWidth(const TResolvedFont &Font, const std::string &Text)
 {
   int Width = 0;
   if (Font.Face)

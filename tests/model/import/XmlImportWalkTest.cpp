@@ -431,7 +431,8 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
 }
 
 // A wedge's default-y counts from the top line in either placement; without
-// one it stands four spaces above or below the staff.
+// one it stands four spaces above the staff or with its middle 2.5 spaces
+// below it.
 TEST_F(XmlImportWalk, WedgeHeights)
 {
   struct Case
@@ -443,7 +444,7 @@ TEST_F(XmlImportWalk, WedgeHeights)
   for (const Case &C :
        {Case{" placement=\"below\"", " default-y=\"-70\"", 336},
         Case{" placement=\"above\"", " default-y=\"20\"", -96}, Case{"", " default-y=\"-50\"", 240},
-        Case{" placement=\"above\"", "", -192}, Case{"", "", 384}}) {
+        Case{" placement=\"above\"", "", -192}, Case{"", "", 312}}) {
     TNvScore One;
     ImportText(One, OnePart(Measure(std::string("<direction") + C.Direction +
                                     "><direction-type><wedge type=\"crescendo\"" + C.Wedge +
@@ -567,6 +568,30 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
   // tenths are 127 tenths of a millimetre, 48 pixels.
   ASSERT_EQ(Spacing.StaffLineSpace.size(), 4u);
   EXPECT_EQ(Spacing.StaffLineSpace[3], 48 * 8);
+}
+
+// Every part of a file repeats the system margins of a print: they count
+// once. The right margin narrows the system.
+TEST_F(XmlImportWalk, SystemMarginsCountOncePerSystem)
+{
+  const std::string Print = "<print><system-layout><system-margins><left-margin>40</left-margin>"
+                            "<right-margin>20</right-margin></system-margins></system-layout>"
+                            "</print>";
+  const std::string Body =
+      "<measure number=\"1\">" + Print + Note("C", 4, 4, "whole") + "</measure>";
+  TNvScore One;
+  ImportText(One, OnePart(Body));
+  ImportText(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"A\"/>"
+                    "<score-part id=\"B\"/></part-list><part id=\"A\">" +
+                        Body + "</part><part id=\"B\">" + Body + "</part></score-partwise>");
+  const TNvSpacingArrays &Alone = One.GetPiece(0)->Spacing();
+  const TNvSpacingArrays &Spacing = Score.GetPiece(0)->Spacing();
+  ASSERT_EQ(Alone.SystemIndent.size(), 1u);
+  EXPECT_GT(Alone.SystemIndent[0], 0);
+  EXPECT_EQ(Spacing.SystemIndent, Alone.SystemIndent);
+  ASSERT_EQ(Spacing.SystemRightAdjust.size(), 1u);
+  EXPECT_LT(Spacing.SystemRightAdjust[0], 0) << "a narrower system";
+  EXPECT_NEAR(Spacing.SystemRightAdjust[0], -Alone.SystemIndent[0] / 2, 8);
 }
 
 // The file's staff space (millimeters per tenths x 10) sizes the notation
