@@ -6,6 +6,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 
@@ -625,6 +626,12 @@ void TControlEvents::MousePress(TControl *C, QMouseEvent *E, bool Double)
   E->accept();
   TMouseButton Button;
   if (!Live(C) || !ButtonFrom(E->button(), Button))
+    return;
+  NotePopupPress(C);
+  if (const TCustomForm *Form = GetParentForm(*C))
+    if (TWinControl *Focused = Form->ActiveControl(); Focused && Focused != C)
+      Guarded(Focused, [&] { Focused->CancelMode(C); });
+  if (!Live(C))
     return;
   TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
   const QPoint At = E->position().toPoint();

@@ -54,6 +54,12 @@ TControl *ControlOf(QWidget *W);
 // The toolkit's font for a logical font: the face that our measuring uses.
 QFont QFontOf(const TFont &Font);
 
+// A mouse button went down on Pressed: a pop-up that holds the keyboard
+// loses it unless Pressed is a pop-up (PopupWindow.cpp); and the program
+// was deactivated, which takes the keyboard from a pop-up too.
+void NotePopupPress(TControl *Pressed);
+void NoteProgramDeactivated();
+
 // What the forms do with a key before the control that has the focus hears
 // it (Forms.cpp): shortcuts of actions, Enter and Esc for the default and
 // cancel buttons, and the form's own handlers with KeyPreview. Each answers
