@@ -311,6 +311,9 @@ void TKaMenuItem::MouseUp(TMouseButton, int X, int Y)
   TKaMenuItem *C = ItemAt(X, Y);
   const std::string Remembered =
       C ? (C->FCaption.empty() ? C->Name() : C->FCaption) : std::string();
+  // Closing the menu for a command puts the item back to normal; the
+  // release still knows how it was pressed.
+  const TKaItemState Pressed = C ? C->FState : stNormal;
   const bool IsRoot = !FParent;
   const std::shared_ptr<bool> Alive = FAlive;
   TKaMenuShared &S = MenuShared();
@@ -371,7 +374,7 @@ void TKaMenuItem::MouseUp(TMouseButton, int X, int Y)
   TKaMenuItem *Found = Remembered.empty() ? nullptr : Find(Remembered);
   if (!Found)
     return;
-  const TKaItemState Was = Found->FState;
+  const TKaItemState Was = Found == C ? Pressed : Found->FState;
   if (OnArrowPart(*this, *Found, X)) {
     if (Was == stArrowPressed && Found->OnDropDownClick) {
       const std::shared_ptr<bool> FoundAlive = Found->FAlive;

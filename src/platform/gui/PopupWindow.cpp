@@ -42,10 +42,11 @@ TPopupWindow::TPopupWindow(TComponent *AOwner)
     : TCustomControl(AOwner), FSelf(std::make_shared<TPopupWindow *>(this))
 {
   QWidget *W = Handle();
-  // Bypassing the window manager keeps the window where it is put and
-  // unactivated; a tool window stays with the program's other windows.
-  W->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                    Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
+  // The tool-tip kind of window is the one that no platform activates when
+  // it shows (also the display-less one); it bypasses the window manager,
+  // so it stays where it is put.
+  W->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                    Qt::WindowDoesNotAcceptFocus);
   W->setAttribute(Qt::WA_ShowWithoutActivating);
   W->setFocusPolicy(Qt::NoFocus);
 }
