@@ -5,7 +5,6 @@
 #include "platform/gui/GuiInternal.h"
 
 #include <QGuiApplication>
-#include <QMetaObject>
 
 namespace nv {
 
@@ -87,14 +86,7 @@ void TPopupWindow::Release()
   if (FReleased)
     return;
   FReleased = true;
-  const std::shared_ptr<TPopupWindow *> Self = FSelf;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Self] {
-        if (*Self)
-          delete *Self;
-      },
-      Qt::QueuedConnection);
+  DeleteLater(FSelf);
 }
 
 void TPopupWindow::VisibleChanging(bool Value)
