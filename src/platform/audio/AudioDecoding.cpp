@@ -70,15 +70,14 @@ TDecodingQueue &Queue()
 
 } // namespace
 
-std::shared_ptr<TAudioDecoding> TAudioDecoding::Begin(TAudioFormat Format,
-                                                      std::vector<uint8_t> Bytes)
+std::shared_ptr<TAudioDecoding> TAudioDecoding::Begin(TAudioFormat Format, TBytes Bytes)
 {
   auto Decoding = std::make_shared<TAudioDecoding>(Format, std::move(Bytes));
   Queue().Add(Decoding);
   return Decoding;
 }
 
-TAudioDecoding::TAudioDecoding(TAudioFormat Format, std::vector<uint8_t> Bytes)
+TAudioDecoding::TAudioDecoding(TAudioFormat Format, TBytes Bytes)
     : FFormat(Format), FBytes(std::move(Bytes))
 {
 }
@@ -101,9 +100,13 @@ void TAudioDecoding::Run() noexcept
   try {
     if (FCancelled)
       throw EAudioError("The sound's decoding was cancelled");
+    static const std::vector<uint8_t> kNone;
+    const std::vector<uint8_t> &Bytes = FBytes ? *FBytes : kNone;
+    if (Bytes.empty())
+      throw EAudioError("The sound holds no data");
     FClip = FFormat == TAudioFormat::Wave
-                ? DecodeWave(FBytes.data(), FBytes.size(), {}, &FCancelled)
-                : DecodeWindowsMedia(FBytes.data(), FBytes.size(), {}, &FCancelled);
+                ? DecodeWave(Bytes.data(), Bytes.size(), {}, &FCancelled)
+                : DecodeWindowsMedia(Bytes.data(), Bytes.size(), {}, &FCancelled);
   } catch (const Exception &E) {
     FError = E.Message();
   } catch (const std::bad_alloc &) {
@@ -116,7 +119,7 @@ void TAudioDecoding::Run() noexcept
 
 void TAudioDecoding::Finish()
 {
-  std::vector<uint8_t>().swap(FBytes);
+  FBytes.reset();
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FDone.store(true, std::memory_order_release);

@@ -26,10 +26,12 @@ enum class TAudioFormat
 class TAudioDecoding
 {
 public:
-  // Queues the decoding of Bytes (kept until it has run).
-  static std::shared_ptr<TAudioDecoding> Begin(TAudioFormat Format, std::vector<uint8_t> Bytes);
+  using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-  TAudioDecoding(TAudioFormat Format, std::vector<uint8_t> Bytes);
+  // Queues the decoding of Bytes (held until it has run).
+  static std::shared_ptr<TAudioDecoding> Begin(TAudioFormat Format, TBytes Bytes);
+
+  TAudioDecoding(TAudioFormat Format, TBytes Bytes);
   TAudioDecoding(const TAudioDecoding &) = delete;
   TAudioDecoding &operator=(const TAudioDecoding &) = delete;
 
@@ -49,7 +51,7 @@ private:
   void Finish();
 
   const TAudioFormat FFormat;
-  std::vector<uint8_t> FBytes;
+  TBytes FBytes;
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FDone{false};
   std::optional<TAudioClip> FClip;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -56,19 +58,25 @@ void QuietAlsa(const char *, int, const char *, int, const char *, ...)
 class TAlsaOutput final : public TPcmOutput
 {
 public:
-  // nullptr when there is no device to play on.
-  static std::unique_ptr<TAlsaOutput> Open()
+  // nullptr when there is no device to play on; Why says what failed.
+  static std::unique_ptr<TAlsaOutput> Open(std::string &Why)
   {
     static std::once_flag Once;
     std::call_once(Once, [] { snd_lib_error_set_handler(QuietAlsa); });
     snd_pcm_t *Pcm = nullptr;
     // Opened without blocking: a busy device must not hold the thread.
-    if (snd_pcm_open(&Pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-      return nullptr;
-    if (snd_pcm_nonblock(Pcm, 0) < 0 ||
-        snd_pcm_set_params(Pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, kAudioRate,
-                           1, kDeviceLatencyUs) < 0) {
-      snd_pcm_close(Pcm);
+    int Error = snd_pcm_open(&Pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (Error >= 0) {
+      Error = snd_pcm_nonblock(Pcm, 0);
+      if (Error >= 0)
+        Error = snd_pcm_set_params(Pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
+                                   kAudioRate, 1, kDeviceLatencyUs);
+      if (Error < 0)
+        snd_pcm_close(Pcm);
+    }
+    if (Error < 0) {
+      Why = std::string("No sound device can play the embedded sounds (") + snd_strerror(Error) +
+            "); they are not heard";
       return nullptr;
     }
     return std::unique_ptr<TAlsaOutput>(new TAlsaOutput(Pcm));
@@ -114,17 +122,37 @@ struct TDeviceAudioSink::TState
   std::vector<TAudioVoiceReport> Reports;
   bool Quit = false;
   std::atomic<bool> OnDevice{false};
+  std::string Problem; // under Mutex
   std::thread Thread;
 
-  std::unique_ptr<TPcmOutput> OpenOutput() const
-  {
-    if (Kind == aoDefault)
-      if (std::unique_ptr<TPcmOutput> Device = TAlsaOutput::Open())
-        return Device;
-    return std::make_unique<TNullOutput>();
-  }
+  std::unique_ptr<TPcmOutput> OpenOutput();
+  void Report(const std::string &Why);
   void Work();
 };
+
+std::unique_ptr<TPcmOutput> TDeviceAudioSink::TState::OpenOutput()
+{
+  if (Kind == aoNull)
+    return std::make_unique<TNullOutput>();
+  std::string Why;
+  if (std::unique_ptr<TPcmOutput> Device = TAlsaOutput::Open(Why))
+    return Device;
+  Report(Why);
+  return std::make_unique<TNullOutput>();
+}
+
+void TDeviceAudioSink::TState::Report(const std::string &Why)
+{
+  {
+    std::lock_guard<std::mutex> Guard(Mutex);
+    if (Problem == Why)
+      return;
+    Problem = Why;
+  }
+  // Said once on the console: the music plays on without the sounds.
+  static std::once_flag Once;
+  std::call_once(Once, [&Why] { std::fprintf(stderr, "%s\n", Why.c_str()); });
+}
 
 void TDeviceAudioSink::TState::Work()
 {
@@ -163,8 +191,10 @@ void TDeviceAudioSink::TState::Work()
     Mixer.Mix(Mix.data(), kBlockFrames);
     for (size_t I = 0; I < Mix.size(); ++I)
       Pcm[I] = static_cast<int16_t>(std::clamp(std::lrint(Mix[I] * 32768.0f), -32768L, 32767L));
-    if (!Output->Write(Pcm.data(), kBlockFrames))
+    if (!Output->Write(Pcm.data(), kBlockFrames)) {
       Output = std::make_unique<TNullOutput>();
+      Report("The sound device failed; the embedded sounds are not heard");
+    }
     OnDevice = Output->IsDevice();
     Lock.lock();
   }
@@ -220,6 +250,12 @@ std::vector<TAudioVoiceReport> TDeviceAudioSink::TakeReports()
 bool TDeviceAudioSink::OnDevice() const
 {
   return F->OnDevice;
+}
+
+std::string TDeviceAudioSink::Problem() const
+{
+  std::lock_guard<std::mutex> Guard(F->Mutex);
+  return F->Problem;
 }
 
 } // namespace nv

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSink.h"
@@ -32,6 +33,9 @@ public:
   std::vector<TAudioVoiceReport> TakeReports();
   // Whether the latest block went to a sound device.
   bool OnDevice() const;
+  // Why the sounds are not heard (no device, or it failed); empty while
+  // they are. The first such message is also written to the console.
+  std::string Problem() const;
 
 private:
   struct TState;

@@ -13,9 +13,12 @@ TAudioReader::~TAudioReader()
 
 void TAudioReader::SetSource(const TMemoryStream &Stream)
 {
+  if (FSource && *FSource == Stream.Bytes())
+    return;
   if (FDecoding)
     FDecoding->Cancel();
-  FDecoding = TAudioDecoding::Begin(FFormat, Stream.Bytes());
+  FSource = std::make_shared<const std::vector<uint8_t>>(Stream.Bytes());
+  FDecoding = TAudioDecoding::Begin(FFormat, FSource);
 }
 
 int TAudioReader::TotalTime() const

@@ -20,7 +20,8 @@ public:
 
   TAudioFormat Format() const { return FFormat; }
   // Takes a copy of the stream's bytes and begins decoding them; a
-  // decoding of earlier bytes is dropped.
+  // decoding of other bytes is dropped. The same bytes again keep the
+  // decoding they have.
   void SetSource(const TMemoryStream &Stream);
   // The decoding of the source (nullptr before any); it never waits.
   std::shared_ptr<const TAudioDecoding> Decoding() const { return FDecoding; }
@@ -40,6 +41,7 @@ protected:
 
 private:
   const TAudioFormat FFormat;
+  TAudioDecoding::TBytes FSource;
   std::shared_ptr<TAudioDecoding> FDecoding;
   double FStartTimeMs = 0;
 };

@@ -65,6 +65,16 @@ sf_count_t Tell(void *User)
   return FileOf(User).Position;
 }
 
+// Only a RIFF (or RF64) WAVE file reaches the library, none of the other
+// formats it would read.
+bool HasWaveHeader(const uint8_t *Bytes, size_t Size)
+{
+  if (Size < 12 || std::memcmp(Bytes + 8, "WAVE", 4) != 0)
+    return false;
+  return std::memcmp(Bytes, "RIFF", 4) == 0 || std::memcmp(Bytes, "RIFX", 4) == 0 ||
+         std::memcmp(Bytes, "RF64", 4) == 0;
+}
+
 bool IsWave(int Format)
 {
   const int Major = Format & SF_FORMAT_TYPEMASK;
@@ -79,6 +89,8 @@ TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Lim
   if (Size > Limits.MaxBytes)
     throw EAudioError("The sound's data is larger than " + std::to_string(Limits.MaxBytes >> 20) +
                       " MB");
+  if (!HasWaveHeader(Bytes, Size))
+    throw EAudioError("The sound is not a WAV file");
   TMemoryFile File{Bytes, static_cast<sf_count_t>(Size)};
   SF_VIRTUAL_IO Io{Length, Seek, Read, NoWrite, Tell};
   SF_INFO Info{};
