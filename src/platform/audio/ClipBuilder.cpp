@@ -10,6 +10,12 @@ extern "C" {
 
 namespace nv {
 
+namespace {
+
+constexpr double kMonoToStereo[] = {1.0, 1.0};
+
+} // namespace
+
 TClipBuilder::TClipBuilder(int Rate, int Channels, AVSampleFormat Format,
                            const TAudioLimits &Limits, const std::atomic<bool> *Cancel)
     : FFormat(Format), FCancel(Cancel)
@@ -30,6 +36,8 @@ TClipBuilder::TClipBuilder(int Rate, int Channels, AVSampleFormat Format,
   AVChannelLayout Out = AV_CHANNEL_LAYOUT_STEREO;
   if (swr_alloc_set_opts2(&FResampler, &Out, AV_SAMPLE_FMT_S16, kAudioRate, &In, Format, Rate, 0,
                           nullptr) < 0 ||
+      // A mono clip sounds at its full level on both sides.
+      (Channels == 1 && swr_set_matrix(FResampler, kMonoToStereo, 1) < 0) ||
       swr_init(FResampler) < 0) {
     swr_free(&FResampler);
     throw EAudioError("The sound's samples cannot be converted");
