@@ -105,12 +105,14 @@ int RunPerform(const TToolArgs &Args, std::ostream &Out, std::ostream &Err)
     return kExitUsage;
   }
   return RunReporting(Err, [&] {
+    // Made before the score: the sounds' outputs stop once more when the
+    // score goes, on the sink that this clock times.
+    TNvVirtualPlayClock Clock;
     TNvScore Score;
     LoadDocument(Score, P.File);
     TOffscreenView Hidden(Score);
     TNvWindow &View = Hidden.View();
 
-    TNvVirtualPlayClock Clock;
     TSyncEvent Ended;
     if (P.Seconds > 0)
       Clock.SetLimit(P.Seconds * 1000.0);
