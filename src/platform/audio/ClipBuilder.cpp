@@ -16,6 +16,13 @@ constexpr double kMonoToStereo[] = {1.0, 1.0};
 
 } // namespace
 
+void CheckPayloadSize(size_t Size, const TAudioLimits &Limits)
+{
+  if (Size > Limits.MaxBytes)
+    throw EAudioError("The sound's data is larger than " + std::to_string(Limits.MaxBytes >> 20) +
+                      " MB");
+}
+
 TClipBuilder::TClipBuilder(int Rate, int Channels, AVSampleFormat Format,
                            const TAudioLimits &Limits, const std::atomic<bool> *Cancel)
     : FFormat(Format), FCancel(Cancel)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,9 @@ extern "C" {
 struct SwrContext;
 
 namespace nv {
+
+// Raises EAudioError when a payload of Size bytes is beyond the limits.
+void CheckPayloadSize(size_t Size, const TAudioLimits &Limits);
 
 class TClipBuilder
 {

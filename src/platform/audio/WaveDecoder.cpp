@@ -86,9 +86,7 @@ bool IsWave(int Format)
 TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Limits,
                       const std::atomic<bool> *Cancel)
 {
-  if (Size > Limits.MaxBytes)
-    throw EAudioError("The sound's data is larger than " + std::to_string(Limits.MaxBytes >> 20) +
-                      " MB");
+  CheckPayloadSize(Size, Limits);
   if (!HasWaveHeader(Bytes, Size))
     throw EAudioError("The sound is not a WAV file");
   TMemoryFile File{Bytes, static_cast<sf_count_t>(Size)};

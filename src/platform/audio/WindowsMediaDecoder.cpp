@@ -137,9 +137,7 @@ int Open(TWindowsMediaDecoding &D)
 TAudioClip DecodeWindowsMedia(const uint8_t *Bytes, size_t Size, const TAudioLimits &Limits,
                               const std::atomic<bool> *Cancel)
 {
-  if (Size > Limits.MaxBytes)
-    throw EAudioError("The sound's data is larger than " + std::to_string(Limits.MaxBytes >> 20) +
-                      " MB");
+  CheckPayloadSize(Size, Limits);
   if (AsfContentIsProtected(Bytes, Size))
     throw EAudioError("The sound is protected by digital rights management (DRM) and cannot be "
                       "played");
