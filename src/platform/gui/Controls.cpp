@@ -150,12 +150,15 @@ void TControl::ApplyVisibility()
 
 void TControl::ChangeVisible(bool Value)
 {
-  if (Value != FVisible)
+  const bool Changing = Value != FVisible;
+  if (Changing)
     VisibleChanging(Value);
   FVisible = Value;
   ApplyVisibility();
   if (FParent && FAlign != alNone)
     FParent->AlignControls();
+  if (Changing)
+    VisibleChanged();
 }
 
 void TControl::SetVisible(bool Value)
@@ -246,6 +249,17 @@ void TControl::SetColor(TColor Value)
   if (Value == FColor)
     return;
   FColor = Value;
+  Invalidate();
+}
+
+void TControl::SetParentBackground(bool Value)
+{
+  if (Value == FParentBackground)
+    return;
+  FParentBackground = Value;
+  // The toolkit's own controls keep their own painting.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent,
+                        !Value && dynamic_cast<TControlWidget *>(FWidget) != nullptr);
   Invalidate();
 }
 
