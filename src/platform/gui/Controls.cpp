@@ -151,12 +151,15 @@ void TControl::ApplyVisibility()
 
 void TControl::ChangeVisible(bool Value)
 {
-  if (Value != FVisible)
+  const bool Changing = Value != FVisible;
+  if (Changing)
     VisibleChanging(Value);
   FVisible = Value;
   ApplyVisibility();
   if (FParent && FAlign != alNone)
     FParent->AlignControls();
+  if (Changing)
+    VisibleChanged();
 }
 
 void TControl::SetVisible(bool Value)
@@ -247,6 +250,17 @@ void TControl::SetColor(TColor Value)
   if (Value == FColor)
     return;
   FColor = Value;
+  Invalidate();
+}
+
+void TControl::SetParentBackground(bool Value)
+{
+  if (Value == FParentBackground)
+    return;
+  FParentBackground = Value;
+  // The toolkit's own controls keep their own painting.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent,
+                        !Value && dynamic_cast<TControlWidget *>(FWidget) != nullptr);
   Invalidate();
 }
 
@@ -852,6 +866,12 @@ constexpr TKeyPair KeyTable[] = {
     {Qt::Key_Menu, VK_APPS},
     {Qt::Key_NumLock, VK_NUMLOCK},
     {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_MediaNext, VK_MEDIA_NEXT_TRACK},
+    {Qt::Key_MediaPrevious, VK_MEDIA_PREV_TRACK},
+    {Qt::Key_MediaStop, VK_MEDIA_STOP},
+    {Qt::Key_MediaTogglePlayPause, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPlay, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPause, VK_MEDIA_PLAY_PAUSE},
     {Qt::Key_Semicolon, VK_OEM_1},
     {Qt::Key_Colon, VK_OEM_1},
     {Qt::Key_Equal, VK_OEM_PLUS},

@@ -120,8 +120,10 @@ public:
   void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
   void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
   // Position in the parent's client area (on the screen without a parent);
-  // sizes below 0 are 0. A change of size calls Resize.
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // sizes below 0 are 0. A change of size calls Resize. Every change of
+  // place or size comes here, so a control that keeps its own place (a
+  // notebook's page) overrides it.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return FBounds; }
   // The control has no frame: its client area is all of it.
   int ClientWidth() const { return Width(); }
@@ -163,6 +165,11 @@ public:
   void SetShowHint(bool Value);
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  // The parent's picture shows through wherever the control paints nothing
+  // (with csOpaque: no background fill either), as under a windowless
+  // control of the platform.
+  bool ParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool Value);
 
   // Puts the control in front of, or behind, its siblings.
   void BringToFront();
@@ -222,6 +229,8 @@ protected:
   virtual void FontChanged();
   // Before Visible changes to Value (a raising hook leaves it unchanged).
   virtual void VisibleChanging(bool) {}
+  // After Visible changed.
+  virtual void VisibleChanged() {}
   // Before the size changes (a window of fixed size lets it).
   virtual void SizeChanging(int /*NewWidth*/, int /*NewHeight*/) {}
   // The link between the control and its action; controls with more to take
@@ -249,6 +258,7 @@ private:
   bool FEnabled = true;
   bool FShowHint = false;
   bool FPressed = false;
+  bool FParentBackground = false;
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;
