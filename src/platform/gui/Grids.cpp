@@ -17,7 +17,7 @@ namespace nv {
 
 namespace {
 
-constexpr int ScrollBarSize = 17;
+constexpr int ScrollBarSize = ScrollBarThickness;
 // A column border takes the sizing cursor this close.
 constexpr int SizingSlack = 3;
 // Rows a wheel notch scrolls.
