@@ -182,18 +182,20 @@ void TKaPropertyView::ToggleBoolean(TKaPropertyNode &Node, int ACol, bool FromKe
 
 void TKaPropertyView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  TCustomGrid::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft)
-    return;
+  // The cell under the press as it was: moving the current cell may give a
+  // widened column its width back.
   int ACol = -1, ARow = -1;
-  if (!MouseToCell(X, Y, ACol, ARow))
+  const bool InCell = MouseToCell(X, Y, ACol, ARow);
+  const TRect Cell = InCell ? CellRect(ACol, ARow) : TRect{};
+  TCustomGrid::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !InCell)
     return;
   TKaPropertyNode *Node = NodeOfRow(ARow);
   if (!Node || ARow < FixedRows())
     return;
   if (ACol == 0) {
     if (FShowButtons && Node->GetCount() > 0) {
-      const TRect Box = ExpandBoxRect(*Node, CellRect(ACol, ARow));
+      const TRect Box = ExpandBoxRect(*Node, Cell);
       if (Shift.Contains(ssDouble) || Box.Contains(TPoint{X, Y}))
         Node->SetExpanded(!Node->Expanded());
     }
