@@ -383,7 +383,8 @@ void TKaPopupCalculator::PopupKeyDown(std::uint16_t &Key, TShiftState Shift)
 
 void TKaPopupCalculator::PopupKeyPress(char32_t &Key)
 {
-  if (Key >= 32)
+  // Backspace came as a key already.
+  if (Key != 8)
     FCalculator->TypeChar(Key);
   Key = 0;
 }
