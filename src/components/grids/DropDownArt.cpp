@@ -4,12 +4,12 @@ namespace nv {
 
 namespace {
 
-void Ground(TBitmap &B, int W, int H)
+void Ground(TBitmap &B, int W, int H, TColor Color)
 {
   B.SetSize(W, H);
   TCanvas &C = B.Canvas();
   C.Brush().SetStyle(bsSolid);
-  C.Brush().SetColor(clFuchsia);
+  C.Brush().SetColor(Color);
   C.FillRect(TRect{0, 0, W, H});
 }
 
@@ -23,7 +23,7 @@ void Fill(TCanvas &C, TColor Color, const TRect &R)
 
 void DrawCellGlyph(TBitmap &B, TCellGlyph Kind)
 {
-  Ground(B, 14, 12);
+  Ground(B, 14, 12, clBtnFace);
   TCanvas &C = B.Canvas();
   switch (Kind) {
   case TCellGlyph::Calendar:
@@ -52,13 +52,11 @@ void DrawCellGlyph(TBitmap &B, TCellGlyph Kind)
         Fill(C, clWhite, TRect{X, Y, X + 2, Y + 1});
     break;
   }
-  // The transparent corner stays the ground's colour.
-  B.SetPixel(0, 11, clFuchsia);
 }
 
 void DrawStepArrow(TBitmap &B, bool Left, bool Double)
 {
-  Ground(B, 8, 6);
+  Ground(B, 8, 6, clFuchsia);
   TCanvas &C = B.Canvas();
   C.Pen().SetColor(clBlack);
   const int Count = Double ? 2 : 1;

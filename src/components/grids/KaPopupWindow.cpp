@@ -27,6 +27,19 @@ void TKaPopupWindow::InvalidateOwner()
     FOwnerControl->Repaint();
 }
 
+void TKaPopupWindow::Paint()
+{
+  TCanvas &C = Canvas();
+  C.Brush().SetStyle(bsClear);
+  C.Pen().SetColor(clBlack);
+  C.Rectangle(ClientRect());
+}
+
+void TKaPopupWindow::AdjustClientRect(TRect &Rect) const
+{
+  Rect = TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
+}
+
 void TKaPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
   TCustomControl::MouseUp(Button, Shift, X, Y);

@@ -41,6 +41,9 @@ public:
   TMouseEvent OnPopupMouseUp;
 
 protected:
+  // A thin frame around the window; aligned controls stay inside it.
+  void Paint() override;
+  void AdjustClientRect(TRect &Rect) const override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:

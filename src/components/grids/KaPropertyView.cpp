@@ -220,8 +220,9 @@ void TKaPropertyNode::SetCellEnabled(int Column, bool Value)
 {
   if (Column < 0)
     return;
+  // The cells grown over stay enabled, as cells past the flags are.
   if (Column >= int(FCellEnabled.size()))
-    FCellEnabled.resize(std::size_t(Column) + 1, false);
+    FCellEnabled.resize(std::size_t(Column) + 1, true);
   if (FCellEnabled[std::size_t(Column)] == Value)
     return;
   FCellEnabled[std::size_t(Column)] = Value;

@@ -178,7 +178,7 @@ TEST_F(RowsTest, TheColumnDefinitionWinsOverTheNode)
   EXPECT_TRUE(N->GetCellEnabled(7));
   N->SetCellEnabled(2, false);
   EXPECT_FALSE(N->GetCellEnabled(2));
-  EXPECT_FALSE(N->GetCellEnabled(1)) << "grown over";
+  EXPECT_TRUE(N->GetCellEnabled(1)) << "grown over, still enabled";
 }
 
 TEST_F(RowsTest, AColumnWidthNeedsAFixedRowAndTheColumn)
