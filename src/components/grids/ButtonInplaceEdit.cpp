@@ -6,6 +6,7 @@
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ScrollBar.h"
+#include "platform/rtl/DateTimes.h"
 
 #include <algorithm>
 
@@ -46,6 +47,13 @@ private:
 
 namespace {
 
+bool IsNumberChar(char32_t Key, bool Decimal, bool WithExponent)
+{
+  return (Key >= '0' && Key <= '9') || Key == '+' || Key == '-' ||
+         (Decimal && Key == char32_t(FormatSettings().DecimalSeparator)) ||
+         (WithExponent && (Key == 'E' || Key == 'e'));
+}
+
 std::unique_ptr<TKaOverEditor> NewAdapter(TCellAdapter Kind, TComponent *Owner)
 {
   switch (Kind) {
@@ -62,6 +70,43 @@ std::unique_ptr<TKaOverEditor> NewAdapter(TCellAdapter Kind, TComponent *Owner)
 }
 
 } // namespace
+
+bool AcceptsCellChar(TCellChars Kind, char32_t Key, bool WithExponent)
+{
+  const TFormatSettings &F = FormatSettings();
+  switch (Kind) {
+  case TCellChars::Integer:
+    return IsNumberChar(Key, false, false);
+  case TCellChars::Real:
+    return IsNumberChar(Key, true, WithExponent);
+  case TCellChars::Currency:
+    return IsNumberChar(Key, true, false);
+  case TCellChars::Date:
+    return (Key >= '0' && Key <= '9') || Key == char32_t(F.DateSeparator);
+  case TCellChars::Time:
+    return (Key >= '0' && Key <= '9') || Key == char32_t(F.TimeSeparator);
+  case TCellChars::Any:
+    break;
+  }
+  return true;
+}
+
+TCellAdapter AdapterOfChars(TCellChars Kind)
+{
+  switch (Kind) {
+  case TCellChars::Integer:
+  case TCellChars::Real:
+  case TCellChars::Currency:
+    return TCellAdapter::Number;
+  case TCellChars::Date:
+    return TCellAdapter::Date;
+  case TCellChars::Time:
+    return TCellAdapter::Time;
+  case TCellChars::Any:
+    break;
+  }
+  return TCellAdapter::None;
+}
 
 TButtonInplaceEdit::TButtonInplaceEdit(TCustomGrid *AGrid)
     : TInplaceEdit(AGrid), FButtonWidth(ScrollBarThickness)

@@ -42,6 +42,24 @@ enum class TCellAdapter
   Time
 };
 
+// What a cell's type lets the user type.
+enum class TCellChars
+{
+  Any,
+  Integer,
+  Real,
+  Currency,
+  Date,
+  Time
+};
+// Digits and signs for numbers (with the decimal separator for reals and
+// currencies, and the exponent's "E" where WithExponent), digits and the
+// separator for dates and times, anything for Any.
+bool AcceptsCellChar(TCellChars Kind, char32_t Key, bool WithExponent);
+// The value editor of a type: the calculator for numbers, the calendar for
+// dates, the time panel for times.
+TCellAdapter AdapterOfChars(TCellChars Kind);
+
 class TButtonInplaceEdit : public TInplaceEdit
 {
 public:

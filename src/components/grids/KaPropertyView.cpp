@@ -116,21 +116,6 @@ void TKaPropertyColumn::SetParentFont(bool Value)
   ColumnChanged();
 }
 
-TKaPropertyColumns::TKaPropertyColumns(TKaPropertyView *AView)
-    : TOwnedCollection(AView, [](TCollection *C) { return new TKaPropertyColumn(C); }), FView(AView)
-{
-}
-
-TKaPropertyColumn *TKaPropertyColumns::Items(int Index) const
-{
-  return static_cast<TKaPropertyColumn *>(TCollection::Items(Index));
-}
-
-TKaPropertyColumn *TKaPropertyColumns::Add()
-{
-  return static_cast<TKaPropertyColumn *>(TCollection::Add());
-}
-
 // --- TKaPropertyNode ------------------------------------------------------------
 
 TKaPropertyNode::TKaPropertyNode(TKaPropertyView *AView, TKaPropertyNode *AParent)
@@ -459,11 +444,24 @@ int TKaPropertyView::CellButtonWidth(int ACol) const
   return C ? C->ButtonWidth() : -1;
 }
 
-bool IsNumberChar(char32_t Key, bool Decimal, bool WithExponent)
+TCellChars KaPropertyView::CellChars(TEditType Type)
 {
-  return (Key >= '0' && Key <= '9') || Key == '+' || Key == '-' ||
-         (Decimal && Key == char32_t(FormatSettings().DecimalSeparator)) ||
-         (WithExponent && (Key == 'E' || Key == 'e'));
+  switch (Type) {
+  case etInteger:
+    return TCellChars::Integer;
+  case etReal:
+    return TCellChars::Real;
+  case etCurrency:
+    return TCellChars::Currency;
+  case etDate:
+    return TCellChars::Date;
+  case etTime:
+    return TCellChars::Time;
+  case etString:
+  case etBoolean:
+    break;
+  }
+  return TCellChars::Any;
 }
 
 // --- Editing hooks -----------------------------------------------------------------
@@ -539,26 +537,9 @@ bool TKaPropertyView::CanEditModify()
 
 bool TKaPropertyView::CanEditAcceptKey(char32_t Key)
 {
+  // The exponent's "E" is taken here, though the cell's editor refuses it.
   TKaPropertyNode *Node = GetSelectedNode();
-  if (!Node)
-    return true;
-  const TFormatSettings &F = FormatSettings();
-  switch (CellEditType(*Node, Col())) {
-  case etInteger:
-    return IsNumberChar(Key, false, false);
-  case etReal:
-    return IsNumberChar(Key, true, true);
-  case etCurrency:
-    return IsNumberChar(Key, true, false);
-  case etDate:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.DateSeparator);
-  case etTime:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.TimeSeparator);
-  case etString:
-  case etBoolean:
-    break;
-  }
-  return true;
+  return !Node || AcceptsCellChar(CellChars(CellEditType(*Node, Col())), Key, true);
 }
 
 std::string TKaPropertyView::GetEditText(int ACol, int ARow)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "components/grids/ButtonInplaceEdit.h"
+#include "components/grids/GridColumns.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Collections.h"
@@ -46,6 +47,8 @@ enum TEditStyle
   esUpDown,
   esTrackBar
 };
+// What a cell of the type lets the user type.
+TCellChars CellChars(TEditType Type);
 } // namespace KaPropertyView
 
 class TKaPropertyView;
@@ -130,16 +133,11 @@ private:
   int FRememberedWidth = 0;
 };
 
-class TKaPropertyColumns : public TOwnedCollection
+class TKaPropertyColumns : public TGridColumns<TKaPropertyColumn, TKaPropertyView>
 {
 public:
-  explicit TKaPropertyColumns(TKaPropertyView *AView);
-  TKaPropertyColumn *Items(int Index) const;
-  TKaPropertyColumn *Add();
-  TKaPropertyView *View() const { return FView; }
-
-private:
-  TKaPropertyView *FView;
+  using TGridColumns::TGridColumns;
+  TKaPropertyView *View() const { return Grid(); }
 };
 
 class TKaPropertyNode : public TPersistent
@@ -376,11 +374,5 @@ private:
   TKaPropertyView *FView;
   TAlignment FAlignment = taLeftJustify;
 };
-
-// Whether a character is one of a cell type's: digits and signs for
-// numbers (with the decimal separator for reals and currencies, and the
-// exponent's "E" where WithExponent), digits and the separator for dates
-// and times, anything for text.
-bool IsNumberChar(char32_t Key, bool Decimal, bool WithExponent);
 
 } // namespace nv

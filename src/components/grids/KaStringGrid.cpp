@@ -1,6 +1,5 @@
 #include "components/grids/KaStringGrid.h"
 
-#include "components/grids/KaPropertyView.h"
 #include "platform/gui/PropertyRegistry.h"
 #include "platform/rtl/DateTimes.h"
 
@@ -10,29 +9,24 @@ namespace nv {
 
 using namespace KaStringGrid;
 
-namespace {
-
-bool AcceptedBy(TEditType Type, char32_t Key, bool WithExponent)
+TCellChars KaStringGrid::CellChars(TEditType Type)
 {
-  const TFormatSettings &F = FormatSettings();
   switch (Type) {
   case etInteger:
-    return IsNumberChar(Key, false, false);
+    return TCellChars::Integer;
   case etReal:
-    return IsNumberChar(Key, true, WithExponent);
+    return TCellChars::Real;
   case etCurrency:
-    return IsNumberChar(Key, true, false);
+    return TCellChars::Currency;
   case etDate:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.DateSeparator);
+    return TCellChars::Date;
   case etTime:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.TimeSeparator);
+    return TCellChars::Time;
   case etString:
     break;
   }
-  return true;
+  return TCellChars::Any;
 }
-
-} // namespace
 
 // --- Columns ----------------------------------------------------------------------
 
@@ -75,21 +69,6 @@ void TKaStringColumn::SetWidth(int Value)
   TKaStringGrid *G = Grid();
   if (G && G->RowCount() > 0 && Value > 0)
     G->SetColWidths(Index(), Value);
-}
-
-TKaStringColumns::TKaStringColumns(TKaStringGrid *AGrid)
-    : TOwnedCollection(AGrid, [](TCollection *C) { return new TKaStringColumn(C); }), FGrid(AGrid)
-{
-}
-
-TKaStringColumn *TKaStringColumns::Items(int Index) const
-{
-  return static_cast<TKaStringColumn *>(TCollection::Items(Index));
-}
-
-TKaStringColumn *TKaStringColumns::Add()
-{
-  return static_cast<TKaStringColumn *>(TCollection::Add());
 }
 
 // --- The grid ---------------------------------------------------------------------
@@ -163,7 +142,7 @@ bool TKaStringGrid::CanEditShow()
 bool TKaStringGrid::CanEditAcceptKey(char32_t Key)
 {
   const TKaStringColumn *C = CurrentColumn();
-  return !C || AcceptedBy(C->EditType(), Key, true);
+  return !C || AcceptsCellChar(CellChars(C->EditType()), Key, true);
 }
 
 std::string TKaStringGrid::GetEditText(int ACol, int ARow)
@@ -232,21 +211,7 @@ void TStringInplaceEdit::UpdateContents()
     case esEdit:
       break;
     }
-    switch (C->EditType()) {
-    case etInteger:
-    case etReal:
-    case etCurrency:
-      Adapter = TCellAdapter::Number;
-      break;
-    case etDate:
-      Adapter = TCellAdapter::Date;
-      break;
-    case etTime:
-      Adapter = TCellAdapter::Time;
-      break;
-    case etString:
-      break;
-    }
+    Adapter = AdapterOfChars(CellChars(C->EditType()));
   }
   SetButton(Kind, Adapter, -1);
   SetColor(FGrid->Color());
@@ -355,7 +320,7 @@ bool TStringInplaceEdit::AcceptsChar(char32_t Key)
     return true;
   if (C->EditStyle() == esDropDownList)
     return false;
-  return Key < 32 || AcceptedBy(C->EditType(), Key, false);
+  return Key < 32 || AcceptsCellChar(CellChars(C->EditType()), Key, false);
 }
 
 void TStringInplaceEdit::KeyDown(std::uint16_t &Key, TShiftState Shift)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "components/grids/ButtonInplaceEdit.h"
+#include "components/grids/GridColumns.h"
 #include "platform/rtl/Collections.h"
 
 namespace nv {
@@ -32,6 +33,8 @@ enum TEditStyle
   esChooseEllipsis,
   esUpDown
 };
+// What a cell of the type lets the user type.
+TCellChars CellChars(TEditType Type);
 } // namespace KaStringGrid
 
 class TKaStringGrid;
@@ -75,16 +78,10 @@ private:
   int FMax = 100;
 };
 
-class TKaStringColumns : public TOwnedCollection
+class TKaStringColumns : public TGridColumns<TKaStringColumn, TKaStringGrid>
 {
 public:
-  explicit TKaStringColumns(TKaStringGrid *AGrid);
-  TKaStringColumn *Items(int Index) const;
-  TKaStringColumn *Add();
-  TKaStringGrid *Grid() const { return FGrid; }
-
-private:
-  TKaStringGrid *FGrid;
+  using TGridColumns::TGridColumns;
 };
 
 using TOnCanEditShow = TEvent<bool &>;

@@ -26,24 +26,6 @@ TEditButtonKind KindOfStyle(TEditStyle Style, bool HasChoices)
   return bkNone;
 }
 
-TCellAdapter AdapterOfType(TEditType Type)
-{
-  switch (Type) {
-  case etInteger:
-  case etReal:
-  case etCurrency:
-    return TCellAdapter::Number;
-  case etDate:
-    return TCellAdapter::Date;
-  case etTime:
-    return TCellAdapter::Time;
-  case etString:
-  case etBoolean:
-    break;
-  }
-  return TCellAdapter::None;
-}
-
 std::string TextOf(const TVariant &V)
 {
   try {
@@ -81,7 +63,8 @@ void TPropInplaceEditor::UpdateContents()
   FAlignment = Node->Alignment();
   SetButton(KindOfStyle(FView->CellEditStyle(*Node, ACol),
                         FView->CellDropDownList(*Node, ACol).Count() > 0),
-            AdapterOfType(FView->CellEditType(*Node, ACol)), FView->CellButtonWidth(ACol));
+            AdapterOfChars(CellChars(FView->CellEditType(*Node, ACol))),
+            FView->CellButtonWidth(ACol));
   // The column grows by the button while edited; SelectCell shrinks it back.
   TKaPropertyColumn *Column = FView->ColumnOf(ACol);
   if (Column && (ButtonKind() != bkNone || AdapterMode()) && FView->CanEditShow()) {
@@ -174,22 +157,7 @@ bool TPropInplaceEditor::AcceptsChar(char32_t Key)
     return false;
   if (Key < 32)
     return true;
-  const TFormatSettings &F = FormatSettings();
-  switch (FView->CellEditType(*Node, ACol)) {
-  case etInteger:
-    return IsNumberChar(Key, false, false);
-  case etReal:
-  case etCurrency:
-    return IsNumberChar(Key, true, false);
-  case etDate:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.DateSeparator);
-  case etTime:
-    return (Key >= '0' && Key <= '9') || Key == char32_t(F.TimeSeparator);
-  case etString:
-  case etBoolean:
-    break;
-  }
-  return true;
+  return AcceptsCellChar(CellChars(FView->CellEditType(*Node, ACol)), Key, false);
 }
 
 void TPropInplaceEditor::KeyDown(std::uint16_t &Key, TShiftState Shift)
