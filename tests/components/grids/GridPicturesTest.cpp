@@ -6,6 +6,7 @@
 #include "components/grids/KaCalendar.h"
 #include "components/grids/KaStringGrid.h"
 #include "components/grids/KaTime.h"
+#include "components/grids/NotesGridFixture.h"
 #include "components/grids/PopupListbox.h"
 #include "components/grids/TrackTreeFixture.h"
 #include "platform/graphics/Bitmap.h"
@@ -116,24 +117,9 @@ public:
 
     // The tools and their keys.
     Notes2 = new TKaStringGrid(this);
-    Notes2->SetName("SGNotes");
     Notes2->SetParent(this);
     Notes2->SetBounds(346, 326, 200, 136);
-    Notes2->SetColCount(2);
-    Notes2->SetRowCount(32);
-    Notes2->SetFixedCols(0);
-    Notes2->SetDefaultRowHeight(18);
-    Notes2->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                                    goRangeSelect, goEditing, goAlwaysShowEditor});
-    TKaStringColumn *Tools = Notes2->Columns().Add();
-    Tools->SetCaption("Tools");
-    Tools->SetWidth(112);
-    TKaStringColumn *Keys = Notes2->Columns().Add();
-    Keys->SetCaption("Keys");
-    Keys->SetWidth(64);
-    Keys->SetEditStyle(KaStringGrid::esDropDownList);
-    for (char C = '0'; C <= '9'; ++C)
-      Keys->DropDownList().Add(std::string("Shift+") + C);
+    ConfigureNotesGrid(*Notes2);
     const char *ToolNames[] = {"Whole note", "Half note", "Quarter note", "Eighth note",
                                "Rest",       "Sharp",     "Flat"};
     for (int R = 0; R < 7; ++R) {

@@ -5,6 +5,7 @@
 #include "components/grids/KaCalculator.h"
 #include "components/grids/KaOverEditor.h"
 #include "components/grids/KaStringGrid.h"
+#include "components/grids/NotesGridFixture.h"
 #include "components/grids/PopupListbox.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
@@ -27,26 +28,9 @@ public:
   {
     SetBounds(0, 0, 220, 300);
     Grid = new TKaStringGrid(this);
-    Grid->SetName("SGNotes");
     Grid->SetParent(this);
     Grid->SetBounds(0, 0, 200, 280);
-    Grid->SetColCount(2);
-    Grid->SetRowCount(32);
-    Grid->SetFixedCols(0);
-    Grid->SetDefaultRowHeight(18);
-    Grid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                                  goRangeSelect, goEditing, goAlwaysShowEditor});
-    TKaStringColumn *Tools = Grid->Columns().Add();
-    Tools->SetCaption("Tools");
-    Tools->SetWidth(112);
-    TKaStringColumn *Keys = Grid->Columns().Add();
-    Keys->SetCaption("Keys");
-    Keys->SetWidth(64);
-    Keys->SetEditStyle(esDropDownList);
-    for (char C = '0'; C <= '9'; ++C)
-      Keys->DropDownList().Add(std::string("Shift+") + C);
-    for (char C = 'A'; C <= 'Z'; ++C)
-      Keys->DropDownList().Add(std::string("Shift+") + C);
+    ConfigureNotesGrid(*Grid);
     for (int R = 1; R < 32; ++R) {
       Grid->SetCells(0, R, "Tool " + std::to_string(R));
       Grid->SetCells(1, R, "Shift+" + std::to_string(R % 10));
