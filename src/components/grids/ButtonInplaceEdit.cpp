@@ -187,13 +187,13 @@ void TButtonInplaceEdit::ApplyButtonKind(TEditButtonKind Kind)
 
 void TButtonInplaceEdit::UpdateFace()
 {
-  const bool ChooseOnlyList = FButtonKind == bkList && CellChooseOnly();
+  const bool Whole = (FButtonKind == bkList && CellChooseOnly()) || OwnerDrawn();
   const bool Button = FAdapterMode || (FButtonKind != bkNone && FButtonKind != bkTrackBar);
-  if (ChooseOnlyList)
+  if (Whole)
     FFace->SetBounds(0, 0, Width(), Height());
   else if (Button)
     FFace->SetBounds(Width() - FButtonWidth, 0, FButtonWidth, Height());
-  FFace->SetVisible(Button || ChooseOnlyList);
+  FFace->SetVisible(Button || Whole);
   FFace->Invalidate();
 }
 
@@ -240,6 +240,8 @@ void TButtonInplaceEdit::DropDown()
     Y = Corner.Y - Down.Height();
   Down.SetBounds(X, Y, Down.Width(), Down.Height());
   FDropped = true;
+  FDropCol = Grid().Col();
+  FDropRow = Grid().Row();
   if (FAdapterMode) {
     // Loading the editor is no change of the cell.
     FApplying = true;
@@ -276,6 +278,17 @@ void TButtonInplaceEdit::CloseUp(bool Accept)
       SetText(StoreListValue(Value.AsString()));
   }
   AfterCloseUp();
+}
+
+void TButtonInplaceEdit::LeaveMovedCell()
+{
+  if (FDropped && (Grid().Col() != FDropCol || Grid().Row() != FDropRow))
+    CloseUp(false);
+}
+
+TCanvas &TButtonInplaceEdit::Canvas()
+{
+  return FFace->Canvas();
 }
 
 void TButtonInplaceEdit::TakeAdapterValue()
@@ -552,7 +565,9 @@ void TButtonInplaceEdit::DrawChooseOnlyText(TCanvas &C, const TRect &Client)
 void TButtonInplaceEdit::PaintFace(TCanvas &C, const TRect &Face)
 {
   TRect Area{Face.Right - FButtonWidth, Face.Top, Face.Right, Face.Bottom};
-  if (FButtonKind == bkList && CellChooseOnly())
+  if (OwnerDrawn())
+    DrawOwnerCell(Face);
+  else if (FButtonKind == bkList && CellChooseOnly())
     DrawChooseOnlyText(C, Face);
   if (FAdapterMode) {
     DrawEdge(C, Area, FPressed ? TEdge::Flat : TEdge::Raised, true);

@@ -321,6 +321,22 @@ TEST_F(EditingTest, AcceptingWithNothingChosenKeepsTheValue)
   EXPECT_TRUE(Form->Changes.empty());
 }
 
+TEST_F(EditingTest, MovingToAnotherCellClosesTheListTakingNothing)
+{
+  TKaPropertyNode *Voice = Form->Voices[0];
+  Select(Voice, 2);
+  TPropInplaceEditor &Ed = *View.Editor();
+  SendKeyDown(Ed, VK_DOWN, TShiftState{ssAlt});
+  SendKeyDown(Ed, VK_DOWN);
+  ASSERT_TRUE(Ed.Dropped());
+  const TPoint Other = CellCentre(5, Form->RowOf(Voice));
+  SendClick(View, Other.X, Other.Y);
+  EXPECT_EQ(View.Col(), 5);
+  EXPECT_FALSE(Ed.Dropped());
+  EXPECT_FALSE(Ed.List()->Visible());
+  EXPECT_EQ(Voice->GetValue(slChannel), TVariant("0"));
+}
+
 TEST_F(EditingTest, TheMuteBoxTogglesOnClickAndOnSpace)
 {
   TKaPropertyNode *Voice = Form->Voices[0];
