@@ -21,8 +21,6 @@ public:
   {
     SetParent(AEditor);
     SetCursor(crArrow);
-    // A double click on the button is two presses of the button.
-    SetControlStyle(ControlStyle().Exclude(csDoubleClicks));
     SetVisible(false);
   }
 
@@ -426,10 +424,14 @@ void TButtonInplaceEdit::KeyPress(char32_t &Key)
 
 void TButtonInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  if (Button == mbLeft && (FButtonKind != bkNone || FAdapterMode)) {
+  // The second press of a double click on the button does nothing: what
+  // the first opened stays open.
+  const bool OnButton = ButtonRect().Contains(TPoint{X, Y});
+  if (Button == mbLeft && (FButtonKind != bkNone || FAdapterMode) &&
+      !(OnButton && Shift.Contains(ssDouble))) {
     if (FDropped) {
       CloseUp(false);
-    } else if (!ReadOnly() && ButtonRect().Contains(TPoint{X, Y})) {
+    } else if (!ReadOnly() && OnButton) {
       FTracking = true;
       FPressed = false;
       TrackPressed(X, Y);

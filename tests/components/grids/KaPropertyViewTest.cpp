@@ -262,6 +262,9 @@ TEST_F(EditingTest, AChannelChosenWithTheMouseIsStored)
   SendMouseDown(Ed, mbLeft, {}, Button.Left + 4, 5);
   SendMouseUp(Ed, mbLeft, {}, Button.Left + 4, 5);
   ASSERT_TRUE(Ed.Dropped());
+  // The second press of a double click leaves it open.
+  SendDoubleClick(Ed, mbLeft, {}, Button.Left + 4, 5);
+  EXPECT_TRUE(Ed.Dropped());
   TPopupListbox &List = *Ed.List();
   EXPECT_TRUE(List.Visible());
   EXPECT_EQ(List.Items().Count(), 16);
