@@ -518,7 +518,7 @@ void CompressMultiRests(TXmlWalk &W)
     const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
     bool Empty = Last > C;
     for (int P = 0; P < Piece.PartCount() && Empty; ++P)
-      for (int M = C + 1; M <= Last && Empty; ++M)
+      for (int M = C; M <= Last && Empty; ++M)
         if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
           Empty = !HoldsNotes(*Measure);
     if (!Empty) {
@@ -527,6 +527,15 @@ void CompressMultiRests(TXmlWalk &W)
       continue;
     }
     Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    // The mark draws the rest of its measures: the first one's own rests
+    // would stand on top of it.
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      if (TNvMeasure *First = Piece.GetPart(P)->GetMeasure(C))
+        for (TNvItem *Item : First->Items())
+          if (Item->ItemType() == itRest) {
+            auto *Rest = static_cast<TNvPause *>(Item);
+            Rest->SetFlags(Rest->Flags() | TNvPause::pfHidden);
+          }
     if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
       const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
       for (TNvItem *Item : EndItems)
@@ -849,7 +858,7 @@ void FinishSteps(TXmlWalk &W)
   // A file that gives no distances of its own gets room for what its staves
   // hold.
   if (W.LayoutRecords.empty())
-    FitStaffDistancesToContent(W.Score, Piece);
+    FitFirstSystemUnderHeader(W, FitStaffDistancesToContent(W.Score, Piece));
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

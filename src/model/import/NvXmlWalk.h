@@ -393,6 +393,10 @@ void PlacePageTexts(TXmlWalk &W);
 void PlaceCredits(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
+// For a file that sets no distances: the first staff stands under the
+// header's texts by Room (what its content needs above its top line, in
+// internal units), no less than the gap between staves.
+void FitFirstSystemUnderHeader(TXmlWalk &W, int Room);
 
 // Integers from trimmed texts: Default for a text that is not a number; a
 // decimal number counts as its value rounded (halves to even). Values are
