@@ -424,12 +424,14 @@ TNvMark *AddColumnMark(TXmlWalk &W, uint8_t Type)
 }
 
 // Rehearsal marks, segno and coda stand over the system, once per tick
-// whichever part names them.
+// whichever part names them; a measure has one rehearsal mark (the layout
+// letters them by measure), the first.
 bool ColumnHasMarkAt(TXmlWalk &W, uint8_t Type)
 {
   TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
   return std::any_of(Column.Items().begin(), Column.Items().end(), [&](const TNvItem *Item) {
-    return Item->ItemType() == Type && static_cast<const TNvMark *>(Item)->Start() == W.Cursor;
+    return Item->ItemType() == Type &&
+           (Type == itRehearsal || static_cast<const TNvMark *>(Item)->Start() == W.Cursor);
   });
 }
 
@@ -445,7 +447,10 @@ bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
   if (!Text.empty() &&
       std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
     Flags |= 128;
-  AddColumnMark(W, itRehearsal)->SetFlags(Flags);
+  TNvMark *Mark = AddColumnMark(W, itRehearsal);
+  Mark->SetFlags(Flags);
+  // Over the measure number that the first measure of a system shows.
+  Mark->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
   return true;
 }
 
@@ -454,7 +459,8 @@ bool OnSegnoCoda(TXmlWalk &W, const TNvTag &)
   const uint8_t Type = W.Code == xeSegno ? itSegno : itCoda;
   if (W.Parent() != xeDirectionType || !W.Measure || ColumnHasMarkAt(W, Type))
     return false;
-  AddColumnMark(W, Type);
+  // Over the staff, clear of its top line.
+  AddColumnMark(W, Type)->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
   return true;
 }
 

@@ -60,6 +60,7 @@ TEST(XmlImportDirections, VoltasPlayTheirPasses)
   EXPECT_EQ(Second[0]->Kind(), 2);
   EXPECT_EQ(Second[0]->Label(), "2, 3.");
   EXPECT_EQ(Second[0]->Value(), 2) << "it covers two measures";
+  EXPECT_LT(First[0]->YOffset(), 0) << "over the staff";
   EXPECT_TRUE(ItemsOf<TNvMark>(*Piece.GetColumn(1), itDoubleBar).empty());
 
   std::vector<int> Columns;
@@ -100,14 +101,35 @@ TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
   const auto Rehearsal = ItemsOf<TNvMark>(*Piece.GetColumn(0), itRehearsal);
   ASSERT_EQ(Rehearsal.size(), 1u) << "one per tick";
   EXPECT_EQ(Rehearsal[0]->Flags(), 4) << "letters in a box";
-  EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(0), itSegno).size(), 1u);
+  const auto Segno = ItemsOf<TNvMark>(*Piece.GetColumn(0), itSegno);
+  ASSERT_EQ(Segno.size(), 1u);
   EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(1), itCoda).size(), 1u);
+  // They stand over the staff, clear of its top line and the measure
+  // number.
+  EXPECT_LT(Rehearsal[0]->YOffset(), 0);
+  EXPECT_LT(Segno[0]->YOffset(), 0);
 
   TNvScore Numbered;
   ImportOne(Numbered, Direction("<rehearsal enclosure=\"circle\">12</rehearsal>") + kWhole);
   const auto Circle = ItemsOf<TNvMark>(*Numbered.GetPiece(0)->GetColumn(0), itRehearsal);
   ASSERT_EQ(Circle.size(), 1u);
   EXPECT_EQ(Circle[0]->Flags(), 128 | 8) << "a number in a circle";
+
+  // The layout letters rehearsal marks by measure: a second one later in
+  // the measure would letter the first anew. A metronome relation (two
+  // beat units, no number) has no tempo to show.
+  TNvScore Two;
+  TNvMeasure &M =
+      ImportOne(Two, Direction("<rehearsal>A</rehearsal>") + Note("C", 5, 2, "half") +
+                         Direction("<rehearsal>B</rehearsal>") +
+                         Direction("<metronome><beat-unit>quarter</beat-unit><beat-unit>half"
+                                   "</beat-unit></metronome>") +
+                         Note("C", 5, 2, "half"));
+  TNvColumn &Column = *M.Part()->Piece()->GetColumn(0);
+  const auto Marks = ItemsOf<TNvMark>(Column, itRehearsal);
+  ASSERT_EQ(Marks.size(), 1u);
+  EXPECT_EQ(Marks[0]->Start(), 0);
+  EXPECT_TRUE(ItemsOf(Column, itTempo).empty());
 }
 
 // An octave shift is a line over the notes it moves; the notes stand as
