@@ -401,6 +401,39 @@ TEST(XmlImportDirections, DirectionsAtTheirTimeAndStaff)
   EXPECT_EQ(Words[0]->Lines().Strings(0), "pizz.");
 }
 
+// A words' default-y is where its baseline stands: the text (placed by its
+// top) stands its ascent higher. A metronome mark of the same direction
+// follows the words on their line instead of covering them.
+TEST(XmlImportDirections, WordsStandOnTheirBaselineWithTheirTempo)
+{
+  TNvScore Score;
+  TNvMeasure &M = ImportOne(
+      Score, Direction("<words default-y=\"30\">Allegro</words></direction-type><direction-type>"
+                       "<metronome><beat-unit>quarter</beat-unit><per-minute>132</per-minute>"
+                       "</metronome>") +
+                 kWhole);
+  const auto Words = ItemsOf<TNvLyric>(M, itWords);
+  ASSERT_EQ(Words.size(), 1u);
+  const int Baseline = -30 * 24 / 5;
+  EXPECT_LT(Words[0]->YOffset(), Baseline - 48) << "an ascent over the baseline";
+  EXPECT_GT(Words[0]->YOffset(), Baseline - 160);
+  const auto Tempo = ItemsOf<TNvMark>(*M.Part()->Piece()->GetColumn(0), itTempo);
+  ASSERT_EQ(Tempo.size(), 1u);
+  EXPECT_GT(Tempo[0]->XOffset(), 200) << "after the word";
+  TNvScore Alone;
+  const auto Plain = ItemsOf<TNvMark>(
+      *ImportOne(Alone, Direction("<metronome><beat-unit>quarter</beat-unit><per-minute>132"
+                                  "</per-minute></metronome>") +
+                            kWhole)
+           .Part()
+           ->Piece()
+           ->GetColumn(0),
+      itTempo);
+  ASSERT_EQ(Plain.size(), 1u);
+  EXPECT_EQ(Plain[0]->XOffset(), 0);
+  EXPECT_LT(Tempo[0]->YOffset(), Plain[0]->YOffset()) << "raised with the words";
+}
+
 // An engraver's default-y places a dynamics mark near its staff; a height
 // far off the staff is held where the stacking of marks above or below
 // the staff puts a mark without one.
