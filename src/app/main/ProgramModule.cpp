@@ -6,14 +6,18 @@
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
 #include "app/main/ProgramHelp.h"
+#include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/MessageBlock.h"
+#include "components/menus/KaContextMenu.h"
+#include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/ApplyFormSkin.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/ProgramFonts.h"
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
@@ -130,6 +134,8 @@ void TFProgramModule::BuildComponents()
     ToolSheets[I] = Sheet;
   }
 
+  BuildProgramMenus(*this);
+
   PCFiles = new TKaPageControl(this);
   PCFiles->SetName("PCFiles");
   PCFiles->SetParent(this);
@@ -140,6 +146,11 @@ void TFProgramModule::BuildComponents()
 TAction *TFProgramModule::Action(const std::string &Name) const
 {
   return dynamic_cast<TAction *>(FindComponent(Name));
+}
+
+TKaMenuItem *TFProgramModule::MenuItem(const std::string &Name) const
+{
+  return dynamic_cast<TKaMenuItem *>(FindComponent(Name));
 }
 
 TKaTabSheet *TFProgramModule::ToolSheet(const std::string &Name) const
@@ -175,7 +186,10 @@ void TFProgramModule::DoCreate()
 
   ToolSheets[tsiRecording]->SetTabVisible(false);
   ToolSheets[tsiPlaying]->SetTabVisible(false);
+  MenuItem("MIForum")->SetVisible(
+      !ReadRegString("Properties", "ForumPage", "", SettingsStore()).empty());
   FCreationTick = std::uint32_t(GetTickCountMs());
+  FitToolbarWidths();
   TForm::DoCreate();
 }
 
@@ -430,6 +444,26 @@ void TFProgramModule::ShowHelpTopic(const std::string &Topic)
   std::string Error;
   if (!ShowHelpFileTopic(this, File, Topic, Error))
     Notice("Help", Error);
+}
+
+void TFProgramModule::MIForumClick()
+{
+  OpenExternalLink(ReadRegString("Properties", "ForumPage", "", SettingsStore()));
+}
+
+void TFProgramModule::FitToolbarWidths()
+{
+  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram}) {
+    TKaMenuItem &Root = *Bar->Item();
+    Root.LayoutMenuItems();
+    int Width = 0;
+    for (int I = 0; I < Root.GetCount(); ++I)
+      if (TKaMenuItem *Item = Root.GetItem(I); Item->Visible()) {
+        int W = Item->ItemRect().Width();
+        Width += W > 0 ? W : Root.ButtonWidth();
+      }
+    Bar->SetWidth(Width);
+  }
 }
 
 void TFProgramModule::Notice(const std::string &Caption, const std::string &Text)

@@ -8,6 +8,7 @@
 
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
@@ -70,6 +71,48 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
   TBitmap Shot;
   GrabFromScreen(*Main, Shot);
   Shot.SaveToFile("program_first_start.png");
+}
+
+TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
+{
+  auto Main = Make();
+  Main->Show();
+  Application().ProcessMessages();
+  auto Shown = [](TKaMenuItem &Parent) {
+    std::vector<std::string> Captions;
+    for (int I = 0; I < Parent.GetCount(); ++I)
+      if (Parent.GetItem(I)->Visible() && Parent.GetItem(I)->Kind() != ikSeparator)
+        Captions.push_back(Parent.GetItem(I)->Caption());
+    return Captions;
+  };
+  EXPECT_EQ(Shown(*Main->MMProgramModule->Item()),
+            (std::vector<std::string>{"File", "Tools", "Service", "Windows", "Help"}));
+  EXPECT_EQ(Shown(*Main->MenuItem("MIFile")),
+            (std::vector<std::string>{"Open", "Reopen", "Close", "Close all", "Save active section",
+                                      "Save active part", "Print", "Preview", "Exit"}));
+  EXPECT_EQ(Shown(*Main->MenuItem("MIHelp")),
+            (std::vector<std::string>{"Contents", "Latest News", "About..."})); // no Forum page
+  EXPECT_EQ(Shown(*Main->MenuItem("MIWindowTools")),
+            (std::vector<std::string>{"Navigator", "Playing"}));
+  // Hidden ones exist by name, for the language files and the lessons.
+  for (const char *Name : {"MIEdit", "MIComposition", "MIFormat", "MITemplates", "MIVST",
+                           "MIExport", "MIPublish", "MIFileSeparator2", "MITFileSeparator1",
+                           "MICFileSeparator1", "MITNotes", "MITTempo", "MIRecording"}) {
+    ASSERT_NE(Main->MenuItem(Name), nullptr) << Name;
+    EXPECT_FALSE(Main->MenuItem(Name)->Visible()) << Name;
+  }
+  EXPECT_FALSE(Main->MTEdit->Visible());
+  EXPECT_TRUE(Main->MTTools->Visible());
+  EXPECT_EQ(Main->MenuItem("MITNews")->Hint(), "Latest News");
+  // The menu's check items follow the language commands.
+  Main->ChangeLanguage("FRA");
+  TKaMenuItem &Service = *Main->MenuItem("MIService");
+  std::string Checked;
+  for (int I = 0; I < Service.GetCount(); ++I)
+    if (Service.GetItem(I)->Checked())
+      Checked += Service.GetItem(I)->Caption();
+  EXPECT_EQ(Checked, "French");
+  EXPECT_EQ(ReadRegString("Tools", "Language", "", Store), "FRA");
 }
 
 TEST_F(ProgramModuleTest, ASecondStartRestoresTheLayoutAndTheLanguage)
