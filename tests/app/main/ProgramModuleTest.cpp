@@ -9,6 +9,7 @@
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "components/menus/KaMenu.h"
+#include "components/menus/MenuTestForms.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
@@ -71,6 +72,13 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
   TBitmap Shot;
   GrabFromScreen(*Main, Shot);
   Shot.SaveToFile("program_first_start.png");
+
+  test::TMenuTestForm::ClickOn(*Main->MenuItem("MIFile"));
+  Application().ProcessMessages();
+  EXPECT_TRUE(test::TMenuTestForm::IsOpen(*Main->MenuItem("MIFile")));
+  GrabFromScreen(*Main, Shot);
+  Shot.SaveToFile("program_file_menu.png");
+  Main->MenuItem("MIFile")->CloseMenu();
 }
 
 TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
