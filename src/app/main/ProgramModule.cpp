@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
@@ -96,6 +97,7 @@ void TFProgramModule::BuildComponents()
   ALProgram->SetName("ALProgram");
   CreateProgramCommands(this, ALProgram);
   Action("AExit")->OnExecute = [this](TObject *) { Close(); };
+  Action("ANews")->OnExecute = [this](TObject *) { ANewsExecute(); };
   Action("AContents")->OnExecute = [this](TObject *) { ShowHelpContents(); };
   Action("AReferences")->OnExecute = [this](TObject *) {
     ShowHelpTopic("References/NewComposition");
@@ -343,6 +345,18 @@ void TFProgramModule::SettingApplied(std::string_view Name)
     UpdateNewsCommand();
 }
 
+void TFProgramModule::Activate()
+{
+  TForm::Activate();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::Deactivate()
+{
+  TForm::Deactivate();
+  UpdateHelperContext(false);
+}
+
 void TFProgramModule::DoShow()
 {
   TForm::DoShow();
@@ -410,7 +424,13 @@ void TFProgramModule::TMainTimer()
 {
   // The news button blinks while unread news exist; reading them starts its
   // blink anew.
-  FNewsBlinkReset = false;
+  TKaMenuItem *NewsButton = MenuItem("MITNews");
+  if (FNewsBlinkReset) {
+    NewsButton->Blink(true);
+    FNewsBlinkReset = false;
+  }
+  if (NewsExists())
+    NewsButton->Blink(false);
   if (FLessonThread && !FLessonThread->Finished())
     FLessonThread->Tick();
   if (TNvScore *Score = ActiveScore())
@@ -444,6 +464,24 @@ void TFProgramModule::ShowHelpTopic(const std::string &Topic)
   std::string Error;
   if (!ShowHelpFileTopic(this, File, Topic, Error))
     Notice("Help", Error);
+}
+
+void TFProgramModule::UpdateHelperContext(bool Show)
+{
+  (void)Show; // the panel shows itself when it exists
+  if (FLessonThread && !FLessonThread->Finished())
+    return;
+  TKaTabSheet *Sheet = PCTools->ActivePage();
+  HelperTopics() = HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
+                                       TodayDayNumber(), SettingsStore());
+}
+
+void TFProgramModule::ANewsExecute()
+{
+  FNewsBlinkReset = true;
+  SetNewsExists(false);
+  MenuItem("MITNews")->Blink(true);
+  SetNews(true);
 }
 
 void TFProgramModule::MIForumClick()

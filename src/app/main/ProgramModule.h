@@ -132,6 +132,13 @@ public:
   // The score of the active document (none while no document is open).
   TNvScore *ActiveScore() const { return nullptr; }
 
+  // The context help's topics for the window's state (after activation, a
+  // change of tool sheet, documents opened or closed, the settings dialog);
+  // nothing while a lesson runs.
+  void UpdateHelperContext(bool Show);
+  // The Latest News command: the news are read, the button stops blinking.
+  void ANewsExecute();
+
   // The Help menu's Forum entry: the page stored as Properties\ForumPage, in
   // the desktop's browser (the entry is hidden while none is stored).
   void MIForumClick();
@@ -149,6 +156,8 @@ public:
 protected:
   void DoCreate() override;
   void DoShow() override;
+  void Activate() override;
+  void Deactivate() override;
   void DoClose(TCloseAction &Action) override;
   bool HasActiveDocument() const override;
   void SettingApplied(std::string_view Name) override;

@@ -67,7 +67,9 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
       Shown.push_back(Sheet->Name());
   EXPECT_EQ(Shown, std::vector<std::string>{"TSNavigator"});
   EXPECT_TRUE(Notices.empty()) << Notices.front();
-  EXPECT_FALSE(Store.KeyExists("FProgramModule")); // nothing written until it closes
+  // The layout is written when it closes.
+  EXPECT_FALSE(Store.ValueExists("FProgramModule", "WindowState"));
+  EXPECT_FALSE(Store.ValueExists("Tools", "Language"));
   ActivateWindow(*Main);
   TBitmap Shot;
   GrabFromScreen(*Main, Shot);
@@ -240,6 +242,32 @@ TEST_F(ProgramModuleTest, MissingMusicFontsAreToldOnceAndHelpSaysWhenNoneIsInsta
   }
   auto Again = Make(Empty.Path().string() + "/");
   EXPECT_EQ(Notices.size(), 3u);
+}
+
+TEST_F(ProgramModuleTest, TheNewsAndHelperCommandsFollowTheirFiles)
+{
+  test::TempDir Folder;
+  auto Main = Make(Folder.Path().string() + "/");
+  EXPECT_TRUE(Main->Action("ANews")->Visible()); // as designed until the first change
+  EXPECT_FALSE(Main->Action("AHelper")->Visible());
+  Main->ChangeLanguage("DEU");
+  EXPECT_FALSE(Main->Action("ANews")->Visible());
+  EXPECT_FALSE(Main->Action("AHelper")->Visible());
+
+  std::filesystem::create_directory(Folder.Path() / "News");
+  std::ofstream(Folder / "News/music_notation_software.rss") << "<rss/>";
+  std::ofstream(Folder / "NotavioPressa.ENU.xcf") << "x";
+  Main->ChangeLanguage("ENU");
+  EXPECT_TRUE(Main->Action("ANews")->Visible()); // the general file stands in
+  EXPECT_TRUE(Main->Action("AHelper")->Visible());
+
+  WriteRegBool("MainForm", "NewsExists", true, Store);
+  Main->ReadSettings();
+  Main->Action("ANews")->Execute();
+  EXPECT_FALSE(ReadRegBool("MainForm", "NewsExists", true, Store));
+  EXPECT_FALSE(Main->NewsExists());
+  EXPECT_TRUE(Main->News());
+  Main->TMainTimer();
 }
 
 // A lesson that keeps calling into the main thread until it is stopped.
