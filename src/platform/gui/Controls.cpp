@@ -6,6 +6,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 
@@ -19,6 +20,11 @@
 namespace nv {
 
 namespace {
+
+// A drop-down: a tool tip's kind of window, which the window manager
+// neither frames nor activates.
+constexpr Qt::WindowFlags DropDownFlags =
+    Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 // The property that names a widget's control.
 constexpr const char *ControlProperty = "nvControl";
@@ -94,7 +100,10 @@ void TControl::SetParent(TWinControl *AParent)
   }
   FParent = AParent;
   FOwnWindow = false;
-  FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  if (AParent || !FDropDownWindow)
+    FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  else
+    FWidget->setParent(nullptr, DropDownFlags);
   FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
   if (AParent) {
     AParent->FControls.push_back(this);
@@ -196,6 +205,21 @@ void TControl::FontChanged()
     Colors.setColor(Role, Ink);
   FWidget->setPalette(Colors);
   Invalidate();
+}
+
+void TControl::SetDropDownWindow(bool Value)
+{
+  if (Value == FDropDownWindow)
+    return;
+  FDropDownWindow = Value;
+  FWidget->setAttribute(Qt::WA_ShowWithoutActivating, Value);
+  if (Value)
+    FWidget->setFocusPolicy(Qt::NoFocus);
+  if (!FParent) {
+    FWidget->setParent(nullptr, Value ? DropDownFlags : Qt::Window);
+    FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
+    ApplyVisibility();
+  }
 }
 
 void TControl::BringToFront()
@@ -640,6 +664,12 @@ void TControlEvents::MousePress(TControl *C, QMouseEvent *E, bool Double)
   TMouseButton Button;
   if (!Live(C) || !ButtonFrom(E->button(), Button))
     return;
+  NotePopupPress(C);
+  if (const TCustomForm *Form = GetParentForm(*C))
+    if (TWinControl *Focused = Form->ActiveControl(); Focused && Focused != C)
+      Guarded(Focused, [&] { Focused->CancelMode(C); });
+  if (!Live(C))
+    return;
   TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
   const QPoint At = E->position().toPoint();
   const bool AsDouble = Double && C->ControlStyle().Contains(csDoubleClicks);
@@ -859,6 +889,12 @@ constexpr TKeyPair KeyTable[] = {
     {Qt::Key_Menu, VK_APPS},
     {Qt::Key_NumLock, VK_NUMLOCK},
     {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_MediaNext, VK_MEDIA_NEXT_TRACK},
+    {Qt::Key_MediaPrevious, VK_MEDIA_PREV_TRACK},
+    {Qt::Key_MediaStop, VK_MEDIA_STOP},
+    {Qt::Key_MediaTogglePlayPause, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPlay, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPause, VK_MEDIA_PLAY_PAUSE},
     {Qt::Key_Semicolon, VK_OEM_1},
     {Qt::Key_Colon, VK_OEM_1},
     {Qt::Key_Equal, VK_OEM_PLUS},
