@@ -188,9 +188,9 @@ TNvDynamicsSettings TFFileEditor::DynamicsSettings() const
   const TFProgramModule &M = FMain;
   TNvDynamicsSettings S;
   const std::array<int, 13> Levels = {
-      M.Piano(),    M.Pianissimo(),   M.PianoPianissimo(), M.MezzoPiano(), M.FortePiano(),
-      M.MezzoForte(), M.Forte(),      M.Fortissimo(),      M.ForteFortissimo(), M.SForzato(),
-      M.ExtraForzato(), M.Forzando(), M.SForzando()};
+      M.Piano(),        M.Pianissimo(), M.PianoPianissimo(), M.MezzoPiano(),      M.FortePiano(),
+      M.MezzoForte(),   M.Forte(),      M.Fortissimo(),      M.ForteFortissimo(), M.SForzato(),
+      M.ExtraForzato(), M.Forzando(),   M.SForzando()};
   std::copy(Levels.begin(), Levels.end(), S.Levels);
   S.Crechendo = M.Crechendo();
   S.Diminuendo = M.Diminuendo();

@@ -24,10 +24,11 @@ std::vector<TCommandEnabled> DocumentCommandStates(const TDocumentState &S)
   const bool D = S.Document;
   const bool CanPlay = D && S.View && !S.Playing;
   std::vector<TCommandEnabled> States;
-  for (const char *Name : {"AClose", "ACloseAll", "AGotoBegin", "AGotoEnd", "AReverce", "AZoomIn",
-                           "AZoomOut", "AActualScale", "EZoom", "MIZoom", "APublishNotavio",
-                           "APublishSite", "MIExport", "AExportImage", "AExportPDF", "ASaveAs",
-                           "APrint", "APreview", "MIPublish", "AMailTo"})
+  for (const char *Name :
+       {"AClose",          "ACloseAll",    "AGotoBegin",   "AGotoEnd",     "AReverce",
+        "AZoomIn",         "AZoomOut",     "AActualScale", "EZoom",        "MIZoom",
+        "APublishNotavio", "APublishSite", "MIExport",     "AExportImage", "AExportPDF",
+        "ASaveAs",         "APrint",       "APreview",     "MIPublish",    "AMailTo"})
     States.push_back({Name, D});
   States.push_back({"ASave", D && S.Modified});
   States.push_back({"APlay", CanPlay});

@@ -35,8 +35,8 @@ TEST(DocumentCommandsTest, CommandStatesFollowTheDocumentItsViewAndPlayback)
   };
   for (const Row &R : Rows) {
     auto M = StatesOf(R.State);
-    SCOPED_TRACE(testing::Message() << R.State.Document << R.State.View << R.State.Playing
-                                    << R.State.Modified);
+    SCOPED_TRACE(testing::Message()
+                 << R.State.Document << R.State.View << R.State.Playing << R.State.Modified);
     EXPECT_EQ(M.at("APlay"), R.Play);
     EXPECT_EQ(M.at("ARecord"), R.Play);
     EXPECT_EQ(M.at("AStop"), R.Stop);

@@ -50,15 +50,12 @@ protected:
 
   std::string Written(const std::string &Name, const std::string &Text)
   {
-    const std::string Path = (Dir / Name).string();
+    const std::string Path = Dir / Name;
     std::ofstream(Path) << Text;
     return Path;
   }
 
-  static int WindowEntries(TFProgramModule &Main)
-  {
-    return Main.MenuItem("MIWindow")->GetCount();
-  }
+  static int WindowEntries(TFProgramModule &Main) { return Main.MenuItem("MIWindow")->GetCount(); }
 
   test::TempDir Dir;
   TSettingsStore Store{Dir / "settings"};
@@ -105,7 +102,7 @@ TEST_F(ProgramModuleDocumentsTest, AFileThatCannotBeReadLeavesNoTabAndSaysWhy)
   const int Components = Main->ComponentCount();
   for (const std::string &Path :
        {Written("damaged.xml", "<?xml version=\"1.0\"?><score-partwise><part"),
-        Written("damaged.sfd", "not a document"), (Dir / "missing.sfd").string()}) {
+        Written("damaged.sfd", "not a document"), Dir / std::string("missing.sfd")}) {
     SCOPED_TRACE(Path);
     Notices.clear();
     Main->OpenDocument(Path, false);
@@ -178,9 +175,9 @@ TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)
     const char *Command;
     int After;
   };
-  for (const Step &S : {Step{100, "AZoomIn", 125}, Step{875, "AZoomIn", 900},
-                        Step{900, "AZoomIn", 900}, Step{25, "AZoomOut", 25},
-                        Step{300, "AActualScale", 100}}) {
+  for (const Step &S :
+       {Step{100, "AZoomIn", 125}, Step{875, "AZoomIn", 900}, Step{900, "AZoomIn", 900},
+        Step{25, "AZoomOut", 25}, Step{300, "AActualScale", 100}}) {
     E->SetZoom(S.Before);
     Main->Action(S.Command)->Execute();
     EXPECT_EQ(E->GetZoom(), S.After) << S.Command << " at " << S.Before;
