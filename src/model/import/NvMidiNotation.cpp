@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "layout/NvRecalculate.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -161,8 +160,7 @@ void FindLastNote(TNvMidiBuildContext &Context)
     Context.Map.Locate(LastStart, Context.LastNoteMeasure, Context.LastNoteTick);
 }
 
-// Every part, then the columns once (the stems and beams of the parts read
-// the clefs there), then what each part gets from them.
+// Every part, then what each part gets once all are built.
 void BuildParts(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
@@ -181,8 +179,6 @@ void BuildParts(TNvMidiBuildContext &Context)
     }
     Lists->Finished.clear();
   }
-  if (!Built.empty())
-    BuildPartColumns(Context.Import.Score(), Piece);
   for (TNvPart *Part : Built)
     CompleteMidiPart(Context.Import, *Part);
 }
@@ -253,12 +249,6 @@ void BuildMidiNotation(TNvMidiImport &Import)
   if (Import.Piece()->PartCount() == 0)
     Score.AddPart();
   PlaceRawEvents(Context);
-}
-
-void BuildPartColumns(TNvScore &Score, TNvPiece &Piece)
-{
-  for (int Index = 0; BuildColumn(Score, Piece.GetIndex(), Index); ++Index) {
-  }
 }
 
 } // namespace nv

@@ -93,6 +93,25 @@ TEST_F(MidiImportPlayed, TwoHandPiano)
   EXPECT_EQ(Part().MeasureCount(), 4);
 }
 
+TEST_F(MidiImportPlayed, StemsByTheClefOfTheirStaff)
+{
+  // A on the bass staff stands above its middle line: stem down; on the
+  // treble staff, the same A an octave higher stands below it: stem up. A
+  // second part whose low notes take it to the bass clef likewise.
+  Score.MidiImport.AutoClefs = 1;
+  MidiTrack Piano;
+  Piano.Note(0, 128, 69).Note(0, 128, 57);
+  MidiTrack Cello;
+  Cello.Program(0, 42, 1).Note(0, 128, 57, 100, 1).Note(128, 128, 40, 100, 1);
+  Import(MidiFile(1, 128, {Piano, Cello}));
+  ASSERT_EQ(Piece().PartCount(), 2);
+  for (const TNvNote *Note : Notes(0))
+    EXPECT_EQ((Note->Flags() & TNvNote::nfStemDown) != 0, StaffOfByte(Note->StaffVoice()) == 1)
+        << int(Note->Pitch());
+  ASSERT_EQ(Marks(0, itClef, 1).at(0)->Kind(), 2) << "the cello's low notes: a bass clef";
+  EXPECT_TRUE(Notes(0, 1).at(0)->Flags() & TNvNote::nfStemDown);
+}
+
 TEST_F(MidiImportPlayed, ExactRhythmsComeOutAsWritten)
 {
   // A dotted eighth and a sixteenth, two eighths, a triplet of eighths, a
