@@ -112,6 +112,9 @@ struct TNvMidiRecord
   int Voice = -1;
   // Cut at the bar line; the rest continues in the next measure.
   bool Split = false;
+  // The rest of a note that was ended on paper before the bar line: not
+  // written.
+  bool Cancelled = false;
   // The cut note's continuation, and the continuation's cut note as written
   // (its last piece), once that is placed.
   TNvMidiRecord *Continuation = nullptr;

@@ -251,7 +251,7 @@ void TNvMidiPartBuilder::PlaceMeasure(int Index)
   std::vector<TNvMidiRecord *> Groups[2];
   const bool TwoStaves = FPart.StaffCount() == 2;
   for (const auto &Record : List)
-    if (Record->IsNote())
+    if (Record->IsNote() && !Record->Cancelled)
       Groups[TwoStaves ? StaffOf(*Record) : 0].push_back(Record.get());
   for (int Staff = 0; Staff < 2; ++Staff)
     if (!Groups[Staff].empty())

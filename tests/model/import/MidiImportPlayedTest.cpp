@@ -160,6 +160,32 @@ TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
   EXPECT_FALSE(Tied(*Notes(1).front()));
 }
 
+TEST_F(MidiImportPlayed, HeldNotesMakeRoomInAFullStaff)
+{
+  // C and E held over three bars fill both voices; a G struck in the second
+  // bar ends the C on paper where it starts (untied, no third voice), and
+  // the C still sounds as long as it was held.
+  const MidiBytes File =
+      MidiFile(0, 128, {MidiTrack().Note(0, 1536, 72).Note(128, 1408, 76).Note(768, 128, 79)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_EQ(Part().GetStaff(0)->VoiceCount(), 2);
+  const uint8_t Voice0 = Notes(0).front()->StaffVoice();
+  const std::vector<TNvNote *> Second = Notes(1);
+  EXPECT_EQ(VoiceFacts(Second, Voice0),
+            (std::vector<NoteFacts>{{0, 256, 256, C6}, {256, 128, 128, G6}}));
+  for (const TNvNote *Note : Second)
+    if (Note->Pitch() == C6) {
+      EXPECT_FALSE(Tied(*Note));
+      EXPECT_EQ(Note->PlayLength(), 1024);
+    }
+  std::vector<int> Third;
+  for (const TNvNote *Note : Notes(2))
+    Third.push_back(Note->Pitch());
+  EXPECT_EQ(Third, (std::vector<int>{E6}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
 TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)
 {
   // A G held from the start (tied at beat 3) and a G sharp of another voice
