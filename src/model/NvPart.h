@@ -51,7 +51,7 @@ public:
   double StaffDistance() const { return FBlock.Extended(16); }
 
   const std::string &Name() const { return FName; }
-  void SetName(const std::string &Value);
+  void SetName(const std::string &Value) override;
   // The name as a document stores it: a load announces no change.
   void LoadName(const std::string &Value) { FName = Value; }
   // Re-lays out from page 0, then the score's OnChanged.

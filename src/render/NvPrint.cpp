@@ -14,7 +14,7 @@
 #include "model/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Printer.h"
-#include "platform/gui/PrintDialog.h"
+#include "platform/gui/Dialogs.h"
 #include "view/NvWindow.h"
 
 namespace nv {

@@ -17,7 +17,7 @@
 #include "platform/graphics/Printer.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/PrintDialog.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "render/NvPrint.h"
 #include "support/PdfTools.h"

@@ -16,7 +16,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/PrintDialog.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "view/NvWindow.h"
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "layout/NvContentDistances.h"
+#include "layout/NvRecalculate.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
@@ -249,6 +251,11 @@ void BuildMidiNotation(TNvMidiImport &Import)
   if (Import.Piece()->PartCount() == 0)
     Score.AddPart();
   PlaceRawEvents(Context);
+  // Room between the staves for what they hold, as one layout of every
+  // finished part measures it.
+  for (int Index = 0; BuildColumn(Score, Import.Piece()->GetIndex(), Index); ++Index) {
+  }
+  FitStaffDistancesToContent(Score, *Import.Piece());
 }
 
 } // namespace nv

@@ -9,10 +9,10 @@
 // tests).
 //
 // The calls into the measure notation engine are made in two places
-// (TNvMidiPartBuilder::FinishMeasures and CompleteMidiPart). The import lays
-// no columns out itself: the stems and beams, set by the clef in force, ask
-// the clefs the import made (which the engine would otherwise read from the
-// columns), and the one recalculation at the end lays out the music.
+// (TNvMidiPartBuilder::FinishMeasures and CompleteMidiPart). The stems and
+// beams, set by the clef in force, ask the clefs the import made (which the
+// engine would otherwise read from the columns), so the columns are laid out
+// once, after the last part, only to measure the room the staves need.
 #pragma once
 
 #include <array>

@@ -7,17 +7,9 @@ namespace nv {
 
 namespace {
 
-constexpr TColor DarkShadow = 0x696969;
-
-void Edge(TCanvas &Canvas, const TRect &R, TColor TopLeft, TColor BottomRight)
+void Edge(TCanvas &Canvas, TRect R, TColor TopLeft, TColor BottomRight)
 {
-  Canvas.Pen().SetColor(TopLeft);
-  Canvas.MoveTo(R.Left, R.Bottom - 1);
-  Canvas.LineTo(R.Left, R.Top);
-  Canvas.LineTo(R.Right - 1, R.Top);
-  Canvas.Pen().SetColor(BottomRight);
-  Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-  Canvas.LineTo(R.Left - 1, R.Bottom - 1);
+  Frame3D(Canvas, R, TopLeft, BottomRight, 1);
 }
 
 // A filled triangle pointing Kind's way, centred on (X, Y).
@@ -30,6 +22,9 @@ void Arrow(TCanvas &Canvas, TFrameControlKind Kind, int X, int Y, int Size, TCol
     break;
   case TFrameControlKind::ScrollRight:
     P = {TPoint{X + Size / 2, Y}, TPoint{X - Size / 2, Y - Size}, TPoint{X - Size / 2, Y + Size}};
+    break;
+  case TFrameControlKind::ScrollUp:
+    P = {TPoint{X, Y - Size / 2}, TPoint{X - Size, Y + Size / 2}, TPoint{X + Size, Y + Size / 2}};
     break;
   default:
     P = {TPoint{X, Y + Size / 2}, TPoint{X - Size, Y - Size / 2}, TPoint{X + Size, Y - Size / 2}};
@@ -56,10 +51,10 @@ void DrawFrameControl(TCanvas &Canvas, const TRect &Rect, TFrameControlKind Kind
   if (State.Pushed && State.Flat)
     Edge(Canvas, Rect, clBtnShadow, clBtnShadow);
   else if (State.Pushed) {
-    Edge(Canvas, Rect, DarkShadow, clBtnHighlight);
+    Edge(Canvas, Rect, cl3DDkShadow, clBtnHighlight);
     Edge(Canvas, Inner, clBtnShadow, clBtnFace);
   } else {
-    Edge(Canvas, Rect, clBtnHighlight, DarkShadow);
+    Edge(Canvas, Rect, clBtnHighlight, cl3DDkShadow);
     Edge(Canvas, Inner, clBtnFace, clBtnShadow);
   }
   if (Kind != TFrameControlKind::PushButton) {
@@ -74,6 +69,58 @@ void DrawFrameControl(TCanvas &Canvas, const TRect &Rect, TFrameControlKind Kind
       Arrow(Canvas, Kind, X, Y, Size, clBlack);
   }
   Canvas.RestoreDC(Saved);
+}
+
+void Frame3D(TCanvas &Canvas, TRect &Rect, TColor TopColor, TColor BottomColor, int Width)
+{
+  TPen &Pen = Canvas.Pen();
+  Pen.SetWidth(1);
+  Pen.SetStyle(psSolid);
+  for (int I = 0; I < Width && Rect.Width() > 1 && Rect.Height() > 1; ++I) {
+    const int Right = Rect.Right - 1, Bottom = Rect.Bottom - 1;
+    Pen.SetColor(TopColor);
+    Canvas.MoveTo(Rect.Left, Bottom);
+    Canvas.LineTo(Rect.Left, Rect.Top);
+    Canvas.LineTo(Right, Rect.Top);
+    Pen.SetColor(BottomColor);
+    Canvas.LineTo(Right, Bottom);
+    Canvas.LineTo(Rect.Left - 1, Bottom);
+    Rect = TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
+  }
+}
+
+void DrawEdge(TCanvas &Canvas, TRect &Rect, TEdge Edge, bool Fill)
+{
+  switch (Edge) {
+  case TEdge::Raised:
+    Frame3D(Canvas, Rect, cl3DLight, cl3DDkShadow, 1);
+    Frame3D(Canvas, Rect, clBtnHighlight, clBtnShadow, 1);
+    break;
+  case TEdge::Sunken:
+    Frame3D(Canvas, Rect, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(Canvas, Rect, cl3DDkShadow, cl3DLight, 1);
+    break;
+  case TEdge::RaisedOuter:
+    Frame3D(Canvas, Rect, cl3DLight, cl3DDkShadow, 1);
+    break;
+  case TEdge::SunkenOuter:
+    Frame3D(Canvas, Rect, clBtnShadow, clBtnHighlight, 1);
+    break;
+  case TEdge::RaisedInner:
+    Frame3D(Canvas, Rect, clBtnHighlight, clBtnShadow, 1);
+    break;
+  case TEdge::SunkenInner:
+    Frame3D(Canvas, Rect, cl3DDkShadow, cl3DLight, 1);
+    break;
+  case TEdge::Flat:
+    Frame3D(Canvas, Rect, clBtnShadow, clBtnShadow, 1);
+    break;
+  }
+  if (Fill && !Rect.IsEmpty()) {
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(clBtnFace);
+    Canvas.FillRect(Rect);
+  }
 }
 
 } // namespace nv

@@ -42,6 +42,7 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
@@ -54,7 +55,10 @@ constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnText = clSystemColor | 18;
 constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor cl3DDkShadow = clSystemColor | 21;
+constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
 // The plain $00BBGGRR value of a colour: system colours take a fixed light
@@ -72,8 +76,14 @@ constexpr TColor ColorToRGB(TColor C)
       return RGBColor(0xF0, 0xF0, 0xF0);
     case 16: // button shadow
       return RGBColor(0xA0, 0xA0, 0xA0);
+    case 17: // greyed text
+      return RGBColor(0x6D, 0x6D, 0x6D);
     case 20: // button highlight
       return clWhite;
+    case 21: // dark shadow of 3D elements
+      return RGBColor(0x69, 0x69, 0x69);
+    case 22: // light of 3D elements
+      return RGBColor(0xE3, 0xE3, 0xE3);
     case 24: // hint background
       return RGBColor(0xFF, 0xFF, 0xE1);
     default: // texts and frames

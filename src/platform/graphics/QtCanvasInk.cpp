@@ -6,6 +6,7 @@
 #include "platform/graphics/FontFaces.h"
 #include "platform/graphics/QtPainting.h"
 
+#include <tuple>
 #include <utility>
 
 namespace nv {
@@ -72,10 +73,11 @@ bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
   }
   auto &Ends = Ink->RowEnds;
   if (const auto It = Ends.find({B.top(), B.bottom(), B.left()}); It != Ends.end()) {
-    const qsizetype Index = It->second;
-    Ends.erase(It);
-    Ink->Boxes[Index].setRight(B.right());
-    Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Index);
+    // The entry moves to the new end (its node kept, nothing allocated).
+    auto Node = Ends.extract(It);
+    Ink->Boxes[Node.mapped()].setRight(B.right());
+    std::get<2>(Node.key()) = B.right();
+    Ends.insert(std::move(Node));
     return true;
   }
   Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Ink->Boxes.size());

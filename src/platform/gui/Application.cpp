@@ -3,9 +3,11 @@
 // time; the loop then runs every call that is waiting.
 #include "platform/gui/Application.h"
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Threads.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -42,13 +45,35 @@ void WakeMainThread()
     QCoreApplication::postEvent(GWakeTarget, new QEvent(SyncEventType()));
 }
 
+std::vector<QEventLoop *> &ModalLoops()
+{
+  static std::vector<QEventLoop *> Loops;
+  return Loops;
+}
+
+} // namespace
+
 bool DisplayLess()
 {
   const QString Platform = QGuiApplication::platformName();
   return Platform == "offscreen" || Platform == "minimal";
 }
 
-} // namespace
+void EnterModalLoop(QEventLoop *Loop)
+{
+  ModalLoops().push_back(Loop);
+}
+
+void LeaveModalLoop(QEventLoop *Loop)
+{
+  auto &Loops = ModalLoops();
+  Loops.erase(std::remove(Loops.begin(), Loops.end(), Loop), Loops.end());
+}
+
+bool InModalLoop()
+{
+  return !ModalLoops().empty();
+}
 
 class TSyncDispatcher : public QObject
 {
@@ -126,6 +151,8 @@ void TApplication::Terminate()
   FTerminated = true;
   if (F->Loop)
     F->Loop->quit();
+  for (QEventLoop *Modal : ModalLoops())
+    Modal->quit();
 }
 
 void TApplication::HandleException(TObject *Sender)
@@ -160,12 +187,17 @@ void TApplication::ShowException(const std::exception &E)
 {
   const auto *Own = dynamic_cast<const Exception *>(&E);
   const std::string Message = Own ? Own->Message() : E.what();
-  if (DisplayLess()) {
+  if (MessagesToLog()) {
     std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), Message.c_str());
     return;
   }
   QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle),
                         QString::fromStdString(Message));
+}
+
+bool TApplication::MessagesToLog() const
+{
+  return FMessagesToLog || DisplayLess();
 }
 
 void TApplication::CancelHint()
@@ -230,6 +262,40 @@ void TScreen::SetCursor(TCursor Value)
   FCursor = Value;
   if (Value != crDefault)
     QApplication::setOverrideCursor(QCursor(CursorShapeOf(Value)));
+}
+
+TCustomForm *TScreen::Forms(int Index) const
+{
+  return Index >= 0 && Index < FormCount() ? FForms[std::size_t(Index)] : nullptr;
+}
+
+TCustomForm *TScreen::FindForm(const std::string &Name) const
+{
+  for (TCustomForm *Form : FForms)
+    if (!Name.empty() && SameText(Form->Name(), Name))
+      return Form;
+  return nullptr;
+}
+
+void TScreen::AddForm(TCustomForm *Form)
+{
+  FForms.push_back(Form);
+}
+
+void TScreen::RemoveForm(TCustomForm *Form)
+{
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+  if (FActiveForm == Form)
+    FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm *Form)
+{
+  if (Form == FActiveForm)
+    return;
+  FActiveForm = Form;
+  if (Form && OnActiveFormChange)
+    OnActiveFormChange(this);
 }
 
 TScreen &Screen()

@@ -4,11 +4,14 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/QtCanvas.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/gui/ActnList.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -36,6 +39,18 @@ TControl *ControlOf(QWidget *W)
   return nullptr;
 }
 
+QFont QFontOf(const TFont &Font)
+{
+  QFont Q(QString::fromStdString(ResolveFontFamily(Font.Name(), Font.Style())));
+  const TTextMetric M = GetTextMetrics(Font);
+  Q.setPixelSize(std::max(1, M.tmHeight - M.tmInternalLeading));
+  Q.setBold(Font.Style().Contains(fsBold));
+  Q.setItalic(Font.Style().Contains(fsItalic));
+  Q.setUnderline(Font.Style().Contains(fsUnderline));
+  Q.setStrikeOut(Font.Style().Contains(fsStrikeOut));
+  return Q;
+}
+
 bool TControlEvents::Live(const TControl *C)
 {
   return C && !C->ComponentState().Contains(csDestroying);
@@ -51,11 +66,14 @@ TControl::TControl(TComponent *AOwner, QWidget *Widget) : TComponent(AOwner), FW
 {
   FWidget->setProperty(ControlProperty, QVariant::fromValue<void *>(this));
   FWidget->hide();
+  FWidget->setFont(QFontOf(FFont));
+  FFont.OnChange = [this](TObject *) { FontChanged(); };
 }
 
 TControl::~TControl()
 {
   Destroying();
+  FActionLink.reset();
   SetParent(nullptr);
   // Marked as going (Destroying), the control hears nothing of its window's end.
   FWidget->setProperty(ControlProperty, QVariant());
@@ -91,6 +109,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   const TRect New{ALeft, ATop, ALeft + std::max(AWidth, 0), ATop + std::max(AHeight, 0)};
   if (New == FBounds)
     return;
+  if (New.Width() != Width() || New.Height() != Height())
+    SizeChanging(New.Width(), New.Height());
   FBounds = New;
   FWidget->setGeometry(New.Left, New.Top, New.Width(), New.Height());
   SizeChanged();
@@ -128,23 +148,87 @@ void TControl::ApplyVisibility()
   FWidget->setVisible(FVisible && (FParent || FOwnWindow));
 }
 
-void TControl::SetVisible(bool Value)
+void TControl::ChangeVisible(bool Value)
 {
-  if (Value == FVisible)
-    return;
+  const bool Changing = Value != FVisible;
+  if (Changing)
+    VisibleChanging(Value);
   FVisible = Value;
   ApplyVisibility();
   if (FParent && FAlign != alNone)
     FParent->AlignControls();
+  if (Changing)
+    VisibleChanged();
+}
+
+void TControl::SetVisible(bool Value)
+{
+  if (Value != FVisible)
+    ChangeVisible(Value);
 }
 
 void TControl::Show()
 {
   if (!FParent)
     FOwnWindow = true;
-  FVisible = true;
-  ApplyVisibility();
-  RequestAlign();
+  ChangeVisible(true);
+}
+
+void TControl::SetText(const std::string &Value)
+{
+  if (Value == FText)
+    return;
+  FText = Value;
+  TextChanged();
+}
+
+void TControl::TextChanged()
+{
+  Invalidate();
+}
+
+void TControl::FontChanged()
+{
+  FWidget->setFont(QFontOf(FFont));
+  QPalette Colors = FWidget->palette();
+  const QColor Ink = ToQColor(FFont.Color());
+  for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    Colors.setColor(Role, Ink);
+  FWidget->setPalette(Colors);
+  Invalidate();
+}
+
+void TControl::BringToFront()
+{
+  // A window on a display-less platform has no stacking to change.
+  if (!FWidget->isWindow() || !DisplayLess())
+    FWidget->raise();
+}
+
+void TControl::SendToBack()
+{
+  FWidget->lower();
+}
+
+TBasicAction *TControl::Action() const
+{
+  return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction *Value)
+{
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink)
+    FActionLink = CreateActionLink();
+  FActionLink->SetAction(Value);
+}
+
+std::unique_ptr<TActionLink> TControl::CreateActionLink()
+{
+  return std::make_unique<TControlActionLink>(this);
 }
 
 bool TControl::Showing() const
@@ -165,6 +249,17 @@ void TControl::SetColor(TColor Value)
   if (Value == FColor)
     return;
   FColor = Value;
+  Invalidate();
+}
+
+void TControl::SetParentBackground(bool Value)
+{
+  if (Value == FParentBackground)
+    return;
+  FParentBackground = Value;
+  // The toolkit's own controls keep their own painting.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent,
+                        !Value && dynamic_cast<TControlWidget *>(FWidget) != nullptr);
   Invalidate();
 }
 
@@ -260,6 +355,8 @@ void TControl::Click()
 {
   if (OnClick)
     OnClick(this);
+  else if (FActionLink)
+    FActionLink->Execute();
 }
 
 void TControl::DblClick()
@@ -369,6 +466,7 @@ void TWinControl::AlignControls()
     return;
   FAligning = true;
   TRect R = ClientRect();
+  AdjustClientRect(R);
   for (TAlign Side : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl *> Aligned;
     for (TControl *C : FControls)
@@ -425,6 +523,11 @@ TCustomControl::TCustomControl(TComponent *AOwner)
 {
 }
 
+TCustomControl::TCustomControl(TComponent *AOwner, QWidget *Widget)
+    : TWinControl(AOwner, Widget), FCanvas(std::make_unique<TQtCanvas>())
+{
+}
+
 TCustomControl::~TCustomControl()
 {
   Destroying();
@@ -454,34 +557,60 @@ void TControlEvents::Paint(TControl *C, QPaintEvent *E)
   Canvas.Bind(nullptr);
 }
 
-void TControlEvents::Key(TControl *C, QKeyEvent *E, bool Down)
+TKeyOutcome TControlEvents::Key(TControl *C, QKeyEvent *E, bool Down)
 {
+  TKeyOutcome Outcome;
   auto *Win = dynamic_cast<TWinControl *>(C);
   if (!Live(C) || !Win)
-    return;
+    return Outcome;
   E->accept();
   // The platform repeats only the press of a held key.
   if (!Down && E->isAutoRepeat())
-    return;
+    return Outcome;
   const TShiftState Shift = ShiftOf(E->modifiers(), Qt::NoButton);
-  std::uint16_t Key = VirtualKeyOf(E->key(), E->modifiers().testFlag(Qt::KeypadModifier));
+  const std::uint16_t Pressed = VirtualKeyOf(E->key(), E->modifiers().testFlag(Qt::KeypadModifier));
+  std::uint16_t Key = Pressed;
+  const std::u32string Typed = E->text().toStdU32String();
+  std::u32string Left;
+  bool TakenByForm = false;
   Guarded(C, [&] {
     if (Key != 0) {
-      if (Down)
-        Win->KeyDown(Key, Shift);
-      else
-        Win->KeyUp(Key, Shift);
+      TakenByForm = Down ? FormKeyDown(*Win, Key, Shift) : FormKeyUp(*Win, Key, Shift);
+      if (TakenByForm || !Live(C))
+        return;
+      if (Key != 0) {
+        if (Down)
+          Win->KeyDown(Key, Shift);
+        else
+          Win->KeyUp(Key, Shift);
+      }
     }
     if (!Down || !Live(C))
       return;
-    const std::u32string Typed = E->text().toStdU32String();
     for (char32_t Ch : Typed)
       if (Ch != 0x7F) { // Delete types no character on the platform
-        Win->KeyPress(Ch);
+        FormKeyPress(*Win, Ch);
+        if (Ch != 0 && Live(C))
+          Win->KeyPress(Ch);
         if (!Live(C))
           return;
-      }
+        if (Ch != 0)
+          Left += Ch;
+      } else
+        Left += Ch;
   });
+  if (TakenByForm || !Live(C)) {
+    Outcome.PassOn = false;
+    return Outcome;
+  }
+  Outcome.PassOn = !(Pressed != 0 && Key == 0 && Left.empty());
+  if (Left != Typed) {
+    Outcome.TextChanged = true;
+    Outcome.Text = QString::fromStdU32String(Left);
+    if (Left.empty() && Typed.size() > 0 && Pressed == Key)
+      Outcome.PassOn = false; // every character typed was refused
+  }
+  return Outcome;
 }
 
 namespace {
@@ -538,6 +667,7 @@ void TControlEvents::MouseRelease(TControl *C, QMouseEvent *E)
   const bool Clicked = Button == mbLeft && C->FPressed;
   if (Button == mbLeft)
     C->FPressed = false;
+  ScheduleActionUpdate();
   Guarded(C, [&] {
     if (Clicked && C->ClientRect().Width() > At.x() && At.x() >= 0 &&
         C->ClientRect().Height() > At.y() && At.y() >= 0)

@@ -15,7 +15,12 @@
 // for a double click), is released over it.
 // Keys: KeyDown and KeyUp with the virtual key code (Keys.h; a handler may
 // zero it), KeyPress with the character typed (a Unicode code point; control
-// characters as typed, 8 for Backspace, 13 for Enter, 27 for Esc).
+// characters as typed, 8 for Backspace, 13 for Enter, 27 for Esc; a handler
+// may change or zero it). Before the control hears a key, its form may take
+// it (Forms.h): as an action's shortcut, as Enter or Esc for the default or
+// cancel button, or in its own handlers with KeyPreview. A toolkit control
+// (an edit) does nothing with a key that the form took, or that KeyDown
+// zeroed and that types nothing, and types the characters KeyPress left.
 #pragma once
 
 #include "platform/graphics/Canvas.h"
@@ -34,7 +39,10 @@ class QWidget;
 
 namespace nv {
 
+class TActionLink;
+class TBasicAction;
 class TBitmap;
+class TCustomForm;
 class TWinControl;
 
 // Mouse cursor shapes, with the platform's numbers.
@@ -99,8 +107,9 @@ public:
   ~TControl() override;
 
   TWinControl *Parent() const { return FParent; }
-  // Moves the control into AParent's client area (nullptr: out of it).
-  void SetParent(TWinControl *AParent);
+  // Moves the control into AParent's client area (nullptr: out of it), also
+  // from one form or page to another.
+  virtual void SetParent(TWinControl *AParent);
 
   int Left() const { return FBounds.Left; }
   int Top() const { return FBounds.Top; }
@@ -111,8 +120,10 @@ public:
   void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
   void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
   // Position in the parent's client area (on the screen without a parent);
-  // sizes below 0 are 0. A change of size calls Resize.
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // sizes below 0 are 0. A change of size calls Resize. Every change of
+  // place or size comes here, so a control that keeps its own place (a
+  // notebook's page) overrides it.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return FBounds; }
   // The control has no frame: its client area is all of it.
   int ClientWidth() const { return Width(); }
@@ -133,10 +144,18 @@ public:
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
 
+  // The control's text: what a label, button, panel or form shows as its
+  // caption, or what an edit holds. Caption and Text are the same value.
+  const std::string &Caption() const { return FText; }
+  void SetCaption(const std::string &Value) { SetText(Value); }
+  const std::string &Text() const { return FText; }
+  void SetText(const std::string &Value);
+
   TColor Color() const { return FColor; }
   // The background that the control is filled with before it paints.
   void SetColor(TColor Value);
   TFont &Font() { return FFont; }
+  const TFont &Font() const { return FFont; }
   TCursor Cursor() const { return FCursor; }
   // The mouse cursor over the control.
   void SetCursor(TCursor Value);
@@ -146,6 +165,21 @@ public:
   void SetShowHint(bool Value);
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  // The parent's picture shows through wherever the control paints nothing
+  // (with csOpaque: no background fill either), as under a windowless
+  // control of the platform.
+  bool ParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool Value);
+
+  // Puts the control in front of, or behind, its siblings.
+  void BringToFront();
+  void SendToBack();
+
+  // The action the control shows and runs (ActnList.h): the control takes
+  // its caption, hint, enabled and visible state and follows their changes;
+  // a click runs the action unless OnClick is assigned. nullptr unlinks.
+  TBasicAction *Action() const;
+  void SetAction(TBasicAction *Value);
 
   TPoint ClientToScreen(TPoint P) const;
   TPoint ScreenToClient(TPoint P) const;
@@ -188,10 +222,27 @@ protected:
   virtual void Resize();
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // After Text changed; the default repaints.
+  virtual void TextChanged();
+  // After Font changed; the default gives the font to the toolkit window
+  // and repaints.
+  virtual void FontChanged();
+  // Before Visible changes to Value (a raising hook leaves it unchanged).
+  virtual void VisibleChanging(bool) {}
+  // After Visible changed.
+  virtual void VisibleChanged() {}
+  // Before the size changes (a window of fixed size lets it).
+  virtual void SizeChanging(int /*NewWidth*/, int /*NewHeight*/) {}
+  // The link between the control and its action; controls with more to take
+  // from an action (a checked state) make their own.
+  virtual std::unique_ptr<TActionLink> CreateActionLink();
+  TActionLink *ActionLink() const { return FActionLink.get(); }
 
 private:
   friend class TControlEvents;
   friend class TWinControl;
+  friend class TCustomForm;
+  void ChangeVisible(bool Value);
   void ApplyVisibility();
   void ApplyHint();
   void SizeChanged();
@@ -207,10 +258,13 @@ private:
   bool FEnabled = true;
   bool FShowHint = false;
   bool FPressed = false;
+  bool FParentBackground = false;
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;
   std::string FHint;
+  std::string FText;
+  std::unique_ptr<TActionLink> FActionLink;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
 };
 
@@ -236,6 +290,10 @@ public:
   // Lays the aligned children out again.
   void Realign() { AlignControls(); }
 
+  // Whether the control takes Enter or Esc itself; when not, the key goes to
+  // its form's default or cancel button (Forms.h).
+  virtual bool WantsDialogKey(std::uint16_t) const { return false; }
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -253,6 +311,9 @@ protected:
   virtual void KeyUp(std::uint16_t &Key, TShiftState Shift);
   virtual void KeyPress(char32_t &Key);
   virtual void AlignControls();
+  // The part of the client area that aligned children fill (inside a frame
+  // or a caption); the default leaves it whole.
+  virtual void AdjustClientRect(TRect &) const {}
 
 private:
   friend class TControl;
@@ -273,6 +334,9 @@ public:
   TCanvas &Canvas();
 
 protected:
+  // Takes a toolkit window made for the control's kind (platform layer).
+  TCustomControl(TComponent *AOwner, QWidget *Widget);
+
   // Paints the control; the background is already filled with Color unless
   // csOpaque is in the control style.
   virtual void Paint() {}

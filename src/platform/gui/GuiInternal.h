@@ -7,6 +7,8 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 
+#include <QEventLoop>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -29,6 +31,19 @@ template <class F> void Guarded(TObject *Sender, F &&Call)
   }
 }
 
+// Whether the toolkit runs without a display (offscreen, minimal), where
+// nothing waits for a user and windows cannot be raised.
+bool DisplayLess();
+
+// The modal loops that run now (innermost last); Terminate ends them.
+void EnterModalLoop(QEventLoop *Loop);
+void LeaveModalLoop(QEventLoop *Loop);
+bool InModalLoop();
+
+// Runs the OnUpdate of the action lists of visible forms once the toolkit
+// is idle (ActnList.cpp); called after input.
+void ScheduleActionUpdate();
+
 TShiftState ShiftOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 Qt::KeyboardModifiers ModifiersOf(TShiftState Shift);
 Qt::MouseButtons ButtonsOf(TShiftState Shift);
@@ -36,6 +51,26 @@ Qt::MouseButton ButtonOf(TMouseButton Button);
 Qt::CursorShape CursorShapeOf(TCursor Cursor);
 // The control whose toolkit window W is or lies in, nullptr when none.
 TControl *ControlOf(QWidget *W);
+// The toolkit's font for a logical font: the face that our measuring uses.
+QFont QFontOf(const TFont &Font);
+
+// What the forms do with a key before the control that has the focus hears
+// it (Forms.cpp): shortcuts of actions, Enter and Esc for the default and
+// cancel buttons, and the form's own handlers with KeyPreview. Each answers
+// whether the key was taken (then the control hears nothing of it); a
+// previewing handler may also change or zero Key.
+bool FormKeyDown(TWinControl &Target, std::uint16_t &Key, TShiftState Shift);
+bool FormKeyUp(TWinControl &Target, std::uint16_t &Key, TShiftState Shift);
+void FormKeyPress(TWinControl &Target, char32_t &Key);
+
+// What a key event leaves for a toolkit control: whether it still sees the
+// event, and the characters to type when a handler changed them.
+struct TKeyOutcome
+{
+  bool PassOn = true;
+  bool TextChanged = false;
+  QString Text;
+};
 
 // The virtual key of a toolkit key (0 when it has none); Keypad tells the
 // number pad's keys apart.
@@ -49,7 +84,7 @@ class TControlEvents
 {
 public:
   static void Paint(TControl *C, QPaintEvent *E);
-  static void Key(TControl *C, QKeyEvent *E, bool Down);
+  static TKeyOutcome Key(TControl *C, QKeyEvent *E, bool Down);
   static void MousePress(TControl *C, QMouseEvent *E, bool Double);
   static void MouseRelease(TControl *C, QMouseEvent *E);
   static void MouseMove(TControl *C, QMouseEvent *E);
@@ -89,15 +124,25 @@ protected:
   }
   void keyPressEvent(QKeyEvent *E) override
   {
-    TControlEvents::Key(FControl, E, true);
-    if constexpr (Native)
-      TBase::keyPressEvent(E);
+    const TKeyOutcome Outcome = TControlEvents::Key(FControl, E, true);
+    if constexpr (Native) {
+      if (!Outcome.PassOn)
+        return;
+      if (!Outcome.TextChanged) {
+        TBase::keyPressEvent(E);
+        return;
+      }
+      QKeyEvent Changed(E->type(), E->key(), E->modifiers(), Outcome.Text, E->isAutoRepeat(),
+                        ushort(E->count()));
+      TBase::keyPressEvent(&Changed);
+    }
   }
   void keyReleaseEvent(QKeyEvent *E) override
   {
-    TControlEvents::Key(FControl, E, false);
+    const TKeyOutcome Outcome = TControlEvents::Key(FControl, E, false);
     if constexpr (Native)
-      TBase::keyReleaseEvent(E);
+      if (Outcome.PassOn)
+        TBase::keyReleaseEvent(E);
   }
   void mousePressEvent(QMouseEvent *E) override
   {

@@ -4,104 +4,16 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/QtCanvas.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/ScrollBar.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 
 namespace nv {
-
-namespace {
-
-void SendKey(TWinControl &Control, QEvent::Type Type, std::uint16_t Key, TShiftState Shift,
-             const std::string &Text, bool AutoRepeat)
-{
-  bool Keypad = false;
-  const int QtKey = QtKeyOf(Key, Keypad);
-  Qt::KeyboardModifiers Modifiers = ModifiersOf(Shift);
-  if (Keypad)
-    Modifiers |= Qt::KeypadModifier;
-  QKeyEvent E(Type, QtKey, Modifiers, QString::fromStdString(Text), AutoRepeat);
-  QCoreApplication::sendEvent(Control.Handle(), &E);
-}
-
-void SendMouse(TControl &Control, QEvent::Type Type, Qt::MouseButton Button,
-               Qt::MouseButtons Buttons, TShiftState Shift, int X, int Y)
-{
-  const QPointF Local(X, Y);
-  const QPointF Global = Control.Handle()->mapToGlobal(Local);
-  QMouseEvent E(Type, Local, Global, Button, Buttons, ModifiersOf(Shift));
-  QCoreApplication::sendEvent(Control.Handle(), &E);
-}
-
-} // namespace
-
-void SendKeyDown(TWinControl &Control, std::uint16_t Key, TShiftState Shift,
-                 const std::string &Text, bool AutoRepeat)
-{
-  SendKey(Control, QEvent::KeyPress, Key, Shift, Text, AutoRepeat);
-}
-
-void SendKeyUp(TWinControl &Control, std::uint16_t Key, TShiftState Shift, bool AutoRepeat)
-{
-  SendKey(Control, QEvent::KeyRelease, Key, Shift, "", AutoRepeat);
-}
-
-void SendMouseDown(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  const Qt::MouseButton B = ButtonOf(Button);
-  SendMouse(Control, QEvent::MouseButtonPress, B, ButtonsOf(Shift) | B, Shift, X, Y);
-}
-
-void SendMouseUp(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  const Qt::MouseButton B = ButtonOf(Button);
-  SendMouse(Control, QEvent::MouseButtonRelease, B, ButtonsOf(Shift) & ~Qt::MouseButtons(B), Shift,
-            X, Y);
-}
-
-void SendDoubleClick(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  const Qt::MouseButton B = ButtonOf(Button);
-  SendMouse(Control, QEvent::MouseButtonDblClick, B, ButtonsOf(Shift) | B, Shift, X, Y);
-}
-
-void SendMouseMove(TControl &Control, TShiftState Shift, int X, int Y)
-{
-  SendMouse(Control, QEvent::MouseMove, Qt::NoButton, ButtonsOf(Shift), Shift, X, Y);
-}
-
-bool SendMouseWheel(TControl &Control, int WheelDelta, TShiftState Shift, int X, int Y)
-{
-  // The toolkit passes an untaken turn up to the parents only for the
-  // user's own events, so a sent one is passed up here.
-  const QPointF Global = Control.Handle()->mapToGlobal(QPointF(X, Y));
-  for (QWidget *W = Control.Handle(); W; W = W->parentWidget()) {
-    QWheelEvent E(W->mapFromGlobal(Global), Global, QPoint(), QPoint(0, WheelDelta),
-                  ButtonsOf(Shift), ModifiersOf(Shift), Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(W, &E);
-    if (E.isAccepted())
-      return true;
-    if (W->isWindow())
-      break;
-  }
-  return false;
-}
-
-void SendMouseEnter(TControl &Control)
-{
-  QEnterEvent E(QPointF(0, 0), QPointF(0, 0), Control.Handle()->mapToGlobal(QPointF(0, 0)));
-  QCoreApplication::sendEvent(Control.Handle(), &E);
-}
-
-void SendMouseLeave(TControl &Control)
-{
-  QEvent E(QEvent::Leave);
-  QCoreApplication::sendEvent(Control.Handle(), &E);
-}
 
 void SendScrollAction(TScrollBar &Bar, TScrollBarAction Action)
 {
@@ -140,8 +52,21 @@ void DragScrollThumb(TScrollBar &Bar, int Position)
 void ActivateWindow(TControl &Control)
 {
   QWidget *Window = Control.Handle()->window();
-  Window->activateWindow();
-  QApplication::setActiveWindow(Window);
+  // A window system tells of activations later, also of earlier requests:
+  // ask until the window has been the focus window for a few rounds.
+  int Settled = 0;
+  for (int I = 0; I < 400 && Settled < 5; ++I) {
+    if (QGuiApplication::focusWindow() == Window->windowHandle() && Window->isActiveWindow())
+      ++Settled;
+    else {
+      Settled = 0;
+      Window->activateWindow();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  if (!Window->isActiveWindow())
+    QApplication::setActiveWindow(Window); // a platform without window activation
   QCoreApplication::processEvents();
 }
 
@@ -167,6 +92,25 @@ std::string ShownHint(const TControl &Control)
 int CursorShapeOver(const TControl &Control)
 {
   return int(Control.Handle()->cursor().shape());
+}
+
+TWindowTraits WindowTraitsOf(const TCustomForm &Form)
+{
+  const QWidget *W = Form.Handle();
+  const Qt::WindowFlags F = W->windowFlags();
+  TWindowTraits T;
+  T.TopLevel = W->isWindow();
+  T.Frameless = F.testFlag(Qt::FramelessWindowHint);
+  T.ToolWindow = (F & Qt::WindowType_Mask) == Qt::Tool;
+  T.Dialog = (F & Qt::WindowType_Mask) == Qt::Dialog;
+  T.StayOnTop = F.testFlag(Qt::WindowStaysOnTopHint);
+  T.FixedSize = W->minimumSize() == W->maximumSize();
+  T.CloseButton = F.testFlag(Qt::WindowCloseButtonHint);
+  T.MinimizeButton = F.testFlag(Qt::WindowMinimizeButtonHint);
+  T.MaximizeButton = F.testFlag(Qt::WindowMaximizeButtonHint);
+  T.Modal = W->windowModality() == Qt::ApplicationModal;
+  T.Title = W->windowTitle().toStdString();
+  return T;
 }
 
 } // namespace nv

@@ -1,9 +1,10 @@
-// Input delivered to a control as the toolkit delivers the user's, for tests
-// that drive controls headless: each call sends one toolkit event to the
-// control's window and returns after the control has handled it.
+// What tests need beyond the program's own input (Input.h): the user's work
+// on a scroll bar, window activation, and what the toolkit shows of a
+// control. Each call returns after the control has handled it.
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/Keys.h"
 
 #include <cstdint>
@@ -12,25 +13,8 @@
 namespace nv {
 
 class TBitmap;
+class TCustomForm;
 class TScrollBar;
-
-// A key press (with the text it types, "" for none) and a release. Shift
-// holds the modifier keys.
-void SendKeyDown(TWinControl &Control, std::uint16_t Key, TShiftState Shift = {},
-                 const std::string &Text = "", bool AutoRepeat = false);
-void SendKeyUp(TWinControl &Control, std::uint16_t Key, TShiftState Shift = {},
-               bool AutoRepeat = false);
-// Mouse input at client point (X, Y); Shift holds the modifier keys and the
-// other buttons held down.
-void SendMouseDown(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y);
-void SendMouseUp(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y);
-// The second press of a double click.
-void SendDoubleClick(TControl &Control, TMouseButton Button, TShiftState Shift, int X, int Y);
-void SendMouseMove(TControl &Control, TShiftState Shift, int X, int Y);
-// Answers whether the control (or a parent) took the turn.
-bool SendMouseWheel(TControl &Control, int WheelDelta, TShiftState Shift, int X, int Y);
-void SendMouseEnter(TControl &Control);
-void SendMouseLeave(TControl &Control);
 
 // What the user does to a scroll bar.
 enum class TScrollBarAction
@@ -56,5 +40,22 @@ void GrabFromScreen(TControl &Control, TBitmap &Bitmap);
 std::string ShownHint(const TControl &Control);
 // The shape of the mouse cursor over the control (the toolkit's number).
 int CursorShapeOver(const TControl &Control);
+
+// What the window manager is asked for a form's window.
+struct TWindowTraits
+{
+  bool TopLevel = false;
+  bool Frameless = false;
+  bool ToolWindow = false;
+  bool Dialog = false;
+  bool StayOnTop = false;
+  bool FixedSize = false;
+  bool CloseButton = false;
+  bool MinimizeButton = false;
+  bool MaximizeButton = false;
+  bool Modal = false;
+  std::string Title;
+};
+TWindowTraits WindowTraitsOf(const TCustomForm &Form);
 
 } // namespace nv

@@ -106,10 +106,21 @@ TComponent *TComponent::FindComponent(const std::string &AName) const
   return nullptr;
 }
 
+void TComponent::SetName(const std::string &NewName)
+{
+  if (FOwner && !NewName.empty())
+    for (const TComponent *Sibling : FOwner->FComponents)
+      if (Sibling != this && SameText(Sibling->FName, NewName))
+        throw EComponentError("A component named " + NewName + " already exists");
+  FName = NewName;
+}
+
 void TComponent::InsertComponent(TComponent *AComponent)
 {
   if (!AComponent || AComponent == this || AComponent->FOwner == this)
     return;
+  if (FindComponent(AComponent->FName))
+    throw EComponentError("A component named " + AComponent->FName + " already exists");
   if (AComponent->FOwner)
     AComponent->FOwner->RemoveComponent(AComponent);
   InsertOwned(AComponent);

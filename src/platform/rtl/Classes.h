@@ -110,6 +110,8 @@ public:
 
   // Takes AComponent into this component's list (it leaves its old owner
   // first) and sends Notification(AComponent, opInsert) to this component.
+  // Raises EComponentError, moving nothing, when an owned component already
+  // has AComponent's name.
   void InsertComponent(TComponent *AComponent);
   // Takes AComponent out of the list without freeing it; this component and
   // its components receive Notification(AComponent, opRemove).
@@ -118,7 +120,10 @@ public:
   void DestroyComponents();
 
   const std::string &Name() const { return FName; }
-  virtual void SetName(const std::string &NewName) { FName = NewName; }
+  // Names are unique within an owner (compared without ASCII case): a name
+  // that another component of the owner has raises EComponentError and the
+  // name stays as it was. The empty name is never taken.
+  virtual void SetName(const std::string &NewName);
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
 

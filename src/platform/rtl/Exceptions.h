@@ -48,4 +48,19 @@ public:
   using Exception::Exception;
 };
 
+// A component cannot take a name (another component of its owner has it).
+class EComponentError : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
+// An operation that the object's present state does not allow (showing a
+// visible window modally, a collection item index out of range).
+class EInvalidOperation : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 } // namespace nv

@@ -60,7 +60,37 @@ int AnsiCompareText(const std::string &A, const std::string &B)
 
 TStringList::~TStringList()
 {
+  OnChange = nullptr;
   Clear();
+}
+
+void TStringList::Changed()
+{
+  if (FUpdateCount > 0)
+    FChanged = true;
+  else if (OnChange)
+    OnChange(this);
+}
+
+void TStringList::EndUpdate()
+{
+  if (FUpdateCount == 0 || --FUpdateCount > 0 || !FChanged)
+    return;
+  FChanged = false;
+  if (OnChange)
+    OnChange(this);
+}
+
+template <class F> void TStringList::Grouped(F &&Change)
+{
+  BeginUpdate();
+  try {
+    Change();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
 }
 
 void TStringList::FreeObject(TObject *AObject)
@@ -78,6 +108,7 @@ void TStringList::SetString(int Index, const std::string &S)
   TEntry E = FItems.Items(Index);
   E.S = S;
   FItems.SetItem(Index, std::move(E));
+  Changed();
 }
 
 void TStringList::SetObject(int Index, TObject *AObject)
@@ -89,6 +120,7 @@ void TStringList::SetObject(int Index, TObject *AObject)
     FreeObject(E.Object);
   E.Object = AObject;
   FItems.SetItem(Index, std::move(E));
+  Changed();
 }
 
 void TStringList::SetTag(int Index, std::int32_t ATag)
@@ -102,24 +134,26 @@ void TStringList::SetTag(int Index, std::int32_t ATag)
 
 int TStringList::AddObject(const std::string &S, TObject *AObject, std::int32_t ATag)
 {
-  if (!FSorted)
-    return FItems.Add(TEntry{S, AObject, ATag});
-  int Index = 0;
-  if (Find(S, Index)) {
+  int Index = FItems.Count();
+  if (FSorted && Find(S, Index)) {
     if (FDuplicates == dupIgnore)
       return Index;
     if (FDuplicates == dupError)
       throw EStringListError("String list does not allow duplicates");
   }
-  return FItems.Insert(Index, TEntry{S, AObject, ATag});
+  Index = FItems.Insert(Index, TEntry{S, AObject, ATag});
+  Changed();
+  return Index;
 }
 
 void TStringList::AddStrings(const TStringList &Source)
 {
   if (&Source == this)
     return;
-  for (int I = 0; I < Source.Count(); ++I)
-    AddObject(Source.Strings(I), FOwnsObjects ? nullptr : Source.Objects(I), Source.Tags(I));
+  Grouped([&] {
+    for (int I = 0; I < Source.Count(); ++I)
+      AddObject(Source.Strings(I), FOwnsObjects ? nullptr : Source.Objects(I), Source.Tags(I));
+  });
 }
 
 void TStringList::InsertObject(int Index, const std::string &S, TObject *AObject, std::int32_t ATag)
@@ -127,6 +161,7 @@ void TStringList::InsertObject(int Index, const std::string &S, TObject *AObject
   if (FSorted)
     throw EStringListError("Operation not allowed on sorted list");
   FItems.Insert(Index, TEntry{S, AObject, ATag});
+  Changed();
 }
 
 void TStringList::Delete(int Index)
@@ -136,19 +171,25 @@ void TStringList::Delete(int Index)
   TObject *Object = FItems.Items(Index).Object;
   FItems.Delete(Index);
   FreeObject(Object);
+  Changed();
 }
 
 void TStringList::Clear()
 {
-  while (FItems.Count() > 0)
-    Delete(FItems.Count() - 1);
+  Grouped([&] {
+    while (FItems.Count() > 0)
+      Delete(FItems.Count() - 1);
+  });
 }
 
 void TStringList::Exchange(int Index1, int Index2)
 {
   if (FSorted)
     throw EStringListError("Operation not allowed on sorted list");
+  if (!FItems.InRange(Index1) || !FItems.InRange(Index2) || Index1 == Index2)
+    return;
   FItems.Exchange(Index1, Index2);
+  Changed();
 }
 
 int TStringList::IndexOf(const std::string &S) const
@@ -196,6 +237,7 @@ void TStringList::SetSorted(bool Value)
 void TStringList::Sort()
 {
   FItems.Sort([](const TEntry &A, const TEntry &B) { return AnsiCompareText(A.S, B.S); });
+  Changed();
 }
 
 std::string TStringList::Text() const
@@ -207,6 +249,11 @@ std::string TStringList::Text() const
 }
 
 void TStringList::SetText(const std::string &Value)
+{
+  Grouped([&] { ReplaceByLines(Value); });
+}
+
+void TStringList::ReplaceByLines(const std::string &Value)
 {
   Clear();
   std::size_t Start = 0;
@@ -235,6 +282,11 @@ std::string TStringList::CommaText() const
 }
 
 void TStringList::SetCommaText(const std::string &Value)
+{
+  Grouped([&] { ReplaceByCommaText(Value); });
+}
+
+void TStringList::ReplaceByCommaText(const std::string &Value)
 {
   Clear();
   const std::size_t N = Value.size();
@@ -287,8 +339,10 @@ void TStringList::Assign(const TPersistent &Source)
   }
   if (Other == this)
     return;
-  Clear();
-  AddStrings(*Other);
+  Grouped([&] {
+    Clear();
+    AddStrings(*Other);
+  });
 }
 
 } // namespace nv

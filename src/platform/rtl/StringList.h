@@ -1,7 +1,9 @@
 // A list of UTF-8 strings, each with an attached object pointer and a 32-bit
 // tag. The objects are not owned unless OwnsObjects is set. Lookups compare
 // without case (Unicode case folding); out-of-range reads answer "" / nullptr
-// / 0, and out-of-range writes and deletions do nothing.
+// / 0, and out-of-range writes and deletions do nothing. OnChange follows
+// every change of the strings or their order (once per call, and once for
+// all changes between BeginUpdate and EndUpdate).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +82,12 @@ public:
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
 
+  // Holds OnChange back until the matching EndUpdate, which raises it once
+  // when anything changed.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  TNotifyEvent OnChange;
+
   // Every string followed by LineBreak ("\n" unless set).
   std::string Text() const;
   // Splits at CR LF, LF or a lone CR; a final line break adds no empty line.
@@ -106,12 +114,19 @@ private:
     std::int32_t Tag = 0;
   };
   void FreeObject(TObject *AObject);
+  void Changed();
+  void ReplaceByLines(const std::string &Value);
+  void ReplaceByCommaText(const std::string &Value);
+  // Runs Change as one update.
+  template <class F> void Grouped(F &&Change);
 
   TList<TEntry> FItems;
   bool FSorted = false;
   bool FOwnsObjects = false;
   TDuplicates FDuplicates = dupIgnore;
   std::string FLineBreak = "\n";
+  int FUpdateCount = 0;
+  bool FChanged = false;
 };
 
 } // namespace nv

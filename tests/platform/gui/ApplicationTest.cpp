@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -122,7 +123,11 @@ TEST(TApplication, AFailingQueuedCallIsReportedAndTheOthersStillRun)
 TEST(TApplication, TheDefaultHandlerDoesNotWaitOnADisplaylessScreen)
 {
   // Offscreen, the message goes to the error stream instead of a box that
-  // nobody could close; any exception kind is handled.
+  // nobody could close; any exception kind is handled. A run on a real
+  // display asks for the log as well, since nobody answers boxes here.
+  const bool OnItsOwn = Application().MessagesToLog();
+  Application().SetMessagesToLog(true);
+  EXPECT_TRUE(Application().MessagesToLog());
   testing::internal::CaptureStderr();
   try {
     throw Exception("This is not Orlenza file");
@@ -151,6 +156,8 @@ TEST(TApplication, TheDefaultHandlerDoesNotWaitOnADisplaylessScreen)
   }
   Application().OnException = nullptr;
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Handler failed"), std::string::npos);
+  Application().SetMessagesToLog(false);
+  EXPECT_EQ(Application().MessagesToLog(), OnItsOwn) << "the platform decides again";
 }
 
 TEST(TScreen, AnswersTheResolutionOrTheValueSetForTests)
@@ -166,26 +173,32 @@ TEST(TScreen, AnswersTheResolutionOrTheValueSetForTests)
   EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
-// Last in this file: Run ends the loop for good.
-TEST(TApplication, RunTurnsTheLoopUntilTerminate)
+// Run ends the loop for good: in a process of its own, so that the other
+// tests keep a running application.
+TEST(TApplicationDeathTest, RunTurnsTheLoopUntilTerminate)
 {
-  TTimer Timer(nullptr);
-  int Ticks = 0;
-  Timer.OnTimer = [&](TObject *) {
-    if (++Ticks == 3)
-      Application().Terminate();
-  };
-  Timer.SetInterval(2);
-  std::thread Worker([] { TThread::QueueCall([] {}); });
-  Worker.join();
-  Application().Run();
-  EXPECT_EQ(Ticks, 3);
-  EXPECT_TRUE(Application().Terminated());
-  // Once the loop has ended, workers are refused rather than left waiting.
-  std::thread Late([] { EXPECT_FALSE(TThread::Synchronize([] {})); });
-  Late.join();
-  Application().Run(); // returns at once
-  SetSynchronizeShutdown(false);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TTimer Timer(nullptr);
+        int Ticks = 0;
+        Timer.OnTimer = [&](TObject *) {
+          if (++Ticks == 3)
+            Application().Terminate();
+        };
+        Timer.SetInterval(2);
+        std::thread Worker([] { TThread::QueueCall([] {}); });
+        Worker.join();
+        Application().Run();
+        bool Ok = Ticks == 3 && Application().Terminated();
+        // Once the loop has ended, workers are refused rather than left waiting.
+        std::thread Late([&] { Ok = Ok && !TThread::Synchronize([] {}); });
+        Late.join();
+        Application().Run(); // returns at once
+        SetSynchronizeShutdown(false);
+        std::exit(Ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -436,5 +436,58 @@ TEST(TWinControl, FreesItsChildrenWhoeverOwnsThem)
   EXPECT_EQ(Parent.ControlCount(), 0);
 }
 
+// A control that keeps its own place, and hears when it was shown or hidden.
+class TPinned : public TWinControl
+{
+public:
+  using TWinControl::TWinControl;
+  void SetBounds(int, int ATop, int AWidth, int AHeight) override
+  {
+    TWinControl::SetBounds(10, ATop, AWidth, AHeight);
+  }
+  std::vector<bool> Shown;
+
+protected:
+  void VisibleChanged() override { Shown.push_back(Visible()); }
+};
+
+TEST(TControl, EveryPlaceChangeReachesSetBoundsAndVisibleChangedFollowsAChange)
+{
+  TPinned P(nullptr);
+  TControl &AsControl = P;
+  AsControl.SetLeft(50);
+  AsControl.SetWidth(30);
+  EXPECT_EQ(P.BoundsRect(), Rect(10, 0, 40, 0));
+  AsControl.Hide();
+  AsControl.Hide(); // no change, no call
+  AsControl.SetVisible(true);
+  EXPECT_EQ(P.Shown, (std::vector<bool>{false, true}));
+}
+
+// A control that paints nothing of its own.
+class TClearControl : public TCustomControl
+{
+public:
+  explicit TClearControl(TComponent *AOwner) : TCustomControl(AOwner)
+  {
+    SetControlStyle(ControlStyle().Include(csOpaque));
+    SetParentBackground(true);
+  }
+};
+
+TEST(TControl, WithTheParentsBackgroundTheParentShowsThrough)
+{
+  TProbe Parent(nullptr);
+  Parent.SetBounds(0, 0, 60, 40);
+  Parent.SetColor(clBlue);
+  auto *Child = new TClearControl(&Parent);
+  Child->SetParent(&Parent);
+  Child->SetBounds(5, 5, 40, 30);
+  TBitmap Shot;
+  GrabControl(Parent, Shot);
+  EXPECT_EQ(Shot.Pixel(7, 7), clBlue);
+  EXPECT_EQ(Shot.Pixel(15, 15), clRed); // what the parent painted under the child
+}
+
 } // namespace
 } // namespace nv

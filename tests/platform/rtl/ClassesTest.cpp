@@ -91,6 +91,26 @@ TEST(Component, InsertComponentMovesAComponentBetweenOwners)
   delete Child;
 }
 
+TEST(Component, NamesAreUniqueWithinAnOwnerAndAMissingNameFindsNothing)
+{
+  Log L;
+  TProbe Owner(nullptr, "owner", L), Other(nullptr, "other", L);
+  auto *Ok = new TProbe(&Owner, "BBOk", L);
+  auto *Cancel = new TProbe(&Owner, "BBCancel", L);
+  EXPECT_THROW(Cancel->SetName("bbok"), EComponentError);
+  EXPECT_EQ(Cancel->Name(), "BBCancel");
+  Cancel->SetName("BBCancel"); // its own name again
+  Ok->SetName("");             // unnamed components never clash
+  Cancel->SetName("");
+  EXPECT_EQ(Owner.FindComponent(""), nullptr);
+  Ok->SetName("BBOk");
+  auto *Stranger = new TProbe(&Other, "BBOK", L);
+  EXPECT_THROW(Owner.InsertComponent(Stranger), EComponentError);
+  EXPECT_EQ(Stranger->Owner(), &Other);
+  EXPECT_EQ(Owner.FindComponent("BBOk"), Ok);
+  EXPECT_EQ(Owner.FindComponent("BBNo"), nullptr);
+}
+
 TEST(Component, FreeNotificationClearsReferencesAcrossOwnersInBothDirections)
 {
   for (bool Forward : {true, false}) {

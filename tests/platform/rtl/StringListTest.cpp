@@ -123,5 +123,42 @@ TEST(StringList, TextAndCommaText)
   EXPECT_EQ(Strings(Again), Strings(L));
 }
 
+TEST(StringList, OnChangeFollowsEachCallOnceAndEachUpdateOnce)
+{
+  TStringList L;
+  int Changes = 0;
+  L.OnChange = [&](TObject *Sender) {
+    EXPECT_EQ(Sender, &L);
+    ++Changes;
+  };
+  L.Add("a");
+  L.SetText("x\ny\nz"); // a clear and three additions: one change
+  EXPECT_EQ(Changes, 2);
+  L.Delete(7);      // out of range: nothing
+  L.Exchange(0, 9); // nothing
+  L.SetString(5, "");
+  EXPECT_EQ(Changes, 2);
+  L.BeginUpdate();
+  L.Add("b");
+  L.Exchange(0, 1);
+  L.BeginUpdate();
+  L.Delete(0);
+  L.EndUpdate();
+  EXPECT_EQ(Changes, 2);
+  L.EndUpdate();
+  EXPECT_EQ(Changes, 3);
+  L.BeginUpdate();
+  L.EndUpdate(); // nothing changed
+  L.EndUpdate(); // unbalanced: ignored
+  EXPECT_EQ(Changes, 3);
+  L.SetSorted(true); // sorting is a change
+  EXPECT_EQ(Changes, 4);
+  L.SetDuplicates(dupError);
+  EXPECT_THROW(L.SetCommaText("q,q"), EStringListError);
+  EXPECT_EQ(Changes, 5); // the part that was done is reported
+  L.Add("r");
+  EXPECT_EQ(Changes, 6);
+}
+
 } // namespace
 } // namespace nv
