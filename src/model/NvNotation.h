@@ -148,6 +148,10 @@ void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Add
 // its beam group, voice address and start, in list order: one pass over the
 // measure, each beam group and chord directed once.
 void SetStemDirections(TNvMeasure &Measure, int Staff, const TNvClefLookup &Clefs = {});
+// The same for the notes that Directs (asked once per note, in list order)
+// picks.
+void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs,
+                       const TNvClefLookup &Clefs = {});
 // The same over a grace group's notes.
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick);
 
