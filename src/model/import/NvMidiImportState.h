@@ -211,7 +211,8 @@ public:
   bool TakeNote();
   // The measures from First on were not made.
   void MeasuresLeftOut(int First);
-  // What the import left out, in words; empty when it took everything.
+  // What the import left out or the file lacked, in words; empty when it
+  // took everything.
   std::string LeftOutMessage() const;
 
   // The import options, made sound: Quantize 8..128, voices 1..16.
@@ -224,6 +225,7 @@ private:
   void MidiHeader(const TNvMidiHeader &Header) override { FHeader = Header; }
   void MidiTrackStart() override;
   void MidiTrackEnd(uint32_t Tick) override;
+  void MidiTrackCutShort(uint64_t) override { FCutShort = true; }
   void MidiEvent(const TNvMidiEvent &Event) override;
 
   void MetaEvent(const TNvMidiEvent &Event);
@@ -272,6 +274,7 @@ private:
   int64_t FRecordsLost = 0;
   int64_t FNotesLost = 0;
   int FFirstMeasureLeftOut = -1;
+  bool FCutShort = false;
   bool FPercussionChecked = false;
   int FUnmappedDrumHead = -1;
 
