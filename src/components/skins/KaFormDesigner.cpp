@@ -256,11 +256,7 @@ void TKaFormButtons::Assign(const TPersistent &Source)
     TOwnedCollection::Assign(Source);
     return;
   }
-  BeginUpdate();
-  Clear();
-  for (int I = 0; I < From->Count(); ++I)
-    Add()->Assign(*From->Items(I));
-  EndUpdate();
+  AssignItems(*From);
 }
 
 void TKaFormButtons::Update(TCollectionItem *Item)
