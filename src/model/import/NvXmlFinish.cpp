@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "layout/NvContentDistances.h"
 #include "layout/NvRecalculate.h"
 #include "model/NvChordText.h"
 #include "model/NvColumn.h"
@@ -517,7 +518,7 @@ void CompressMultiRests(TXmlWalk &W)
     const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
     bool Empty = Last > C;
     for (int P = 0; P < Piece.PartCount() && Empty; ++P)
-      for (int M = C + 1; M <= Last && Empty; ++M)
+      for (int M = C; M <= Last && Empty; ++M)
         if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
           Empty = !HoldsNotes(*Measure);
     if (!Empty) {
@@ -526,6 +527,15 @@ void CompressMultiRests(TXmlWalk &W)
       continue;
     }
     Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    // The mark draws the rest of its measures: the first one's own rests
+    // would stand on top of it.
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      if (TNvMeasure *First = Piece.GetPart(P)->GetMeasure(C))
+        for (TNvItem *Item : First->Items())
+          if (Item->ItemType() == itRest) {
+            auto *Rest = static_cast<TNvPause *>(Item);
+            Rest->SetFlags(Rest->Flags() | TNvPause::pfHidden);
+          }
     if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
       const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
       for (TNvItem *Item : EndItems)
@@ -845,6 +855,10 @@ void FinishSteps(TXmlWalk &W)
     for (int M = 0; M < Part.MeasureCount(); ++M)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
+  // A file that gives no distances of its own gets room for what its staves
+  // hold.
+  if (W.LayoutRecords.empty())
+    FitFirstSystemUnderHeader(W, FitStaffDistancesToContent(W.Score, Piece));
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

@@ -283,6 +283,9 @@ public:
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
   std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
   int GroupBeingRead = 0;
+  // Lyric verses named by anything but a number, and the highest verse.
+  std::unordered_map<std::string, int> VerseNames;
+  int LastVerse = 0;
   TNvMark *Barline = nullptr;
   TNvMark *Volta = nullptr; // open until its ending stops
   int VoltaStart = 0;
@@ -390,6 +393,10 @@ void PlacePageTexts(TXmlWalk &W);
 void PlaceCredits(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
+// For a file that sets no distances: the first staff stands under the
+// header's texts by Room (what its content needs above its top line, in
+// internal units), no less than the gap between staves.
+void FitFirstSystemUnderHeader(TXmlWalk &W, int Room);
 
 // Integers from trimmed texts: Default for a text that is not a number; a
 // decimal number counts as its value rounded (halves to even). Values are

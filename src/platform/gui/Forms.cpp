@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
 namespace nv {
@@ -484,6 +485,13 @@ void TCustomForm::SetWindowState(TWindowState Value)
     W->setWindowState(Kept | Qt::WindowMinimized);
     break;
   case TWindowState::wsMaximized:
+    // A window not shown yet takes the screen's work area as its size too:
+    // a desktop without a window manager never maximises it.
+    if (!W->isVisible() && !Parent())
+      if (QScreen *Screen = W->screen()) {
+        const QRect Area = Screen->availableGeometry();
+        SetBounds(Area.x(), Area.y(), Area.width(), Area.height());
+      }
     W->setWindowState(Kept | Qt::WindowMaximized);
     break;
   default:

@@ -1,0 +1,70 @@
+#include "platform/audio/AudioClip.h"
+
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+namespace nv {
+
+namespace {
+
+std::atomic<uint64_t> GBudget{uint64_t{1} << 30};
+std::atomic<uint64_t> GHeld{0};
+
+} // namespace
+
+uint64_t SetAudioBudget(uint64_t Bytes)
+{
+  return GBudget.exchange(Bytes);
+}
+
+TAudioReservation::TAudioReservation(TAudioReservation &&Other) noexcept
+    : FBytes(std::exchange(Other.FBytes, 0))
+{
+}
+
+TAudioReservation &TAudioReservation::operator=(TAudioReservation &&Other) noexcept
+{
+  if (this != &Other) {
+    Hold(0);
+    FBytes = std::exchange(Other.FBytes, 0);
+  }
+  return *this;
+}
+
+TAudioReservation::~TAudioReservation()
+{
+  Hold(0);
+}
+
+bool TAudioReservation::Hold(uint64_t Bytes)
+{
+  if (Bytes <= FBytes) {
+    GHeld -= FBytes - Bytes;
+    FBytes = Bytes;
+    return true;
+  }
+  const uint64_t More = Bytes - FBytes;
+  uint64_t Held = GHeld.load();
+  do {
+    if (Held + More > GBudget.load())
+      return false;
+  } while (!GHeld.compare_exchange_weak(Held, Held + More));
+  FBytes = Bytes;
+  return true;
+}
+
+uint64_t AudioFrameAt(double TimeMs)
+{
+  // A small allowance, so that a time computed as a sum of tick lengths
+  // lands on the frame its exact value names.
+  const double Frame = std::floor(TimeMs * kAudioRate / 1000.0 + 1e-6);
+  return Frame > 0 ? static_cast<uint64_t>(Frame) : 0;
+}
+
+double TAudioClip::Seconds() const
+{
+  return SourceRate > 0 ? static_cast<double>(SourceFrames) / SourceRate : 0.0;
+}
+
+} // namespace nv
