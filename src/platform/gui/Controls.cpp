@@ -6,6 +6,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 
@@ -19,6 +20,11 @@
 namespace nv {
 
 namespace {
+
+// A drop-down: a tool tip's kind of window, which the window manager
+// neither frames nor activates.
+constexpr Qt::WindowFlags DropDownFlags =
+    Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 // The property that names a widget's control.
 constexpr const char *ControlProperty = "nvControl";
@@ -94,7 +100,10 @@ void TControl::SetParent(TWinControl *AParent)
   }
   FParent = AParent;
   FOwnWindow = false;
-  FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  if (AParent || !FDropDownWindow)
+    FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  else
+    FWidget->setParent(nullptr, DropDownFlags);
   const TRect At = WindowBounds();
   FWidget->setGeometry(At.Left, At.Top, At.Width(), At.Height());
   if (AParent) {
@@ -228,6 +237,21 @@ void TControl::FontChanged()
     Colors.setColor(Role, Ink);
   FWidget->setPalette(Colors);
   Invalidate();
+}
+
+void TControl::SetDropDownWindow(bool Value)
+{
+  if (Value == FDropDownWindow)
+    return;
+  FDropDownWindow = Value;
+  FWidget->setAttribute(Qt::WA_ShowWithoutActivating, Value);
+  if (Value)
+    FWidget->setFocusPolicy(Qt::NoFocus);
+  if (!FParent) {
+    FWidget->setParent(nullptr, Value ? DropDownFlags : Qt::Window);
+    FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
+    ApplyVisibility();
+  }
 }
 
 void TControl::BringToFront()
@@ -686,6 +710,12 @@ void TControlEvents::MousePress(TControl *C, QMouseEvent *E, bool Double)
   E->accept();
   TMouseButton Button;
   if (!Live(C) || !ButtonFrom(E->button(), Button))
+    return;
+  NotePopupPress(C);
+  if (const TCustomForm *Form = GetParentForm(*C))
+    if (TWinControl *Focused = Form->ActiveControl(); Focused && Focused != C)
+      Guarded(Focused, [&] { Focused->CancelMode(C); });
+  if (!Live(C))
     return;
   TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
   QPoint At = E->position().toPoint();

@@ -187,6 +187,13 @@ public:
   bool ParentBackground() const { return FParentBackground; }
   void SetParentBackground(bool Value);
 
+  // Without a parent, the control's window drops down over all others (a
+  // list or a value editor under a grid's cell): no frame, never activated
+  // and never given the keyboard focus, so the control that dropped it
+  // keeps the focus. Its bounds are then screen pixels.
+  bool DropDownWindow() const { return FDropDownWindow; }
+  void SetDropDownWindow(bool Value);
+
   // Puts the control in front of, or behind, its siblings.
   void BringToFront();
   void SendToBack();
@@ -294,6 +301,7 @@ private:
   bool FShowHint = false;
   bool FPressed = false;
   bool FParentBackground = false;
+  bool FDropDownWindow = false;
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;
@@ -346,6 +354,10 @@ protected:
   virtual void KeyUp(std::uint16_t &Key, TShiftState Shift);
   virtual void KeyPress(char32_t &Key);
   virtual void AlignControls();
+  // A mouse button went down on Sender, another control of this control's
+  // form, while this one has the focus: a control that has something open
+  // (a menu) closes it.
+  virtual void CancelMode(TControl * /*Sender*/) {}
   // The part of the client area that aligned children fill (inside a frame
   // or a caption); the default leaves it whole.
   virtual void AdjustClientRect(TRect &) const {}

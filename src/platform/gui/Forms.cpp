@@ -586,14 +586,7 @@ bool TCustomForm::CloseQuery()
 
 void TCustomForm::Release()
 {
-  const std::shared_ptr<TCustomForm *> Self = FSelf;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Self] {
-        if (*Self)
-          delete *Self;
-      },
-      Qt::QueuedConnection);
+  DeleteLater(FSelf);
 }
 
 TModalResult TCustomForm::ShowModal()
