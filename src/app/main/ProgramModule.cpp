@@ -13,7 +13,7 @@
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
-#include "components/skins/ApplyFormSkin.h"
+#include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"

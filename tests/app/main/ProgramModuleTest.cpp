@@ -59,7 +59,7 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
   EXPECT_EQ(Main->WindowState(), TWindowState::wsMaximized);
   EXPECT_EQ(ProgramModule(), Main.get());
   EXPECT_EQ(Main->PCTools->Height(), 110);
-  EXPECT_EQ(Main->PCTools->Width(), Main->Width());
+  EXPECT_EQ(Main->PCTools->Width(), Main->ClientWidth());
   EXPECT_GT(Main->Width(),
             Screen().Width() * 9 / 10); // the work area, also without a window manager
   std::vector<std::string> Shown;
