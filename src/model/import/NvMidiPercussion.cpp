@@ -45,8 +45,8 @@ struct TPlace
   uint8_t Octave;
   uint8_t Step; // C = 0 .. B = 6
 };
-constexpr TPlace C4{4, 0}, D4{4, 1}, E4{4, 2}, F4{4, 3}, G4{4, 4}, A4{4, 5}, B4{4, 6}, C5{5, 0},
-    D5{5, 1}, E5{5, 2}, F5{5, 3}, G5{5, 4}, A5{5, 5}, B5{5, 6}, C6{6, 0}, D6{6, 1}, E6{6, 2};
+constexpr TPlace D4{4, 1}, E4{4, 2}, F4{4, 3}, G4{4, 4}, A4{4, 5}, B4{4, 6}, C5{5, 0}, D5{5, 1},
+    E5{5, 2}, F5{5, 3}, G5{5, 4}, A5{5, 5}, B5{5, 6}, C6{6, 0}, D6{6, 1}, E6{6, 2};
 
 struct TDrum
 {
@@ -103,6 +103,21 @@ constexpr TDrum kDrums[] = {
     {79, E4, Cross, "Open Cuica"},
     {80, D6, OtherCross, "Mute Triangle"},
     {81, E6, OtherCross, "Open Triangle"},
+    // The later keys of General MIDI 2, each at a place and head of its own.
+    {27, E4, Diamond, "High Q"},
+    {28, F4, Diamond, "Slap"},
+    {29, G4, Diamond, "Scratch Push"},
+    {30, A4, Diamond, "Scratch Pull"},
+    {31, B4, Diamond, "Sticks"},
+    {32, D5, Diamond, "Square Click"},
+    {33, G5, Diamond, "Metronome Click"},
+    {34, G5, OtherNormal, "Metronome Bell"},
+    {82, E5, OtherCross, "Shaker"},
+    {83, F5, OtherCross, "Jingle Bell"},
+    {84, D5, OtherCross, "Bell Tree"},
+    {85, B4, OtherCross, "Castanets"},
+    {86, A4, OtherNormal, "Mute Surdo"},
+    {87, G4, OtherNormal, "Open Surdo"},
 };
 
 // The diatonic number of a place: 7 x octave + step, our octaves counting

@@ -6,6 +6,8 @@
 // (as a reader of the file that shares nothing with the importer counts).
 #include "model/import/MidiImportFixture.h"
 
+#include <set>
+
 #include "model/NvColumn.h"
 #include "support/MidiGeneratedFiles.h"
 
@@ -93,6 +95,25 @@ TEST_F(MidiImportPlayed, TwoHandPiano)
   EXPECT_EQ(Part().MeasureCount(), 4);
 }
 
+TEST_F(MidiImportPlayed, StemsByTheClefOfTheirStaff)
+{
+  // A on the bass staff stands above its middle line: stem down; on the
+  // treble staff, the same A an octave higher stands below it: stem up. A
+  // second part whose low notes take it to the bass clef likewise.
+  Score.MidiImport.AutoClefs = 1;
+  MidiTrack Piano;
+  Piano.Note(0, 128, 69).Note(0, 128, 57);
+  MidiTrack Cello;
+  Cello.Program(0, 42, 1).Note(0, 128, 57, 100, 1).Note(128, 128, 40, 100, 1);
+  Import(MidiFile(1, 128, {Piano, Cello}));
+  ASSERT_EQ(Piece().PartCount(), 2);
+  for (const TNvNote *Note : Notes(0))
+    EXPECT_EQ((Note->Flags() & TNvNote::nfStemDown) != 0, StaffOfByte(Note->StaffVoice()) == 1)
+        << int(Note->Pitch());
+  ASSERT_EQ(Marks(0, itClef, 1).at(0)->Kind(), 2) << "the cello's low notes: a bass clef";
+  EXPECT_TRUE(Notes(0, 1).at(0)->Flags() & TNvNote::nfStemDown);
+}
+
 TEST_F(MidiImportPlayed, ExactRhythmsComeOutAsWritten)
 {
   // A dotted eighth and a sixteenth, two eighths, a triplet of eighths, a
@@ -139,6 +160,32 @@ TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
   EXPECT_EQ(Part().MeasureCount(), 2);
   EXPECT_EQ(FactsOf(Notes(1)), (std::vector<NoteFacts>{{0, 512, 512, C6}, {0, 512, 512, E6}}));
   EXPECT_FALSE(Tied(*Notes(1).front()));
+}
+
+TEST_F(MidiImportPlayed, HeldNotesMakeRoomInAFullStaff)
+{
+  // C and E held over three bars fill both voices; a G struck in the second
+  // bar ends the C on paper where it starts (untied, no third voice), and
+  // the C still sounds as long as it was held.
+  const MidiBytes File =
+      MidiFile(0, 128, {MidiTrack().Note(0, 1536, 72).Note(128, 1408, 76).Note(768, 128, 79)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_EQ(Part().GetStaff(0)->VoiceCount(), 2);
+  const uint8_t Voice0 = Notes(0).front()->StaffVoice();
+  const std::vector<TNvNote *> Second = Notes(1);
+  EXPECT_EQ(VoiceFacts(Second, Voice0),
+            (std::vector<NoteFacts>{{0, 256, 256, C6}, {256, 128, 128, G6}}));
+  for (const TNvNote *Note : Second)
+    if (Note->Pitch() == C6) {
+      EXPECT_FALSE(Tied(*Note));
+      EXPECT_EQ(Note->PlayLength(), 1024);
+    }
+  std::vector<int> Third;
+  for (const TNvNote *Note : Notes(2))
+    Third.push_back(Note->Pitch());
+  EXPECT_EQ(Third, (std::vector<int>{E6}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
 TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)
@@ -297,6 +344,31 @@ TEST_F(MidiImportPlayed, DrumsAsDrumNotationPutsThem)
                                           {0, 128, 0x64, true},
                                           {1, 0, 0x53, false}, // bass drum: F4
                                           {1, 256, 0x51, true}}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, EveryDrumKeyHasItsOwnPlaceOnTheStaff)
+{
+  // Every key of General MIDI 1 and 2 on channel 10: on the staff (from the
+  // D below it to the E above it), without an accidental, no two keys at one
+  // place with one head, each sounding its own key.
+  MidiTrack Track;
+  for (int Key = 27; Key <= 87; ++Key)
+    Track.Note(static_cast<uint32_t>((Key - 27) * 64), 10, static_cast<uint8_t>(Key), 100, 9);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  std::set<std::pair<int, int>> Places;
+  int Count = 0;
+  for (int M = 0; M < Part().MeasureCount(); ++M)
+    for (const TNvNote *Note : Notes(M)) {
+      SCOPED_TRACE(Note->Play.Key);
+      EXPECT_GE(Note->Pitch(), 0x51);
+      EXPECT_LE(Note->Pitch(), 0x72);
+      EXPECT_EQ(AccidentalOf(*Note), -1);
+      EXPECT_TRUE(Places.insert({Note->Pitch(), Note->HeadKind()}).second);
+      ++Count;
+    }
+  EXPECT_EQ(Count, 87 - 27 + 1);
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
