@@ -6,7 +6,7 @@
 
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
-#include "components/skins/ApplyFormSkin.h"
+#include "components/skins/SkinTemplates.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
@@ -89,6 +89,7 @@ void TFFileEditor::SetFileName(const std::string &Path)
   if (SameText(Path, FFileName))
     return;
   FFileName = Path;
+  FOpenedFileName = Path;
   SetCaption(std::filesystem::path(Path).stem().string());
   LoadFile();
 }

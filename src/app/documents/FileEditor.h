@@ -48,6 +48,9 @@ public:
   void SetFileName(const std::string &Path);
   void LoadFile();
 
+  // The file that was opened (before its name became ".sfd").
+  const std::string &OpenedFileName() const { return FOpenedFileName; }
+
   bool Modified() const { return FModified; }
   TDocumentKind Kind() const { return FKind; }
   void SetKind(TDocumentKind Value) { FKind = Value; }
@@ -86,6 +89,7 @@ private:
   TFProgramModule &FMain;
   TNvMidiRoute FRoute;
   std::string FFileName = "Untitled.sfd";
+  std::string FOpenedFileName;
   bool FModified = false;
   TDocumentKind FKind = dkDocument;
   std::uint32_t FLoadTick = 0;

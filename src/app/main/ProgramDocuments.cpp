@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dialogs/ImportMidi.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/DocumentCommands.h"
 #include "app/main/ProgramModule.h"
@@ -12,6 +13,7 @@
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
+#include "platform/graphics/Printer.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
@@ -74,6 +76,9 @@ void TFProgramModule::BuildDocumentCommands()
       SetDocumentZoom(ZoomedOut(E->GetZoom()));
   };
   Action("AActualScale")->OnExecute = [this](TObject *) { SetDocumentZoom(100); };
+  Action("APrint")->OnExecute = [this](TObject *) { APrintExecute(); };
+  PrintDialog = new TPrintDialog(this);
+  PrintDialog->SetName("PrintDialog");
   UpdateCommandStates();
 }
 
@@ -159,17 +164,30 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
     return;
   }
 
+  std::unique_ptr<TFImportMIDI> Import;
+  if (AsksMidiImportOptions(Path)) {
+    Import.reset(CreateForm<TFImportMIDI>(nullptr, SettingsStore()));
+    if (ShowImportMidi(*Import) != mrOk)
+      return;
+  }
+
   // The tab, its page and its menu entry come into being only once the file
   // has loaded: a file that cannot be read leaves nothing behind.
   std::unique_ptr<TFFileEditor> Editor(new TFFileEditor(this));
   try {
     THourGlass Wait;
     Editor->AfterConstruction();
+    if (Import) {
+      Import->CopyImportOptions(*Editor->NvScore);
+      Editor->SetKind(dkImportedMidi);
+    }
     Editor->SetFileName(Path);
   } catch (const std::exception &E) {
     Notice("Notavio Pressa", Path + "\n" + E.what());
     return;
   }
+  RemoveRecentFile(Path);
+  RemoveRecentFile(Editor->FileName());
 
   auto *Sheet = new TKaTabSheet(this);
   Sheet->SetCaption(std::filesystem::path(Path).stem().string());
@@ -234,6 +252,7 @@ void TFProgramModule::ACloseExecute()
   if (!E || !E->CloseEditor())
     return;
   AStopExecute();
+  AddRecentFile(E->OpenedFileName());
   FreeDocument(E);
   UpdateCommandStates();
   UpdateHelperContext(true);
@@ -244,8 +263,10 @@ void TFProgramModule::ACloseAllExecute()
   AStopExecute();
   std::vector<TFFileEditor *> List = Editors();
   for (auto It = List.rbegin(); It != List.rend(); ++It)
-    if ((*It)->CloseEditor())
+    if ((*It)->CloseEditor()) {
+      AddRecentFile((*It)->OpenedFileName());
       FreeDocument(*It);
+    }
   UpdateCommandStates();
   UpdateHelperContext(true);
 }
@@ -291,6 +312,46 @@ void TFProgramModule::AStopExecute()
   UpdateCommandStates();
 }
 
+void TFProgramModule::APrintExecute()
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E)
+    return;
+  Printer().SetTitle(E->Caption());
+  PrintScore(*E->NvScore);
+}
+
+void TFProgramModule::PrintScore(TNvScore &Score)
+{
+  TPrintDialog &D = *PrintDialog;
+  const int Pages = std::max(1, Score.PageCount);
+  D.SetCopies(1);
+  D.SetMinPage(1);
+  D.SetMaxPage(Pages);
+  D.SetToPage(Pages);
+  // A from-page of a longer score printed before is brought into range.
+  D.SetFromPage(std::clamp(D.FromPage(), 1, Pages));
+  if (!D.Execute())
+    return;
+  // Printing runs here on the main thread, with a view of its own that is
+  // bound to the score only while it prints.
+  try {
+    TWinControl Host(nullptr);
+    auto *View = new TNvWindow(&Host);
+    View->SetParent(&Host);
+    {
+      THourGlass Wait;
+      View->SetScore(&Score);
+      if (auto *Shown = dynamic_cast<TNvWindow *>(Score.ActiveWindow()))
+        View->SetNoteShow(Shown->NoteShow());
+      View->Print(D);
+    }
+  } catch (const std::exception &E) {
+    Notice("Print", std::string("The score could not be printed.\n") + E.what());
+  }
+  UpdateCommandStates();
+}
+
 void TFProgramModule::SetDocumentZoom(int Zoom)
 {
   TFFileEditor *E = GetActiveEditor();
@@ -327,6 +388,83 @@ void TFProgramModule::PCFilesPageChange()
     Score->AutoFillMeasure = TNvAutoFillMeasure(AutoFillMeasure() & 0xFF);
   }
   ShowPlayTimes();
+}
+
+void TFProgramModule::LoadRecentFiles()
+{
+  FRecentFiles.Load(SettingsStore(), TodayDay());
+  FillRecentMenus();
+}
+
+void TFProgramModule::SaveRecentFiles()
+{
+  std::vector<std::string> Open;
+  for (TFFileEditor *E : Editors())
+    if (E->Kind() == dkDocument)
+      Open.push_back(E->OpenedFileName());
+  FRecentFiles.Save(SettingsStore(), Open, TodayDay(),
+                    [](const std::string &P) { return FileExists(P); });
+}
+
+void TFProgramModule::AddRecentFile(const std::string &Path)
+{
+  if (FRecentFiles.Add(Path, TodayDay(), [](const std::string &P) { return FileExists(P); }))
+    FillRecentMenus();
+}
+
+void TFProgramModule::RemoveRecentFile(const std::string &Path)
+{
+  if (FRecentFiles.Remove(Path))
+    FillRecentMenus();
+}
+
+void TFProgramModule::FillRecentMenus()
+{
+  // The Reopen menu and the Open button's drop-down always show the same
+  // entries.
+  for (const char *Name : {"MIReopen", "MITOpen"}) {
+    TKaMenuItem *Menu = MenuItem(Name);
+    if (!Menu)
+      continue;
+    while (Menu->GetCount() > 0)
+      delete Menu->GetItem(Menu->GetCount() - 1);
+    for (const TRecentFile &F : FRecentFiles.Entries()) {
+      TKaMenuItem *Item = Menu->AddItem(F.Path);
+      Item->SetTag(F.Day);
+      const std::string Path = F.Path;
+      Item->OnClick = [this, Path](TObject *) { ReopenItemClick(Path); };
+    }
+  }
+}
+
+void TFProgramModule::ReopenItemClick(const std::string &Path)
+{
+  std::string Found = Path;
+  if (!FileExists(Found)) {
+    std::string Relative = Path;
+    while (!Relative.empty() && (Relative.front() == '\\' || Relative.front() == '/'))
+      Relative.erase(0, 1);
+    Found = ProgramFolder() + Relative;
+  }
+  if (!FileExists(Found)) {
+    const std::string Question = ReplaceFirst(FLProgramModule->GetString(11), "%s", Path);
+    if (ShowMessageBlock(FLProgramModule->GetString(13), Question, miQuestion, mbYes | mbNo) !=
+        mrYes)
+      return;
+    TOpenDialog Dialog(this);
+    Dialog.SetFilter(FLProgramModule->GetString(6));
+    Dialog.SetInitialDir(std::filesystem::path(Path).parent_path().string());
+    Dialog.SetFileName(std::filesystem::path(Path).filename().string());
+    if (!Dialog.Execute())
+      return;
+    Found = Dialog.FileName();
+  }
+  AStopExecute();
+  // The entry clicked goes, also when another file was chosen for it.
+  RemoveRecentFile(Path);
+  OpenDocument(Found, false);
+  UpdateCommandStates();
+  UpdateHelperContext(true);
 }
 
 void TFProgramModule::ShowPlayTimes()

@@ -69,6 +69,7 @@ TFProgramModule::~TFProgramModule()
     FormClose();
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
+  SaveRecentFiles();
   FDestroying = true;
   FreeAllDocuments();
   // The note-off scheduler and the lesson are joined before what they use goes.
@@ -175,6 +176,7 @@ void TFProgramModule::DoCreate()
 
   SetFormLoading(true);
   ReadSettings();
+  LoadRecentFiles();
   PCTools->SetHeight(ToolsHeight());
   Action("AReverce")->SetChecked(Reverce());
   ChooseMidiDevices();

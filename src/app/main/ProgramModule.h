@@ -13,12 +13,14 @@
 
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramSettings.h"
+#include "app/main/RecentFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Threads.h"
 
 namespace nv {
 
 class TAction;
+class TPrintDialog;
 class TFFileEditor;
 class TActionList;
 class TKaFormDesigner;
@@ -122,10 +124,25 @@ public:
   void ACloseAllExecute();
   void APlayExecute();
   void AStopExecute();
+  void APrintExecute();
+  // The print dialog, then the score's pages on the printer or into a PDF
+  // file; a failure is told to the user.
+  void PrintScore(TNvScore &Score);
+  TPrintDialog *PrintDialog = nullptr;
   void SetDocumentZoom(int Zoom);
   void EZoomChange(const std::string &Text);
   void WindowItemClick(TObject *Sender);
   void PCFilesPageChange();
+
+  // The recent files (under Reopen and the Open button's drop-down).
+  const TRecentFileList &RecentFiles() const { return FRecentFiles; }
+  void AddRecentFile(const std::string &Path);
+  void RemoveRecentFile(const std::string &Path);
+  void LoadRecentFiles();
+  void SaveRecentFiles();
+  // Opens an entry's file: found beside the program when it has moved
+  // there, else looked for with the open dialog after asking.
+  void ReopenItemClick(const std::string &Path);
 
   // The language: checks the command of Code, loads it (raising the change
   // event when it differs) and stores it.
@@ -193,6 +210,7 @@ private:
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
   void FreeDocument(TFFileEditor *Editor);
   void FreeAllDocuments();
+  void FillRecentMenus();
   void PlaceWindow();
   void RegisterMusicFonts();
   void HideWhatIsNotOffered();
@@ -212,6 +230,7 @@ private:
   std::unique_ptr<TLessonThread> FLessonThread;
   bool FPlayShowedPanel = false;
   bool FDestroying = false;
+  TRecentFileList FRecentFiles;
   bool FDockingPhase = false;
   bool FReady = false;
   bool FClosed = false;
