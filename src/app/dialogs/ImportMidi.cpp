@@ -19,23 +19,7 @@ constexpr std::array<int, 5> Grids = {128, 64, 32, 16, 8};
 constexpr std::array<const char *, 5> NoteButtonNames = {"CBNote4", "CBNote8", "CBNote16",
                                                          "CBNote32", "CBNote64"};
 
-TImportMidiHook &Hook()
-{
-  static TImportMidiHook H;
-  return H;
-}
-
 } // namespace
-
-void SetImportMidiHook(TImportMidiHook Value)
-{
-  Hook() = std::move(Value);
-}
-
-TModalResult ShowImportMidi(TFImportMIDI &Dialog)
-{
-  return Hook() ? Hook()(Dialog) : Dialog.ShowModal();
-}
 
 TFImportMIDI::TFImportMIDI(TComponent *AOwner, TSettingsStore &Store) : TForm(AOwner), FStore(Store)
 {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "platform/gui/Forms.h"
 
@@ -62,12 +61,5 @@ protected:
 private:
   TSettingsStore &FStore;
 };
-
-// Answers the dialog in the user's place (tests): the modal result it
-// gives. Empty: the dialog is shown.
-using TImportMidiHook = std::function<TModalResult(TFImportMIDI &)>;
-void SetImportMidiHook(TImportMidiHook Hook);
-// Shows the dialog modally, or hands it to the hook.
-TModalResult ShowImportMidi(TFImportMIDI &Dialog);
 
 } // namespace nv

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/dialogs/ImportMidi.h"
+#include "app/dialogs/ModalAnswer.h"
+#include "app/dialogs/PreviewModule.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/DocumentCommands.h"
 #include "app/main/ProgramModule.h"
@@ -77,6 +79,7 @@ void TFProgramModule::BuildDocumentCommands()
   };
   Action("AActualScale")->OnExecute = [this](TObject *) { SetDocumentZoom(100); };
   Action("APrint")->OnExecute = [this](TObject *) { APrintExecute(); };
+  Action("APreview")->OnExecute = [this](TObject *) { APreviewExecute(); };
   PrintDialog = new TPrintDialog(this);
   PrintDialog->SetName("PrintDialog");
   UpdateCommandStates();
@@ -167,7 +170,7 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
   std::unique_ptr<TFImportMIDI> Import;
   if (AsksMidiImportOptions(Path)) {
     Import.reset(CreateForm<TFImportMIDI>(nullptr, SettingsStore()));
-    if (ShowImportMidi(*Import) != mrOk)
+    if (ShowModalForm(*Import) != mrOk)
       return;
   }
 
@@ -350,6 +353,22 @@ void TFProgramModule::PrintScore(TNvScore &Score)
     Notice("Print", std::string("The score could not be printed.\n") + E.what());
   }
   UpdateCommandStates();
+}
+
+void TFProgramModule::APreviewExecute()
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E)
+    return;
+  std::unique_ptr<TFPreviewModule> Preview(
+      CreateForm<TFPreviewModule>(nullptr, SettingsStore(), Width(), Height()));
+  {
+    THourGlass Wait;
+    Preview->NvPreview->SetScore(E->NvScore);
+    if (TNvWindow *Shown = E->GetActiveView())
+      Preview->NvPreview->SetNoteShow(Shown->NoteShow());
+  }
+  ShowModalForm(*Preview);
 }
 
 void TFProgramModule::SetDocumentZoom(int Zoom)

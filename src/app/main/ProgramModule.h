@@ -125,6 +125,8 @@ public:
   void APlayExecute();
   void AStopExecute();
   void APrintExecute();
+  // The print preview of the active document, modal.
+  void APreviewExecute();
   // The print dialog, then the score's pages on the printer or into a PDF
   // file; a failure is told to the user.
   void PrintScore(TNvScore &Score);

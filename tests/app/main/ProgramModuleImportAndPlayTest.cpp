@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/dialogs/ImportMidi.h"
+#include "app/dialogs/ModalAnswer.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
@@ -30,12 +31,17 @@
 namespace nv {
 namespace {
 
+void AnswerImport(std::function<TModalResult(TFImportMIDI &)> Answer)
+{
+  ModalAnswer<TFImportMIDI>() = std::move(Answer);
+}
+
 class ProgramModuleImportAndPlayTest : public testing::Test
 {
 protected:
   void TearDown() override
   {
-    SetImportMidiHook({});
+    AnswerImport({});
     SetPrintDialogHook({});
     Printer().SetFileName("");
     ResetNameTables();
@@ -88,7 +94,7 @@ TEST_F(ProgramModuleImportAndPlayTest, AMidiFileOpensAfterTheImportOptions)
   Main->Show();
   const int Entries = Main->MenuItem("MIWindow")->GetCount();
   int Asked = 0;
-  SetImportMidiHook([&](TFImportMIDI &D) {
+  AnswerImport([&](TFImportMIDI &D) {
     ++Asked;
     D.SetQuantize(64);
     return mrCancel;
@@ -99,7 +105,7 @@ TEST_F(ProgramModuleImportAndPlayTest, AMidiFileOpensAfterTheImportOptions)
   EXPECT_EQ(Main->MenuItem("MIWindow")->GetCount(), Entries);
   EXPECT_EQ(ReadRegInteger("FImportMIDI", "Quantize", 0, Store), 64); // kept on a cancel
 
-  SetImportMidiHook([&](TFImportMIDI &) {
+  AnswerImport([&](TFImportMIDI &) {
     ++Asked;
     return mrOk;
   });
@@ -124,7 +130,7 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
   const std::string Midi = Copied("midi", "test-c-major-scale.mid");
   if (Midi.empty())
     GTEST_SKIP() << "no corpus";
-  SetImportMidiHook([](TFImportMIDI &) { return mrOk; });
+  AnswerImport([](TFImportMIDI &) { return mrOk; });
   auto Main = Make();
   Main->Show();
   Main->OpenDocument(Midi, false);
@@ -175,7 +181,7 @@ TEST_F(ProgramModuleImportAndPlayTest, ClosedFilesAreReopenedAfterARestart)
   const std::string Midi = Copied("midi", "test-c-major-scale.mid");
   if (Xml.empty() || Midi.empty())
     GTEST_SKIP() << "no corpus";
-  SetImportMidiHook([](TFImportMIDI &) { return mrOk; });
+  AnswerImport([](TFImportMIDI &) { return mrOk; });
   {
     auto Main = Make();
     Main->Show();

@@ -1,0 +1,137 @@
+// The print preview: page steps, its settings, and the window on a real
+// score.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/dialogs/ModalAnswer.h"
+#include "app/dialogs/PreviewModule.h"
+#include "app/documents/FileEditor.h"
+#include "app/main/NameTables.h"
+#include "app/main/ProgramModule.h"
+#include "components/controls/KaCharButton.h"
+#include "model/NvScore.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Settings.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+namespace {
+
+TEST(PreviewStepTest, StepsFollowTheSheetsPerRowAndTheBooklet)
+{
+  struct Row
+  {
+    TPreviewStep Step;
+    int Active, Pages, PerRow;
+    bool Book;
+    int Page;
+  };
+  const Row Rows[] = {
+      {psLast, 0, 5, 2, false, 4}, {psNext, 0, 5, 2, false, 2},  {psNext, 2, 5, 2, false, 4},
+      {psPrev, 4, 5, 2, false, 2}, {psFirst, 4, 5, 2, false, 0}, {psLast, 0, 4, 2, false, 2},
+      {psNext, 0, 4, 1, true, 2},  {psNext, 2, 4, 1, true, 4}, // the view clamps it to 3
+      {psPrev, 3, 4, 1, true, 2},  {psPrev, 2, 4, 1, true, 0},   {psLast, 0, 1, 1, false, 0},
+      {psLast, 0, 0, 1, false, 0},
+  };
+  for (const Row &R : Rows)
+    EXPECT_EQ(PreviewStepPage(R.Step, R.Active, R.Pages, R.PerRow, R.Book), R.Page)
+        << R.Step << " from " << R.Active << " of " << R.Pages << " by " << R.PerRow;
+}
+
+class PreviewModuleTest : public testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    ModalAnswer<TFPreviewModule>() = {};
+    ResetNameTables();
+  }
+  std::unique_ptr<TFProgramModule> Make()
+  {
+    TProgramStart Start;
+    Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
+    Start.Store = &Store;
+    Start.Notice = [this](const std::string &, const std::string &Text) {
+      Notices.push_back(Text);
+    };
+    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
+  }
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+  std::vector<std::string> Notices;
+};
+
+TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
+{
+  const std::string Corpus = test::CorpusDir();
+  const std::string File = Corpus + "/musicxml-suite/52a-PageLayout.xml";
+  if (Corpus.empty() || !std::filesystem::exists(File))
+    GTEST_SKIP() << "no corpus";
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(File, false);
+  ASSERT_TRUE(Notices.empty()) << Notices.front();
+  TNvScore *Score = Main->ActiveScore();
+  ASSERT_NE(Score, nullptr);
+  std::vector<int> Pages;
+  bool FirstUse = false;
+  ModalAnswer<TFPreviewModule>() = [&](TFPreviewModule &P) {
+    P.Show();
+    Application().ProcessMessages();
+    FirstUse = P.Width() == Main->Width() && P.CBOnePage->Down() && P.CBScale->ItemIndex() == 1 &&
+               !P.APrint->Enabled();
+    TNvWindow &V = *P.NvPreview;
+    EXPECT_EQ(V.Score(), Score);
+    EXPECT_FALSE(P.AFirst->Enabled());
+    for (int I = 0; I < Score->PageCount + 1; ++I) {
+      Pages.push_back(V.Cursor().Page);
+      P.ANext->Execute();
+    }
+    EXPECT_FALSE(P.ANext->Enabled());
+    EXPECT_FALSE(P.ALast->Enabled());
+    EXPECT_EQ(P.APrev->Enabled(), Score->PageCount > 1);
+    // Keypad plus and minus zoom by 25 within what the view allows.
+    V.SetZoom(975);
+    std::uint16_t Key = VK_ADD;
+    P.FormKeyDown(Key, {});
+    EXPECT_EQ(V.Zoom(), 975);
+    V.SetZoom(25);
+    Key = VK_SUBTRACT;
+    P.FormKeyDown(Key, {});
+    EXPECT_EQ(V.Zoom(), 25);
+    P.CBScale->SetItemIndex(5);
+    P.CBScaleChange();
+    EXPECT_EQ(V.Zoom(), 150);
+    P.CBTwoPage->SetDown(true); // as a click on "Double sheet" does
+    P.SetSheetsPerRow(2);
+    EXPECT_EQ(V.PagePerHorz(), 2);
+    EXPECT_EQ(P.CBScale->ItemIndex(), 1);
+    TBitmap Shot;
+    GrabFromScreen(P, Shot);
+    Shot.SaveToFile("program_preview.png");
+    return mrCancel;
+  };
+  Main->Action("APreview")->Execute();
+  EXPECT_TRUE(FirstUse);
+  ASSERT_FALSE(Pages.empty());
+  std::vector<int> Expected;
+  for (int I = 0; I < Score->PageCount; ++I)
+    Expected.push_back(I);
+  Expected.push_back(Score->PageCount - 1);
+  EXPECT_EQ(Pages, Expected);
+  // The preview let go of the score; two sheets a row are remembered.
+  EXPECT_EQ(Score->WindowCount(), 1);
+  EXPECT_FALSE(ReadRegBool("FPreviewModule", "PageCount", true, Store));
+  EXPECT_FALSE(ReadRegString("FPreviewModule", "Bounds", "", Store).empty());
+}
+
+} // namespace
+} // namespace nv
