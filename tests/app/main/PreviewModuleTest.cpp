@@ -9,6 +9,7 @@
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/main/ProgramTestStart.h"
 #include "components/controls/KaCharButton.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
@@ -54,16 +55,7 @@ protected:
     ModalAnswer<TFPreviewModule>() = {};
     ResetNameTables();
   }
-  std::unique_ptr<TFProgramModule> Make()
-  {
-    TProgramStart Start;
-    Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
-    Start.Store = &Store;
-    Start.Notice = [this](const std::string &, const std::string &Text) {
-      Notices.push_back(Text);
-    };
-    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
-  }
+  std::unique_ptr<TFProgramModule> Make() { return test::MakeProgramModule(Store, Notices); }
   test::TempDir Dir;
   TSettingsStore Store{Dir / "settings"};
   std::vector<std::string> Notices;

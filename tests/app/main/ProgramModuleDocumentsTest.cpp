@@ -8,6 +8,7 @@
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/main/ProgramTestStart.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "model/NvScore.h"
@@ -30,14 +31,7 @@ protected:
 
   std::unique_ptr<TFProgramModule> Make(std::vector<std::string> Arguments = {})
   {
-    TProgramStart Start;
-    Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
-    Start.Store = &Store;
-    Start.Arguments = std::move(Arguments);
-    Start.Notice = [this](const std::string &, const std::string &Text) {
-      Notices.push_back(Text);
-    };
-    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
+    return test::MakeProgramModule(Store, Notices, std::move(Arguments));
   }
 
   std::string Corpus(const std::string &Name)

@@ -12,6 +12,7 @@
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/main/ProgramTestStart.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "model/NvScore.h"
@@ -49,14 +50,7 @@ protected:
 
   std::unique_ptr<TFProgramModule> Make(std::vector<std::string> Arguments = {})
   {
-    TProgramStart Start;
-    Start.Arguments = std::move(Arguments);
-    Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
-    Start.Store = &Store;
-    Start.Notice = [this](const std::string &, const std::string &Text) {
-      Notices.push_back(Text);
-    };
-    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
+    return test::MakeProgramModule(Store, Notices, std::move(Arguments));
   }
 
   // A corpus file copied into the test's folder (closing adds only files
