@@ -9,8 +9,10 @@
 #include "app/dialogs/PreviewModule.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/DocumentCommands.h"
+#include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "components/controls/MessageBlock.h"
+#include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
@@ -56,6 +58,13 @@ std::string ReplaceFirst(std::string Text, const std::string &What, const std::s
 void TFProgramModule::BuildDocumentCommands()
 {
   PCFiles->OnPageChange = [this](TObject *) { PCFilesPageChange(); };
+  PCFiles->OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbRight) {
+      const TPoint At = PCFiles->ClientToScreen({X, Y});
+      CMFiles->Popup(At.X, At.Y);
+    }
+  };
+  MenuItem("MIWindow")->OnMenuShow = [this](TObject *) { MIWindowMenuShow(); };
   Action("AOpen")->OnExecute = [this](TObject *) { AOpenExecute(); };
   Action("AClose")->OnExecute = [this](TObject *) { ACloseExecute(); };
   Action("ACloseAll")->OnExecute = [this](TObject *) { ACloseAllExecute(); };
@@ -385,6 +394,48 @@ void TFProgramModule::EZoomChange(const std::string &Text)
 {
   if (std::optional<int> Zoom = ZoomOfField(Text))
     SetDocumentZoom(*Zoom);
+}
+
+void TFProgramModule::MIWindowMenuShow()
+{
+  MenuItem("MINavigator")->SetChecked(ToolSheets[tsiNavigator]->Shown());
+  // The "Files" separator stands before the documents' entries, when any.
+  const std::vector<TFFileEditor *> List = Editors();
+  MenuItem("MIWindowsFiles")->SetVisible(!List.empty());
+  TKaTabSheet *Active = PCFiles->ActivePage();
+  for (TFFileEditor *E : List)
+    E->WindowItem->SetChecked(E->Sheet == Active);
+}
+
+void TFProgramModule::ApplySettingToDocuments(std::string_view Name)
+{
+  TNvScore *Score = ActiveScore();
+  if (!Score)
+    return;
+  if (Name == "AutoVelocity")
+    Score->AutoVelocity = AutoVelocity();
+  else if (Name == "AutoEffect")
+    Score->AutoEffect = AutoEffect();
+  else if (Name == "AutoMeasure")
+    Score->SetAutoMeasure(AutoMeasure());
+  else if (Name == "AutoFillMeasure")
+    Score->AutoFillMeasure = TNvAutoFillMeasure(AutoFillMeasure() & 0xFF);
+  else if (Name == "AddState")
+    Score->SetAddState(TNvAddState(AddState()));
+  else if (Name == "PlayMetronome")
+    if (TNvWindow *View = GetActiveEditor()->GetActiveView())
+      View->SetMetronome(PlayMetronome());
+}
+
+void TFProgramModule::ApplyMusicSettings()
+{
+  const std::string Letters(NoteLetters.begin(), NoteLetters.end());
+  for (TFFileEditor *E : Editors()) {
+    E->SetNoteNames(Letters);
+    E->NvScore->SetFlazholetName(FlazholetName());
+    E->NvScore->SetFrameOrientation(TNvFrameOrientation(FrameOrientation()));
+    E->NvScore->SetTabulatureStyle(TNvTabulatureStyle(TabulatureStyle()));
+  }
 }
 
 void TFProgramModule::WindowItemClick(TObject *Sender)

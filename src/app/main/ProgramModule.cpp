@@ -328,11 +328,6 @@ void TFProgramModule::UpdateNewsCommand()
                               ProgramFileExists(Base + ".rss"));
 }
 
-void TFProgramModule::ApplyMusicSettings()
-{
-  // The open documents take the names when they exist (document tabs).
-}
-
 bool TFProgramModule::HasActiveDocument() const
 {
   return PCFiles->ActivePage() != nullptr;
@@ -342,6 +337,8 @@ void TFProgramModule::SettingApplied(std::string_view Name)
 {
   if (Name == "News")
     UpdateNewsCommand();
+  else
+    ApplySettingToDocuments(Name);
 }
 
 void TFProgramModule::Activate()

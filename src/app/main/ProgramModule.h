@@ -134,6 +134,9 @@ public:
   void SetDocumentZoom(int Zoom);
   void EZoomChange(const std::string &Text);
   void WindowItemClick(TObject *Sender);
+  // The Windows menu opens: the navigator's check, the separator before the
+  // documents, the active document's check.
+  void MIWindowMenuShow();
   void PCFilesPageChange();
 
   // The recent files (under Reopen and the Open button's drop-down).
@@ -213,6 +216,8 @@ private:
   void FreeDocument(TFFileEditor *Editor);
   void FreeAllDocuments();
   void FillRecentMenus();
+  // A changed setting that the active document's score or view follows.
+  void ApplySettingToDocuments(std::string_view Name);
   void PlaceWindow();
   void RegisterMusicFonts();
   void HideWhatIsNotOffered();

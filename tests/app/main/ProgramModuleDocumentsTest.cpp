@@ -186,5 +186,34 @@ TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)
   EXPECT_EQ(E->GetZoom(), 250);
 }
 
+TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocuments)
+{
+  const std::string First = Corpus("01a-Pitches-Pitches.xml");
+  const std::string Second = Corpus("02a-Rests-Durations.xml");
+  if (First.empty() || Second.empty())
+    GTEST_SKIP() << "no corpus";
+  auto Main = Make();
+  Main->Show();
+  Main->MIWindowMenuShow();
+  EXPECT_FALSE(Main->MenuItem("MIWindowsFiles")->Visible());
+  Main->OpenDocument(First, false);
+  Main->OpenDocument(Second, false);
+  Main->MIWindowMenuShow();
+  EXPECT_TRUE(Main->MenuItem("MIWindowsFiles")->Visible());
+  EXPECT_FALSE(Main->Editors()[0]->WindowItem->Checked());
+  EXPECT_TRUE(Main->Editors()[1]->WindowItem->Checked());
+
+  TNvScore &Score = *Main->ActiveScore();
+  Main->SetAutoVelocity(false);
+  EXPECT_FALSE(Score.AutoVelocity);
+  Main->SetAddState(1);
+  EXPECT_EQ(int(Score.AddState()), 1);
+  EXPECT_TRUE(Main->Editors()[0]->NvScore->AutoVelocity); // only the active one
+  Main->SetFlazholetName("Flag.");
+  Main->ApplyMusicSettings();
+  for (TFFileEditor *E : Main->Editors())
+    EXPECT_EQ(E->NvScore->FlazholetName(), "Flag.");
+}
+
 } // namespace
 } // namespace nv
