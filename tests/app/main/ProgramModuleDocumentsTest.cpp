@@ -54,6 +54,9 @@ protected:
   test::TempDir Dir;
   TSettingsStore Store{Dir / "settings"};
   std::vector<std::string> Notices;
+  // Two short corpus files ("" when absent).
+  const std::string First = Corpus("01a-Pitches-Pitches.xml");
+  const std::string Second = Corpus("02a-Rests-Durations.xml");
 };
 
 TEST_F(ProgramModuleDocumentsTest, AFileOnTheCommandLineOpensInATabShowingItsFirstPage)
@@ -114,8 +117,6 @@ TEST_F(ProgramModuleDocumentsTest, AFileThatCannotBeReadLeavesNoTabAndSaysWhy)
 
 TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmptiesTheWindow)
 {
-  const std::string First = Corpus("01a-Pitches-Pitches.xml");
-  const std::string Second = Corpus("02a-Rests-Durations.xml");
   if (First.empty() || Second.empty())
     GTEST_SKIP() << "no corpus";
   auto Main = Make();
@@ -188,8 +189,6 @@ TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)
 
 TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocuments)
 {
-  const std::string First = Corpus("01a-Pitches-Pitches.xml");
-  const std::string Second = Corpus("02a-Rests-Durations.xml");
   if (First.empty() || Second.empty())
     GTEST_SKIP() << "no corpus";
   auto Main = Make();
