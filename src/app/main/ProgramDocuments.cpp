@@ -22,6 +22,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Settings.h"
@@ -87,11 +88,40 @@ void TFProgramModule::BuildDocumentCommands()
       SetDocumentZoom(ZoomedOut(E->GetZoom()));
   };
   Action("AActualScale")->OnExecute = [this](TObject *) { SetDocumentZoom(100); };
+  BuildZoomControls();
   Action("APrint")->OnExecute = [this](TObject *) { APrintExecute(); };
   Action("APreview")->OnExecute = [this](TObject *) { APreviewExecute(); };
   PrintDialog = new TPrintDialog(this);
   PrintDialog->SetName("PrintDialog");
   UpdateCommandStates();
+}
+
+void TFProgramModule::BuildZoomControls()
+{
+  EZoom = new TEdit(this);
+  EZoom->SetName("EZoom");
+  EZoom->SetWidth(36);
+  EZoom->SetText("100");
+  EZoom->OnChange = [this](TObject *) {
+    if (!FShowingZoom)
+      EZoomChange(EZoom->Text());
+  };
+  CMZoom = new TKaContextMenu(this);
+  CMZoom->SetName("CMZoom");
+  for (int Percent : ZoomMenuPercents) {
+    TKaMenuItem *Item = CMZoom->Item()->AddItem(ZoomMenuCaption(Percent));
+    Item->OnClick = [this, Item](TObject *) {
+      SetDocumentZoom(ZoomOfMenuCaption(Item->Caption()));
+    };
+  }
+  TKaMenuItem *Zoom = MenuItem("MIZoom");
+  Zoom->SetCaption("");
+  Zoom->SetKind(ikDropDown);
+  Zoom->SetControl(EZoom);
+  Zoom->OnDropDownClick = [this](TObject *) {
+    const TPoint At = EZoom->ClientToScreen({0, EZoom->Height()});
+    CMZoom->Popup(At.X, At.Y);
+  };
 }
 
 TFFileEditor *TFProgramModule::EditorOfSheet(const TKaTabSheet *Sheet) const
@@ -142,10 +172,15 @@ void TFProgramModule::UpdateCommandStates()
       A->SetEnabled(C.Enabled);
     else if (TKaMenuItem *Item = MenuItem(C.Name))
       Item->SetEnabled(C.Enabled);
+    else if (auto *Control = dynamic_cast<TControl *>(FindComponent(C.Name)))
+      Control->SetEnabled(C.Enabled);
   }
-  if (E)
-    if (TKaMenuItem *Zoom = MenuItem("MIZoom"))
-      Zoom->SetCaption(std::to_string(E->GetZoom()));
+  if (E) {
+    // The field shows the document's zoom without taking it as an entry.
+    FShowingZoom = true;
+    EZoom->SetText(std::to_string(E->GetZoom()));
+    FShowingZoom = false;
+  }
 }
 
 TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const

@@ -20,6 +20,7 @@
 namespace nv {
 
 class TAction;
+class TEdit;
 class TPrintDialog;
 class TFFileEditor;
 class TActionList;
@@ -93,6 +94,8 @@ public:
   TKaMenu *MTProgram = nullptr;
   TKaMenu *MTEditors = nullptr;
   TKaContextMenu *CMFiles = nullptr;
+  TEdit *EZoom = nullptr;           // the zoom field, in MIZoom
+  TKaContextMenu *CMZoom = nullptr; // the zoom menu under it
 
   TAction *Action(const std::string &Name) const;
   TKaTabSheet *ToolSheet(const std::string &Name) const;
@@ -211,6 +214,7 @@ protected:
 private:
   void BuildComponents();
   void BuildDocumentCommands();
+  void BuildZoomControls();
   TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
   void FreeDocument(TFFileEditor *Editor);
@@ -237,6 +241,7 @@ private:
   std::unique_ptr<TLessonThread> FLessonThread;
   bool FPlayShowedPanel = false;
   bool FDestroying = false;
+  bool FShowingZoom = false;
   TRecentFileList FRecentFiles;
   bool FDockingPhase = false;
   bool FReady = false;

@@ -9,6 +9,7 @@
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "model/NvScore.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Settings.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -177,14 +179,24 @@ TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)
     Main->Action(S.Command)->Execute();
     EXPECT_EQ(E->GetZoom(), S.After) << S.Command << " at " << S.Before;
     EXPECT_EQ(ReadRegInteger("FProgramModule", "Zoom", 0, Store), S.After);
-    EXPECT_EQ(Main->MenuItem("MIZoom")->Caption(), std::to_string(S.After));
+    EXPECT_EQ(Main->EZoom->Text(), std::to_string(S.After));
   }
   Main->EZoomChange("900");
   EXPECT_EQ(E->GetZoom(), 100);
   Main->EZoomChange("x");
   EXPECT_EQ(E->GetZoom(), 100);
-  Main->EZoomChange("250");
+  Main->EZoom->SetText("250"); // typed into the field
   EXPECT_EQ(E->GetZoom(), 250);
+  EXPECT_EQ(ReadRegInteger("FProgramModule", "Zoom", 0, Store), 250);
+  // The zoom menu's entries set their number.
+  TKaMenuItem &Menu = *Main->CMZoom->Item();
+  ASSERT_EQ(Menu.GetCount(), 14);
+  EXPECT_EQ(Menu.GetItem(13)->Caption(), "900 %");
+  Menu.GetItem(5)->Click();
+  EXPECT_EQ(E->GetZoom(), 150);
+  EXPECT_EQ(Main->EZoom->Text(), "150");
+  Main->Action("ACloseAll")->Execute();
+  EXPECT_FALSE(Main->EZoom->Enabled());
 }
 
 TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocuments)
