@@ -16,11 +16,13 @@ namespace nv {
 // The settings that the dialog hands back one to one through their setters.
 #define NV_DIALOG_SETTINGS(X)                                                                      \
   X(News)                                                                                          \
-  X(DisplayNews) X(SaveBackUp) X(LimitBackUp) X(CountBackUp) X(AutoSave) X(IntervalAutosave)       \
-      X(AutoEffect) X(AutoVelocity) X(AutoFillMeasure) X(AutoMeasure) X(InvertText) X(PlayMouse)   \
-          X(PlayDrag) X(PlayPiano) X(PlayGuitar) X(PlayMIDI) X(ShowNoteHint) X(ShowPianoNote)      \
-              X(ShowPlayback) X(ColorPlayback) X(Duration) X(FirstVelocity) X(OtherVelocity)       \
-                  X(FirstTembr) X(OtherTembr) X(FirstChannel) X(OtherChannel) X(DefaultVelocity)   \
+  X(DisplayNews)                                                                                   \
+  X(SaveBackUp)                                                                                    \
+  X(LimitBackUp) X(CountBackUp) X(AutoSave) X(IntervalAutosave) X(AutoEffect) X(AutoVelocity)      \
+      X(AutoFillMeasure) X(AutoMeasure) X(InvertText) X(PlayMouse) X(PlayDrag) X(PlayPiano)        \
+          X(PlayGuitar) X(PlayMIDI) X(ShowNoteHint) X(ShowPianoNote) X(ShowPlayback)               \
+              X(ColorPlayback) X(Duration) X(FirstVelocity) X(OtherVelocity) X(FirstTembr)         \
+                  X(OtherTembr) X(FirstChannel) X(OtherChannel) X(DefaultVelocity)                 \
                       X(PlayMetronome) X(FlazholetName) X(FrameOrientation) X(TabulatureStyle)     \
                           X(PianoPianissimo) X(Pianissimo) X(MezzoPiano) X(FortePiano)             \
                               X(MezzoForte) X(Forte) X(Fortissimo) X(ForteFortissimo) X(SForzato)  \
