@@ -164,6 +164,24 @@ int FirstEmptyNoteName(const TNoteNameFields &Fields)
   return Empty == Names.end() ? -1 : static_cast<int>(Empty - Names.begin());
 }
 
+TSettingsValues MergeEdits(const TSettingsValues &Base, const TSettingsValues &Shown,
+                           const TSettingsValues &Now)
+{
+  TSettingsValues Result = Base;
+#define NV_DIALOG_MERGE(Name)                                                                      \
+  if (Now.Name != Shown.Name)                                                                      \
+    Result.Name = Now.Name;
+  NV_DIALOG_SETTINGS(NV_DIALOG_MERGE)
+#undef NV_DIALOG_MERGE
+  for (size_t I = 0; I < Result.NoteNames.size(); ++I)
+    if (Now.NoteNames[I] != Shown.NoteNames[I])
+      Result.NoteNames[I] = Now.NoteNames[I];
+  for (size_t I = 0; I < Result.KeyNames.size(); ++I)
+    if (Now.KeyNames[I] != Shown.KeyNames[I])
+      Result.KeyNames[I] = Now.KeyNames[I];
+  return Result;
+}
+
 bool ApplySettingsValues(TProgramSettings &Settings, const TSettingsValues &Original,
                          const TSettingsValues &Edited)
 {

@@ -18,19 +18,19 @@ namespace nv {
   X(News)                                                                                          \
   X(DisplayNews)                                                                                   \
   X(SaveBackUp)                                                                                    \
-  X(LimitBackUp) X(CountBackUp) X(AutoSave) X(IntervalAutosave) X(AutoEffect) X(AutoVelocity)      \
-      X(AutoFillMeasure) X(AutoMeasure) X(InvertText) X(PlayMouse) X(PlayDrag) X(PlayPiano)        \
-          X(PlayGuitar) X(PlayMIDI) X(ShowNoteHint) X(ShowPianoNote) X(ShowPlayback)               \
-              X(ColorPlayback) X(Duration) X(FirstVelocity) X(OtherVelocity) X(FirstTembr)         \
-                  X(OtherTembr) X(FirstChannel) X(OtherChannel) X(DefaultVelocity)                 \
-                      X(PlayMetronome) X(FlazholetName) X(FrameOrientation) X(TabulatureStyle)     \
-                          X(PianoPianissimo) X(Pianissimo) X(MezzoPiano) X(FortePiano)             \
-                              X(MezzoForte) X(Forte) X(Fortissimo) X(ForteFortissimo) X(SForzato)  \
-                                  X(ExtraForzato) X(Forzando) X(SForzando) X(Crechendo)            \
-                                      X(Diminuendo) X(Accentus) X(Bracket) X(Staccato) X(Arpeggio) \
-                                          X(Fermata) X(ETremolo) X(ETrill) X(SMTPServer) X(Port)   \
-                                              X(Authentication) X(UserId) X(Password) X(Address)   \
-                                                  X(MailName)
+  X(LimitBackUp)                                                                                   \
+  X(CountBackUp) X(AutoSave) X(IntervalAutosave) X(AutoEffect) X(AutoVelocity) X(AutoFillMeasure)  \
+      X(AutoMeasure) X(InvertText) X(PlayMouse) X(PlayDrag) X(PlayPiano) X(PlayGuitar) X(PlayMIDI) \
+          X(ShowNoteHint) X(ShowPianoNote) X(ShowPlayback) X(ColorPlayback) X(Duration)            \
+              X(FirstVelocity) X(OtherVelocity) X(FirstTembr) X(OtherTembr) X(FirstChannel)        \
+                  X(OtherChannel) X(DefaultVelocity) X(PlayMetronome) X(FlazholetName)             \
+                      X(FrameOrientation) X(TabulatureStyle) X(PianoPianissimo) X(Pianissimo)      \
+                          X(MezzoPiano) X(FortePiano) X(MezzoForte) X(Forte) X(Fortissimo)         \
+                              X(ForteFortissimo) X(SForzato) X(ExtraForzato) X(Forzando)           \
+                                  X(SForzando) X(Crechendo) X(Diminuendo) X(Accentus) X(Bracket)   \
+                                      X(Staccato) X(Arpeggio) X(Fermata) X(ETremolo) X(ETrill)     \
+                                          X(SMTPServer) X(Port) X(Authentication) X(UserId)        \
+                                              X(Password) X(Address) X(MailName)
 
 // The dialog's pages, in page order.
 enum class TSettingsPage
@@ -84,6 +84,12 @@ void SetKeyNameTable(const TKeyNameFields &Fields);
 // empty then, or -1 when every name has a character.
 TNoteNameFields TrimmedNoteNames(const TNoteNameFields &Fields);
 int FirstEmptyNoteName(const TNoteNameFields &Fields);
+
+// The values after the user's edits: a value whose control now shows what
+// it showed when it was filled keeps Base's value, so a control that cannot
+// show a stored value (out of its range) never changes it by itself.
+TSettingsValues MergeEdits(const TSettingsValues &Base, const TSettingsValues &Shown,
+                           const TSettingsValues &Now);
 
 // Hands Edited back through the setters for every value that differs from
 // Original. Changed note names (never empty: refused before) replace the
