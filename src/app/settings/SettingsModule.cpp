@@ -202,6 +202,8 @@ void TFSettingsModule::BuildRecordPage()
     B->Font().SetName("Orlenza Symbols");
     B->Font().SetSize(20);
     B->SetByte(kDurationGlyphs[I]);
+    B->SetPosX(10);
+    B->SetPosY(-12);
     B->SetGroupIndex(1);
     CBDur[size_t(I)] = B;
   }
@@ -227,27 +229,27 @@ void TFSettingsModule::BuildRecordPage()
 
 void TFSettingsModule::BuildMusicPage()
 {
-  auto *Notes = Make<TGroupBox>(this, TSMusic, "GBNotes", 8, 4, 420, 82, " Notes ");
-  EN = MakeNoteNameEdits(this, Notes, 12, 20);
-  SBNVariant1 = Make<TButton>(this, Notes, "SBNVariant1", 340, 20, 30, 22, "1");
+  auto *Notes = Make<TGroupBox>(this, TSMusic, "GBNotes", 8, 2, 420, 70, " Notes ");
+  EN = MakeNoteNameEdits(this, Notes, 12, 18);
+  SBNVariant1 = Make<TButton>(this, Notes, "SBNVariant1", 340, 18, 30, 22, "1");
   SBNVariant1->SetHint("Variant 1");
-  SBNVariant2 = Make<TButton>(this, Notes, "SBNVariant2", 376, 20, 30, 22, "2");
+  SBNVariant2 = Make<TButton>(this, Notes, "SBNVariant2", 376, 18, 30, 22, "2");
   SBNVariant2->SetHint("Variant 2");
   SBNVariant1->OnClick = [this](TObject *) { ShowNoteNames(EN, NoteNameVariant(1)); };
   SBNVariant2->OnClick = [this](TObject *) { ShowNoteNames(EN, NoteNameVariant(2)); };
 
-  auto *Flageolet = Make<TGroupBox>(this, TSMusic, "GBFlazholet", 8, 92, 120, 66, " Flazholet ");
-  EFlazholetName = Make<TEdit>(this, Flageolet, "EFlazholetName", 12, 26, 96, 22);
-  RGFrameOrientation = Make<TRadioGroup>(this, TSMusic, "RGFrameOrientation", 136, 92, 150, 66,
+  auto *Flageolet = Make<TGroupBox>(this, TSMusic, "GBFlazholet", 8, 76, 120, 62, " Flazholet ");
+  EFlazholetName = Make<TEdit>(this, Flageolet, "EFlazholetName", 12, 24, 96, 22);
+  RGFrameOrientation = Make<TRadioGroup>(this, TSMusic, "RGFrameOrientation", 136, 76, 150, 62,
                                          " Diagram orientation ");
   RGFrameOrientation->Items().Add("Vertical");
   RGFrameOrientation->Items().Add("Horizontal");
   RGTabulatureStyle =
-      Make<TRadioGroup>(this, TSMusic, "RGTabulatureStyle", 294, 92, 134, 66, " Tablature view ");
+      Make<TRadioGroup>(this, TSMusic, "RGTabulatureStyle", 294, 76, 134, 62, " Tablature view ");
   RGTabulatureStyle->Items().Add("Special");
   RGTabulatureStyle->Items().Add("Standard");
 
-  auto *Keys = Make<TGroupBox>(this, TSMusic, "GBKeys", 8, 164, 420, 226, " Key Signature ");
+  auto *Keys = Make<TGroupBox>(this, TSMusic, "GBKeys", 8, 142, 420, 208, " Key Signature ");
   for (int Field = 0; Field < kKeyNameFieldCount; ++Field) {
     // Columns: C and the sharp majors, the flat majors, A and the sharp
     // minors, the flat minors.
@@ -256,11 +258,11 @@ void TFSettingsModule::BuildMusicPage()
     const int Column = Mode * 2 + (InMode > 7 ? 1 : 0);
     const int Row = InMode > 7 ? InMode - 7 : InMode;
     ETKeys[size_t(Field)] =
-        Make<TEdit>(this, Keys, KeyFieldName(Field), 10 + Column * 92, 20 + Row * 24, 86, 22);
+        Make<TEdit>(this, Keys, KeyFieldName(Field), 10 + Column * 100, 16 + Row * 23, 94, 22);
   }
-  SBTVariant1 = Make<TButton>(this, Keys, "SBTVariant1", 102, 20, 30, 22, "1");
+  SBTVariant1 = Make<TButton>(this, Keys, "SBTVariant1", 110, 16, 30, 22, "1");
   SBTVariant1->SetHint("Variant 1");
-  SBTVariant2 = Make<TButton>(this, Keys, "SBTVariant2", 138, 20, 30, 22, "2");
+  SBTVariant2 = Make<TButton>(this, Keys, "SBTVariant2", 146, 16, 30, 22, "2");
   SBTVariant2->SetHint("Variant 2");
   auto ShowKeys = [this](int Variant) {
     for (int I = 0; I < kKeyNameFieldCount; ++I)

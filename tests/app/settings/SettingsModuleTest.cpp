@@ -15,6 +15,7 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/ProgramFonts.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/midi/MidiOutput.h"
 #include "support/RealWindow.h"
@@ -175,6 +176,7 @@ TEST(SettingsModulePictures, ShownInARealWindow)
   if (std::string Why = test::NoRealWindow(); !Why.empty())
     GTEST_SKIP() << Why;
   Application();
+  RegisterProgramFonts(test::ProgramDir());
   test::TempDir Dir;
   TSettingsStore Store{Dir / "settings"};
   TProgramSettings Settings{Store, test::ProgramDir()};
