@@ -15,7 +15,6 @@
 namespace nv {
 namespace {
 
-using test::ManualMenuClock;
 using test::TMenuTestForm;
 
 TEST(MenuPlacement, PopUpsStayOnTheScreen)
@@ -52,12 +51,12 @@ TEST(MenuPlacement, PopUpsStayOnTheScreen)
   EXPECT_EQ(PlaceBelowItem(TRect{40, 740, 80, 762}, {150, 100}, Screen), (TPoint{40, 640}));
 }
 
-class ContextMenu : public test::MenuTest
+class ContextMenu : public test::MenuFormTest
 {
 protected:
   void SetUp() override
   {
-    Form = std::make_unique<TMenuTestForm>(nullptr);
+    test::MenuFormTest::SetUp();
     Menu = new TKaContextMenu(Form.get());
     Menu->SetName("CMWindow");
     Menu->SetImages(Form->Images);
@@ -72,25 +71,9 @@ protected:
       Item->OnClick = [this](TObject *Sender) {
         Calls.push_back(static_cast<TKaMenuItem *>(Sender)->Caption());
       };
-    Form->Show();
-    ActivateWindow(*Form);
-    Form->Edit->SetFocus();
-    Application().ProcessMessages();
-  }
-  void TearDown() override
-  {
-    Form.reset();
-    test::MenuTest::TearDown();
-  }
-  void Tick(std::uint64_t Ms)
-  {
-    Clock.Advance(Ms);
-    RunMenuTimerTick();
   }
   TKaSubMenu &Shown() const { return *Menu->Submenu(); }
 
-  ManualMenuClock Clock;
-  std::unique_ptr<TMenuTestForm> Form;
   TKaContextMenu *Menu;
   TKaMenuItem *Copy, *More, *Deeper, *Zoom;
   std::vector<std::string> Calls;

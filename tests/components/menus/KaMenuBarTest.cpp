@@ -14,34 +14,9 @@
 namespace nv {
 namespace {
 
-using test::ManualMenuClock;
 using test::TMenuTestForm;
 
-class MenuBar : public test::MenuTest
-{
-protected:
-  void SetUp() override
-  {
-    Form = std::make_unique<TMenuTestForm>(nullptr);
-    Form->Show();
-    ActivateWindow(*Form);
-    Form->Edit->SetFocus();
-    Application().ProcessMessages();
-  }
-  void TearDown() override
-  {
-    Form.reset();
-    test::MenuTest::TearDown();
-  }
-  // One tick of the shared timer, as the message loop would run it.
-  void Tick(std::uint64_t Ms)
-  {
-    Clock.Advance(Ms);
-    RunMenuTimerTick();
-  }
-  ManualMenuClock Clock;
-  std::unique_ptr<TMenuTestForm> Form;
-};
+using MenuBar = test::MenuFormTest;
 
 TEST_F(MenuBar, AClickOpensAMenuHoverSwitchesAndANestedMenuWaitsForTheRestTime)
 {
