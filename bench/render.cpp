@@ -6,7 +6,7 @@
 // PDF file at the printer's resolution (the target: at most 5 ms a page),
 // BM_PrintPdfCorpusFile the same for a corpus file of many staves. They
 // report the pages, the layout records painted, and the time and size of
-// the PDF per page.
+// the PDF per page. BM_View* repaint the score's view in a window (below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,6 +110,62 @@ void BM_PaintPage(benchmark::State &State)
       benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PaintPage)->Unit(benchmark::kMillisecond);
+
+// The view of the score repainted in a 1200 x 900 window at 100 %, each
+// repaint a whole paint of the view into a bitmap: after the caret's blink
+// (only the caret's strip changed), after a scroll step of 10 pixels down,
+// and after a change that paints every page in sight again.
+nv::TNvWindow &ShownView(nv::TBitmap &Shot)
+{
+  TRenderFixture &F = Fixture();
+  if (F.View->Width() != 1200) {
+    F.Form.SetBounds(0, 0, 1200, 900);
+    F.View->SetBounds(0, 0, 1200, 900);
+  }
+  nv::GrabControl(*F.View, Shot); // the first paint
+  return *F.View;
+}
+
+void BM_ViewCaretBlink(benchmark::State &State)
+{
+  nv::TBitmap Shot;
+  nv::TNvWindow &View = ShownView(Shot);
+  bool Shown = true;
+  for (auto _ : State) {
+    Shown = !Shown;
+    View.ShowCursor(Shown ? 1 : 0);
+    nv::GrabControl(View, Shot);
+  }
+  if (!Shown)
+    View.ShowCursor(1);
+}
+BENCHMARK(BM_ViewCaretBlink)->Unit(benchmark::kMillisecond);
+
+void BM_ViewScrollStep(benchmark::State &State)
+{
+  nv::TBitmap Shot;
+  nv::TNvWindow &View = ShownView(Shot);
+  nv::TScrollBar &Bar = View.VertBar();
+  for (auto _ : State) {
+    int Position = Bar.Position() + 10;
+    if (Position > Bar.Max() - Bar.PageSize())
+      Position = 0;
+    View.ScrollBarScroll(Bar, nv::scPosition, Position);
+    nv::GrabControl(View, Shot);
+  }
+}
+BENCHMARK(BM_ViewScrollStep)->Unit(benchmark::kMillisecond);
+
+void BM_ViewNewLook(benchmark::State &State)
+{
+  nv::TBitmap Shot;
+  nv::TNvWindow &View = ShownView(Shot);
+  for (auto _ : State) {
+    View.InvalidateView();
+    nv::GrabControl(View, Shot);
+  }
+}
+BENCHMARK(BM_ViewNewLook)->Unit(benchmark::kMillisecond);
 
 // Prints every page of View's score into a PDF file per iteration; the
 // counters give the time and the size per page.

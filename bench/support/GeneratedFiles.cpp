@@ -3,15 +3,11 @@
 
 #include <algorithm>
 
-#include "support/MidiFileWriter.h"
+#include "support/MidiGeneratedFiles.h"
 
 namespace nv::bench {
 
 namespace {
-
-constexpr int kQuarter = 480;
-
-using nv::test::MidiTrack;
 
 void AddNote(std::string &Xml, char Step, int Octave, int Duration, const char *Type,
              const std::string &Extra = {}, bool Chord = false)
@@ -77,57 +73,10 @@ std::string OrchestralMusicXml(int Parts, int Measures)
   return Xml + "</score-partwise>\n";
 }
 
-namespace {
-
-// A small deterministic generator, so that every run imports the same file.
-class TJitter
-{
-public:
-  int Next(int Range)
-  {
-    FState = FState * 1103515245u + 12345u;
-    return static_cast<int>((FState >> 16) % static_cast<uint32_t>(2 * Range + 1)) - Range;
-  }
-
-private:
-  uint32_t FState = 2024;
-};
-
-} // namespace
-
-// Right hand: eighth notes running up and down over two octaves; left hand:
-// a three-note chord on every beat. Notes alternate between the hands so
-// that the count is exact.
+// The performance that the MIDI import's tests and benchmarks read too.
 std::vector<std::uint8_t> PianoPerformance(int Notes)
 {
-  TJitter Jitter;
-  MidiTrack Track;
-  Track.Name("Piano").Tempo(0, 500'000).TimeSignature(0, 4, 2);
-  int Made = 0;
-  int Eighth = 0;
-  while (Made < Notes) {
-    const int Time = Eighth * kQuarter / 2;
-    if (Eighth % 8 == 0) {
-      Track.Controller(std::max(0, Time - 20), 64, 0);
-      Track.Controller(Time + 15, 64, 127);
-    }
-    const int Step = Eighth % 28 < 14 ? Eighth % 14 : 14 - Eighth % 14;
-    Track.Note(static_cast<uint32_t>(std::max(0, Time + Jitter.Next(25))),
-               static_cast<uint32_t>(kQuarter / 2 - 30 + Jitter.Next(40)), 72 + Step,
-               80 + Jitter.Next(20));
-    ++Made;
-    if (Eighth % 2 == 0)
-      for (int Key : {36, 43, 48}) {
-        if (Made == Notes)
-          break;
-        Track.Note(static_cast<uint32_t>(std::max(0, Time + Jitter.Next(12))),
-                   static_cast<uint32_t>(kQuarter - 40 + Jitter.Next(60)), Key + Eighth / 16 % 5,
-                   70 + Jitter.Next(15));
-        ++Made;
-      }
-    ++Eighth;
-  }
-  return nv::test::MidiFile(0, kQuarter, {Track});
+  return nv::test::PianoPerformance(Notes);
 }
 
 } // namespace nv::bench

@@ -15,7 +15,8 @@ std::string OrchestralMusicXml(int Parts, int Measures);
 
 // Notes played on a piano off the grid (starts and lengths jittered, chords
 // spread a little), with the sustain pedal pressed and released every
-// measure, at 480 ticks a quarter, as a Standard MIDI File.
+// measure, at 480 ticks a quarter, as a Standard MIDI File (the one of
+// tests/support/MidiGeneratedFiles.h).
 std::vector<std::uint8_t> PianoPerformance(int Notes);
 
 } // namespace nv::bench

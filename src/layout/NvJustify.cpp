@@ -3,8 +3,8 @@
 // line and chord symbols of one staff get room between them, and a system's
 // leftover width is spread over its columns.
 #include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvLayoutMeasure.h"
@@ -249,8 +249,12 @@ void JustifyByHalving(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> 
           TNvCalcColumn &C = **It;
           if (C.InMultiRest || C.Length < E)
             continue;
-          for (int J = E; J <= C.Length && J <= C.TickCapacity(); ++J)
-            C.SetTickX(J, C.TickX(J) + 8);
+          // Every tick from E on moves 8 (entries read and written directly:
+          // this runs a column's length for every 8 units of room).
+          int32_t *X = C.Ticks.data();
+          const int Last = std::min<int>(C.Length, C.TickCapacity());
+          for (int J = E; J <= Last; ++J)
+            X[J] += 8;
           C.Width += 8;
           Left -= 8;
           Used = true;

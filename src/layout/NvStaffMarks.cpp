@@ -87,6 +87,12 @@ bool IsOrnamentType(uint8_t Type)
   }
 }
 
+// Fermata kinds 1, 6 and 8 are the inverted ones.
+bool IsInvertedFermata(uint8_t Kind)
+{
+  return Kind == 1 || Kind == 6 || Kind == 8;
+}
+
 // Boxes of the line-like marks by their vertical shift V and thickness T.
 TRect HairpinBox(int V, int T)
 {
@@ -324,6 +330,15 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
   const bool StemSide = Mark.Flags() & kOnStemSide;
   const bool UpperVoice = VoiceOfByte(Mark.StaffVoice()) == 0;
   const auto Snap = [this](int A) { return (A * 2 / Y) * Y / 2; };
+  // Fermatas and turns of a one-voice staff stand over the stem end or the
+  // head, whichever is higher, and at least over the staff; an inverted
+  // fermata likewise under the chord and the staff. They never sit on the
+  // heads. With several voices each voice keeps its own side (below).
+  if ((Type == itFermata || Type == itTurn) && B.CurrentStaff->VoiceCount() < 2) {
+    if (Type == itFermata && IsInvertedFermata(Mark.Kind()))
+      return std::max(Down ? Cb + L8 + E + Y / 2 : Cb + Y, 5 * Y);
+    return std::min(Down ? Ct - Y : Ct - L8 - E - Y / 2, -Y);
+  }
   const bool Aligned = (B.Score.LayoutFlags() & 1) || Type == itFingering;
   if (Aligned) {
     const int Gap = Type == itArrowMark ? Y : Y / 2;

@@ -59,14 +59,17 @@ std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
   const auto KindEnd = Structure.begin() + 2 + static_cast<long>(Count);
   const bool Extended = std::any_of(
       Kind, KindEnd, [](uint8_t B) { return B > kFirstDegree + 1 && B <= kFirstDegree + 5; });
+  // The quality comes before the degrees, whichever order the bytes hold
+  // (a major seventh may be written 18, 48).
   for (auto It = Kind; It != KindEnd; ++It) {
     if (*It == kMinor)
       Text += 'm';
     else if (*It == kMajor && Extended)
       Text += "maj";
-    else
-      Text += DegreeText(*It);
   }
+  for (auto It = Kind; It != KindEnd; ++It)
+    if (*It != kMinor && *It != kMajor)
+      Text += DegreeText(*It);
   const size_t BassAt = 2 + Count;
   if (Structure[1] == 1 && BassAt < Structure.size()) {
     const std::string Bass = ChordNoteName(Structure[BassAt]);

@@ -1,19 +1,68 @@
 #include "model/NvDocumentHost.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/NvScore.h"
+#include "model/NvTypes.h"
 
 namespace nv {
 
+namespace {
+
+constexpr int kUnknownLevel = 64;
+constexpr int kCrescendo = 50;
+constexpr int kDiminuendo = 51;
+
+} // namespace
+
+int DynamicsAnswer(const TNvDynamicsSettings &S, int ItemType, int Kind)
+{
+  switch (ItemType) {
+  case itDynamics:
+    if (Kind >= 0 && Kind < static_cast<int>(std::size(S.Levels)))
+      return S.Levels[Kind];
+    if (Kind == kCrescendo)
+      return S.Crechendo;
+    if (Kind == kDiminuendo)
+      return S.Diminuendo;
+    return kUnknownLevel;
+  case itAccent:
+    return Kind == 0 || Kind == 3 ? S.Accentus : kUnknownLevel;
+  case itStaccato:
+    return S.Staccato >= 2 ? 1 << std::min(S.Staccato - 1, 30) : 1;
+  case itFermata:
+    return S.Fermata;
+  case itArpeggio:
+    return S.Arpeggio;
+  case itLiga:
+    return S.Bracket;
+  case itTremolo:
+    return S.Tremolo;
+  default:
+    return kUnknownLevel;
+  }
+}
+
+int EffectsAnswer(const TNvDynamicsSettings &S, int ItemType)
+{
+  if (ItemType == itTremolo)
+    return S.ETremolo;
+  if (ItemType == itTrill)
+    return S.ETrill;
+  return 0;
+}
+
 int INvDocumentHost::GetDinamics(TObject *Sender, int ItemType, int Kind)
 {
-  (void)Sender, (void)ItemType, (void)Kind;
-  return 64;
+  (void)Sender;
+  return DynamicsAnswer(TNvDynamicsSettings{}, ItemType, Kind);
 }
 
 int INvDocumentHost::GetEffects(TObject *Sender, int ItemType, int Kind)
 {
-  (void)Sender, (void)ItemType, (void)Kind;
-  return 0;
+  (void)Sender, (void)Kind;
+  return EffectsAnswer(TNvDynamicsSettings{}, ItemType);
 }
 
 int INvDocumentHost::GetTerms(TObject *Sender, int Kind, const void *Text, int &Value1, int &Value2,

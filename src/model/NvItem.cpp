@@ -2,6 +2,7 @@
 #include "model/NvItem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 
 #include "model/NvRecordReader.h"
@@ -44,10 +45,12 @@ void TNvItemList::Insert(int Index, TNvItem *Item)
 
 bool TNvItemList::Remove(const TNvItem *Item) noexcept
 {
-  auto It = std::find(FItems.begin(), FItems.end(), Item);
-  if (It == FItems.end())
+  // From the back: lists are freed last item first (Clear), which so costs
+  // one step an item.
+  const auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
+  if (It == FItems.rend())
     return false;
-  FItems.erase(It);
+  FItems.erase(std::next(It).base());
   return true;
 }
 

@@ -118,9 +118,13 @@ public:
   int IndexOf(const TNvItem *Item) const;
 
   void Add(TNvItem *Item) { FItems.push_back(Item); }
+  // Takes the list in a new order, or with items added in one pass; Items
+  // must hold every item the list holds.
+  void Assign(std::vector<TNvItem *> Items) { FItems = std::move(Items); }
   // Inserts at Index; an index out of range appends.
   void Insert(int Index, TNvItem *Item);
-  // Removes the first occurrence; false when the item is not in the list.
+  // Removes the item (an item stands in a list once); false when it is not
+  // in the list.
   bool Remove(const TNvItem *Item) noexcept;
   // Frees every item, last first. Each item's destructor reaches its owner's
   // ItemDestroyed, which removes it; an item that does not leave the list

@@ -139,6 +139,10 @@ void MarkVoiceSeconds(TNvMeasure &Measure);
 // distance from the middle line. Also sets their second offsets and the
 // bracket side of the tuplets of the voice at Tick.
 void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Address, int Tick);
+// SetStemDirection for every note of a staff (-1: of every staff), each with
+// its beam group, voice address and start, in list order: one pass over the
+// measure, each beam group and chord directed once.
+void SetStemDirections(TNvMeasure &Measure, int Staff);
 // The same over a grace group's notes.
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick);
 
@@ -174,6 +178,10 @@ int BeatGroupIndex(const std::vector<int> &Groups, int Tick);
 // Sets the beam joins around Note (its chord, and the note before it) by
 // the beat groups: notes within one group are joined.
 void JoinNoteBeams(TNvMeasure &Measure, TNvNote &Note, bool QuarterGroups);
+// JoinNoteBeams for every note of the measure, in one pass; the same as a
+// call for each note in list order where the notes of one voice and start
+// share one length (chords), as imports write them.
+void JoinMeasureBeams(TNvMeasure &Measure, bool QuarterGroups);
 
 // One beam group's first and last positions in its measure's beam list.
 struct TNvBeamGroupRange

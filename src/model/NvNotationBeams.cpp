@@ -234,6 +234,41 @@ void JoinNoteBeams(TNvMeasure &Measure, TNvNote &Note, bool QuarterGroups)
   }
 }
 
+void JoinMeasureBeams(TNvMeasure &Measure, bool QuarterGroups)
+{
+  const std::vector<int> Groups = MakeBeatGroups(Measure, QuarterGroups);
+  if (Groups.empty())
+    return;
+  // Per voice, the chord last seen: its notes join the next chord of the
+  // voice when that starts in the same beat group.
+  struct TChord
+  {
+    std::vector<TNvNote *> Notes;
+    int Start = -1;
+    int Length = -1;
+  };
+  std::map<int, TChord> Open;
+  auto Close = [&](TChord &Chord, bool Join) {
+    for (TNvNote *N : Chord.Notes)
+      N->SetBeamFlags(Join ? static_cast<uint8_t>(N->BeamFlags() | kBeamJoinNext)
+                           : static_cast<uint8_t>(N->BeamFlags() & ~kBeamJoinMask));
+    Chord.Notes.clear();
+  };
+  for (TNvItem *Item : Measure.Items()) {
+    TNvNote *Note = AsNote(Item);
+    if (!Note)
+      continue;
+    TChord &Chord = Open[Note->VoiceAddress.Voice];
+    if (!Chord.Notes.empty() && (Chord.Start != Note->Start() || Chord.Length != Note->Length()))
+      Close(Chord, BeatGroupIndex(Groups, Chord.Start) == BeatGroupIndex(Groups, Note->Start()));
+    Chord.Notes.push_back(Note);
+    Chord.Start = Note->Start();
+    Chord.Length = Note->Length();
+  }
+  for (auto &[Voice, Chord] : Open)
+    Close(Chord, false);
+}
+
 void BuildBeamGroups(TNvMeasure &Measure, int Group, bool Shape, TNvNote *Note)
 {
   const TNvMeasure *Previous = Measure.Previous();

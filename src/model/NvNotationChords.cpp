@@ -10,17 +10,15 @@ namespace nv {
 
 namespace notation {
 
-void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
-                        bool Upward)
+void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward)
 {
   TNvNote *Previous = nullptr;
   int PreviousIndex = 0;
   bool PairOpen = false;
-  const int Count = Items.Count();
-  for (int Step = 0; Step < Count; ++Step) {
-    TNvNote *Note = AsNote(Items.Items(Upward ? Step : Count - 1 - Step));
-    if (!Note || Note->Start() != Tick || !SameVoiceStaff(Note->VoiceAddress, Address) ||
-        !(Note->Flags() & TNvNote::nfChord))
+  const size_t Count = Chord.size();
+  for (size_t Step = 0; Step < Count; ++Step) {
+    TNvNote *Note = Chord[Upward ? Step : Count - 1 - Step];
+    if (!(Note->Flags() & TNvNote::nfChord))
       continue;
     const int Index = DiatonicIndex(Note->Pitch());
     const bool Down = (Note->Flags() & TNvNote::nfStemDown) != 0;
@@ -44,6 +42,17 @@ void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address
     PreviousIndex = Index;
     Previous = Note;
   }
+}
+
+void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
+                        bool Upward)
+{
+  std::vector<TNvNote *> Chord;
+  for (TNvItem *Item : Items)
+    if (TNvNote *Note = AsNote(Item);
+        Note && Note->Start() == Tick && SameVoiceStaff(Note->VoiceAddress, Address))
+      Chord.push_back(Note);
+  SetSecondOffsetsAlong(Chord, Upward);
 }
 
 } // namespace notation

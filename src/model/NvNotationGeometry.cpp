@@ -202,7 +202,8 @@ void BeamGeometry(TNvMeasure &Measure, int Group)
   TGeometry Geometry;
   Geometry.HalfSpace = RoundLength(LineSpace * 96 / 254 / 2);
   Geometry.TabHalfSpace = RoundLength(LineSpace * 96 * 13 / 254 / 20);
-  Geometry.StaffGap = RoundLength(Page.Tenths(TNvPageLength::Interval) * 96 / 254) + 8 * Geometry.HalfSpace;
+  Geometry.StaffGap =
+      RoundLength(Page.Tenths(TNvPageLength::Interval) * 96 / 254) + 8 * Geometry.HalfSpace;
   Geometry.StemLength = ClampByte(Score->StemLength());
   const int MeasureLength = MeasureTimeInForce(Measure).Length;
 

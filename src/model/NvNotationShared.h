@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/NvItem.h"
 #include "model/NvMeasure.h"
@@ -59,11 +60,16 @@ uint8_t ClampByte(int Value);
 // or a grace group's.
 void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
                         bool Upward);
+// The same over the notes of one start, voice and staff, in list order.
+void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward);
 
 // Puts the bracket of every tuplet mark of Address's voice (and staff, with
 // SameStaff) that covers Tick on the stem-down side, or takes it off.
 void SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
                     bool Below);
+// The same for one tuplet mark.
+void SetTupletSide(TNvMark &Tuplet, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
+                   bool Below);
 
 } // namespace notation
 } // namespace nv

@@ -35,17 +35,22 @@ TNvMark *FindTuplet(const TNvMeasure &Measure, const TNvVoiceAddress &Address, i
   return nullptr;
 }
 
+void notation::SetTupletSide(TNvMark &Tuplet, const TNvVoiceAddress &Address, bool SameStaff,
+                             int Tick, bool Below)
+{
+  if (!Covers(Tuplet, Tick))
+    return;
+  if (SameStaff ? SameVoiceStaff(Tuplet.VoiceAddress, Address)
+                : SameVoice(Tuplet.VoiceAddress, Address))
+    Tuplet.SetFlags(WithBits(Tuplet.Flags(), kTupletBelow, Below));
+}
+
 void notation::SetTupletSides(TNvMeasure &Measure, const TNvVoiceAddress &Address, bool SameStaff,
                               int Tick, bool Below)
 {
-  for (TNvItem *Item : Measure.Items()) {
-    TNvMark *Tuplet = AsTuplet(Item);
-    if (!Tuplet || !Covers(*Tuplet, Tick))
-      continue;
-    if (SameStaff ? SameVoiceStaff(Tuplet->VoiceAddress, Address)
-                  : SameVoice(Tuplet->VoiceAddress, Address))
-      Tuplet->SetFlags(WithBits(Tuplet->Flags(), kTupletBelow, Below));
-  }
+  for (TNvItem *Item : Measure.Items())
+    if (TNvMark *Tuplet = AsTuplet(Item))
+      SetTupletSide(*Tuplet, Address, SameStaff, Tick, Below);
 }
 
 } // namespace nv

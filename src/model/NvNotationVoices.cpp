@@ -80,16 +80,12 @@ void RestyleStaff(TNvMeasure &Measure, int Staff)
 {
   ApplyVoiceSeconds(Measure, Staff);
   const bool Several = StaffHasVoices(Measure, Staff);
-  // One stem rule per chord or beam group is enough.
-  std::set<std::tuple<int, int, int, int>> Done;
+  SetStemDirections(Measure, Staff);
   std::vector<std::pair<TNvVorschlag *, TNvNote *>> GraceNotes;
   for (int I = 0; I < Measure.ItemCount(); ++I) {
     TNvItem *Item = Measure.GetItem(I);
-    if (TNvNote *Note = AsNote(Item)) {
-      const TNvVoiceAddress &Address = Note->VoiceAddress;
-      if (Address.Staff == Staff &&
-          Done.insert({Note->BeamGroup, Address.Voice, Address.Staff, Note->Start()}).second)
-        SetStemDirection(Measure, Note->BeamGroup, Address, Note->Start());
+    if (AsNote(Item)) {
+      continue;
     } else if (auto *Rest = dynamic_cast<TNvPause *>(Item)) {
       if (Rest->VoiceAddress.Staff == Staff)
         Rest->SetVerticalOffset(!Several                             ? int16_t(0)

@@ -173,6 +173,7 @@ void TNvScore::ClearDocument()
   FPercussionMap.clear();
   BuildPercussionKeys();
   FUserSymbols.Clear();
+  FReportedPaintFaults.clear();
 }
 
 int TNvScore::MaxFretCount() const

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,8 +259,13 @@ public:
   TNvMidiImportOptions MidiImport;
 
   // What a load clears before it reads: pieces, page objects, percussion
-  // kits, map and lookup, and user symbols (so a reload never appends).
+  // kits, map and lookup, user symbols (so a reload never appends) and the
+  // painter faults reported.
   void ClearDocument();
+
+  // The messages of the painter faults reported for this document: each is
+  // shown once (runtime state, never stored).
+  std::set<std::string> &ReportedPaintFaults() { return FReportedPaintFaults; }
 
   // --- Loading ---
   // Reads a document into the score, picking the reader by the file's
@@ -459,6 +465,7 @@ private:
   std::array<std::vector<int>, 128> FPercussionByKey;
   std::array<int, 128> FPercussionBySound;
   TStringList FUserSymbols{true};
+  std::set<std::string> FReportedPaintFaults;
 
   int FUpdateLock = 0;
   int FPendingPage = -1;

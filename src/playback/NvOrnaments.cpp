@@ -8,7 +8,9 @@
 // that would overflow a shift or ask for unbounded effect notes, are clamped
 // (at most kMaxEffectNotes per mark).
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvMark.h"
@@ -81,6 +83,103 @@ bool EventOf(const TNvItem &Item, uint8_t StaffVoice, int &Start, int &Length)
   return false;
 }
 
+// What the realisation of a measure's notes looks up, gathered in one pass
+// over the measure, so that realising every note costs what the measure
+// holds, not its square.
+class TMeasureIndex
+{
+public:
+  explicit TMeasureIndex(const TNvMeasure &Measure)
+  {
+    // Per staff and voice, the starts of its events (notes and rests) in
+    // list order, and each event's previous start: that of the last event
+    // before it that starts earlier.
+    std::map<uint8_t, std::vector<std::pair<const TNvItem *, int>>> Events;
+    for (int I = 0; I < Measure.ItemCount(); ++I) {
+      TNvItem *Item = Measure.GetItem(I);
+      if (!Item)
+        continue;
+      if (auto *Mark = dynamic_cast<TNvMark *>(Item)) {
+        FMarkIndex[Mark] = I;
+        (Mark->ItemType() == itTrill ? FTrills : FMarksAt[Mark->Start()]).push_back(Mark);
+      }
+      int Start = 0, Length = 0;
+      if (const int StaffVoice = StaffVoiceOf(*Item);
+          StaffVoice >= 0 && EventOf(*Item, static_cast<uint8_t>(StaffVoice), Start, Length))
+        Events[static_cast<uint8_t>(StaffVoice)].emplace_back(Item, Start);
+      if (Item->ItemType() == itNote)
+        if (auto *Note = dynamic_cast<TNvNote *>(Item))
+          FAtTick[Note->Start()].push_back(Note);
+    }
+    for (const auto &[StaffVoice, List] : Events) {
+      std::vector<int> Previous(List.size(), -1);
+      for (size_t I = 1; I < List.size(); ++I) {
+        const int Start = List[I].second;
+        if (List[I - 1].second < Start) {
+          Previous[I] = List[I - 1].second;
+        } else if (List[I - 1].second == Start) {
+          Previous[I] = Previous[I - 1];
+        } else {
+          for (size_t J = I; J-- > 0;)
+            if (List[J].second < Start) {
+              Previous[I] = List[J].second;
+              break;
+            }
+        }
+        FPrevious[List[I].first] = Previous[I];
+      }
+    }
+  }
+
+  // The notes of the measure at Tick, in list order.
+  const std::vector<TNvNote *> &NotesAt(int Tick) const
+  {
+    static const std::vector<TNvNote *> kNone;
+    const auto It = FAtTick.find(Tick);
+    return It == FAtTick.end() ? kNone : It->second;
+  }
+  // The marks that may act on a note starting at Tick after an event of its
+  // voice starting at Previous: those at either tick and every trill, in
+  // the measure's order.
+  std::vector<TNvMark *> MarksFor(int Tick, int Previous) const
+  {
+    std::vector<TNvMark *> Marks = FTrills;
+    for (const int At : {Tick, Previous})
+      if (const auto It = FMarksAt.find(At); It != FMarksAt.end())
+        Marks.insert(Marks.end(), It->second.begin(), It->second.end());
+    std::sort(Marks.begin(), Marks.end(), [this](const TNvMark *A, const TNvMark *B) {
+      return FMarkIndex.at(A) < FMarkIndex.at(B);
+    });
+    Marks.erase(std::unique(Marks.begin(), Marks.end()), Marks.end());
+    return Marks;
+  }
+  // The start of the last event of the item's voice before it that starts
+  // earlier; -1 when none.
+  int PreviousStart(const TNvItem &Item) const
+  {
+    const auto It = FPrevious.find(&Item);
+    return It == FPrevious.end() ? -1 : It->second;
+  }
+
+private:
+  static int StaffVoiceOf(const TNvItem &Item)
+  {
+    if (Item.ItemType() == itNote)
+      if (const auto *Note = dynamic_cast<const TNvNote *>(&Item))
+        return Note->StaffVoice();
+    if (Item.ItemType() == itRest)
+      if (const auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+        return Rest->StaffVoice();
+    return -1;
+  }
+
+  std::map<int, std::vector<TNvNote *>> FAtTick;
+  std::map<int, std::vector<TNvMark *>> FMarksAt;
+  std::vector<TNvMark *> FTrills;
+  std::unordered_map<const TNvMark *, int> FMarkIndex;
+  std::unordered_map<const TNvItem *, int> FPrevious;
+};
+
 // Writes a note's effect notes, reusing its attached effect items in order.
 class TEffectWriter
 {
@@ -123,8 +222,8 @@ private:
 class TNoteRealisation
 {
 public:
-  TNoteRealisation(TNvScore &Score, TNvNote &Note, TNvMeasure &Measure)
-      : FScore(Score), FNote(Note), FMeasure(Measure), FEffects(Note)
+  TNoteRealisation(TNvScore &Score, TNvNote &Note, TNvMeasure &Measure, const TMeasureIndex &Index)
+      : FScore(Score), FNote(Note), FMeasure(Measure), FIndex(Index), FEffects(Note)
   {
   }
 
@@ -132,13 +231,12 @@ public:
   {
     if (FScore.OnGetDinamics)
       FTremoloLevel = FScore.OnGetDinamics(&FScore, itTremolo, 0);
-    FindPreviousEvent();
+    FPreviousStart = FIndex.PreviousStart(FNote);
     const bool Changed = FNote.PlayOffset() != 0 || FNote.PlayLength() != 0;
     FNote.SetPlayOffset(0);
     FNote.SetPlayLength(0);
-    for (int I = 0; I < FMeasure.ItemCount(); ++I)
-      if (auto *Mark = dynamic_cast<TNvMark *>(FMeasure.GetItem(I)))
-        Apply(*Mark);
+    for (TNvMark *Mark : FIndex.MarksFor(Start(), FPreviousStart))
+      Apply(*Mark);
     return Changed || FNote.PlayOffset() != 0 || FNote.PlayLength() != 0;
   }
 
@@ -146,19 +244,6 @@ private:
   int Start() const { return FNote.Start(); }
   int Length() const { return FNote.Length(); }
   bool AtNote(const TNvMark &Mark) const { return Mark.Start() == FNote.Start(); }
-
-  void FindPreviousEvent()
-  {
-    const int Own = FMeasure.Items().IndexOf(&FNote);
-    for (int I = (Own < 0 ? FMeasure.ItemCount() : Own) - 1; I >= 0; --I) {
-      int S = 0, L = 0;
-      if (const TNvItem *Item = FMeasure.GetItem(I);
-          Item && EventOf(*Item, FNote.StaffVoice(), S, L) && S < Start()) {
-        FPreviousStart = S;
-        return;
-      }
-    }
-  }
 
   void Apply(const TNvMark &Mark)
   {
@@ -187,8 +272,8 @@ private:
       break;
     case itStaccato:
       if (AtNote(Mark) && Mark.StaffVoice() == StaffVoice)
-        for (TNvNote *Other : NotesOf(FMeasure))
-          if (Other->StaffVoice() == StaffVoice && Other->Start() == Start())
+        for (TNvNote *Other : FIndex.NotesAt(Start()))
+          if (Other->StaffVoice() == StaffVoice)
             Other->SetPlayLength(static_cast<uint16_t>(Other->Length() >> 1));
       break;
     case itTremolo:
@@ -211,7 +296,7 @@ private:
     if (FScore.OnGetDinamics)
       Speed = FScore.OnGetDinamics(&FScore, itArpeggio, Mark.Kind());
     Speed = std::clamp(Speed, 0, kMaxArpeggioSpeed);
-    const std::vector<TNvNote *> Notes = NotesOf(FMeasure);
+    const std::vector<TNvNote *> &Notes = FIndex.NotesAt(Start());
     const auto Own = std::find(Notes.begin(), Notes.end(), &FNote);
     int Chord = 0, Place = 0;
     for (auto It = Notes.begin(); It != Notes.end(); ++It) {
@@ -378,6 +463,7 @@ private:
   TNvScore &FScore;
   TNvNote &FNote;
   TNvMeasure &FMeasure;
+  const TMeasureIndex &FIndex;
   TEffectWriter FEffects;
   std::optional<int> FTremoloLevel;
   int FPreviousStart = -1;
@@ -470,7 +556,7 @@ bool RealizeNoteOrnaments(TNvScore &Score, TNvNote &Note)
   TNvMeasure *Measure = Note.OwnerMeasure();
   if (!Measure || Note.ItemType() != itNote)
     return false;
-  return TNoteRealisation(Score, Note, *Measure).Run();
+  return TNoteRealisation(Score, Note, *Measure, TMeasureIndex(*Measure)).Run();
 }
 
 bool RealizeGraceOrnaments(TNvScore &Score, TNvVorschlag &Group)
@@ -538,13 +624,18 @@ bool RealizeGraceOrnaments(TNvScore &Score, TNvVorschlag &Group)
   return !Grace.empty();
 }
 
+// Measure by measure, each looked up once for all its notes.
 void RealizeScoreOrnaments(TNvScore &Score)
 {
-  ForEachMeasureItem(Score, [&Score](TNvItem &Item) {
-    if (auto *Note = dynamic_cast<TNvNote *>(&Item); Note && Note->ItemType() == itNote)
-      RealizeNoteOrnaments(Score, *Note);
-    else if (auto *Group = dynamic_cast<TNvVorschlag *>(&Item))
-      RealizeGraceOrnaments(Score, *Group);
+  ForEachMeasure(Score, [&Score](TNvMeasure &Measure) {
+    const TMeasureIndex Index(Measure);
+    for (int I = 0; I < Measure.ItemCount(); ++I) {
+      TNvItem *Item = Measure.GetItem(I);
+      if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Note->ItemType() == itNote)
+        TNoteRealisation(Score, *Note, Measure, Index).Run();
+      else if (auto *Group = dynamic_cast<TNvVorschlag *>(Item))
+        RealizeGraceOrnaments(Score, *Group);
+    }
   });
 }
 

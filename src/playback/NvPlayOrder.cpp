@@ -375,16 +375,29 @@ private:
       auto *Note = dynamic_cast<TNvNote *>(Item);
       if (!Note || Note->Start() != 0)
         continue;
+      // The tie of the note that sounds this note's own key, else the first
+      // that may continue it (the tie carrying an accidental not shown
+      // again): of two notes of one natural pitch (B flat and B tied on),
+      // each continues its own.
+      PNvCalcItem Found = nullptr;
+      TNvNote *FoundFrom = nullptr;
       for (const PNvCalcItem Tie : From.PendingTies) {
         TNvItem *TieItem = Tie ? Tie->AsItem() : nullptr;
         TNvItemOwner *Owner = TieItem ? TieItem->Owner() : nullptr;
         auto *TiedFrom = Owner ? dynamic_cast<TNvNote *>(Owner->OwnerAsItem()) : nullptr;
-        if (TiedFrom && Continues(*TiedFrom, *Note, From)) {
-          Note->Play.Key = TiedFrom->Play.Key;
-          Note->PlayFlags |= kTieContinuation;
-          if (Later.Column != Earlier.Column + 1)
-            Arrivals.push_back(Tie);
+        if (!TiedFrom || !Continues(*TiedFrom, *Note, From))
+          continue;
+        if (!Found ||
+            (TiedFrom->Play.Key == Note->Play.Key && FoundFrom->Play.Key != Note->Play.Key)) {
+          Found = Tie;
+          FoundFrom = TiedFrom;
         }
+      }
+      if (Found) {
+        Note->Play.Key = FoundFrom->Play.Key;
+        Note->PlayFlags |= kTieContinuation;
+        if (Later.Column != Earlier.Column + 1)
+          Arrivals.push_back(Found);
       }
     }
     for (const PNvCalcItem Tie : Arrivals)

@@ -4,8 +4,8 @@
 // column of every visible system, every column's symbols through the
 // measure-column painter, page objects in front of the music. The page
 // painting context (NvPagePaint.h) is computed once per page.
+#include <algorithm>
 #include <exception>
-#include <set>
 #include <string>
 
 #include "layout/NvCalcPools.h"
@@ -17,7 +17,9 @@
 #include "model/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/gui/Application.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
+#include "platform/rtl/Threads.h"
 #include "render/NvPagePaint.h"
 #include "view/NvWindow.h"
 
@@ -53,6 +55,29 @@ void SetColumn(PagePaintContext &Context, TNvCalcColumn &Column)
   Context.ColumnRightX = InternalToDevice(Column.RightX, Context.ScaleX);
 }
 
+// Whether what System draws can reach Clip (device pixels of the page): its
+// staves and every placed record of its columns, with room for pens and
+// smoothing. A record placed from nominal spacings counts as reaching
+// anywhere. The view paints a scrolled-in strip of a page this way without
+// walking the systems out of it.
+bool SystemMeetsClip(const PagePaintContext &Context, const TNvCalcSystem &System,
+                     const TRect &Clip)
+{
+  constexpr int kRoom = 16;
+  int Top = System.TopY;
+  int Bottom = System.BottomY;
+  for (const TNvCalcColumn *Column : System.Columns)
+    if (Column)
+      for (const TNvCalcItem *R : Column->Records.InUse()) {
+        if (R->Flags & kCalcNominalSpacing)
+          return true;
+        Top = std::min(Top, R->Bounds.Top);
+        Bottom = std::max(Bottom, R->Bounds.Bottom);
+      }
+  return InternalToDevice(Top, Context.ScaleY) - kRoom <= Clip.Bottom &&
+         InternalToDevice(Bottom, Context.ScaleY) + kRoom >= Clip.Top;
+}
+
 void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
 {
   Context.System = &System;
@@ -75,14 +100,20 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
   }
 }
 
-// Hands a painter's fault to the application once by its message, not at
-// every repaint. Called from within the handler.
+// A fault is reported once per document, after the paint: a message box
+// opened inside the paint event would paint over a half-painted window.
 void ReportPaintFault(PagePaintContext &Context, const std::exception &E)
 {
-  // Painting runs on the main thread only.
-  static std::set<std::string> Reported;
-  if (Reported.insert(E.what()).second)
-    Application().HandleException(Context.Window);
+  if (!Context.Score || !Context.Score->ReportedPaintFaults().insert(E.what()).second)
+    return;
+  const auto *Own = dynamic_cast<const Exception *>(&E);
+  TThread::ForceQueue([Message = Own ? Own->Message() : std::string(E.what())] {
+    try {
+      throw Exception(Message);
+    } catch (...) {
+      Application().HandleException(nullptr);
+    }
+  });
 }
 
 // Runs Painter with the canvas's device state kept.
@@ -234,13 +265,17 @@ void TNvWindow::DrawPage(int PageIndex, TCanvas &Canvas, int ScaleX, int ScaleY,
 
   // The view paints each page through here alone, so the page's ground
   // comes first; paper has its own, and the view's page frame is not
-  // printed.
-  if (FStyle != wsPrint)
+  // printed. A booklet sheet's ground is the view's, once for both halves.
+  if (FStyle != wsPrint && !BookSpreads())
     DrawPageBackground(Canvas);
   DrawObjectLayer(Context, 1);
   TNvCalcPage &Page = *Context.Page;
+  // Only a clip of its own narrows what is walked (a recording canvas has
+  // no size to clip to).
+  const bool Clipped = Canvas.State().Clipped;
+  const TRect Clip = Canvas.ClipRect();
   for (TNvCalcSystem *System : Page.Systems.InUse())
-    if (System->Flags & kSystemVisible)
+    if ((System->Flags & kSystemVisible) && (!Clipped || SystemMeetsClip(Context, *System, Clip)))
       DrawSystem(Context, *System);
   DrawObjectLayer(Context, 0);
 }
@@ -253,7 +288,9 @@ void TNvWindow::DrawPageBackground(TCanvas &Canvas)
     SetBackgroundPending(true);
     return;
   }
-  const TRect Page = GetPageSize();
+  TRect Page = GetPageSize();
+  if (BookSpreads())
+    Page.Right *= 2; // the whole sheet
   Canvas.Brush().Assign(FScore->Page().Brush());
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Pen().SetWidth(1);

@@ -155,6 +155,8 @@ void TNvWindow::InvalidateArea(const TRect &Rect, bool Erase)
 
 void TNvWindow::InvalidateView()
 {
+  // Whatever asks for the page area again may have changed what it shows.
+  FPagesValid = false;
   if (!FScore || !Parent())
     return;
   if (Locked()) {

@@ -383,6 +383,10 @@ public:
   // Ruler marker positions: staff left, staff right, staff top, measure end, cursor x.
   int RuleMark(int Index) const { return Index >= 1 && Index <= 5 ? FRuleMarks[Index - 1] : 0; }
 
+  // How often a page was painted into the view's picture of the pages,
+  // whole or in part (what repainting costs).
+  int PagesPainted() const { return FPagesPainted; }
+
   // --- Playback (src/playback) ---
   // Plays from the cursor (in style wsRealTime from the play position) on a
   // thread of the view's own; a run that has ended is stopped first.
@@ -475,7 +479,16 @@ private:
   bool Locked() const;
   bool BookPlacement() const;
   void SetBarRange(TScrollBar &Bar, int Max, int PageSize);
-  void PaintPages(TCanvas &Canvas);
+  // The picture of the pages in sight (FPages), painted again where what it
+  // shows has changed: whole after a new layout, zoom or look, only the
+  // strips that come into sight after a scroll step.
+  void RefreshPagesPicture();
+  // Paints the shown pages over Clip (client pixels) of Canvas, the view's
+  // colour under them.
+  void PaintPages(TCanvas &Canvas, const TRect &Clip);
+  // The ground of a booklet sheet whose half page Index is: once for both
+  // halves, the outer sheet from page Index's left neighbour.
+  void PaintSpreadHalf(TCanvas &Canvas, const TRect &Clip, int Index, bool Outer);
   // Counts one show or hide; answers whether the caret's look changes.
   bool StepCaret(bool Visible);
   void XorCaret(TBitmap &Bitmap) const;
@@ -509,8 +522,12 @@ private:
   int PlaneBottom() const;
   // The hit tolerance: one staff space in pixels.
   int HitTolerance() const;
-  // The pages a point can fall on: in the preview only the painted ones.
-  void ShownPages(int &First, int &Last, bool &OnlyVisible) const;
+  // The pages painted, in painting order, which are those a point can fall
+  // on: in the preview the active page's row, in booklet spreads the active
+  // page's sheet, else every page (of which those in sight are painted).
+  std::vector<int> ShownPages() const;
+  // A book page setup in the styles that show booklet sheets as spreads.
+  bool BookSpreads() const;
   // Which ruler marker (1..6) holds a client point, 0 none.
   int RuleMarkerAt(int X, int Y) const;
   // Shows Text as the view's hint at once, after Pause milliseconds.
@@ -604,6 +621,23 @@ private:
   TNvBookmark FBookmarks[10];
   bool FPainting = false;
   TBitmap FBuffer;
+  // What the picture of the pages shows; it stays valid while these stay.
+  struct TPagesLook
+  {
+    int Recalculations = -1, Placements = 0, Zoom = 0, PixelsPerInch = 0;
+    int Width = 0, Height = 0, Style = 0, DataStyle = 0, NoteShow = 0;
+    int ActivePage = 0, Piece = 0, Part = 0, Staff = 0, Voice = 0, FlatVoice = 0;
+    bool operator==(const TPagesLook &) const = default;
+  };
+  TPagesLook PagesLook() const;
+  TBitmap FPages;      // the pages in sight as last painted, without the caret
+  TBitmap FPagesSpare; // for moving the picture by a scroll step
+  TPagesLook FPagesLook;
+  bool FPagesValid = false;
+  int FPagesHorz = 0; // the scroll positions the picture was painted at
+  int FPagesVert = 0;
+  int FPlacements = 0;   // page placements so far
+  int FPagesPainted = 0; // pages painted so far, whole or in part
 };
 
 } // namespace nv

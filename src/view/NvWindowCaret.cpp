@@ -4,6 +4,8 @@
 // colour, which looks exactly like an XOR pen on the window. A show or hide
 // outside Paint only invalidates the caret's strips.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvPiece.h"
@@ -45,9 +47,14 @@ void TNvWindow::Paint()
   }
   FBuffer.SetSize(std::max(Client.Width(), 1), std::max(Client.Height(), 1));
   TCanvas &Buffer = FBuffer.Canvas();
-  Buffer.Brush().SetColor(Color());
-  Buffer.FillRect(Client);
-  PaintPages(Buffer);
+  if (FScore->Optimization()) {
+    RefreshPagesPicture();
+    Buffer.Draw(0, 0, FPages);
+  } else {
+    // Without the option the view paints only its rulers and page bar.
+    Buffer.Brush().SetColor(Color());
+    Buffer.FillRect(Client);
+  }
   FPainting = true;
   DrawCursor(Buffer, false);
   DrawCursor(Buffer, true);
@@ -59,30 +66,125 @@ void TNvWindow::Paint()
   Target.Draw(0, 0, FBuffer);
 }
 
-void TNvWindow::PaintPages(TCanvas &Canvas)
+TNvWindow::TPagesLook TNvWindow::PagesLook() const
 {
-  if (FPageCount == 0)
-    return;
+  TPagesLook L;
+  L.Recalculations = FScore ? FScore->RecalculationCount() : -1;
+  L.Placements = FPlacements;
+  L.Zoom = FZoom;
+  L.PixelsPerInch = FScreenPPI;
+  L.Width = FBuffer.Width();
+  L.Height = FBuffer.Height();
+  L.Style = FStyle;
+  L.DataStyle = FDataStyle;
+  L.NoteShow = FNoteShow;
+  L.ActivePage = FCursor.Page;
+  // The voices the painter greys follow the active view's cursor.
+  const INvScoreView *Active = FScore ? FScore->ActiveWindow() : nullptr;
+  const TNvViewCursor &Cursor = Active ? Active->Cursor() : FCursor;
+  L.Piece = Cursor.Piece;
+  L.Part = Cursor.Part;
+  L.Staff = Cursor.Staff;
+  L.Voice = Cursor.Voice;
+  L.FlatVoice = Cursor.FlatVoice;
+  return L;
+}
+
+void TNvWindow::RefreshPagesPicture()
+{
+  const int W = FBuffer.Width();
+  const int H = FBuffer.Height();
+  const TPagesLook Look = PagesLook();
+  const int Horz = FHorzBar->Position();
+  const int Vert = FVertBar->Position();
   const TRect A = GetPageArea();
-  int First = 0;
-  int Last = 0;
-  bool OnlyVisible = true;
-  ShownPages(First, Last, OnlyVisible);
-  // Device pixels per 96th of an inch at this zoom, in percent.
-  const int Scale = FScreenPPI * FZoom / 96;
-  for (int I = First; I <= Last; ++I) {
-    const TRect R = FPageRects[static_cast<size_t>(I)];
-    const int X = R.Left - FHorzBar->Position() + A.Left;
-    const int Y = R.Top - FVertBar->Position() + A.Top;
-    const TRect OnClient{X, Y, X + R.Width(), Y + R.Height()};
-    if (OnlyVisible && Intersect(OnClient, A).IsEmpty())
-      continue;
+  // While the view plays its sounding notes change colour from paint to
+  // paint; a fresh picture is painted each time.
+  const bool Same =
+      FPagesValid && !FPlaying && Look == FPagesLook && FPages.Width() == W && FPages.Height() == H;
+  const int Dx = Horz - FPagesHorz;
+  const int Dy = Vert - FPagesVert;
+  if (Same && Dx == 0 && Dy == 0)
+    return;
+  FPages.SetSize(W, H);
+  TCanvas &Canvas = FPages.Canvas();
+  if (!Same || std::abs(Dx) >= A.Width() || std::abs(Dy) >= A.Height()) {
+    PaintPages(Canvas, TRect{0, 0, W, H});
+  } else {
+    // A scroll step: what stays in sight moves, and only the strips that
+    // come into sight are painted.
+    FPagesSpare.SetSize(W, H);
+    FPagesSpare.Canvas().Draw(0, 0, FPages);
     const int Saved = Canvas.SaveDC();
     Canvas.IntersectClipRect(A.Left, A.Top, A.Right, A.Bottom);
+    Canvas.Draw(-Dx, -Dy, FPagesSpare);
+    Canvas.RestoreDC(Saved);
+    if (Dx > 0)
+      PaintPages(Canvas, TRect{A.Right - Dx, A.Top, A.Right, A.Bottom});
+    else if (Dx < 0)
+      PaintPages(Canvas, TRect{A.Left, A.Top, A.Left - Dx, A.Bottom});
+    if (Dy > 0)
+      PaintPages(Canvas, TRect{A.Left, A.Bottom - Dy, A.Right, A.Bottom});
+    else if (Dy < 0)
+      PaintPages(Canvas, TRect{A.Left, A.Top, A.Right, A.Top - Dy});
+  }
+  FPagesLook = Look;
+  FPagesHorz = Horz;
+  FPagesVert = Vert;
+  FPagesValid = true;
+}
+
+void TNvWindow::PaintPages(TCanvas &Canvas, const TRect &Clip)
+{
+  Canvas.Brush().SetColor(Color());
+  Canvas.FillRect(Clip);
+  if (FPageCount == 0)
+    return;
+  const TRect A = Intersect(GetPageArea(), Clip);
+  if (A.IsEmpty())
+    return;
+  const std::vector<int> Shown = ShownPages();
+  if (BookSpreads() && !Shown.empty()) {
+    // The sheet of page 4k is the outer one, whose right half it is.
+    const bool Outer = std::clamp(FCursor.Page, 0, FPageCount - 1) % 4 == 0;
+    PaintSpreadHalf(Canvas, A, Outer ? Shown.back() : Shown.front(), Outer);
+  }
+  // Device pixels per 96th of an inch at this zoom, in percent.
+  const int Scale = FScreenPPI * FZoom / 96;
+  const TRect Area = GetPageArea();
+  for (const int I : Shown) {
+    const TRect R = FPageRects[static_cast<size_t>(I)];
+    const int X = R.Left - FHorzBar->Position() + Area.Left;
+    const int Y = R.Top - FVertBar->Position() + Area.Top;
+    // Each page is clipped to itself: what stands past its edges stays off
+    // its neighbours.
+    const TRect Own = Intersect(TRect{X, Y, X + R.Width(), Y + R.Height()}, A);
+    if (Own.IsEmpty())
+      continue;
+    const int Saved = Canvas.SaveDC();
+    Canvas.IntersectClipRect(Own.Left, Own.Top, Own.Right, Own.Bottom);
     Canvas.SetViewportOrgEx(X, Y);
     DrawPage(I, Canvas, Scale, Scale, X, Y);
     Canvas.RestoreDC(Saved);
+    ++FPagesPainted;
   }
+}
+
+void TNvWindow::PaintSpreadHalf(TCanvas &Canvas, const TRect &Clip, int Index, bool Outer)
+{
+  const TRect R = FPageRects[static_cast<size_t>(Index)];
+  const TRect Area = GetPageArea();
+  // The sheet's left edge: the outer sheet's right half is page Index.
+  const int Left = (Outer ? 2 * R.Left - R.Right : R.Left) - FHorzBar->Position() + Area.Left;
+  const int Top = R.Top - FVertBar->Position() + Area.Top;
+  const TRect Sheet = Intersect(TRect{Left, Top, Left + 2 * R.Width(), Top + R.Height()}, Clip);
+  if (Sheet.IsEmpty())
+    return;
+  const int Saved = Canvas.SaveDC();
+  Canvas.IntersectClipRect(Sheet.Left, Sheet.Top, Sheet.Right, Sheet.Bottom);
+  Canvas.SetViewportOrgEx(Left, Top);
+  DrawPageBackground(Canvas);
+  Canvas.RestoreDC(Saved);
 }
 
 // ----------------------------------------------------------------- caret

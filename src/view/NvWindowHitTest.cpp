@@ -57,17 +57,14 @@ void TNvWindow::HitTest(TPoint Point)
   const TRect A = GetPageArea();
   const TPoint P{Point.X - A.Left + FHorzBar->Position(), Point.Y - A.Top + FVertBar->Position()};
   const int E = HitTolerance();
-  int First = 0;
-  int Last = 0;
-  bool OnlyVisible = true;
-  ShownPages(First, Last, OnlyVisible);
+  const std::vector<int> Shown = ShownPages();
   const int PreviousPage = FHit.Page;
   auto Take = [this](TNvCalcLine *Line) {
     FHitLine = Line;
     FHitMade = true;
     FHit.Staff = static_cast<uint16_t>(Line->Staff ? Line->Staff->GetIndex() : 0);
   };
-  for (int I = First; I <= Last; ++I) {
+  for (const int I : Shown) {
     const TRect R = PageRect(I);
     const TNvCalcPage *Page = PageRecord(I);
     if (!Page || !R.Contains(P))
@@ -228,11 +225,8 @@ PNvCalcItem TNvWindow::HoverLink(TPoint Point) const
   if (!FScore)
     return nullptr;
   const TPoint P = ClientToDocument(Point);
-  int First = 0;
-  int Last = 0;
-  bool OnlyVisible = true;
-  ShownPages(First, Last, OnlyVisible);
-  for (int I = First; I <= Last; ++I) {
+  const std::vector<int> Shown = ShownPages();
+  for (const int I : Shown) {
     const TRect R = PageRect(I);
     const TNvCalcPage *Page = PageRecord(I);
     if (!Page || !R.Contains(P))

@@ -20,25 +20,46 @@ TRect TNvWindow::PageRect(int Index) const
   return Index >= 0 && Index < FPageCount ? FPageRects[static_cast<size_t>(Index)] : TRect{};
 }
 
-void TNvWindow::ShownPages(int &First, int &Last, bool &OnlyVisible) const
+std::vector<int> TNvWindow::ShownPages() const
 {
-  // The preview shows the row of the active page, a booklet view the sheet
-  // group of four that holds it; everything else every page in sight.
-  First = 0;
-  Last = FPageCount - 1;
-  OnlyVisible = true;
+  // The preview shows the row of the active page, a booklet view the two
+  // pages of the sheet that holds it (4k+4 | 4k+1 for page 4k, else
+  // 4k+2 | 4k+3); everything else every page in sight.
+  std::vector<int> Pages;
   if (FPageCount == 0 || !FScore)
-    return;
+    return Pages;
   const int Active = std::clamp(FCursor.Page, 0, FPageCount - 1);
-  if (FScore->Page().Book() && (FStyle == wsPreview || FStyle == wsView || FStyle == wsSimple)) {
-    First = Active / 4 * 4;
-    Last = std::min(First + 3, FPageCount - 1);
-    OnlyVisible = false;
-  } else if (FStyle == wsPreview) {
-    First = Active / FPagePerHorz * FPagePerHorz;
-    Last = std::min(First + FPagePerHorz - 1, FPageCount - 1);
-    OnlyVisible = false;
+  auto Add = [&](int Index) {
+    if (Index < FPageCount)
+      Pages.push_back(Index);
+  };
+  if (BookSpreads()) {
+    const int Group = Active / 4 * 4;
+    if (Active == Group) {
+      Add(Group + 3);
+      Add(Group);
+    } else {
+      Add(Group + 1);
+      Add(Group + 2);
+    }
+    return Pages;
   }
+  int First = 0;
+  int Last = FPageCount - 1;
+  if (FStyle == wsPreview) {
+    const int PerRow = std::max(FPagePerHorz, 1);
+    First = Active / PerRow * PerRow;
+    Last = std::min(First + PerRow - 1, FPageCount - 1);
+  }
+  for (int I = First; I <= Last; ++I)
+    Pages.push_back(I);
+  return Pages;
+}
+
+bool TNvWindow::BookSpreads() const
+{
+  return FScore && FScore->Page().Book() &&
+         (FStyle == wsPreview || FStyle == wsView || FStyle == wsSimple);
 }
 
 bool TNvWindow::BookPlacement() const
@@ -112,6 +133,7 @@ void TNvWindow::PlacePages()
       Take(I);
       Advance();
     }
+  ++FPlacements;
   UpdateRuleMarks();
 }
 

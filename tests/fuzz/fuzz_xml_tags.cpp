@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   } catch (const nv::EMusicXMLError &) {
   }
   const int Root = nv::FindScorePartwise(*List);
-  if (Root == 0 || Root >= List->Count())
+  if (Root < -1 || Root >= List->Count())
     __builtin_trap();
   return 0;
 }

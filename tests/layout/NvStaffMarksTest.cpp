@@ -250,6 +250,55 @@ TEST_F(StaffMarksTest, StaccatoSitsByTheSpacingModeVoiceAndStem)
   }
 }
 
+// On a staff of one voice a fermata stands over the stem end or the head,
+// whichever is higher, and over the staff; an inverted one under them; a
+// turn like the fermata. None sits on the heads, in either spacing mode.
+TEST_F(StaffMarksTest, FermatasAndTurnsStandOverTheNoteAndTheStaff)
+{
+  struct Case
+  {
+    uint8_t Type;
+    uint8_t Kind;
+    uint8_t Pitch;
+    bool StemDown;
+    bool Below;
+  };
+  const Case Cases[] = {
+      {itFermata, 0, MakePitch(4, 6), false, false}, {itFermata, 0, MakePitch(5, 6), true, false},
+      {itFermata, 0, MakePitch(6, 3), true, false},  {itFermata, 1, MakePitch(4, 6), false, true},
+      {itFermata, 6, MakePitch(5, 6), true, true},   {itTurn, 0, MakePitch(4, 6), false, false},
+      {itTurn, 0, MakePitch(6, 3), true, false},
+  };
+  for (const uint8_t Flags : {0, 1})
+    for (const Case &C : Cases) {
+      SCOPED_TRACE(testing::Message() << int(C.Type) << "/" << int(C.Kind) << " pitch "
+                                      << int(C.Pitch) << " mode " << int(Flags));
+      Make({1}, 1);
+      SetLayoutFlags(Flags);
+      TNvNote &Note = M->AddNote(0, 128, C.Pitch);
+      if (C.StemDown)
+        Note.SetFlags(TNvNote::nfStemDown);
+      TNvMark &Mark = M->AddMark(C.Type, 0, 0);
+      Mark.SetKind(C.Kind);
+      Mark.SetFlags(kAtNote);
+      Build();
+      const PNvCalcItem R = FirstCalcItem(Mark);
+      ASSERT_NE(R, nullptr);
+      const TRect &Box = Head(Note)->Bounds;
+      const int Stem = Note.StemLength() * 8;
+      const auto [Left, Top, Width, Bottom] = BoxOf(*R);
+      const int Middle = (Top + Bottom) / 2;
+      (void)Left, (void)Width;
+      if (C.Below) {
+        EXPECT_GE(Middle, 4 * Y() + Y()) << "under the staff";
+        EXPECT_GT(Middle, C.StemDown ? Box.Bottom + Stem : Box.Bottom) << "under the note";
+      } else {
+        EXPECT_LE(Middle, -Y()) << "over the staff";
+        EXPECT_LT(Middle, C.StemDown ? Box.Top : Box.Top - Stem) << "over the note";
+      }
+    }
+}
+
 TEST_F(StaffMarksTest, OrnamentsOfTheLowerVoiceOfTwoStandBelowTheStem)
 {
   Make({2}, 1);

@@ -17,6 +17,7 @@ TEST(ChordSymbolText, FromTheStructureBytes)
       {{3, 0, 5 | 32, 32, 16}, "Abm"},     // minor on A flat
       {{2, 0, 4, 18}, "G7"},               // dominant
       {{3, 0, 3 | 16, 48, 18}, "F#maj7"},  // major seventh
+      {{3, 0, 1 | 16, 18, 48}, "D#maj7"},  // major seventh as the MusicXML import writes it
       {{3, 0, 1, 32, 18}, "Dm7"},          // minor seventh
       {{3, 0, 2, 48, 17}, "E6"},           // major sixth
       {{3, 0, 6, 32, 19}, "Bm9"},          // minor ninth

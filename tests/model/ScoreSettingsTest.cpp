@@ -212,10 +212,44 @@ TEST(ScoreSettings, DocumentDefaultsApplyWithoutRecalculating)
   int V1 = 5, V2 = 6;
   std::string Data;
   EXPECT_EQ(S.OnGetTerms(&S, 1, nullptr, V1, V2, Data), 0) << "no instruction";
-  EXPECT_EQ(S.OnGetDinamics(&S, itDynamics, 6), 64);
+  EXPECT_EQ(S.OnGetDinamics(&S, itDynamics, 6), 74) << "forte, as the settings' default";
   EXPECT_EQ(S.OnParceLink(&S, "http://x"), "http://x");
   DisconnectDocumentHost(S);
   EXPECT_FALSE(S.OnAddItem);
+}
+
+// A host that does not answer from settings of its own answers as a document
+// tab with the default settings: levels for the letters, amounts for the
+// changes, the realisation values of the Effects settings.
+TEST(ScoreSettings, TheDefaultHostAnswersTheSettingsDefaults)
+{
+  TNvScore S;
+  TNvDefaultDocumentHost Host;
+  ConnectDocumentHost(S, Host);
+  struct TCase
+  {
+    int Type, Kind, Answer;
+  };
+  for (const TCase &C :
+       {TCase{itDynamics, 0, 54}, TCase{itDynamics, 2, 44}, TCase{itDynamics, 5, 69},
+        TCase{itDynamics, 8, 84}, TCase{itDynamics, 12, 94}, TCase{itDynamics, 13, 64},
+        TCase{itDynamics, 50, 20}, TCase{itDynamics, 51, 20}, TCase{itAccent, 0, 20},
+        TCase{itAccent, 3, 20}, TCase{itAccent, 1, 64}, TCase{itStaccato, 0, 8},
+        TCase{itFermata, 7, 1}, TCase{itArpeggio, 0, 0}, TCase{itLiga, 0, -20},
+        TCase{itTremolo, 0, -20}, TCase{itClef, 0, 64}}) {
+    SCOPED_TRACE(testing::Message() << C.Type << "/" << C.Kind);
+    EXPECT_EQ(S.OnGetDinamics(&S, C.Type, C.Kind), C.Answer);
+  }
+  EXPECT_EQ(S.OnGetEffects(&S, itTrill, 0), 0);
+  EXPECT_EQ(S.OnGetEffects(&S, itTremolo, 0), 0);
+  TNvDynamicsSettings Own;
+  Own.Staccato = 1;
+  Own.ETrill = 2;
+  Own.Levels[6] = 100;
+  EXPECT_EQ(DynamicsAnswer(Own, itStaccato, 0), 1);
+  EXPECT_EQ(DynamicsAnswer(Own, itDynamics, 6), 100);
+  EXPECT_EQ(EffectsAnswer(Own, itTrill), 2);
+  DisconnectDocumentHost(S);
 }
 
 TEST(ScoreSettings, TextAndMusicFontsHaveTheirDefaults)

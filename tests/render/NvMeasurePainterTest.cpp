@@ -10,6 +10,7 @@
 #include "model/NvPiece.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Threads.h"
 #include "render/NvColumnPaintFixture.h"
 
 namespace nv::test {
@@ -404,8 +405,18 @@ TEST_F(MeasurePainting, ARecordThatRaisesLosesOnlyItsOwnSymbolAndIsReportedOnce)
     EXPECT_EQ(Glyphs(Drawn), "6545");
     EXPECT_EQ(Shapes(Drawn).size(), 1u);
     EXPECT_EQ(Failing.GetViewportOrgEx(), (TPoint{0, 0}));
+    EXPECT_TRUE(Reports.empty()) << "nothing is shown while the page paints";
   }
+  CheckSynchronize(0); // the next turn of the event loop
   EXPECT_EQ(Reports, std::vector<std::string>{"Whole heads cannot be drawn"});
+  Paint(100, &Failing);
+  CheckSynchronize(0);
+  EXPECT_EQ(Reports.size(), 1u) << "once per document";
+  Score.ReportedPaintFaults().clear(); // as a new document starts
+  Paint(100, &Failing);
+  CheckSynchronize(0);
+  EXPECT_EQ(Reports.size(), 2u);
+  Application().OnException = nullptr;
 }
 
 TEST_F(MeasurePainting, TheLowestZoomsDrawWithoutFaults)

@@ -16,6 +16,7 @@
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Threads.h"
 #include "render/NvPagePaint.h"
 #include "render/NvSymbolFonts.h"
 #include "support/TestPaths.h"
@@ -313,6 +314,7 @@ TEST_F(PagePainting, APainterThatRaisesIsReportedOnceAndThePageGoesOn)
     });
     PaintGuarded(Context, [&] { ++After; });
   }
+  CheckSynchronize(0); // reported after the paint
   Application().OnException = nullptr;
   EXPECT_EQ(Reports, std::vector<std::string>{"Broken column"});
   EXPECT_EQ(After, 3);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "support/TestPaths.h"
@@ -76,6 +77,126 @@ TEST_F(Painting, APreviewShowsOnlyTheRowOfTheActivePage)
   View->SetActivePage(4);
   EXPECT_EQ(PixelAt(100, 100), clWhite); // page 5 alone in its row
   EXPECT_EQ(PixelAt(300, 100), clGray);
+}
+
+// A filled square of Grey on page Index, 50 x 50 pixels at zoom 100 from
+// (X, Y) of the page (internal units are eighths of those pixels).
+void MarkPage(TNvScore &Score, int Index, TColor Grey, int X = 50, int Y = 50, int Side = 50)
+{
+  auto *Shape = static_cast<TNvRectangle *>(CreateItemOfKind(itRectangle, &Score));
+  Shape->SetX(static_cast<int16_t>(X * 8));
+  Shape->SetY(static_cast<int16_t>(Y * 8));
+  Shape->SetWidth(static_cast<uint16_t>(Side * 8));
+  Shape->SetHeight(static_cast<uint16_t>(Side * 8));
+  Shape->SetBrushColor(Grey);
+  Shape->SetBrushStyle(0); // solid
+  Shape->SetPenColor(Grey);
+  Score.LayoutPools().PageRecord(Score, Index).Records.Take(Shape, nullptr, 0, true);
+}
+
+// Page I carries grey I x 0x101010.
+TColor GreyOf(int Page)
+{
+  return static_cast<TColor>((Page + 1) * 0x101010);
+}
+
+// In a booklet preview the sheets of a group lie on one another: the one
+// of the active page is shown, 4k+4 | 4k+1 for page 4k, else 4k+2 | 4k+3.
+TEST_F(Painting, ABookletPreviewShowsTheSheetOfTheActivePage)
+{
+  Score.Page().SetBook(true);
+  View->SetStyle(wsPreview);
+  Attach(8);
+  for (int I = 0; I < 8; ++I)
+    MarkPage(Score, I, GreyOf(I));
+  View->InvalidateView();
+  // Half-sheet pages of 100 x 250 at zoom 50: squares from 25 to 50.
+  struct
+  {
+    int Active, Left, Right;
+  } Cases[] = {{0, 3, 0}, {1, 1, 2}, {3, 1, 2}, {4, 7, 4}, {6, 5, 6}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Active);
+    View->SetActivePage(C.Active);
+    EXPECT_EQ(PixelAt(24 + 40, 24 + 40), GreyOf(C.Left));
+    EXPECT_EQ(PixelAt(24 + 140, 24 + 40), GreyOf(C.Right));
+  }
+}
+
+// A page is painted within its own edges: what stands past them reaches
+// neither the neighbouring page nor the ground beside the pages.
+TEST_F(Painting, APageIsClippedToItself)
+{
+  View->SetPagePerHorz(2);
+  Attach(2);
+  MarkPage(Score, 1, GreyOf(1), -60, 50, 520); // from left of page 2 to past its right
+  View->InvalidateView();
+  EXPECT_EQ(PixelAt(24 + 200 + 100, 24 + 60), GreyOf(1)) << "on its own page";
+  EXPECT_EQ(PixelAt(24 + 200 - 10, 24 + 60), clWhite) << "page 1";
+  EXPECT_EQ(PixelAt(24 + 400 + 10, 24 + 60), clGray) << "beside the pages";
+}
+
+// Without the Optimization setting the view paints no page, only its
+// rulers and page bar.
+TEST_F(Painting, WithoutTheOptimizationSettingNoPageIsPainted)
+{
+  Attach(1);
+  EXPECT_EQ(PixelAt(100, 100), clWhite);
+  Score.SetOptimization(false);
+  View->InvalidateView();
+  EXPECT_EQ(PixelAt(100, 100), clGray);
+  EXPECT_EQ(PixelAt(10, 10), ColorToRGB(clBtnFace)) << "the ruler corner";
+}
+
+// A booklet sheet has one ground and one frame for its two half pages.
+TEST_F(Painting, ABookletSheetIsFramedAsOne)
+{
+  Score.Page().SetBook(true);
+  View->SetStyle(wsView);
+  Attach(4);
+  View->SetActivePage(0); // the outer sheet: pages 4 | 1
+  EXPECT_EQ(PixelAt(24, 24 + 100), clBlack) << "the sheet's left edge";
+  EXPECT_EQ(PixelAt(24 + 199, 24 + 100), clBlack) << "its right edge";
+  EXPECT_EQ(PixelAt(24 + 99, 24 + 100), clWhite) << "no frame between the halves";
+  EXPECT_EQ(PixelAt(24 + 100, 24 + 100), clWhite);
+}
+
+// The view keeps its picture of the pages: a blink of the caret repaints
+// none of them, a scroll step only the pages in the strip that comes into
+// sight, and the picture is the one a fresh paint makes.
+TEST_F(Painting, ThePicturedPagesAreKeptUntilWhatTheyShowChanges)
+{
+  View->SetPagePerHorz(2);
+  Attach(6);
+  for (int I = 0; I < 6; ++I)
+    MarkPage(Score, I, GreyOf(I), 20, 20 + 60 * I);
+  GrabControl(*View, Shot);
+  const int First = View->PagesPainted();
+  EXPECT_GT(First, 0);
+  View->ShowCursor(0);
+  View->ShowCursor(1);
+  GrabControl(*View, Shot);
+  EXPECT_EQ(View->PagesPainted(), First) << "the caret's blink";
+
+  int Position = 30;
+  View->ScrollBarScroll(View->VertBar(), scPosition, Position);
+  GrabControl(*View, Shot);
+  EXPECT_EQ(View->PagesPainted(), First + 2) << "the strip below: pages 5 and 6";
+  TBitmap Scrolled;
+  GrabControl(*View, Scrolled);
+  View->InvalidateView();
+  TBitmap Fresh;
+  GrabControl(*View, Fresh);
+  int Differences = 0;
+  for (int Y = 0; Y < Fresh.Height(); Y += 3)
+    for (int X = 0; X < Fresh.Width(); X += 3)
+      Differences += (Fresh.Pixel(X, Y) & 0xFFFFFF) != (Scrolled.Pixel(X, Y) & 0xFFFFFF);
+  EXPECT_EQ(Differences, 0) << "the moved picture is the painted one";
+
+  const int Before = View->PagesPainted();
+  View->SetZoom(60);
+  GrabControl(*View, Shot);
+  EXPECT_GT(View->PagesPainted(), Before) << "a new zoom paints again";
 }
 
 TEST_F(Painting, AViewWithoutAScoreFillsItsColour)

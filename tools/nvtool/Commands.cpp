@@ -11,8 +11,11 @@ namespace nv::tool {
 
 void LoadDocument(TNvScore &Score, const std::string &FileName)
 {
-  // The tool lays a document out as the program's document tab does.
+  // The tool lays a document out and plays it as the program's document
+  // tab does with the default settings. The host keeps no state.
+  static TNvDefaultDocumentHost Host;
   ApplyDocumentDefaults(Score);
+  ConnectDocumentHost(Score, Host);
   Score.LoadFromFile(FileName);
 }
 

@@ -43,8 +43,9 @@ int RunRender(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 // nvtool pdf FILE OUT.pdf: every laid-out page printed into a PDF file.
 int RunPdf(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);
 
-// Loads a document into Score as the program does (TNvScore::LoadFromFile):
-// a file that cannot be opened or read raises an error that says why.
+// Loads a document into Score as the program does (TNvScore::LoadFromFile),
+// the score answered as a document tab with the default settings answers
+// it: a file that cannot be opened or read raises an error that says why.
 void LoadDocument(TNvScore &Score, const std::string &FileName);
 
 // A whole decimal number, all of Text.

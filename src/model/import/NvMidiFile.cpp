@@ -74,6 +74,28 @@ public:
     FPosition += N;
     return Result;
   }
+  // The bytes of a system-exclusive message whose stated length runs past
+  // the chunk: up to its closing 0xF7; without one, its data bytes up to
+  // the next status byte, less the last, which is taken as the next delta
+  // time.
+  std::span<const uint8_t> UnterminatedSysEx()
+  {
+    const auto Rest = FBytes.subspan(FPosition);
+    const auto End = std::find(Rest.begin(), Rest.end(), kSysExContinue);
+    if (End != Rest.end())
+      return Bytes(static_cast<uint32_t>(End - Rest.begin() + 1));
+    const auto Status =
+        std::find_if(Rest.begin(), Rest.end(), [](uint8_t Byte) { return Byte >= 0x80; });
+    if (Status == Rest.end())
+      return Bytes(static_cast<uint32_t>(Rest.size()));
+    return Bytes(static_cast<uint32_t>(std::max<std::ptrdiff_t>(Status - Rest.begin() - 1, 0)));
+  }
+  // Skips up to Count data bytes (bytes below 0x80).
+  void SkipData(int Count)
+  {
+    while (Count-- > 0 && !AtEnd() && Peek() < 0x80)
+      ++FPosition;
+  }
 
 private:
   std::span<const uint8_t> FBytes;
@@ -87,6 +109,14 @@ int DataByteCount(uint8_t Status)
   return Command == 0xC0 || Command == 0xD0 ? 1 : 2;
 }
 
+// The data bytes of the system common messages that have any: the time
+// code quarter frame (0xF1) and song select (0xF3) one, the song position
+// (0xF2) two.
+int SystemDataByteCount(uint8_t Status)
+{
+  return Status == 0xF2 ? 2 : Status == 0xF1 || Status == 0xF3 ? 1 : 0;
+}
+
 class TTrackReader
 {
 public:
@@ -98,24 +128,31 @@ public:
   void Read()
   {
     FSink.MidiTrackStart();
+    ReadEvents();
+    FSink.MidiTrackEnd(FEndTick);
+  }
+
+private:
+  void ReadEvents()
+  {
     while (!FReader.AtEnd()) {
       const uint32_t Delta = FReader.VariableLength();
       if (Delta > kMaxMidiDelta)
         return;
-      FTime += Delta;
-      const uint64_t Tick = MidiTicks(FTime, FTicksPerQuarter);
+      const uint64_t Tick = MidiTicks(FTime + Delta, FTicksPerQuarter);
       if (Tick > kMaxMidiTick)
         return;
+      FTime += Delta;
+      FEndTick = static_cast<uint32_t>(Tick);
       if (FReader.AtEnd())
         return;
       FEvent = TNvMidiEvent{};
-      FEvent.Tick = static_cast<uint32_t>(Tick);
+      FEvent.Tick = FEndTick;
       if (!ReadEvent())
         return;
     }
   }
 
-private:
   // One event after its delta time; false when the chunk ended inside it.
   bool ReadEvent()
   {
@@ -137,7 +174,8 @@ private:
       FReader.Take(Status);
       FEvent.Kind = TNvMidiEventKind::SysEx;
       FEvent.Status = Status;
-      FEvent.Data = FReader.Bytes(FReader.VariableLength());
+      const uint32_t Length = FReader.VariableLength();
+      FEvent.Data = Length <= FReader.Left() ? FReader.Bytes(Length) : FReader.UnterminatedSysEx();
       FSink.MidiEvent(FEvent);
       return true;
     }
@@ -145,6 +183,7 @@ private:
       uint8_t Status = 0;
       FReader.Take(Status);
       FRunningStatus = Status;
+      FReader.SkipData(SystemDataByteCount(Status));
     }
     // No status yet, or a system status without data: the byte stays.
     if (FRunningStatus < 0x80 || FRunningStatus > 0xEF)
@@ -168,6 +207,7 @@ private:
   uint16_t FTicksPerQuarter;
   INvMidiSink &FSink;
   uint64_t FTime = 0;
+  uint32_t FEndTick = 0;
   uint8_t FRunningStatus = 0;
   TNvMidiEvent FEvent;
 };
@@ -214,7 +254,43 @@ std::string MidiText(std::span<const uint8_t> Data)
   return CodePageToUtf8(Raw, kDefaultCodePage);
 }
 
-std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File)
+namespace {
+
+// The standard length of the header chunk's data.
+constexpr size_t kHeaderLength = 6;
+
+struct TChunk
+{
+  bool Header = false;
+  bool Track = false;
+  std::span<const uint8_t> Bytes;
+};
+
+// The chunks of a Standard MIDI File in order, each cut to the file. A
+// header chunk whose length runs past the file holds its six standard
+// bytes, and the chunks after them follow.
+std::vector<TChunk> Chunks(std::span<const uint8_t> Data)
+{
+  std::vector<TChunk> Result;
+  size_t At = 0;
+  while (At + 8 <= Data.size()) {
+    const size_t Left = Data.size() - At - 8;
+    const uint32_t Stated = BigEndian32(Data, At + 4);
+    TChunk Chunk;
+    Chunk.Header = HasId(Data, At, "MThd");
+    Chunk.Track = HasId(Data, At, "MTrk");
+    const size_t Length = Chunk.Header && Stated > Left ? std::min(kHeaderLength, Left)
+                                                        : std::min<size_t>(Stated, Left);
+    Chunk.Bytes = Data.subspan(At + 8, Length);
+    Result.push_back(Chunk);
+    At += 8 + Length;
+  }
+  return Result;
+}
+
+// The Standard MIDI File in File (itself or RIFF-wrapped), whatever its
+// chunks hold.
+std::span<const uint8_t> MidiFileBytes(std::span<const uint8_t> File)
 {
   if (HasId(File, 0, "MThd"))
     return File;
@@ -228,25 +304,34 @@ std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File)
       At += 8 + Length + (Length & 1);
     }
   }
-  throw EMidiError(kNotMidiMessage);
+  return {};
+}
+
+} // namespace
+
+std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File)
+{
+  const std::span<const uint8_t> Data = MidiFileBytes(File);
+  const std::vector<TChunk> Found = Chunks(Data);
+  // A header and at least one track: a header alone, or one that swallows
+  // the file, holds no music.
+  if (Found.empty() || !Found.front().Header ||
+      std::none_of(Found.begin(), Found.end(), [](const TChunk &C) { return C.Track; }))
+    throw EMidiError(kNotMidiMessage);
+  return Data;
 }
 
 void ReadMidiFile(std::span<const uint8_t> File, INvMidiSink &Sink)
 {
-  const std::span<const uint8_t> Data = MidiFileData(File);
   uint16_t TicksPerQuarter = 1;
-  size_t At = 0;
-  while (At + 8 <= Data.size()) {
-    const size_t Length = std::min<size_t>(BigEndian32(Data, At + 4), Data.size() - At - 8);
-    const std::span<const uint8_t> Chunk = Data.subspan(At + 8, Length);
-    if (HasId(Data, At, "MThd")) {
-      const TNvMidiHeader Header = ReadHeader(Chunk);
+  for (const TChunk &Chunk : Chunks(MidiFileData(File))) {
+    if (Chunk.Header) {
+      const TNvMidiHeader Header = ReadHeader(Chunk.Bytes);
       TicksPerQuarter = Header.TicksPerQuarter;
       Sink.MidiHeader(Header);
-    } else if (HasId(Data, At, "MTrk")) {
-      TTrackReader(Chunk, TicksPerQuarter, Sink).Read();
+    } else if (Chunk.Track) {
+      TTrackReader(Chunk.Bytes, TicksPerQuarter, Sink).Read();
     }
-    At += 8 + Length;
   }
 }
 

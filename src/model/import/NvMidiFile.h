@@ -6,8 +6,12 @@
 //
 // Soundness (nothing from the file is trusted):
 //   - A chunk never reaches beyond the file: its stated length is cut to
-//     what is left. A meta or system-exclusive length is cut to what is left
-//     of its chunk.
+//     what is left; a header chunk that claims more than the file holds is
+//     read as its six standard bytes, and the chunks after them follow.
+//   - A meta event's length is cut to what is left of its chunk. A
+//     system-exclusive message whose length runs past its chunk ends at its
+//     closing 0xF7 (without one, before the byte ahead of the next status
+//     byte, taken as the next delta time), so only that message is lost.
 //   - A variable-length quantity takes at most four bytes of value; longer
 //     ones saturate (and so end their track as a delta time).
 //   - A delta time above kMaxMidiDelta, or a time beyond kMaxMidiTick, ends
@@ -17,13 +21,15 @@
 //     division (top bit set: frames per second and ticks per frame) is
 //     read as ticks per quarter note at 120 beats per minute.
 //   - A file that is neither a MIDI file nor a RIFF-wrapped one raises
-//     EMidiError with kNotMidiMessage; so does one without a header chunk.
+//     EMidiError with kNotMidiMessage; so does one without a header chunk
+//     or without a track chunk (a header alone holds no music).
 //
 // Running status: a status byte 0x80-0xEF is kept for the data bytes that
 // follow without one, also across meta and system-exclusive events. A status
-// byte 0xF1-0xFE becomes the running status and makes nothing; a data byte
-// under it (or before any status) is not taken: the next delta time starts
-// at that byte.
+// byte 0xF1-0xFE becomes the running status and makes nothing; the data
+// bytes that 0xF1, 0xF2 and 0xF3 define (one, two, one) are skipped with it.
+// A further data byte under it (or before any status) is not taken: the next
+// delta time starts at that byte.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +96,10 @@ class INvMidiSink
 {
 public:
   virtual void MidiHeader(const TNvMidiHeader &Header) { (void)Header; }
-  // Before the first event of every track chunk.
+  // Before the first event of every track chunk, and after its last, with
+  // the tick where the track ends.
   virtual void MidiTrackStart() {}
+  virtual void MidiTrackEnd(uint32_t Tick) { (void)Tick; }
   virtual void MidiEvent(const TNvMidiEvent &Event) = 0;
 
 protected:
@@ -99,7 +107,8 @@ protected:
 };
 
 // The bytes of the Standard MIDI File in File: File itself, or the "data"
-// chunk of a RIFF "RMID" file. Raises EMidiError when there is none.
+// chunk of a RIFF "RMID" file. Raises EMidiError when there is none, or
+// when it has no header chunk first or no track chunk.
 std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File);
 
 // Reads the file standing at Stream's position to its end and hands its

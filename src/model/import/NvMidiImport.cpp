@@ -12,6 +12,7 @@
 #include "model/NvScore.h"
 #include "model/import/NvMidiImportState.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/import/NvMidiPercussion.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv {
@@ -143,6 +144,9 @@ void TNvMidiImport::Run(TStream &Stream)
     throw;
   }
   Finish();
+  // What was imported stays; the message says what is missing.
+  if (const std::string LeftOut = LeftOutMessage(); !LeftOut.empty())
+    throw EMidiIncomplete(LeftOut);
 }
 
 void TNvMidiImport::Begin()
@@ -260,31 +264,83 @@ TNvPart *TNvMidiImport::PartOfChannel(uint8_t Channel, bool Create)
 
 // ---------------------------------------------------------------- records
 
+bool TNvMidiImport::TakeRecord()
+{
+  if (FRecords >= kMaxMidiRecords) {
+    ++FRecordsLost;
+    return false;
+  }
+  ++FRecords;
+  return true;
+}
+
+bool TNvMidiImport::TakeNote()
+{
+  if (FNotes >= kMaxMidiNotes) {
+    ++FNotesLost;
+    return false;
+  }
+  ++FNotes;
+  return true;
+}
+
+void TNvMidiImport::MeasuresLeftOut(int First)
+{
+  if (FFirstMeasureLeftOut < 0 || First < FFirstMeasureLeftOut)
+    FFirstMeasureLeftOut = First;
+}
+
+std::string TNvMidiImport::LeftOutMessage() const
+{
+  std::vector<std::string> Lost;
+  if (FFirstMeasureLeftOut >= 0)
+    Lost.push_back("the measures from measure " + std::to_string(FFirstMeasureLeftOut + 1) +
+                   " on are left out");
+  if (FRecordsLost > 0)
+    Lost.push_back(std::to_string(FRecordsLost) + " events beyond the first " +
+                   std::to_string(kMaxMidiRecords) + " are left out");
+  if (FNotesLost > 0)
+    Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
+                   std::to_string(kMaxMidiNotes) + " written are left out");
+  if (Lost.empty())
+    return {};
+  std::string Message = kMidiLeftOutMessage;
+  for (size_t I = 0; I < Lost.size(); ++I) {
+    Message += I ? "; " : " ";
+    Message += Lost[I];
+  }
+  return Message + ".";
+}
+
 std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, uint32_t Tick)
 {
-  if (FRecords >= kMaxMidiRecords)
+  if (!TakeRecord())
     return nullptr;
-  ++FRecords;
   auto Record = std::make_unique<TNvMidiRecord>();
   Record->Kind = Kind;
   Record->Start = Tick;
+  Record->Track = std::max(FTrack, 0);
   return Record;
 }
 
 void TNvMidiImport::EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick)
 {
-  const auto It = std::find_if(Lists.Pending.begin(), Lists.Pending.end(),
-                               [Key](const auto &Record) { return Record->Key == Key; });
-  if (It == Lists.Pending.end())
+  std::unique_ptr<TNvMidiRecord> &Pending = Lists.Pending[Key & 0x7F];
+  if (!Pending)
     return;
   // A note held longer than a duration can say keeps the longest.
-  (*It)->Duration = static_cast<uint16_t>(std::min<uint32_t>(Tick - (*It)->Start, 65535));
-  Lists.Finished.push_back(std::move(*It));
-  Lists.Pending.erase(It);
+  Pending->Duration = static_cast<uint16_t>(std::min<uint32_t>(Tick - Pending->Start, 65535));
+  Lists.Finished.push_back(std::move(Pending));
 }
 
-void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel) const
+void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel)
 {
+  // Drums of a score without a map of its own go where drum notation puts
+  // the General MIDI keys.
+  if (Channel == kDrumChannel && !FPercussionChecked) {
+    FPercussionChecked = true;
+    FUnmappedDrumHead = AddGeneralMidiPercussion(FScore);
+  }
   const TNvPercussionEntry *Drum =
       Channel == kDrumChannel ? FScore.PercussionEntryForSound(Record.Key) : nullptr;
   if (Drum && Drum->InUse() && Drum->NotatedStep() >= 23) {
@@ -292,20 +348,36 @@ void TNvMidiImport::SpellKey(TNvMidiRecord &Record, uint8_t Channel) const
     Record.Pitch = PitchByte(Position / 7, Position % 7);
     Record.HeadKind = Drum->Kit() >= 250 ? 255 : static_cast<uint8_t>(Drum->Kit() + 5);
     Record.BlackKey = false;
+    Record.Mapped = true;
     return;
   }
   Record.Pitch = PitchByte(Record.Key / 12, kKeySteps[Record.Key % 12]);
-  Record.HeadKind = 0;
+  // A drum key the import's own map does not hold stands at its pitch, in
+  // a kit of its own that sounds it as written.
+  Record.HeadKind = Channel == kDrumChannel && FUnmappedDrumHead >= 0
+                        ? static_cast<uint8_t>(FUnmappedDrumHead)
+                        : 0;
   Record.BlackKey = kBlackKeys[Record.Key % 12];
+  Record.Mapped = false;
 }
 
 // ----------------------------------------------------------------- events
 
 void TNvMidiImport::MidiTrackStart()
 {
+  ++FTrack;
   FCurrentPart = nullptr;
   FCurrentChannel = 0;
   FHyphen = false;
+}
+
+// A note the track began and never ended was played to the track's end.
+void TNvMidiImport::MidiTrackEnd(uint32_t Tick)
+{
+  for (auto &Lists : FParts)
+    for (size_t Key = 0; Key < Lists->Pending.size(); ++Key)
+      if (Lists->Pending[Key] && Lists->PendingTrack[Key] == FTrack)
+        EndNote(*Lists, static_cast<uint8_t>(Key), Tick);
 }
 
 void TNvMidiImport::MidiEvent(const TNvMidiEvent &Event)
@@ -356,7 +428,8 @@ void TNvMidiImport::TextEvent(const TNvMidiEvent &Event)
     return;
   Record->Type = Event.MetaType == kMetaText || Event.MetaType == kMetaLyric ? itLyric : itWords;
   std::string Text = TrimText(Raw);
-  if (!Text.empty() && Text[0] == '/') {
+  // "/" starts a new line of a karaoke text, "\\" a new paragraph.
+  if (!Text.empty() && (Text[0] == '/' || Text[0] == '\\')) {
     Text.erase(0, 1);
     Record->Flags |= TNvLyric::kSlashLyric;
   }
@@ -388,8 +461,10 @@ void TNvMidiImport::TempoEvent(const TNvMidiEvent &Event)
   std::unique_ptr<TNvMidiRecord> Record = NewRecord(TNvMidiRecordKind::Tempo, Event.Tick);
   if (!Record)
     return;
-  // A tempo of 0 microseconds is the fastest sound one.
-  const uint32_t PerMinute = Microseconds ? 60'000'000 / Microseconds : kMaxMidiTempo;
+  // To the nearest beat a minute; a tempo of 0 microseconds is the fastest
+  // sound one.
+  const uint32_t PerMinute =
+      Microseconds ? (60'000'000 + Microseconds / 2) / Microseconds : kMaxMidiTempo;
   Record->Value = static_cast<uint16_t>(std::clamp<uint32_t>(PerMinute, 1, kMaxMidiTempo));
   FTempos.push_back(std::move(Record));
 }
@@ -402,6 +477,10 @@ void TNvMidiImport::TimeSignatureEvent(const TNvMidiEvent &Event)
   if (Event.Data.size() < 2)
     return;
   const uint16_t Word = SoundTimeSignature(Event.Data[0], Event.Data[1] & 31);
+  // A measure shorter than the grid holds no grid point but its first: its
+  // notes would be cut into a piece a bar.
+  if (MeasureLengthOf(Word) < Quantize())
+    return;
   const uint64_t Tick = Event.Tick;
   size_t Index = 0;
   if (Tick != 0) {
@@ -432,14 +511,13 @@ void TNvMidiImport::KeySignatureEvent(const TNvMidiEvent &Event)
 {
   if (Event.Data.empty())
     return;
-  // Beyond seven sharps or flats, the nearest key that can be written.
+  // Beyond seven sharps or flats, the nearest key that can be written. No
+  // sharps or flats is a key too: a change back to C major or A minor.
   const int Sharps = std::clamp<int>(static_cast<int8_t>(Event.Data[0]), -7, 7);
-  if (Sharps == 0)
-    return;
   std::unique_ptr<TNvMidiRecord> Record = NewRecord(TNvMidiRecordKind::Key, Event.Tick);
   if (!Record)
     return;
-  Record->Type = static_cast<uint8_t>(Sharps > 0 ? Sharps : 10 - Sharps);
+  Record->Type = static_cast<uint8_t>(Sharps >= 0 ? Sharps : 10 - Sharps);
   Record->Flags = Event.Data.size() > 1 && Event.Data[1] != 0 ? 1 : 0;
   if (TNvPart *Part = PartOfChannel(FCurrentChannel, true))
     ListsOf(Part)->Finished.push_back(std::move(Record));
@@ -502,7 +580,9 @@ void TNvMidiImport::NoteOn(const TNvMidiEvent &Event)
   Record->Pitch = Spelling.Pitch;
   Record->HeadKind = Spelling.HeadKind;
   Record->BlackKey = Spelling.BlackKey;
-  Lists.Pending.push_back(std::move(Record));
+  Record->Mapped = Spelling.Mapped;
+  Lists.Pending[Event.Data1] = std::move(Record);
+  Lists.PendingTrack[Event.Data1] = FTrack;
 }
 
 // Volume and pan go to the part of the message's channel.

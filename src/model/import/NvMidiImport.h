@@ -20,7 +20,20 @@
 
 #include <cstdint>
 
+#include "platform/rtl/Exceptions.h"
+
 namespace nv {
+
+// Raised after an import that had to leave music out, beyond the bounds
+// that keep a file from exhausting memory (model/import/NvMidiImportState.h):
+// the score keeps what was imported, the message says what is missing.
+class EMidiIncomplete : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
+inline constexpr const char *kMidiLeftOutMessage = "The MIDI file holds more than can be imported:";
 
 class TNvScore;
 class TStream;
@@ -28,7 +41,8 @@ class TStream;
 // Reads the MIDI file standing at Stream's position into a new piece at the
 // end of Score, under the score's update lock. Whatever happens, the layout
 // options of an imported score are set and one recalculation runs when the
-// lock is released; an error then passes on.
+// lock is released; an error then passes on, and an import that left music
+// out raises EMidiIncomplete.
 void ImportMIDI(TNvScore &Score, TStream &Stream);
 
 // The split key of the import options from the options dialog's split

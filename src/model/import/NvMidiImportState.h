@@ -12,17 +12,21 @@
 //   - at most kMaxMidiParts parts; an event that would need one more makes
 //     nothing;
 //   - at most kMaxMidiRecords notes, texts, key signatures, tempo marks and
-//     raw MIDI data together; later ones are dropped;
+//     raw MIDI data together, and at most kMaxMidiNotes notes written
+//     (every piece of a note cut at bar lines and into tied values counts);
+//     what lies beyond is dropped and reported;
 //   - time signatures are sound (numerator 1-255, denominator 1-128, measure
-//     length at most 65535 ticks); a change at measure kMaxMidiMeasures or
-//     later is dropped;
+//     length at most 65535 ticks); one whose measure is shorter than the
+//     quantize grid, and a change at measure kMaxMidiMeasures or later, are
+//     not taken;
 //   - measures: at most kMaxMidiMeasures per part and kMaxMidiMeasureCells
-//     over all parts with content; what lies beyond is dropped;
+//     over all parts with content; what lies beyond is dropped and reported;
 //   - key signatures lie in -7..7 sharps, tempos in 1..kMaxMidiTempo beats
 //     per minute, note durations in 0..65535 ticks.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,8 +46,11 @@ struct TNvMidiImportOptions;
 
 inline constexpr int kMaxMidiParts = 128;
 inline constexpr int kMaxMidiRecords = 1 << 20;
+inline constexpr int kMaxMidiNotes = 1 << 19;
 inline constexpr int kMaxMidiMeasures = 4096;
-inline constexpr int kMaxMidiMeasureCells = 1 << 16;
+inline constexpr int kMaxMidiMeasureCells = 1 << 17;
+// Voices of one staff: a nibble of the staff and voice byte.
+inline constexpr int kMaxMidiStaffVoices = 16;
 inline constexpr int kMaxMidiTempo = 1000;
 // A part's channel before a channel event has claimed it.
 inline constexpr uint8_t kUnassignedChannel = 255;
@@ -76,12 +83,16 @@ struct TNvMidiRecord
   uint8_t Pitch = 0;
   uint8_t HeadKind = 0;
   bool BlackKey = false;
+  // Placed by the percussion map (and so never spelled).
+  bool Mapped = false;
   // Texts: item type 33 or 34 and the lyric flags. Keys: the key mark's
   // Kind (1-7 sharps, 11-17 flats) and mode (0 major, 1 minor).
   uint8_t Type = 0;
   uint8_t Flags = 0;
   // Tempo: beats per minute.
   uint16_t Value = 0;
+  // The track it was read in, counted from 0.
+  int Track = 0;
   // Raw MIDI: the message, status byte first.
   uint8_t Bytes[3] = {};
   uint8_t ByteCount = 0;
@@ -89,8 +100,16 @@ struct TNvMidiRecord
 
   // --- Working values of the notation building ---
   int Measure = 0;
+  // The played start in ticks from the start of its measure: below 0 for a
+  // note played just before the bar line and written at the next measure's
+  // start.
+  int Played = 0;
   int AlignedStart = 0;
   int AlignedLength = 0;
+  // Written in a slot of a triplet.
+  bool Triplet = false;
+  // The voice in its staff (-1 before one is given).
+  int Voice = -1;
   // Cut at the bar line; the rest continues in the next measure.
   bool Split = false;
   // The cut note's continuation, and the continuation's cut note as written
@@ -107,8 +126,10 @@ using TNvMidiRecords = std::vector<std::unique_ptr<TNvMidiRecord>>;
 struct TNvMidiPartLists
 {
   TNvPart *Part = nullptr;
-  // Notes whose note-off has not come.
-  TNvMidiRecords Pending;
+  // Notes whose note-off has not come, by key (a key sounds once at a time:
+  // its next note-on ends it), and the track each was begun in.
+  std::array<std::unique_ptr<TNvMidiRecord>, 128> Pending;
+  std::array<int, 128> PendingTrack{};
   // Notes with their durations, texts and keys, in order of arrival.
   TNvMidiRecords Finished;
   // A note low enough for a second staff arrived.
@@ -181,6 +202,15 @@ public:
   TNvMidiPartLists *ListsOf(const TNvPart *Part);
   std::vector<TNvLyric *> &Labels() { return FLabels; }
 
+  // The budgets of records and of notes written: false, and what is lost
+  // counted, once spent.
+  bool TakeRecord();
+  bool TakeNote();
+  // The measures from First on were not made.
+  void MeasuresLeftOut(int First);
+  // What the import left out, in words; empty when it took everything.
+  std::string LeftOutMessage() const;
+
   // The import options, made sound: Quantize 8..128, voices 1..16.
   uint16_t Quantize() const;
   uint8_t MaxVoices() const;
@@ -190,6 +220,7 @@ private:
   // INvMidiSink
   void MidiHeader(const TNvMidiHeader &Header) override { FHeader = Header; }
   void MidiTrackStart() override;
+  void MidiTrackEnd(uint32_t Tick) override;
   void MidiEvent(const TNvMidiEvent &Event) override;
 
   void MetaEvent(const TNvMidiEvent &Event);
@@ -220,7 +251,7 @@ private:
   // Ends the pending note of Key in Lists at Tick, if there is one.
   void EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick);
   // Spells a note record's key: pitch byte, head kind and black-key flag.
-  void SpellKey(TNvMidiRecord &Record, uint8_t Channel) const;
+  void SpellKey(TNvMidiRecord &Record, uint8_t Channel);
 
   TNvScore &FScore;
   bool FBegun = false;
@@ -234,8 +265,15 @@ private:
   std::vector<TNvLyric *> FLabels;
   std::vector<std::unique_ptr<TNvMidiPartLists>> FParts;
   int FRecords = 0;
+  int FNotes = 0;
+  int64_t FRecordsLost = 0;
+  int64_t FNotesLost = 0;
+  int FFirstMeasureLeftOut = -1;
+  bool FPercussionChecked = false;
+  int FUnmappedDrumHead = -1;
 
   // Per track.
+  int FTrack = -1;
   TNvPart *FCurrentPart = nullptr;
   uint8_t FCurrentChannel = 0;
   bool FHyphen = false;

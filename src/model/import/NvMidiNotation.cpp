@@ -113,11 +113,60 @@ void PlaceRawEvents(TNvMidiBuildContext &Context)
   Context.Import.RawEvents().clear();
 }
 
+// Texts stand under music: a part that holds texts but no note (a track of
+// lyrics, credits of a conductor track) gives them to the first part of its
+// channel that holds notes, else to the first part that does.
+void GiveTextsToMusic(TNvMidiImport &Import)
+{
+  auto HoldsNotes = [](const TNvMidiPartLists &Lists) {
+    return std::any_of(Lists.Finished.begin(), Lists.Finished.end(),
+                       [](const auto &Record) { return Record->IsNote(); });
+  };
+  std::vector<TNvMidiPartLists *> WithNotes;
+  for (const auto &Lists : Import.Parts())
+    if (Lists->Part && HoldsNotes(*Lists))
+      WithNotes.push_back(Lists.get());
+  if (WithNotes.empty())
+    return;
+  for (const auto &Lists : Import.Parts()) {
+    if (!Lists->Part || HoldsNotes(*Lists))
+      continue;
+    TNvMidiPartLists *Target = WithNotes.front();
+    for (TNvMidiPartLists *Candidate : WithNotes)
+      if (Candidate->Part->Channel() == Lists->Part->Channel()) {
+        Target = Candidate;
+        break;
+      }
+    TNvMidiRecords Kept;
+    for (auto &Record : Lists->Finished)
+      (Record->Kind == TNvMidiRecordKind::Text ? Target->Finished : Kept)
+          .push_back(std::move(Record));
+    Lists->Finished = std::move(Kept);
+  }
+}
+
+// Where the piece's last note starts, and where its music ends.
+void FindLastNote(TNvMidiBuildContext &Context)
+{
+  uint64_t LastStart = 0;
+  for (const auto &Lists : Context.Import.Parts())
+    for (const auto &Record : Lists->Finished)
+      if (Record->IsNote()) {
+        LastStart = std::max<uint64_t>(LastStart, Record->Start);
+        Context.MusicEnd =
+            std::max<uint64_t>(Context.MusicEnd, uint64_t{Record->Start} + Record->Duration);
+        Context.LastNoteMeasure = 0;
+      }
+  if (Context.LastNoteMeasure >= 0)
+    Context.Map.Locate(LastStart, Context.LastNoteMeasure, Context.LastNoteTick);
+}
+
+// Every part, then the columns once (the stems and beams of the parts read
+// the clefs there), then what each part gets from them.
 void BuildParts(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
   std::vector<TNvPart *> Built;
-  size_t LaidOut = 0;
   for (auto &Lists : Context.Import.Parts()) {
     if (!Lists->Part)
       continue;
@@ -130,14 +179,9 @@ void BuildParts(TNvMidiBuildContext &Context)
       Lists->Part = nullptr;
       delete Part;
     }
-    Lists->Pending.clear();
     Lists->Finished.clear();
-    if (Built.size() == 1 && LaidOut == 0) {
-      BuildPartColumns(Context.Import.Score(), Piece);
-      LaidOut = 1;
-    }
   }
-  if (Built.size() > LaidOut)
+  if (!Built.empty())
     BuildPartColumns(Context.Import.Score(), Piece);
   for (TNvPart *Part : Built)
     CompleteMidiPart(Context.Import, *Part);
@@ -187,6 +231,7 @@ int DiatonicPosition(uint8_t Pitch)
 
 void BuildMidiNotation(TNvMidiImport &Import)
 {
+  GiveTextsToMusic(Import);
   TNvMidiBuildContext Context{Import, TNvMidiMeasureMap(Import.TimeSignatures())};
   // Every part with content gets as many measures as the piece: the budget
   // of measures is shared among them.
@@ -195,6 +240,7 @@ void BuildMidiNotation(TNvMidiImport &Import)
                     [](const auto &Lists) { return !Lists->Finished.empty(); });
   Context.MeasureLimit = std::min<int>(
       kMaxMidiMeasures, kMaxMidiMeasureCells / std::max<int>(1, static_cast<int>(WithContent)));
+  FindLastNote(Context);
 
   TNvScore &Score = Import.Score();
   // A MIDI file without a tempo plays at 120 quarters a minute.

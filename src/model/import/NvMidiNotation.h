@@ -9,16 +9,19 @@
 // tests).
 //
 // The calls into the measure notation engine and into the column builder
-// are made in one place each (TNvMidiPartBuilder::FinishMeasures and
-// BuildPartColumns in NvMidiNotation.cpp). The columns are laid out once
-// after the first part (what the later parts' measures read of them) and
-// once after the last, not after every part: each pass lays out every part
-// built so far, so a pass per part would cost the square of the parts.
+// are made in few places (TNvMidiPartBuilder::FinishMeasures,
+// CompleteMidiPart and BuildPartColumns in NvMidiNotation.cpp). The columns
+// are laid out once, after the last part, not after every part: each pass
+// lays out every part built so far, so a pass per part would cost the
+// square of the parts. The stems wait for that pass, as they are set by the
+// clef in force, which the engine reads from the columns.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "model/NvTypes.h"
@@ -56,14 +59,38 @@ struct TNvMidiTriplet
 std::array<int, 3> TripletSlotStarts(int Size);
 std::array<int, 3> TripletSlotLengths(int Size);
 
-// Aligns the notes of one staff group of one measure (their AlignedStart
-// and AlignedLength, already cut at the bar line) to a grid of blocks:
-// regular blocks from the whole measure down to the quantize size, and,
-// with Triplets, triplet blocks of the beat levels. Answers the triplet
-// blocks chosen. MeasureLength, Numerator and Quantize are at least 1.
+// Aligns the notes of one staff group of one measure (played at Played,
+// for AlignedLength ticks, already cut at the bar line) to the grid: their
+// AlignedStart, AlignedLength and Triplet. The grid is the quantize size,
+// and with Triplets the slots of the triplet blocks that fit the notes
+// better than the grid. Answers the triplet blocks that notes use, in
+// order. MeasureLength, Numerator and Quantize are at least 1.
 std::vector<TNvMidiTriplet> AlignMidiNotes(const std::vector<TNvMidiRecord *> &Notes,
                                            int MeasureLength, int Numerator, int Quantize,
                                            bool Triplets);
+
+// Notes of one voice written together: one start and one written length.
+struct TNvMidiChord
+{
+  int Voice = 0; // in its staff
+  int Start = 0;
+  int Length = 0;
+  bool Triplet = false; // in a triplet slot
+  bool Split = false;   // cut at the bar line
+  std::vector<TNvMidiRecord *> Notes;
+};
+
+// The chords of one staff group of a measure, aligned: every note gets a
+// voice of the staff (Voice; a note that comes with a Voice of 0 or more
+// keeps it) where no other note sounds, at most MaxVoices while they
+// suffice; a note that joins a chord takes its length. In time order.
+std::vector<TNvMidiChord> AllocateMidiVoices(const std::vector<TNvMidiRecord *> &Notes,
+                                             int MaxVoices);
+
+// An item of a type made for a measure and put at the index that Index
+// answers for it (the list is held while it is made).
+TNvItem &InsertMidiItem(TNvMeasure &Measure, uint8_t Type,
+                        const std::function<int(TNvItem &)> &Index);
 
 // What every part of one import builds against.
 struct TNvMidiBuildContext
@@ -72,6 +99,11 @@ struct TNvMidiBuildContext
   TNvMidiMeasureMap Map;
   // Measures from this index on are not made.
   int MeasureLimit = kMaxMidiMeasures;
+  // The piece's last note: the measure and tick of its start (-1 when there
+  // is no note) and the tick where the music ends.
+  int LastNoteMeasure = -1;
+  int LastNoteTick = 0;
+  uint64_t MusicEnd = 0;
 };
 
 // Builds one part from its import lists.
@@ -98,18 +130,17 @@ private:
   // --- Placing the records of one measure ---
   void PlaceMeasure(int Index);
   void CopyFirstPartKeys(int Index);
-  void AlignGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff);
   void SplitAtBarline(int Index, TNvMidiRecord &Note, int Length);
   void PlaceKey(TNvMeasure &Measure, const TNvMidiRecord &Record);
-  void PlaceText(TNvMeasure &Measure, const TNvMidiRecord &Record);
+  void PlaceTexts(TNvMeasure &Measure, const TNvMidiRecords &List);
+  void ArrangeTextLines();
 
   // --- Writing notes (NvMidiNotationWrite.cpp) ---
-  struct TPiece;
-  void WriteNote(int Index, TNvMidiRecord &Record);
-  TNvNote *PlacePiece(TPiece &Piece);
-  int ChooseVoice(TNvMeasure &Measure, const TPiece &Piece, int Previous);
-  void AddVoice(TNvStaff &Staff);
-  void Spell(TNvNote &Note, const TPiece &Piece, const std::array<int16_t, 7 * 11> &Table);
+  void WriteGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff);
+  void WriteChord(int Index, const TNvMidiChord &Chord, int Staff,
+                  const std::vector<TNvMidiTriplet> &VoiceTriplets);
+  void SpellMeasure(int Index);
+  void InsertMeasureNotes(int Index);
 
   // --- Shared ---
   TNvMeasure &MeasureAt(int Index);
@@ -119,12 +150,14 @@ private:
   // their staff and voice bytes (after the flat voice list changed).
   void RefreshVoiceAddresses();
   int StaffOf(const TNvMidiRecord &Note) const;
+  // The Kind of the key in force; 0 (no sharps or flats) before the first.
+  int LastKeyKind() const;
 
-  // The import-only data of a written note.
-  struct TWritten
+  // A note written into the measure being placed, not yet in its items.
+  struct TMeasureNote
   {
-    uint8_t Key = 0;
-    uint8_t Accidental = 0; // bit 7 reset first, bits 0-5 amount, bit 6 negative
+    std::unique_ptr<TNvNote> Note;
+    const TNvMidiRecord *Record = nullptr;
   };
 
   TNvMidiBuildContext &FContext;
@@ -132,16 +165,22 @@ private:
   TNvMidiPartLists &FLists;
   TNvPart &FPart;
   TNvPart *FFirst;
+  bool FDrums = false;
   std::vector<TNvMidiRecords> FMeasures;
+  // The texts of each track stand on a line of their own: by track, the
+  // line and the text lines above it.
+  std::map<int, std::pair<uint8_t, int>> FTextLines;
   TNvMark *FLastKey = nullptr;
-  std::unordered_map<const TNvNote *, TWritten> FWritten;
+  // The key in force at the start of the measure being placed.
+  int FKeyBefore = 0;
+  std::vector<TMeasureNote> FMeasureNotes;
   // Notes written per measure and staff.
   std::vector<std::array<int, 2>> FNoteCounts;
 };
 
-// What a built part gets once its columns are laid out: the stem lengths of
-// its beams, a channel if it still has none, the host's notification, and
-// its name label.
+// What a built part gets once its columns are laid out: its stems (by the
+// clefs the columns know) and the stem lengths of its beams, a channel if it
+// still has none, the host's notification, and its name label.
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part);
 
 // The whole building of an import's notation.

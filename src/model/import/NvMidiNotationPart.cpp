@@ -3,8 +3,8 @@
 // the measure notation engine over every measure, the column layout, and
 // its name label.
 #include <algorithm>
+#include <map>
 #include <memory>
-#include <set>
 #include <tuple>
 
 #include "model/NvLyricItems.h"
@@ -17,6 +17,7 @@
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "model/import/NvMidiNotation.h"
+#include "platform/rtl/Numeric.h"
 
 namespace nv {
 
@@ -25,15 +26,18 @@ namespace {
 constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr uint8_t kPercussionClef = 15;
-constexpr uint8_t kTripletKind = 3;
 constexpr int16_t kTextYOffset = 256;
+// The distance of two text lines of the import's size, in the y offset's
+// units.
+constexpr int kTextLineStep = 104;
 constexpr uint8_t kLabelFontSize = 10;
 // The highest program of the piano family, which may get a second staff.
 constexpr uint8_t kLastPianoProgram = 7;
 
-// A mark made for a measure at a chosen list position: the list is held
-// while it is created, then the mark goes in at Index(Mark).
-template <class TIndex> TNvItem &InsertNew(TNvMeasure &Measure, uint8_t Type, TIndex Index)
+} // namespace
+
+TNvItem &InsertMidiItem(TNvMeasure &Measure, uint8_t Type,
+                        const std::function<int(TNvItem &)> &Index)
 {
   std::unique_ptr<TNvItem> Item;
   {
@@ -45,11 +49,10 @@ template <class TIndex> TNvItem &InsertNew(TNvMeasure &Measure, uint8_t Type, TI
   return Result;
 }
 
-} // namespace
-
 TNvMidiPartBuilder::TNvMidiPartBuilder(TNvMidiBuildContext &Context, TNvMidiPartLists &Lists,
                                        TNvPart *First)
-    : FContext(Context), FImport(Context.Import), FLists(Lists), FPart(*Lists.Part), FFirst(First)
+    : FContext(Context), FImport(Context.Import), FLists(Lists), FPart(*Lists.Part), FFirst(First),
+      FDrums(Lists.Part->Channel() == kDrumChannel)
 {
 }
 
@@ -66,7 +69,6 @@ bool TNvMidiPartBuilder::Build()
     return false;
   Distribute();
   PlaceMeasures();
-  FLists.Pending.clear();
   FinishMeasures();
   if (FImport.Options().AutoClefs && FPart.Channel() != kDrumChannel && FPart.StaffCount() == 1)
     InsertAutoClefs();
@@ -76,8 +78,11 @@ bool TNvMidiPartBuilder::Build()
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
 {
   TNvScore &Score = Import.Score();
-  for (int I = 0; I < Part.MeasureCount(); ++I)
-    BeamGeometry(*Part.GetMeasure(I), 0);
+  for (int I = 0; I < Part.MeasureCount(); ++I) {
+    TNvMeasure &Measure = *Part.GetMeasure(I);
+    SetStemDirections(Measure, -1);
+    BeamGeometry(Measure, 0);
+  }
   if (Part.Channel() == kUnassignedChannel)
     Part.Block().SetU8(1, 0);
   try {
@@ -87,7 +92,7 @@ void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
   }
   if (Import.Options().TrackNames && !Part.Name().empty()) {
     auto &Label = dynamic_cast<TNvLyric &>(
-        InsertNew(*Part.GetMeasure(0), itPartLabel, [](TNvItem &) { return 0; }));
+        InsertMidiItem(*Part.GetMeasure(0), itPartLabel, [](TNvItem &) { return 0; }));
     Label.Lines().Add(Part.Name());
     Label.SetFontName("Arial");
     Label.SetFontSize(kLabelFontSize);
@@ -99,7 +104,7 @@ void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
 // two, and each staff's clef.
 void TNvMidiPartBuilder::MakeStaves()
 {
-  const bool Piano = FPart.Program() <= kLastPianoProgram;
+  const bool Piano = FPart.Program() <= kLastPianoProgram && !FDrums;
   const int Extra = FLists.SecondStaff && !FImport.Options().OneStaff && Piano ? 1 : 0;
   TNvMeasure &First = *FPart.GetMeasure(0);
   if (Extra)
@@ -115,29 +120,72 @@ void TNvMidiPartBuilder::MakeStaves()
   RefreshVoiceAddresses();
 }
 
-// Each record goes into the list of its measure, after the records whose
-// tick is not greater, with its tick within the measure.
+// Each record goes into the list of its measure, in the order of their
+// ticks (equal ticks in the order of arrival), with its tick within the
+// measure. A note played so close before a bar line that the grid puts it
+// on the bar line starts the next measure. Texts after the last note of
+// the piece stand at that note's start instead of opening measures of
+// their own.
 void TNvMidiPartBuilder::Distribute()
 {
+  const int Quantize = FImport.Quantize();
   for (auto &Record : FLists.Finished) {
     int Measure = 0;
     int Tick = 0;
     FContext.Map.Locate(Record->Start, Measure, Tick);
-    if (Measure >= FContext.MeasureLimit)
+    Record->Played = Tick;
+    if (Record->IsNote()) {
+      const int Length = FContext.Map.Length(Measure);
+      if (Round(static_cast<double>(Tick) / Quantize) * Quantize >= Length) {
+        ++Measure;
+        Record->Played = Tick - Length;
+        Tick = 0;
+      }
+    } else if (Record->Kind == TNvMidiRecordKind::Text && FContext.LastNoteMeasure >= 0 &&
+               Record->Start >= FContext.MusicEnd && Measure > FContext.LastNoteMeasure) {
+      Measure = FContext.LastNoteMeasure;
+      Tick = FContext.LastNoteTick;
+    }
+    if (Measure >= FContext.MeasureLimit) {
+      FImport.MeasuresLeftOut(FContext.MeasureLimit);
       continue;
+    }
     Record->Measure = Measure;
     Record->Start = static_cast<uint32_t>(Tick);
-    Record->AlignedStart = Tick;
     Record->AlignedLength = Record->Duration;
     if (Measure >= static_cast<int>(FMeasures.size()))
       FMeasures.resize(static_cast<size_t>(Measure) + 1);
-    TNvMidiRecords &List = FMeasures[static_cast<size_t>(Measure)];
-    const auto At = std::upper_bound(
-        List.begin(), List.end(), Record->Start,
-        [](uint32_t Start, const std::unique_ptr<TNvMidiRecord> &R) { return Start < R->Start; });
-    List.insert(At, std::move(Record));
+    FMeasures[static_cast<size_t>(Measure)].push_back(std::move(Record));
   }
   FLists.Finished.clear();
+  for (TNvMidiRecords &List : FMeasures)
+    std::stable_sort(List.begin(), List.end(),
+                     [](const auto &A, const auto &B) { return A->Start < B->Start; });
+  ArrangeTextLines();
+}
+
+// Tracks in the order their texts come, each on the line below the texts of
+// the tracks before it (as many text lines as it stacks at one tick).
+void TNvMidiPartBuilder::ArrangeTextLines()
+{
+  std::vector<int> Order;
+  std::map<int, int> Depth;
+  for (const TNvMidiRecords &List : FMeasures) {
+    std::map<std::tuple<uint32_t, uint8_t, int>, int> AtTick;
+    for (const auto &Record : List) {
+      if (Record->Kind != TNvMidiRecordKind::Text)
+        continue;
+      if (!Depth.count(Record->Track))
+        Order.push_back(Record->Track);
+      int &Here = AtTick[{Record->Start, Record->Type, Record->Track}];
+      Depth[Record->Track] = std::max(Depth[Record->Track], ++Here);
+    }
+  }
+  int Above = 0;
+  for (size_t Line = 0; Line < Order.size(); ++Line) {
+    FTextLines[Order[Line]] = {static_cast<uint8_t>(std::min<size_t>(Line, 255)), Above};
+    Above += Depth[Order[Line]];
+  }
 }
 
 void TNvMidiPartBuilder::PlaceMeasures()
@@ -149,12 +197,20 @@ void TNvMidiPartBuilder::PlaceMeasures()
 
 void TNvMidiPartBuilder::PlaceMeasure(int Index)
 {
-  if (FFirst)
+  FKeyBefore = LastKeyKind();
+  if (FFirst && !FDrums)
     CopyFirstPartKeys(Index);
   if (Index >= static_cast<int>(FMeasures.size()))
     return;
   // Taken out, so that notes cut at the bar line can join the next list.
   TNvMidiRecords List = std::move(FMeasures[static_cast<size_t>(Index)]);
+  if (List.empty())
+    return;
+  TNvMeasure &Measure = MeasureAt(Index);
+  for (const auto &Record : List)
+    if (Record->Kind == TNvMidiRecordKind::Key && !FDrums)
+      PlaceKey(Measure, *Record);
+  PlaceTexts(Measure, List);
 
   std::vector<TNvMidiRecord *> Groups[2];
   const bool TwoStaves = FPart.StaffCount() == 2;
@@ -163,36 +219,9 @@ void TNvMidiPartBuilder::PlaceMeasure(int Index)
       Groups[TwoStaves ? StaffOf(*Record) : 0].push_back(Record.get());
   for (int Staff = 0; Staff < 2; ++Staff)
     if (!Groups[Staff].empty())
-      AlignGroup(Index, Groups[Staff], Staff);
-
-  // At one start, notes from the highest.
-  for (size_t I = 1; I < List.size(); ++I) {
-    if (!List[I]->IsNote())
-      continue;
-    for (size_t J = 0; J < I; ++J)
-      if (List[J]->IsNote() && List[J]->AlignedStart == List[I]->AlignedStart &&
-          DiatonicPosition(List[J]->Pitch) < DiatonicPosition(List[I]->Pitch)) {
-        std::rotate(List.begin() + static_cast<long>(J), List.begin() + static_cast<long>(I),
-                    List.begin() + static_cast<long>(I) + 1);
-        break;
-      }
-  }
-
-  for (const auto &Record : List) {
-    switch (Record->Kind) {
-    case TNvMidiRecordKind::Note:
-      WriteNote(Index, *Record);
-      break;
-    case TNvMidiRecordKind::Key:
-      PlaceKey(MeasureAt(Index), *Record);
-      break;
-    case TNvMidiRecordKind::Text:
-      PlaceText(MeasureAt(Index), *Record);
-      break;
-    default:
-      break;
-    }
-  }
+      WriteGroup(Index, Groups[Staff], Staff);
+  SpellMeasure(Index);
+  InsertMeasureNotes(Index);
 }
 
 // The first part's key changes hold for every part.
@@ -203,11 +232,11 @@ void TNvMidiPartBuilder::CopyFirstPartKeys(int Index)
   const TNvMeasure &Source = *FFirst->GetMeasure(Index);
   for (int I = 0; I < Source.ItemCount(); ++I) {
     const auto *Key = dynamic_cast<const TNvMark *>(Source.GetItem(I));
-    if (!Key || Key->ItemType() != itKeySignature || (FLastKey && FLastKey->Kind() == Key->Kind()))
+    if (!Key || Key->ItemType() != itKeySignature || LastKeyKind() == Key->Kind())
       continue;
     TNvMeasure &Measure = MeasureAt(Index);
     const TNvVoiceAddress Address = AddressOf(0);
-    auto &Copy = dynamic_cast<TNvMark &>(InsertNew(Measure, itKeySignature, [&](TNvItem &) {
+    auto &Copy = dynamic_cast<TNvMark &>(InsertMidiItem(Measure, itKeySignature, [&](TNvItem &) {
       return ItemInsertIndex(Measure, Address, Key->Start(), 0, true);
     }));
     Copy.Assign(*Key);
@@ -216,40 +245,22 @@ void TNvMidiPartBuilder::CopyFirstPartKeys(int Index)
   }
 }
 
-void TNvMidiPartBuilder::AlignGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff)
-{
-  const int Length = FContext.Map.Length(Index);
-  const int Numerator = FContext.Map.Signature(Index) >> 8;
-  for (TNvMidiRecord *Note : Group)
-    SplitAtBarline(Index, *Note, Length);
-  // A grid coarser than the measure would make every note outlast it.
-  const int Quantize = std::min<int>(FImport.Quantize(), Length);
-  const std::vector<TNvMidiTriplet> Triplets =
-      AlignMidiNotes(Group, Length, Numerator, Quantize, FImport.Options().Triplet != 0);
-  TNvMeasure &Measure = MeasureAt(Index);
-  const uint8_t StaffVoice = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
-  for (const TNvMidiTriplet &Triplet : Triplets) {
-    auto &Tuplet = dynamic_cast<TNvMark &>(*CreateItemOfKind(itTuplet, &Measure));
-    Tuplet.SetKind(kTripletKind);
-    const std::array<int, 3> Slots = TripletSlotLengths(Triplet.Size);
-    Tuplet.Words().assign(Slots.begin(), Slots.end());
-    Tuplet.SetStaffVoice(StaffVoice);
-    Tuplet.SetStart(static_cast<uint16_t>(Triplet.Start));
-    Tuplet.SetValue(static_cast<uint16_t>(Triplet.Size / 2));
-    Tuplet.VoiceAddress = AddressOf(StaffVoice);
-  }
-}
-
 // A note that ends beyond the bar line (by more than a little) is cut there;
 // the rest continues at the start of the next measure. In the last measure
-// that may be made, the note only ends at the bar line.
+// that may be made, or when the records are spent, the note only ends at
+// the bar line.
 void TNvMidiPartBuilder::SplitAtBarline(int Index, TNvMidiRecord &Note, int Length)
 {
-  if (Note.AlignedStart + Note.AlignedLength <= Length + 4)
+  const int Start = std::max(Note.Played, 0);
+  if (Start + Note.AlignedLength <= Length + 4)
     return;
-  const int Rest = Note.AlignedStart + Note.AlignedLength - Length;
-  Note.AlignedLength = Length - Note.AlignedStart;
-  if (Index + 1 >= FContext.MeasureLimit)
+  const int Rest = Start + Note.AlignedLength - Length;
+  Note.AlignedLength = Length - Start;
+  if (Index + 1 >= FContext.MeasureLimit) {
+    FImport.MeasuresLeftOut(FContext.MeasureLimit);
+    return;
+  }
+  if (!FImport.TakeRecord())
     return;
   auto Continuation = std::make_unique<TNvMidiRecord>();
   Continuation->Kind = TNvMidiRecordKind::Note;
@@ -258,6 +269,7 @@ void TNvMidiPartBuilder::SplitAtBarline(int Index, TNvMidiRecord &Note, int Leng
   Continuation->Pitch = Note.Pitch;
   Continuation->HeadKind = Note.HeadKind;
   Continuation->BlackKey = Note.BlackKey;
+  Continuation->Mapped = Note.Mapped;
   Continuation->Measure = Index + 1;
   Continuation->Duration = static_cast<uint16_t>(std::min(Rest, 65535));
   Continuation->AlignedLength = Continuation->Duration;
@@ -271,10 +283,10 @@ void TNvMidiPartBuilder::SplitAtBarline(int Index, TNvMidiRecord &Note, int Leng
 
 void TNvMidiPartBuilder::PlaceKey(TNvMeasure &Measure, const TNvMidiRecord &Record)
 {
-  if (FLastKey && FLastKey->Kind() == Record.Type)
+  if (LastKeyKind() == Record.Type)
     return;
   const TNvVoiceAddress Address = AddressOf(0);
-  auto &Key = dynamic_cast<TNvMark &>(InsertNew(Measure, itKeySignature, [&](TNvItem &) {
+  auto &Key = dynamic_cast<TNvMark &>(InsertMidiItem(Measure, itKeySignature, [&](TNvItem &) {
     return ItemInsertIndex(Measure, Address, static_cast<int>(Record.Start), 0, true);
   }));
   Key.SetKind(Record.Type);
@@ -284,22 +296,44 @@ void TNvMidiPartBuilder::PlaceKey(TNvMeasure &Measure, const TNvMidiRecord &Reco
   FLastKey = &Key;
 }
 
-void TNvMidiPartBuilder::PlaceText(TNvMeasure &Measure, const TNvMidiRecord &Record)
+// One text item per tick, kind and track: the texts of a track that stand
+// together are the lines of one item, drawn one under the other (a text
+// repeated there once); the texts of other tracks stand on lines of their
+// own below.
+void TNvMidiPartBuilder::PlaceTexts(TNvMeasure &Measure, const TNvMidiRecords &List)
 {
   const TNvVoiceAddress Address = AddressOf(0);
-  auto &Text = dynamic_cast<TNvLyric &>(InsertNew(Measure, Record.Type, [&](TNvItem &) {
-    return ItemInsertIndex(Measure, Address, static_cast<int>(Record.Start), 0, false);
-  }));
-  Text.SetStart(static_cast<uint16_t>(Record.Start));
-  Text.SetFlags(Record.Flags);
-  Text.SetYOffset(kTextYOffset);
-  Text.Lines().Add(Record.Text);
-  Text.VoiceAddress = Address;
+  std::map<std::tuple<uint32_t, uint8_t, int>, TNvLyric *> Placed;
+  for (const auto &Record : List) {
+    if (Record->Kind != TNvMidiRecordKind::Text)
+      continue;
+    TNvLyric *&Same = Placed[{Record->Start, Record->Type, Record->Track}];
+    if (Same) {
+      bool Known = false;
+      for (int I = 0; I < Same->Lines().Count(); ++I)
+        Known = Known || Same->Lines().Strings(I) == Record->Text;
+      if (!Known)
+        Same->Lines().Add(Record->Text);
+      continue;
+    }
+    auto &Text = dynamic_cast<TNvLyric &>(InsertMidiItem(Measure, Record->Type, [&](TNvItem &) {
+      return ItemInsertIndex(Measure, Address, static_cast<int>(Record->Start), 0, false);
+    }));
+    const auto [Line, Above] = FTextLines[Record->Track];
+    Text.SetStart(static_cast<uint16_t>(Record->Start));
+    Text.SetFlags(Record->Flags);
+    Text.SetLyricLine(Line);
+    Text.SetYOffset(ClampTo<int16_t>(kTextYOffset + Above * kTextLineStep));
+    Text.Lines().Add(Record->Text);
+    Text.VoiceAddress = Address;
+    Same = &Text;
+  }
 }
 
 // What the measure notation engine derives for every measure: voices of the
-// staves, beams by quarters, stems, rests and seconds between voices; then a
-// whole-measure rest on each staff that got no note. The rests are forced,
+// staves, beams by quarters, rests and seconds between voices (each step in
+// one pass over the measure); then a whole-measure rest on each staff that
+// got no note. The rests are forced,
 // so the rest filler gives those staves their rest itself (and need not look
 // through the later measures for one that uses the staff); the last step
 // only makes sure of it.
@@ -308,23 +342,12 @@ void TNvMidiPartBuilder::FinishMeasures()
   RefreshVoiceAddresses();
   for (int I = 0; I < FPart.MeasureCount(); ++I) {
     TNvMeasure &Measure = *FPart.GetMeasure(I);
-    std::vector<TNvNote *> Notes;
-    for (TNvItem *Item : Measure.Items())
-      if (TNvNote *Note = NoteOf(Item))
-        Notes.push_back(Note);
-    UpdateStaffVoices(Measure, -1, true);
-    for (TNvNote *Note : Notes)
-      JoinNoteBeams(Measure, *Note, true);
+    // The staves' voices without restyling their stems: the stems follow
+    // once the columns know the clefs (CompleteMidiPart), and no rest
+    // stands here yet.
+    UpdateStaffVoices(Measure, -1, false);
+    JoinMeasureBeams(Measure, true);
     BuildBeamGroups(Measure, 0, false);
-    // Once per beam group of a voice, or per chord of unbeamed notes: the
-    // same call for the other notes of it would change nothing.
-    std::set<std::tuple<int, int, int, int>> Directed;
-    for (TNvNote *Note : Notes) {
-      const TNvVoiceAddress &Address = Note->VoiceAddress;
-      const int Tick = Note->BeamGroup ? -1 : Note->Start();
-      if (Directed.insert({Note->BeamGroup, Address.Voice, Address.Staff, Tick}).second)
-        SetStemDirection(Measure, Note->BeamGroup, Address, Note->Start());
-    }
     FillRests(Measure, true, FContext.Map.Length(I), true);
     MarkVoiceSeconds(Measure);
     for (int Staff = 0; Staff < FPart.StaffCount() && Staff < 2; ++Staff) {
@@ -339,7 +362,7 @@ void TNvMidiPartBuilder::FinishMeasures()
       if (HasRest)
         continue;
       const TNvVoiceAddress Address = AddressOf(StaffVoice);
-      auto &Rest = dynamic_cast<TNvPause &>(InsertNew(Measure, itRest, [&](TNvItem &) {
+      auto &Rest = dynamic_cast<TNvPause &>(InsertMidiItem(Measure, itRest, [&](TNvItem &) {
         return ItemInsertIndex(Measure, Address, 0, 0, false);
       }));
       Rest.SetValue(kTicksPerWhole);
@@ -379,6 +402,11 @@ void TNvMidiPartBuilder::RefreshVoiceAddresses()
         Text->VoiceAddress = Measure.VoiceAddressOf(Text->StaffVoice());
     }
   }
+}
+
+int TNvMidiPartBuilder::LastKeyKind() const
+{
+  return FLastKey ? FLastKey->Kind() : 0;
 }
 
 // The lower staff of two takes the notes below the split key.

@@ -1,9 +1,13 @@
-// Writing an aligned note of a MIDI import: cut into written values with
-// dots and ties (or one slot of a triplet), each piece given a voice of its
-// staff, a place in the measure (or a chord partner), and a spelling against
-// the key and the accidentals before it.
+// Writing the aligned notes of a MIDI import's measure: each staff group's
+// notes are cut at the bar line, aligned, given voices as chords, and each
+// chord is written as values with dots and ties (or one slot of a triplet);
+// then every note of the measure is spelled against the key and the
+// accidentals before it in time, and the notes join the measure's items in
+// one pass, in time order.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
@@ -11,8 +15,10 @@
 #include "model/NvNotes.h"
 #include "model/NvPart.h"
 #include "model/NvRoutins.h"
+#include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/import/NvMidiPercussion.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {
@@ -22,6 +28,8 @@ namespace {
 using TAlterations = std::array<int16_t, 7 * 11>;
 
 constexpr int kOctaves = 11;
+constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+constexpr uint8_t kTripletKind = 3;
 // Accidental marks and the bytes the alteration walk reads.
 constexpr uint8_t kFlatMark = 0;
 constexpr uint8_t kSharpMark = 2;
@@ -32,32 +40,64 @@ constexpr uint8_t kAccidentalDown = 0x40;
 constexpr uint8_t kTieAbove = TNvLiga::lfTie;
 constexpr uint8_t kTieBelow = TNvLiga::lfTie | TNvLiga::lfBelow;
 
-void SetAlteration(TAlterations &Table, int Step, int Value)
+size_t AlterationIndex(int Step, int Octave)
 {
-  for (int Octave = 0; Octave < kOctaves; ++Octave)
-    Table[static_cast<size_t>(Step * kOctaves + Octave)] = static_cast<int16_t>(Value);
+  return static_cast<size_t>(std::clamp(Step, 0, 6) * kOctaves +
+                             std::clamp(Octave, 0, kOctaves - 1));
 }
 
-size_t AlterationIndex(uint8_t Pitch)
+// What a key alters: +1 or -1 on its sharpened or flattened steps.
+int KeyAlteration(int Kind, int Step)
 {
-  const int Step = std::min(Pitch & 15, 6);
-  const int Octave = std::min(Pitch >> 4, kOctaves - 1);
-  return static_cast<size_t>(Step * kOctaves + Octave);
-}
-
-// What the key signature in force alters, the same in every octave. The
-// import writes key marks of one to seven sharps or flats only.
-TAlterations KeyAlterations(const TNvMark *Key)
-{
-  TAlterations Table{};
-  const int Kind = Key ? Key->Kind() : 0;
   const bool Sharps = Kind >= 1 && Kind <= 7;
   if (!Sharps && !(Kind >= 11 && Kind <= 17))
-    return Table;
+    return 0;
+  return KeyAltersStep(Step, Kind) ? (Sharps ? 1 : -1) : 0;
+}
+
+// The key signature's alterations, the same in every octave.
+TAlterations KeyAlterations(int Kind)
+{
+  TAlterations Table{};
   for (int Step = 0; Step < 7; ++Step)
-    if (KeyAltersStep(Step, Kind))
-      SetAlteration(Table, Step, Sharps ? 1 : -1);
+    for (int Octave = 0; Octave < kOctaves; ++Octave)
+      Table[AlterationIndex(Step, Octave)] = static_cast<int16_t>(KeyAlteration(Kind, Step));
   return Table;
+}
+
+// A key as the key in force spells it: a note of the key as the key's own
+// step (E sharp in F sharp major); another black key as a sharp in a key
+// of sharps and as a flat in a key of flats, and in C major D sharp and A
+// sharp as E flat and B flat, the others as sharps; another white key as
+// itself.
+struct TSpelling
+{
+  int Octave = 0;
+  int Step = 0;
+  int Alteration = 0;
+};
+
+TSpelling SpellKey(int Key, int KeyKind)
+{
+  const int Class = Key % 12;
+  for (int Step = 0; Step < 7; ++Step) {
+    const int Alteration = KeyAlteration(KeyKind, Step);
+    if ((kStepSemitones[Step] + Alteration + 12) % 12 != Class)
+      continue;
+    const int Octave = (Key - kStepSemitones[Step] - Alteration) / 12;
+    if (Octave >= 0 && Octave <= int{kMaxPitchOctave})
+      return {Octave, Step, Alteration};
+  }
+  static constexpr int kBelow[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+  const bool Black = Class == 1 || Class == 3 || Class == 6 || Class == 8 || Class == 10;
+  const int Octave = std::min<int>(Key / 12, kMaxPitchOctave);
+  if (!Black)
+    return {Octave, kBelow[Class], 0};
+  const bool Flats = KeyKind >= 11 && KeyKind <= 17;
+  const bool Sharps = KeyKind >= 1 && KeyKind <= 7;
+  if (Flats || (!Sharps && (Class == 3 || Class == 10)))
+    return {Octave, kBelow[Class] + 1, -1};
+  return {Octave, kBelow[Class], 1};
 }
 
 // The extra flag or beam levels of a written value.
@@ -77,11 +117,6 @@ uint8_t FlagLevels(int Value)
   }
 }
 
-bool Overlaps(int StartA, int LengthA, int StartB, int LengthB)
-{
-  return StartA < StartB + LengthB && StartB < StartA + LengthA;
-}
-
 // Ties curve away from the stem.
 void AddTie(TNvNote &Note)
 {
@@ -91,256 +126,295 @@ void AddTie(TNvNote &Note)
   Tie.SetEndStaffVoice(Note.StaffVoice());
 }
 
-} // namespace
-
-// One written piece of a note.
-struct TNvMidiPartBuilder::TPiece
+// One written value of a chord.
+struct TPiece
 {
-  TNvMidiRecord &Record;
-  int Measure = 0;
   int Start = 0;
   int Value = 0;
   int Length = 0; // sounding
-  int Staff = 0;
-  int PlayOffset = 0;
-  bool First = true;
-  int Voice = 0; // of the previous piece, then of this one
 };
 
-void TNvMidiPartBuilder::WriteNote(int Index, TNvMidiRecord &Record)
+// The values a chord is written in: in a triplet of its voice the slot, else
+// the largest power of two that fits the rest of the length, the measure
+// and the room before the voice's next triplet, dotted where that is what
+// the rest asks for.
+std::vector<TPiece> CutChord(const TNvMidiChord &Chord, int MeasureLength,
+                             const std::vector<TNvMidiTriplet> &VoiceTriplets)
 {
-  TPiece Piece{Record};
-  Piece.Measure = Index;
-  Piece.Start = Record.AlignedStart;
-  Piece.Staff =
-      Record.ContinuedFrom ? StaffOfByte(Record.ContinuedFrom->StaffVoice()) : StaffOf(Record);
-  Piece.PlayOffset = static_cast<int>(Record.Start) - Record.AlignedStart;
-  int Extra = Record.Duration - Record.AlignedLength;
-  int Remaining = Record.AlignedLength;
-  int MeasureLength = FContext.Map.Length(Index);
-  TNvNote *Last = nullptr;
-
-  TNvMeasure &Measure = MeasureAt(Index);
-  const TNvMark *Tuplet = FindTuplet(
-      Measure, AddressOf(MakeStaffVoice(static_cast<uint8_t>(Piece.Staff), 0)), Piece.Start);
-  if (Tuplet && Tuplet->Words().size() >= 3) {
-    // One slot of the triplet: the one that covers the start.
-    int SlotStart = Tuplet->Start();
-    int Slot = 0;
-    while (Slot < 2 && Piece.Start >= SlotStart + Tuplet->Words()[static_cast<size_t>(Slot)])
-      SlotStart += Tuplet->Words()[static_cast<size_t>(Slot++)];
-    Piece.Start = SlotStart;
-    Piece.Value = Tuplet->Value();
-    Piece.Length = Tuplet->Words()[static_cast<size_t>(Slot)];
-    Last = PlacePiece(Piece);
-  } else {
-    while (Remaining > 0) {
-      if (Piece.Start >= MeasureLength) {
-        if (Piece.Measure + 1 >= FContext.MeasureLimit)
-          break;
-        ++Piece.Measure;
-        Piece.Start = 0;
-        MeasureLength = FContext.Map.Length(Piece.Measure);
-      }
-      int Value = 512;
-      while (Value > 1 && (Value > Remaining || Piece.Start + Value > MeasureLength))
+  std::vector<TPiece> Pieces;
+  int Cursor = Chord.Start;
+  int Remaining = Chord.Length;
+  while (Remaining > 0 && Cursor < MeasureLength) {
+    int Limit = MeasureLength;
+    const TNvMidiTriplet *In = nullptr;
+    for (const TNvMidiTriplet &Triplet : VoiceTriplets) {
+      if (Cursor >= Triplet.Start && Cursor < Triplet.Start + Triplet.Size)
+        In = &Triplet;
+      else if (Triplet.Start > Cursor)
+        Limit = std::min(Limit, Triplet.Start);
+    }
+    TPiece Piece;
+    Piece.Start = Cursor;
+    if (In) {
+      // The slot that holds the cursor.
+      const std::array<int, 3> Starts = TripletSlotStarts(In->Size);
+      const std::array<int, 3> Lengths = TripletSlotLengths(In->Size);
+      size_t K = 2;
+      while (K > 0 && Cursor < In->Start + Starts[K])
+        --K;
+      Piece.Value = In->Size / 2;
+      Piece.Length = In->Start + Starts[K] + Lengths[K] - Cursor;
+    } else {
+      int Value = kTicksPerWhole;
+      while (Value > 1 && (Value > Remaining || Cursor + Value > Limit))
         Value /= 2;
       const int Dotted = Value * 3 / 2;
-      const bool Dot = Dotted != Value && Piece.Start + Dotted <= MeasureLength &&
-                       std::abs(Dotted - Remaining) <= 3;
+      const bool Dot =
+          Dotted != Value && Cursor + Dotted <= Limit && std::abs(Dotted - Remaining) <= 3;
       Piece.Value = Value;
       Piece.Length = Dot ? Dotted : Value;
-      const int Planned = Piece.Length;
-      TNvNote *Note = PlacePiece(Piece);
-      if (!Note)
-        break;
-      // A chord partner's length wins; the difference is played.
-      Extra += Planned - Note->Length();
-      Remaining -= Planned;
-      Piece.Start += Note->Length();
-      Piece.First = false;
-      if (Remaining > 0)
-        AddTie(*Note);
-      Last = Note;
     }
+    Pieces.push_back(Piece);
+    Cursor += Piece.Length;
+    Remaining -= Piece.Length;
   }
-  if (!Last)
-    return;
-  if (Extra != 0 && Last->Length() + Extra > 0)
-    Last->SetPlayLength(ClampTo<uint16_t>(Last->Length() + Extra));
-  if (Record.Split) {
-    AddTie(*Last);
-    // The next measure plays the rest.
-    const int LastLength = FContext.Map.Length(Last->OwnerMeasure()->GetIndex());
-    const int Played = Last->PlayLength() ? Last->PlayLength() : Last->Length();
-    const int Room = LastLength - Last->Start() - Last->PlayOffset();
-    if (Played > Room)
-      Last->SetPlayLength(static_cast<uint16_t>(std::max(Room, 1)));
-    if (Record.Continuation)
-      Record.Continuation->ContinuedFrom = Last;
-  }
+  return Pieces;
 }
 
-TNvNote *TNvMidiPartBuilder::PlacePiece(TPiece &Piece)
+// The longest value, plain or dotted, that Length holds.
+int LongestValueWithin(int Length)
 {
-  TNvMeasure &Measure = MeasureAt(Piece.Measure);
-  const TNvMidiRecord &Record = Piece.Record;
-  uint8_t StaffVoice = 0;
-  if (Piece.First && Record.ContinuedFrom) {
-    StaffVoice = Record.ContinuedFrom->StaffVoice();
-    Piece.Voice = VoiceOfByte(StaffVoice);
-  } else {
-    Piece.Voice = ChooseVoice(Measure, Piece, Piece.Voice);
-    StaffVoice =
-        MakeStaffVoice(static_cast<uint8_t>(Piece.Staff), static_cast<uint8_t>(Piece.Voice));
-  }
-  const TNvVoiceAddress Address = Piece.First && Record.ContinuedFrom
-                                      ? Record.ContinuedFrom->VoiceAddress
-                                      : AddressOf(StaffVoice);
+  int Value = kTicksPerWhole;
+  while (Value > 1 && Value > Length)
+    Value /= 2;
+  return Value * 3 / 2 <= Length && Value > 1 ? Value * 3 / 2 : Value;
+}
 
-  // The place in the measure, the alterations before it and chord partners.
-  TAlterations Table = KeyAlterations(FLastKey);
-  int Insert = Measure.ItemCount();
-  std::vector<TNvNote *> Partners;
-  for (int I = 0; I < Measure.ItemCount(); ++I) {
-    TNvNote *Other = NoteOf(Measure.GetItem(I));
-    if (!Other)
+// Drum notation: hands in the first voice, feet in the second, each stroke
+// one value, as long as it fits before the next of its voice (a drum does
+// not sound on, so nothing is tied), strokes of one start one chord.
+void ShapeDrumStrokes(const std::vector<TNvMidiRecord *> &Group, int MeasureLength)
+{
+  // Per voice, each start and the longest stroke there.
+  std::map<int, int> Starts[2];
+  for (TNvMidiRecord *Note : Group) {
+    Note->Voice = IsPedalPercussion(Note->Key) ? 1 : 0;
+    int &Longest = Starts[Note->Voice][Note->AlignedStart];
+    Longest = std::max(Longest, Note->AlignedLength);
+  }
+  for (TNvMidiRecord *Note : Group) {
+    if (Note->Triplet)
       continue;
-    if (Other->Start() > Piece.Start ||
-        (Other->Start() == Piece.Start && Other->StaffVoice() > StaffVoice)) {
-      Insert = I;
-      break;
-    }
-    const auto Written = FWritten.find(Other);
-    if (StaffOfByte(Other->StaffVoice()) == Piece.Staff && Written != FWritten.end()) {
-      const uint8_t Byte = Written->second.Accidental;
-      int16_t &Alteration = Table[AlterationIndex(Other->Pitch())];
-      if (Byte & kAccidentalReset)
-        Alteration = 0;
-      const int Amount = Byte & 0x3F;
-      Alteration = static_cast<int16_t>(Alteration + ((Byte & kAccidentalDown) ? -Amount : Amount));
-    }
-    if (Other->Start() == Piece.Start && Other->StaffVoice() == StaffVoice) {
-      if (Written != FWritten.end() && Written->second.Key == Record.Key)
-        return nullptr; // the same key twice at one tick
-      Partners.push_back(Other);
-    }
+    const std::map<int, int> &List = Starts[Note->Voice];
+    const auto Here = List.find(Note->AlignedStart);
+    const auto Next = std::next(Here);
+    const int Room = Next != List.end() ? Next->first - Note->AlignedStart : Here->second;
+    Note->AlignedLength = LongestValueWithin(std::min(Room, MeasureLength - Note->AlignedStart));
   }
-
-  std::unique_ptr<TNvNote> Owned;
-  {
-    TNvListSuspension Hold(Measure.Items());
-    Owned = std::make_unique<TNvNote>(&Measure);
-  }
-  TNvNote &Note = *Owned;
-  Note.SetPitch(Record.Pitch);
-  Note.SetHeadKind(Record.HeadKind);
-  Note.SetVelocity(Record.Velocity);
-  Note.SetStart(static_cast<uint16_t>(Piece.Start));
-  Note.SetPlayOffset(ClampTo<int16_t>(Piece.PlayOffset));
-  Note.SetStaffVoice(StaffVoice);
-  Note.VoiceAddress = Address;
-  uint8_t Flags = 0;
-  if (Partners.empty()) {
-    Note.SetValue(static_cast<uint16_t>(Piece.Value));
-    Note.SetLength(static_cast<uint16_t>(Piece.Length));
-  } else {
-    Note.SetValue(Partners.back()->Value());
-    Note.SetLength(Partners.back()->Length());
-    Flags |= TNvNote::nfChord;
-  }
-  const TNvStaff *Staff = FPart.GetStaff(StaffOfByte(StaffVoice));
-  const bool StemDown = Staff && Staff->VoiceCount() > 1 ? VoiceOfByte(StaffVoice) != 0
-                                                         : DiatonicPosition(Record.Pitch) > 40;
-  if (StemDown)
-    Flags |= TNvNote::nfStemDown;
-  Note.SetFlags(Flags);
-  Note.SetBeamFlags(FlagLevels(Note.Value()));
-  Spell(Note, Piece, Table);
-  if (Note.Length() * 2 == Note.Value() * 3)
-    CreateItemOfKind(itDots, &Note);
-  Measure.InsertItem(Insert, Owned.release());
-
-  ++FNoteCounts[static_cast<size_t>(Piece.Measure)][std::min<size_t>(StaffOfByte(StaffVoice), 1)];
-  if (!Partners.empty()) {
-    for (TNvNote *Partner : Partners)
-      Partner->SetFlags(Partner->Flags() | TNvNote::nfChord);
-    SortChordNotes(Measure, Address, Piece.Start, (Note.Flags() & TNvNote::nfBeamFromPrevious) == 0,
-                   true);
-  }
-  return &Note;
 }
 
-// The first voice of the staff whose notes around the piece have its
-// length, else a new voice while the staff may have more, else the voice of
-// the note's previous piece.
-int TNvMidiPartBuilder::ChooseVoice(TNvMeasure &Measure, const TPiece &Piece, int Previous)
+} // namespace
+
+void TNvMidiPartBuilder::WriteGroup(int Index, std::vector<TNvMidiRecord *> &Group, int Staff)
 {
-  TNvStaff &Staff = *FPart.GetStaff(Piece.Staff);
-  for (int Voice = 0; Voice < Staff.VoiceCount(); ++Voice) {
-    const uint8_t StaffVoice =
-        MakeStaffVoice(static_cast<uint8_t>(Piece.Staff), static_cast<uint8_t>(Voice));
-    const bool Taken =
-        std::any_of(Measure.Items().begin(), Measure.Items().end(), [&](TNvItem *Item) {
-          const TNvNote *Other = NoteOf(Item);
-          return Other && Other->StaffVoice() == StaffVoice &&
-                 Overlaps(Other->Start(), Other->Length(), Piece.Start, Piece.Length) &&
-                 std::abs(Other->Length() - Piece.Length) > 4;
-        });
-    if (!Taken)
-      return Voice;
+  const int Length = FContext.Map.Length(Index);
+  const int Numerator = FContext.Map.Signature(Index) >> 8;
+  for (TNvMidiRecord *Note : Group) {
+    if (FDrums)
+      Note->AlignedLength = std::min(Note->AlignedLength, Length - std::max(Note->Played, 0));
+    else
+      SplitAtBarline(Index, *Note, Length);
+    Note->Voice = Note->ContinuedFrom ? VoiceOfByte(Note->ContinuedFrom->StaffVoice()) : -1;
   }
-  if (Staff.VoiceCount() < FImport.MaxVoices()) {
-    AddVoice(Staff);
-    return Staff.VoiceCount() - 1;
+  const std::vector<TNvMidiTriplet> Triplets =
+      AlignMidiNotes(Group, Length, Numerator, FImport.Quantize(), FImport.Options().Triplet != 0);
+  if (FDrums)
+    ShapeDrumStrokes(Group, Length);
+  const std::vector<TNvMidiChord> Chords = AllocateMidiVoices(Group, FImport.MaxVoices());
+
+  TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
+  int Voices = OwnStaff.VoiceCount();
+  for (const TNvMidiChord &Chord : Chords)
+    Voices = std::max(Voices, Chord.Voice + 1);
+  if (Voices > OwnStaff.VoiceCount()) {
+    while (OwnStaff.VoiceCount() < Voices)
+      OwnStaff.AddVoice();
+    RefreshVoiceAddresses();
   }
-  return Previous;
+
+  // A triplet mark for every voice with notes in the triplet.
+  TNvMeasure &Measure = MeasureAt(Index);
+  std::vector<std::vector<TNvMidiTriplet>> VoiceTriplets(static_cast<size_t>(Voices));
+  for (const TNvMidiTriplet &Triplet : Triplets)
+    for (int Voice = 0; Voice < Voices; ++Voice) {
+      const bool Used = std::any_of(Chords.begin(), Chords.end(), [&](const TNvMidiChord &C) {
+        return C.Voice == Voice && C.Triplet && C.Start >= Triplet.Start &&
+               C.Start < Triplet.Start + Triplet.Size;
+      });
+      if (!Used)
+        continue;
+      VoiceTriplets[static_cast<size_t>(Voice)].push_back(Triplet);
+      const uint8_t StaffVoice =
+          MakeStaffVoice(static_cast<uint8_t>(Staff), static_cast<uint8_t>(Voice));
+      auto &Tuplet = dynamic_cast<TNvMark &>(*CreateItemOfKind(itTuplet, &Measure));
+      Tuplet.SetKind(kTripletKind);
+      const std::array<int, 3> Slots = TripletSlotLengths(Triplet.Size);
+      Tuplet.Words().assign(Slots.begin(), Slots.end());
+      Tuplet.SetStaffVoice(StaffVoice);
+      Tuplet.SetStart(static_cast<uint16_t>(Triplet.Start));
+      Tuplet.SetValue(static_cast<uint16_t>(Triplet.Size / 2));
+      Tuplet.VoiceAddress = AddressOf(StaffVoice);
+    }
+
+  for (const TNvMidiChord &Chord : Chords)
+    WriteChord(Index, Chord, Staff, VoiceTriplets[static_cast<size_t>(Chord.Voice)]);
 }
 
-void TNvMidiPartBuilder::AddVoice(TNvStaff &Staff)
+void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int Staff,
+                                    const std::vector<TNvMidiTriplet> &VoiceTriplets)
 {
-  Staff.AddVoice();
-  RefreshVoiceAddresses();
-}
+  TNvMeasure &Measure = MeasureAt(Index);
+  const int MeasureLength = FContext.Map.Length(Index);
+  const std::vector<TPiece> Pieces = CutChord(Chord, MeasureLength, VoiceTriplets);
+  if (Pieces.empty())
+    return;
+  const uint8_t StaffVoice =
+      MakeStaffVoice(static_cast<uint8_t>(Staff), static_cast<uint8_t>(Chord.Voice));
+  const TNvVoiceAddress Address = AddressOf(StaffVoice);
+  const TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
+  const bool Chorded = Chord.Notes.size() > 1;
+  int Written = 0;
+  for (const TPiece &Piece : Pieces)
+    Written += Piece.Length;
 
-// Black keys come as the sharp of the step below; D sharp and A sharp are
-// written as the flat of the step above. An accidental is written where the
-// key and the accidentals before the note do not already say it.
-void TNvMidiPartBuilder::Spell(TNvNote &Note, const TPiece &Piece, const TAlterations &Table)
-{
-  uint8_t Pitch = Note.Pitch();
-  uint8_t Mark = 0xFF;
-  uint8_t Byte = 0;
-  if (Piece.Record.BlackKey) {
-    const int Step = Pitch & 15;
-    if (Step == 1 || Step == 5) {
-      Pitch = static_cast<uint8_t>(Pitch + 1);
-      const int Alteration = Table[AlterationIndex(Pitch)];
-      if (Alteration == 0) {
-        Mark = kFlatMark;
-        Byte = kAccidentalDown | 1;
-      } else if (Alteration != -1) {
-        Mark = kFlatMark;
-        Byte = kAccidentalReset | kAccidentalDown | 1;
+  for (TNvMidiRecord *Record : Chord.Notes) {
+    TNvNote *Last = nullptr;
+    for (size_t P = 0; P < Pieces.size(); ++P) {
+      if (!FImport.TakeNote())
+        break;
+      const TPiece &Piece = Pieces[P];
+      std::unique_ptr<TNvNote> Owned;
+      {
+        TNvListSuspension Hold(Measure.Items());
+        Owned = std::make_unique<TNvNote>(&Measure);
       }
-    } else {
-      const int Alteration = Table[AlterationIndex(Pitch)];
-      if (Alteration == 0) {
-        Mark = kSharpMark;
-        Byte = 1;
-      } else if (Alteration != 1) {
-        Mark = kSharpMark;
-        Byte = kAccidentalReset | 1;
-      }
+      TNvNote &Note = *Owned;
+      Note.SetPitch(Record->Pitch);
+      Note.SetHeadKind(Record->HeadKind);
+      Note.SetVelocity(Record->Velocity);
+      Note.SetStart(static_cast<uint16_t>(Piece.Start));
+      if (P == 0)
+        Note.SetPlayOffset(ClampTo<int16_t>(Record->Played - Chord.Start));
+      Note.SetStaffVoice(StaffVoice);
+      Note.VoiceAddress = Address;
+      Note.SetValue(static_cast<uint16_t>(Piece.Value));
+      Note.SetLength(static_cast<uint16_t>(Piece.Length));
+      uint8_t Flags = Chorded ? TNvNote::nfChord : 0;
+      const bool StemDown =
+          OwnStaff.VoiceCount() > 1 ? Chord.Voice != 0 : DiatonicPosition(Record->Pitch) > 40;
+      if (StemDown)
+        Flags |= TNvNote::nfStemDown;
+      Note.SetFlags(Flags);
+      Note.SetBeamFlags(FlagLevels(Piece.Value));
+      if (Piece.Length * 2 == Piece.Value * 3)
+        CreateItemOfKind(itDots, &Note);
+      if (Last)
+        AddTie(*Last);
+      Last = &Note;
+      FMeasureNotes.push_back({std::move(Owned), Record});
+      ++FNoteCounts[static_cast<size_t>(Index)][static_cast<size_t>(std::min(Staff, 1))];
     }
-  } else if (Table[AlterationIndex(Pitch)] != 0) {
-    Mark = kNaturalMark;
-    Byte = kAccidentalReset;
+    if (!Last)
+      continue;
+    // Played as recorded: its own length (beyond what is written, or short
+    // of it), a note tied across the bar line only to the bar line.
+    const int Extra = Record->Duration - Written;
+    if (Extra != 0 && Last->Length() + Extra > 0)
+      Last->SetPlayLength(ClampTo<uint16_t>(Last->Length() + Extra));
+    if (Record->Split) {
+      AddTie(*Last);
+      const int Played = Last->PlayLength() ? Last->PlayLength() : Last->Length();
+      const int Room = MeasureLength - Last->Start() - Last->PlayOffset();
+      if (Played > Room)
+        Last->SetPlayLength(static_cast<uint16_t>(std::max(Room, 1)));
+      if (Record->Continuation)
+        Record->Continuation->ContinuedFrom = Last;
+    }
   }
-  Note.SetPitch(Pitch);
-  if (Mark != 0xFF)
-    dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, &Note)).SetKind(Mark);
-  FWritten[&Note] = {Piece.Record.Key, Byte};
+}
+
+// In time order, staff by staff: each note's spelling in the key in force
+// and the accidental that the key and the accidentals before it ask for.
+void TNvMidiPartBuilder::SpellMeasure(int Index)
+{
+  std::stable_sort(FMeasureNotes.begin(), FMeasureNotes.end(), [](const auto &A, const auto &B) {
+    if (A.Note->Start() != B.Note->Start())
+      return A.Note->Start() < B.Note->Start();
+    return A.Note->StaffVoice() < B.Note->StaffVoice();
+  });
+  // Key changes in the measure, in time order, and the key before them.
+  TNvMeasure &Measure = *FPart.GetMeasure(Index);
+  std::vector<const TNvMark *> Keys;
+  for (TNvItem *Item : Measure.Items())
+    if (Item->ItemType() == itKeySignature)
+      Keys.push_back(dynamic_cast<const TNvMark *>(Item));
+  std::stable_sort(Keys.begin(), Keys.end(),
+                   [](const TNvMark *A, const TNvMark *B) { return A->Start() < B->Start(); });
+  for (int Staff = 0; Staff < FPart.StaffCount(); ++Staff) {
+    int Kind = FKeyBefore;
+    size_t NextKey = 0;
+    TAlterations Table = KeyAlterations(Kind);
+    for (TMeasureNote &Written : FMeasureNotes) {
+      TNvNote &Note = *Written.Note;
+      if (StaffOfByte(Note.StaffVoice()) != Staff)
+        continue;
+      while (NextKey < Keys.size() && Keys[NextKey]->Start() <= Note.Start()) {
+        Kind = Keys[NextKey++]->Kind();
+        Table = KeyAlterations(Kind);
+      }
+      // Notes placed by the percussion map stand where the map puts them.
+      if (Written.Record->Mapped)
+        continue;
+      const TSpelling Spelling = SpellKey(Written.Record->Key, Kind);
+      Note.SetPitch(static_cast<uint8_t>(Spelling.Octave * 16 + Spelling.Step));
+      int16_t &Alteration = Table[AlterationIndex(Spelling.Step, Spelling.Octave)];
+      if (Alteration == Spelling.Alteration)
+        continue;
+      const uint8_t Mark = Spelling.Alteration < 0   ? kFlatMark
+                           : Spelling.Alteration > 0 ? kSharpMark
+                                                     : kNaturalMark;
+      dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, &Note)).SetKind(Mark);
+      Alteration = static_cast<int16_t>(Spelling.Alteration);
+    }
+  }
+}
+
+// The measure's new notes join its items: each after the items of its time
+// and the notes before it, chords from their lowest note.
+void TNvMidiPartBuilder::InsertMeasureNotes(int Index)
+{
+  TNvMeasure &Measure = *FPart.GetMeasure(Index);
+  std::stable_sort(FMeasureNotes.begin(), FMeasureNotes.end(), [](const auto &A, const auto &B) {
+    if (A.Note->Start() != B.Note->Start())
+      return A.Note->Start() < B.Note->Start();
+    if (A.Note->StaffVoice() != B.Note->StaffVoice())
+      return A.Note->StaffVoice() < B.Note->StaffVoice();
+    return DiatonicPosition(A.Note->Pitch()) < DiatonicPosition(B.Note->Pitch());
+  });
+  std::vector<TNvItem *> Items(Measure.Items().begin(), Measure.Items().end());
+  std::vector<TNvItem *> Merged;
+  Merged.reserve(Items.size() + FMeasureNotes.size());
+  size_t Next = 0;
+  for (TNvItem *Item : Items) {
+    const int Time = ItemTime(*Item);
+    while (Next < FMeasureNotes.size() && Time >= 0 && FMeasureNotes[Next].Note->Start() < Time)
+      Merged.push_back(FMeasureNotes[Next++].Note.release());
+    Merged.push_back(Item);
+  }
+  while (Next < FMeasureNotes.size())
+    Merged.push_back(FMeasureNotes[Next++].Note.release());
+  Measure.Items().Assign(std::move(Merged));
+  FMeasureNotes.clear();
 }
 
 } // namespace nv

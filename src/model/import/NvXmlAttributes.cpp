@@ -265,9 +265,11 @@ bool OnStaves(TXmlWalk &W, const TNvTag &Tag)
     if (W.Part->MeasureCount() == 0)
       W.Part->AddMeasure();
     TNvMeasure &First = *W.Part->GetMeasure(0);
+    // The part's own brace, beside the brackets of the groups it opens.
     const bool HasBrace =
-        std::any_of(First.Items().begin(), First.Items().end(),
-                    [](const TNvItem *Item) { return Item->ItemType() == itBrace; });
+        std::any_of(First.Items().begin(), First.Items().end(), [](TNvItem *Item) {
+          return Item->ItemType() == itBrace && static_cast<TNvMark *>(Item)->Value() == 0;
+        });
     if (!HasBrace)
       AddMark(First, itBrace);
   }
@@ -329,6 +331,73 @@ bool OnClefPart(TXmlWalk &W, const TNvTag &Tag)
     break;
   }
   W.ClefMark->SetKind(ClefCode(W.Clef));
+  return true;
+}
+
+// --- measure styles ---
+
+// A multiple rest stands for its measures: the column shows one rest with
+// their count and the layout skips the others (once per column, whichever
+// part says so).
+bool OnMultipleRest(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeMeasureStyle || !W.Measure)
+    return false;
+  TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
+  const bool Has = std::any_of(Column.Items().begin(), Column.Items().end(),
+                               [](const TNvItem *Item) { return Item->ItemType() == itMultiRest; });
+  const int Count = std::clamp(XmlInt(Tag.Text, 1), 1, 0xFFFF);
+  if (!Has && Count > 1)
+    AddMark(Column, itMultiRest)->SetValue(static_cast<uint16_t>(Count));
+  return true;
+}
+
+// --- part groups ---
+
+// A group of parts is a bracket or a brace in the first measure of its first
+// part, spanning the parts to its last; a line is the thin bracket.
+bool OnPartGroup(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xePartList)
+    return false;
+  const int Number = XmlInt(W.AttributeOf(W.Index, "number", "1"), 1);
+  const std::string_view Type = W.AttributeOf(W.Index, "type");
+  const int Next = W.Piece.PartCount();
+  if (XmlIs(Type, "start")) {
+    W.PartGroups[Number] = TXmlPartGroup{Next, -1};
+    W.GroupBeingRead = Number;
+    return true;
+  }
+  W.GroupBeingRead = 0;
+  const auto It = W.PartGroups.find(Number);
+  if (!XmlIs(Type, "stop") || It == W.PartGroups.end())
+    return true;
+  const TXmlPartGroup Group = It->second;
+  W.PartGroups.erase(It);
+  TNvPart *First = W.Piece.GetPart(Group.FirstPart);
+  if (!First || Group.Kind < 0 || Next - 1 < Group.FirstPart)
+    return true;
+  if (First->MeasureCount() == 0) {
+    First->AddMeasure();
+    W.PartInfo(First)->MeasureFromPartName = true;
+  }
+  TNvMark *Brace = AddMark(*First->GetMeasure(0), itBrace);
+  Brace->SetKind(static_cast<uint8_t>(Group.Kind));
+  Brace->SetValue(static_cast<uint16_t>(Next - 1 - Group.FirstPart));
+  return true;
+}
+
+bool OnGroupSymbol(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePartGroup || Tag.Attribute)
+    return false;
+  const auto It = W.PartGroups.find(W.GroupBeingRead);
+  if (It == W.PartGroups.end())
+    return true;
+  It->second.Kind = XmlIs(Tag.Text, "brace")                                  ? 0
+                    : XmlIs(Tag.Text, "bracket") || XmlIs(Tag.Text, "square") ? 1
+                    : XmlIs(Tag.Text, "line")                                 ? 2
+                                                                              : -1;
   return true;
 }
 
@@ -424,6 +493,9 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xeSign, OnClefPart},
       {xeLine, OnClefPart},
       {xeClefOctaveChange, OnClefPart},
+      {xeMultipleRest, OnMultipleRest},
+      {xePartGroup, OnPartGroup},
+      {xeGroupSymbol, OnGroupSymbol},
       {xeStaffLines, OnStaffLines},
       {xeStaffTuning, OnStaffTuning},
       {xeLine, OnLine},

@@ -5,7 +5,7 @@
 // The mark is made by the bar style or the repeat that asks for it: a
 // barline that says neither (a plain bar, an ending, a fermata) makes none,
 // so that a volta never becomes a double bar; a repeat after a plain style
-// still makes its repeat sign.
+// still makes its repeat sign. Endings make voltas, column marks too.
 #include <algorithm>
 
 #include "model/NvColumn.h"
@@ -73,6 +73,45 @@ bool OnRepeatDirection(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// The first pass an ending's numbers name ("1", "1, 2", "3-4").
+int FirstPass(std::string_view Numbers)
+{
+  int Value = 0;
+  for (const char C : Numbers) {
+    if (C >= '0' && C <= '9')
+      Value = std::min(Value * 10 + (C - '0'), 255);
+    else if (Value > 0)
+      break;
+  }
+  return std::max(Value, 1);
+}
+
+// An ending is a volta over its measures: it starts with its label (the
+// file's text, else its numbers and a dot) and the passes that play it, and
+// its stop or discontinue says how many measures it covers.
+bool OnEnding(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (Tag.Attribute || W.Parent() != xeBarline || !W.Measure)
+    return false;
+  const std::string_view Type = W.AttributeOf(W.Index, "type");
+  const std::string Numbers(TrimXmlText(W.AttributeOf(W.Index, "number", "1")));
+  const int Index = W.Measure->GetIndex();
+  if (XmlIs(Type, "start")) {
+    auto *Volta = new TNvMark(W.ColumnAt(Index));
+    Volta->SetItemType(itVolta);
+    Volta->SetKind(static_cast<uint8_t>(FirstPass(Numbers)));
+    Volta->SetValue(1);
+    const std::string_view Text = TrimXmlText(Tag.Text);
+    Volta->SetLabel(Text.empty() ? Numbers + "." : std::string(Text));
+    W.Volta = Volta;
+    W.VoltaStart = Index;
+  } else if (W.Volta) {
+    W.Volta->SetValue(static_cast<uint16_t>(std::clamp(Index - W.VoltaStart + 1, 1, 0xFFFF)));
+    W.Volta = nullptr;
+  }
+  return true;
+}
+
 } // namespace
 
 void AddBarlineHandlers(TXmlHandlerTable &Table)
@@ -81,6 +120,7 @@ void AddBarlineHandlers(TXmlHandlerTable &Table)
   AddHandler(Table, xeLocation, OnLocation);
   AddHandler(Table, xeBarStyle, OnBarStyle);
   AddHandler(Table, xeDirection, OnRepeatDirection);
+  AddHandler(Table, xeEnding, OnEnding);
 }
 
 } // namespace nv

@@ -23,6 +23,9 @@ namespace nv {
 
 namespace {
 
+// The kind of a dynamics mark before its child names it: no glyph.
+constexpr uint8_t kNoDynamics = 255;
+
 int Units(const TNvTag &Tag)
 {
   return TXmlWalk::TenthsToUnits(XmlInt(Tag.Text, 0));
@@ -34,10 +37,10 @@ int16_t Offset(int Value)
 }
 
 // The y offset of a mark above the staff (48 - 5 line spaces) or below it
-// (7 line spaces + 48).
+// (its middle 2.5 line spaces under the staff, above the first verse).
 int MarkY(const TXmlWalk &W)
 {
-  return W.PlacementAbove ? 48 - W.LineSpaces(5) : W.LineSpaces(7) + 48;
+  return W.PlacementAbove ? 48 - W.LineSpaces(5) : W.LineSpaces(6) + 24;
 }
 
 int BelowShift(const TXmlWalk &W)
@@ -64,6 +67,8 @@ bool OnDirection(TXmlWalk &W, const TNvTag &)
   W.PlacementAbove = false;
   W.Mark = nullptr;
   W.TextItem = nullptr;
+  W.Metronome = nullptr;
+  W.DirectionItems.clear();
   return true;
 }
 
@@ -86,18 +91,28 @@ bool OnPlacement(TXmlWalk &W, const TNvTag &Tag)
   }
 }
 
+// A dynamics mark stands at its note's time: a direction's at the cursor
+// (the next note), a note's own at that note. The mark takes its kind from
+// its child; until then it draws nothing.
 bool OnDynamics(TXmlWalk &W, const TNvTag &)
 {
-  if ((W.Parent() != xeDirectionType && W.Parent() != xeNotations) || !W.Measure)
+  const bool OfNote = W.Parent() == xeNotations;
+  if ((W.Parent() != xeDirectionType && !OfNote) || !W.Measure)
     return false;
-  W.Mark = AddMeasureMark(W, itDynamics, W.Cursor);
-  if (W.Note)
+  W.Mark = AddMeasureMark(W, itDynamics, OfNote ? W.LastStart : W.Cursor);
+  W.Mark->SetKind(kNoDynamics);
+  if (OfNote && W.Note)
     W.Mark->SetStaffVoice(W.Note->StaffVoice());
+  else
+    W.AddToDirection(W.Mark);
   W.Mark->SetYOffset(Offset(MarkY(W)));
   return true;
 }
 
-bool OnDynamicsKind(TXmlWalk &W, const TNvTag &)
+// The dynamics the notation draws take their kind; any other (pppp, ffff,
+// sfp, rfz, n, other-dynamics, ...) is printed as its own text in bold
+// italics, where the mark stood.
+bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeDynamics || !W.Mark || W.Mark->ItemType() != itDynamics)
     return false;
@@ -107,8 +122,26 @@ bool OnDynamicsKind(TXmlWalk &W, const TNvTag &)
   };
   const int Code = W.Code;
   for (const auto &[Element, Kind] : kKinds)
-    if (Element == Code)
+    if (Element == Code) {
       W.Mark->SetKind(Kind);
+      return true;
+    }
+  const std::string Text = Code == xeOtherDynamics ? std::string(TrimXmlText(Tag.Text))
+                                                   : std::string(XmlElementName(Code));
+  if (Text.empty())
+    return true;
+  TNvMark &Mark = *W.Mark;
+  auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
+  Words->SetStart(Mark.Start());
+  Words->SetStaffVoice(Mark.StaffVoice());
+  Words->SetXOffset(Mark.XOffset());
+  Words->SetYOffset(Mark.YOffset());
+  Words->SetFontStyle(3); // bold italic
+  Words->Lines().Add(Text);
+  W.MoveDirectionStaff(&Mark, Words);
+  delete W.Mark;
+  W.Mark = nullptr;
+  W.TextItem = Words;
   return true;
 }
 
@@ -135,12 +168,14 @@ bool OnWedgeType(TXmlWalk &W, const TNvTag &Tag)
   const bool Crescendo = XmlIs(Tag.Text, "crescendo");
   if (Crescendo || XmlIs(Tag.Text, "diminuendo")) {
     ReadDefaults(W, W.ElementOf(W.Index));
-    TNvMark *Wedge = AddMeasureMark(W, itDynamics, W.LastStart);
+    // The wedge starts at its own time (after a backup too); its default-x
+    // is the engraver's position of the same time, not a move from it.
+    TNvMark *Wedge = AddMeasureMark(W, itDynamics, W.Cursor);
     Wedge->SetKind(Crescendo ? 50 : 51);
-    Wedge->SetXOffset(Offset(-W.DefaultX));
     // default-y counts from the staff's top line whatever the placement, as
     // the wedge's offset does.
     Wedge->SetYOffset(Offset(W.DefaultY != 0 ? -W.DefaultY : MarkY(W)));
+    W.AddToDirection(Wedge);
     W.Wedge = Wedge;
     W.Mark = Wedge;
   } else if (XmlIs(Tag.Text, "stop") && W.Wedge && W.Wedge->OwnerMeasure() &&
@@ -154,14 +189,17 @@ bool OnWedgeType(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// Words of any part: playing instructions (pizz., arco, solo, a 2) belong to
+// their own staves.
 bool OnWords(TXmlWalk &W, const TNvTag &Tag)
 {
-  if (W.Parent() != xeDirectionType || !W.Measure || !W.InFirstPart())
+  if (W.Parent() != xeDirectionType || !W.Measure)
     return false;
   auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Words->SetStart(static_cast<uint16_t>(W.Cursor));
   Words->Lines().Add(std::string(TrimXmlText(Tag.Text)));
   Words->SetYOffset(Offset(W.PlacementAbove ? -160 : W.LineSpaces(4) + 48));
+  W.AddToDirection(Words);
   W.TextItem = Words;
   W.Mark = nullptr;
   return true;
@@ -173,6 +211,7 @@ bool OnPedal(TXmlWalk &W, const TNvTag &)
     return false;
   const int Start = std::clamp(W.Cursor, 0, std::max(W.MeasureLength(*W.Measure) - 1, 0));
   W.Mark = AddMeasureMark(W, itPedal, Start);
+  W.AddToDirection(W.Mark);
   W.Mark->SetKind(1);
   W.Mark->SetYOffset(Offset(W.PlacementAbove ? 0 : BelowShift(W)));
   return true;
@@ -197,12 +236,18 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
   const bool Relative = Code == xeRelativeX || Code == xeRelativeY;
   const int Value = Units(Tag);
   const int Parent = W.Parent();
+  // A direction's default-x is where the engraver put the mark of its time,
+  // which the layout places itself: only relative-x moves it (to the
+  // right). Vertical offsets count upwards in MusicXML.
+  const bool Direction = Parent == xeWords || Parent == xeDynamics || Parent == xePedal;
+  if (Direction && X && !Relative)
+    return true;
   if (Parent == xeWords) {
     if (TNvLyric *Text = W.TextItem) {
       if (X)
-        Text->SetXOffset(Offset(Text->XOffset() + (Relative ? Value : -Value)));
+        Text->SetXOffset(Offset(Text->XOffset() + Value));
       else
-        Text->SetYOffset(Offset(Text->YOffset() + (Relative ? Value : -Value)));
+        Text->SetYOffset(Offset(Relative ? Text->YOffset() - Value : -Value));
     }
     return true;
   }
@@ -211,7 +256,7 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
       (X ? W.DefaultX : W.DefaultY) = Value;
     else if (W.Wedge)
       X ? W.Wedge->SetXOffset(Offset(W.Wedge->XOffset() + Value))
-        : W.Wedge->SetYOffset(Offset(W.Wedge->YOffset() + Value));
+        : W.Wedge->SetYOffset(Offset(W.Wedge->YOffset() - Value));
     return true;
   }
   const bool Marked = Parent == xeDynamics || Parent == xePedal ||
@@ -222,7 +267,7 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
     if (X)
       Mark->SetXOffset(Offset(Relative ? Mark->XOffset() + Value : -Value));
     else
-      Mark->SetYOffset(Offset(Relative ? Mark->YOffset() + Value : -Value));
+      Mark->SetYOffset(Offset(Relative ? Mark->YOffset() - Value : -Value));
   }
   return true;
 }
@@ -238,18 +283,30 @@ bool OnFontStyle(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-// A direction on the second staff moves this direction's mark, or its
-// text, down by a staff and a system interval.
+// A direction's staff element puts what the direction made on that staff
+// of the part (the finishing gives it the staff's first voice).
 bool OnDirectionStaff(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeDirection)
     return false;
-  if (XmlInt(Tag.Text, 1) == 2) {
-    const int Shift = W.LineSpaces(4) + W.SystemIntervalUnits();
-    if (W.Mark)
-      W.Mark->SetYOffset(Offset(W.Mark->YOffset() + Shift));
-    else if (W.TextItem)
-      W.TextItem->SetYOffset(Offset(W.TextItem->YOffset() + Shift));
+  const int Staff = std::clamp(XmlInt(Tag.Text, 1), 1, 16) - 1;
+  for (TNvItem *Item : W.DirectionItems)
+    W.DirectionStaves[Item] = Staff;
+  return true;
+}
+
+// A direction's offset moves what it made by that many divisions.
+bool OnDirectionOffset(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeDirection || !W.Measure)
+    return false;
+  const int Shift = W.TickAt(W.CursorDivisions + XmlInt(Tag.Text, 0)) - W.Cursor;
+  const int Last = std::max(W.MeasureLength(*W.Measure) - 1, 0);
+  for (TNvItem *Item : W.DirectionItems) {
+    if (auto *Mark = dynamic_cast<TNvMark *>(Item))
+      Mark->SetStart(static_cast<uint16_t>(std::clamp(Mark->Start() + Shift, 0, Last)));
+    else if (auto *Text = dynamic_cast<TNvLyric *>(Item))
+      Text->SetStart(static_cast<uint16_t>(std::clamp(Text->Start() + Shift, 0, Last)));
   }
   return true;
 }
@@ -271,33 +328,150 @@ bool OnSound(TXmlWalk &W, const TNvTag &)
   return W.Parent() == xeMeasure || W.Parent() == xeDirection;
 }
 
-// The first tempo is the piece's; each later one a tempo mark in the column
-// (one per tick, whichever part names it).
+// The tempo mark of the column at the cursor (one per tick, whichever part
+// names it), made when missing: a quarter and its beats per minute.
+TNvMark &TempoMarkAtCursor(TXmlWalk &W)
+{
+  TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
+  // A tempo after the measure's last note stands at its last tick.
+  const int Tick = std::clamp(W.Cursor, 0, std::max(W.MeasureLength(*W.Measure) - 1, 0));
+  for (TNvItem *Item : Column.Items())
+    if (Item->ItemType() == itTempo && static_cast<TNvMark *>(Item)->Start() == Tick)
+      return static_cast<TNvMark &>(*Item);
+  auto *Mark = new TNvMark(&Column);
+  Mark->SetItemType(itTempo);
+  Mark->SetKind(2);
+  Mark->SetStart(static_cast<uint16_t>(Tick));
+  Mark->SetYOffset(-100);
+  return *Mark;
+}
+
+// The first tempo is the piece's; each later one a tempo mark in the column.
+// A metronome mark shows its tempo where it stands, the first one too.
 bool OnTempo(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeSound)
     return false;
   const auto Tempo = static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 60), 1, 0xFFFF));
-  if (!W.TempoSeen) {
+  const bool First = !W.TempoSeen;
+  if (First) {
     W.TempoSeen = true;
     W.Piece.Block().SetU16(4, Tempo);
-    return true;
   }
-  if (!W.Measure)
+  if (!W.Measure || (First && !W.Metronome))
     return true;
+  TNvMark &Mark = W.Metronome ? *W.Metronome : TempoMarkAtCursor(W);
+  // A metronome's own number stands as written; the sound plays it.
+  if (!W.Metronome || Mark.Value() == 0)
+    Mark.SetValue(Tempo);
+  return true;
+}
+
+bool OnMetronome(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeDirectionType || !W.Measure)
+    return false;
+  W.Metronome = &TempoMarkAtCursor(W);
+  W.Metronome->SetKind(2);
+  W.Metronome->SetFlags(static_cast<uint8_t>(W.Metronome->Flags() & ~0x30));
+  return true;
+}
+
+// The beat note (its value code: 0 whole ... 7 a 128th), its dots and the
+// beats per minute of a metronome mark.
+bool OnMetronomePart(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeMetronome || !W.Metronome || Tag.Attribute)
+    return false;
+  TNvMark &Mark = *W.Metronome;
+  switch (W.Code) {
+  case xeBeatUnit: {
+    int Code = 0;
+    for (int Value = 512; Value > XmlNoteTypeValue(Tag.Text, 128) && Code < 7; Value /= 2)
+      ++Code;
+    Mark.SetKind(static_cast<uint8_t>(Code));
+    break;
+  }
+  case xeBeatUnitDot: {
+    const int Dots = std::min(((Mark.Flags() >> 4) & 3) + 1, 2);
+    Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~0x30) | Dots << 4));
+    break;
+  }
+  default: // per-minute
+    Mark.SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 0), 0, 0xFFFF)));
+    break;
+  }
+  return true;
+}
+
+// A column mark of the current measure at the cursor.
+TNvMark *AddColumnMark(TXmlWalk &W, uint8_t Type)
+{
+  auto *Mark = new TNvMark(W.ColumnAt(W.Measure->GetIndex()));
+  Mark->SetItemType(Type);
+  Mark->SetStart(static_cast<uint16_t>(W.Cursor));
+  return Mark;
+}
+
+// Rehearsal marks, segno and coda stand over the system, once per tick
+// whichever part names them.
+bool ColumnHasMarkAt(TXmlWalk &W, uint8_t Type)
+{
   TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
-  TNvMark *Mark = nullptr;
-  for (TNvItem *Item : Column.Items())
-    if (Item->ItemType() == itTempo && static_cast<TNvMark *>(Item)->Start() == W.LastStart)
-      Mark = static_cast<TNvMark *>(Item);
-  if (!Mark) {
-    Mark = new TNvMark(&Column);
-    Mark->SetItemType(itTempo);
-    Mark->SetKind(2);
-    Mark->SetStart(static_cast<uint16_t>(W.LastStart));
-    Mark->SetYOffset(-100);
+  return std::any_of(Column.Items().begin(), Column.Items().end(), [&](const TNvItem *Item) {
+    return Item->ItemType() == Type && static_cast<const TNvMark *>(Item)->Start() == W.Cursor;
+  });
+}
+
+// A rehearsal mark counts its own letters or numbers (the layout numbers
+// them in order); framed as the file says, in a box unless told otherwise.
+bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeDirectionType || !W.Measure || ColumnHasMarkAt(W, itRehearsal))
+    return false;
+  const std::string_view Text = TrimXmlText(Tag.Text);
+  const std::string_view Enclosure = W.AttributeOf(W.Index, "enclosure", "square");
+  uint8_t Flags = XmlIs(Enclosure, "circle") ? 8 : XmlIs(Enclosure, "none") ? 0 : 4;
+  if (!Text.empty() &&
+      std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    Flags |= 128;
+  AddColumnMark(W, itRehearsal)->SetFlags(Flags);
+  return true;
+}
+
+bool OnSegnoCoda(TXmlWalk &W, const TNvTag &)
+{
+  const uint8_t Type = W.Code == xeSegno ? itSegno : itCoda;
+  if (W.Parent() != xeDirectionType || !W.Measure || ColumnHasMarkAt(W, Type))
+    return false;
+  AddColumnMark(W, Type);
+  return true;
+}
+
+// An octave shift: a line over the notes it displaces, which the notes stand
+// under as written (an octave from their sounding pitch); the layout makes
+// them sound where the file says.
+bool OnOctaveShift(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeDirectionType || !W.Measure || !W.Part)
+    return false;
+  const std::string_view Type = W.AttributeOf(W.Index, "type");
+  const int Size = XmlInt(W.AttributeOf(W.Index, "size", "8"), 8);
+  TXmlOctaveShift &Shift = W.OctaveShifts[W.Part];
+  if (XmlIs(Type, "up") || XmlIs(Type, "down")) {
+    const bool Down = XmlIs(Type, "down"); // displayed lower: 8va
+    const bool Fifteen = Size >= 15;
+    W.Mark = AddMeasureMark(W, itOctaveLine, W.Cursor);
+    W.Mark->SetKind(static_cast<uint8_t>((Down ? 0 : 1) + (Fifteen ? 2 : 0)));
+    W.AddToDirection(W.Mark);
+    Shift = TXmlOctaveShift{W.Mark, (Down ? -1 : 1) * (Fifteen ? 2 : 1)};
+  } else if (XmlIs(Type, "stop") && Shift.Line && Shift.Line->OwnerMeasure() &&
+             Shift.Line->OwnerMeasure()->Part() == W.Part) {
+    const int Ticks =
+        W.TicksBetween(*Shift.Line->OwnerMeasure(), Shift.Line->Start(), *W.Measure, W.Cursor);
+    Shift.Line->SetValue(static_cast<uint16_t>(std::clamp(Ticks, 0, 0xFFFF)));
+    Shift = TXmlOctaveShift{};
   }
-  Mark->SetValue(Tempo);
   return true;
 }
 
@@ -342,6 +516,113 @@ bool OnRoot(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
+// The text a kind is shown with after its root.
+std::string_view KindSuffix(std::string_view Kind)
+{
+  static constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
+      {"major", ""},
+      {"minor", "m"},
+      {"augmented", "+"},
+      {"diminished", "dim"},
+      {"dominant", "7"},
+      {"major-seventh", "maj7"},
+      {"minor-seventh", "m7"},
+      {"diminished-seventh", "dim7"},
+      {"augmented-seventh", "+7"},
+      {"half-diminished", "m7b5"},
+      {"major-minor", "m(maj7)"},
+      {"major-sixth", "6"},
+      {"minor-sixth", "m6"},
+      {"dominant-ninth", "9"},
+      {"major-ninth", "maj9"},
+      {"minor-ninth", "m9"},
+      {"dominant-11th", "11"},
+      {"major-11th", "maj11"},
+      {"minor-11th", "m11"},
+      {"dominant-13th", "13"},
+      {"major-13th", "maj13"},
+      {"minor-13th", "m13"},
+      {"suspended-second", "sus2"},
+      {"suspended-fourth", "sus4"},
+      {"power", "5"},
+      {"Neapolitan", "N6"},
+      {"Italian", "It+6"},
+      {"French", "Fr+6"},
+      {"German", "Ger+6"},
+      {"pedal", "ped"},
+      {"Tristan", "Tristan"},
+  };
+  for (const auto &[Name, Suffix] : kSuffixes)
+    if (XmlIs(Kind, Name))
+      return Suffix;
+  return {};
+}
+
+// Whether the structure bytes say all that the chord shows: a kind of the
+// table, no degrees, and no augmented or diminished chord on an altered root
+// (whose bits the kind takes).
+bool StructureSaysAll(const TXmlHarmony &H)
+{
+  if (H.HasText || !H.Degrees.empty())
+    return false;
+  const int Index = XmlChordKind(H.Kind);
+  if (Index == 1 && !XmlIs(H.Kind, "minor"))
+    return false; // a kind outside the table
+  if (Index >= 7 && Index <= 9)
+    return false; // diminished-seventh, half-diminished and major-minor
+  return !((Index == 2 || Index == 3) && H.RootAlter != 0);
+}
+
+std::string DegreeText(const TXmlHarmony::TDegree &Degree)
+{
+  const std::string Sign = Degree.Alter > 0 ? "#" : Degree.Alter < 0 ? "b" : "";
+  const std::string Value = std::to_string(Degree.Value);
+  if (XmlIs(Degree.Type, "subtract"))
+    return "no" + Value;
+  // An added degree that is altered reads as its alteration (maj7#11).
+  if (XmlIs(Degree.Type, "alter") || !Sign.empty())
+    return Sign + Value;
+  return "add" + Value;
+}
+
+// The runs of a chord symbol whose structure cannot say what it shows: the
+// root as written, the kind's text (the file's own, or the kind's usual
+// one) with its degrees, and the bass. Otherwise no runs: the host is asked
+// for the text, and the structure gives it when the host gives none.
+void WriteRuns(TXmlHarmony &H)
+{
+  if (!H.Chord)
+    return;
+  std::vector<TNvChordRun> &Runs = H.Chord->Runs();
+  Runs.clear();
+  if (StructureSaysAll(H))
+    return;
+  // Each run follows the one before it.
+  const auto Add = [&Runs](const std::string &Text) {
+    TNvChordRun Run;
+    Run.Text = Text;
+    if (!Runs.empty())
+      Run.Data[2] = static_cast<uint8_t>(Runs.size() - 1);
+    Runs.push_back(Run);
+  };
+  if (XmlIs(H.Kind, "none")) {
+    Add("N.C.");
+    return;
+  }
+  const auto Name = [](uint8_t Byte, int Alter) {
+    const int Bits = Alter > 0 ? 16 : Alter < 0 ? 32 : 0;
+    return ChordNoteName(static_cast<uint8_t>(std::min(Byte & 0x0F, 6) | Bits));
+  };
+  Add(Name(H.Root, H.RootAlter));
+  std::string Kind = H.HasText ? H.Text : std::string(KindSuffix(H.Kind));
+  for (const TXmlHarmony::TDegree &Degree : H.Degrees)
+    Kind += DegreeText(Degree);
+  if (!Kind.empty())
+    Add(Kind);
+  if (H.HasBass)
+    Add("/" + Name(H.Bass, (H.Bass & 16) ? 1 : (H.Bass & 32) ? -1 : 0));
+}
+
 // Steps and alterations of the root and the bass.
 bool OnChordPart(TXmlWalk &W, const TNvTag &Tag)
 {
@@ -359,6 +640,7 @@ bool OnChordPart(TXmlWalk &W, const TNvTag &Tag)
   if (Code == xeRootAlter)
     H.RootAlter = XmlInt(Tag.Text, 0);
   WriteStructure(H);
+  WriteRuns(H);
   return true;
 }
 
@@ -375,34 +657,50 @@ bool OnKind(TXmlWalk &W, const TNvTag &Tag)
       {32, 19}, {20},     {48, 20}, {32, 20}, {21},     {48, 21}, {32, 21},
   };
   const int Kind = XmlChordKind(Tag.Text);
+  H.Kind = std::string(TrimXmlText(Tag.Text));
   H.KindBytes = kBytes[Kind];
   if (Kind == 2)
     H.Root |= 16;
   else if (Kind == 3)
     H.Root |= 32;
   WriteStructure(H);
+  WriteRuns(H);
   return true;
 }
 
+// The kind's own text is what the file shows after the root.
 bool OnKindText(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeKind || !W.Harmony.Chord)
     return false;
-  // A chord with its kind's own text is drawn from its runs alone: the root
-  // goes first, so that the text follows its letter.
   TXmlHarmony &H = W.Harmony;
-  std::vector<TNvChordRun> &Runs = H.Chord->Runs();
-  if (Runs.empty()) {
-    TNvChordRun Root;
-    // The alteration as the file writes it (the kind may have set the
-    // root's bits for augmented and diminished).
-    const int Alteration = H.RootAlter > 0 ? 16 : H.RootAlter < 0 ? 32 : 0;
-    Root.Text = ChordNoteName(static_cast<uint8_t>(std::min(H.Root & 0x0F, 6) | Alteration));
-    Runs.push_back(Root);
-  }
-  TNvChordRun Run;
-  Run.Text = Tag.Text;
-  Runs.push_back(Run);
+  H.HasText = true;
+  H.Text = Tag.Text;
+  WriteRuns(H);
+  return true;
+}
+
+bool OnDegree(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeHarmony || !W.Harmony.Chord)
+    return false;
+  W.Harmony.Degrees.emplace_back();
+  return true;
+}
+
+bool OnDegreePart(TXmlWalk &W, const TNvTag &Tag)
+{
+  TXmlHarmony &H = W.Harmony;
+  if (W.Parent() != xeDegree || !H.Chord || H.Degrees.empty() || Tag.Attribute)
+    return false;
+  TXmlHarmony::TDegree &Degree = H.Degrees.back();
+  if (W.Code == xeDegreeValue)
+    Degree.Value = std::clamp(XmlInt(Tag.Text, 0), 0, 99);
+  else if (W.Code == xeDegreeAlter)
+    Degree.Alter = XmlInt(Tag.Text, 0);
+  else
+    Degree.Type = std::string(TrimXmlText(Tag.Text));
+  WriteRuns(H);
   return true;
 }
 
@@ -411,19 +709,71 @@ bool OnKindText(TXmlWalk &W, const TNvTag &Tag)
 void AddDirectionHandlers(TXmlHandlerTable &Table)
 {
   static constexpr std::pair<int, TXmlHandler> kHandlers[] = {
-      {xeDirection, OnDirection},  {xePlacement, OnPlacement}, {xeDynamics, OnDynamics},
-      {xeP, OnDynamicsKind},       {xePp, OnDynamicsKind},     {xePpp, OnDynamicsKind},
-      {xeMp, OnDynamicsKind},      {xeFp, OnDynamicsKind},     {xeMf, OnDynamicsKind},
-      {xeF, OnDynamicsKind},       {xeFf, OnDynamicsKind},     {xeFff, OnDynamicsKind},
-      {xeSf, OnDynamicsKind},      {xeEsf, OnDynamicsKind},    {xeFz, OnDynamicsKind},
-      {xeSfz, OnDynamicsKind},     {xeWedge, OnWedge},         {xeType, OnWedgeType},
-      {xeType, OnPedalType},       {xeWords, OnWords},         {xePedal, OnPedal},
-      {xeDefaultX, OnPosition},    {xeDefaultY, OnPosition},   {xeRelativeX, OnPosition},
-      {xeRelativeY, OnPosition},   {xeFontStyle, OnFontStyle}, {xeFontWeight, OnFontStyle},
-      {xeStaff, OnDirectionStaff}, {xeDirective, OnDirective}, {xeSound, OnSound},
-      {xeTempo, OnTempo},          {xeHarmony, OnHarmony},     {xeRoot, OnRoot},
-      {xeRootStep, OnChordPart},   {xeRootAlter, OnChordPart}, {xeBassStep, OnChordPart},
-      {xeBassAlter, OnChordPart},  {xeKind, OnKind},           {xeText, OnKindText},
+      {xeDirection, OnDirection},
+      {xePlacement, OnPlacement},
+      {xeDynamics, OnDynamics},
+      {xeP, OnDynamicsKind},
+      {xePp, OnDynamicsKind},
+      {xePpp, OnDynamicsKind},
+      {xeMp, OnDynamicsKind},
+      {xeFp, OnDynamicsKind},
+      {xeMf, OnDynamicsKind},
+      {xeF, OnDynamicsKind},
+      {xeFf, OnDynamicsKind},
+      {xeFff, OnDynamicsKind},
+      {xeSf, OnDynamicsKind},
+      {xeEsf, OnDynamicsKind},
+      {xeFz, OnDynamicsKind},
+      {xeSfz, OnDynamicsKind},
+      {xePppp, OnDynamicsKind},
+      {xePpppp, OnDynamicsKind},
+      {xeFfff, OnDynamicsKind},
+      {xeFffff, OnDynamicsKind},
+      {xeSfp, OnDynamicsKind},
+      {xeSfpp, OnDynamicsKind},
+      {xeRf, OnDynamicsKind},
+      {xeRfz, OnDynamicsKind},
+      {xeSffz, OnDynamicsKind},
+      {xeN, OnDynamicsKind},
+      {xePf, OnDynamicsKind},
+      {xeSfzp, OnDynamicsKind},
+      {xeOtherDynamics, OnDynamicsKind},
+      {xeWedge, OnWedge},
+      {xeType, OnWedgeType},
+      {xeType, OnPedalType},
+      {xeWords, OnWords},
+      {xePedal, OnPedal},
+      {xeDefaultX, OnPosition},
+      {xeDefaultY, OnPosition},
+      {xeRelativeX, OnPosition},
+      {xeRelativeY, OnPosition},
+      {xeFontStyle, OnFontStyle},
+      {xeFontWeight, OnFontStyle},
+      {xeStaff, OnDirectionStaff},
+      {xeOffset, OnDirectionOffset},
+      {xeDirective, OnDirective},
+      {xeSound, OnSound},
+      {xeTempo, OnTempo},
+      {xeMetronome, OnMetronome},
+      {xeBeatUnit, OnMetronomePart},
+      {xeBeatUnitDot, OnMetronomePart},
+      {xePerMinute, OnMetronomePart},
+      {xeRehearsal, OnRehearsal},
+      {xeSegno, OnSegnoCoda},
+      {xeCoda, OnSegnoCoda},
+      {xeOctaveShift, OnOctaveShift},
+      {xeHarmony, OnHarmony},
+      {xeRoot, OnRoot},
+      {xeRootStep, OnChordPart},
+      {xeRootAlter, OnChordPart},
+      {xeBassStep, OnChordPart},
+      {xeBassAlter, OnChordPart},
+      {xeKind, OnKind},
+      {xeText, OnKindText},
+      {xeDegree, OnDegree},
+      {xeDegreeValue, OnDegreePart},
+      {xeDegreeAlter, OnDegreePart},
+      {xeDegreeType, OnDegreePart},
   };
   for (const auto &[Code, Handler] : kHandlers)
     AddHandler(Table, Code, Handler);

@@ -224,6 +224,14 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
     TNvMeasure &Measure = *Part.GetMeasure(M);
     for (TNvItem *Item : Snapshot(Measure)) {
       size_t Offset = 0;
+      // What a direction made stands on its staff's first voice.
+      if (const auto It = W.DirectionStaves.find(Item); It != W.DirectionStaves.end()) {
+        if (uint8_t *Byte = StaffVoiceField(*Item, Offset)) {
+          const int Staff = std::clamp(It->second, 0, std::max(Part.StaffCount() - 1, 0));
+          *Byte = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
+        }
+        continue;
+      }
       switch (Item->ItemType()) {
       case itNote:
       case itRest: {
@@ -260,7 +268,12 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       case itAccent:
       case itPedal:
       case itStaccato:
-      case itPortamento: {
+      case itPortamento:
+      case itTremolo:
+      case itFingering:
+      case itGlyphMark:
+      case itNoteGlyphPair:
+      case itOctaveLine: {
         auto *Mark = static_cast<TNvMark *>(Item);
         Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
         if (Voices(Mark->StaffVoice()) > 1)
@@ -472,6 +485,74 @@ void FinishPart(TXmlWalk &W, TNvPart &Part)
   W.Score.DoItemChanged(&Part, nullptr);
 }
 
+// --- multi-measure rests ---
+
+bool HoldsNotes(TNvMeasure &Measure)
+{
+  return std::any_of(Measure.Items().begin(), Measure.Items().end(), [](const TNvItem *Item) {
+    return Item->ItemType() == itNote || Item->ItemType() == itVorschlag;
+  });
+}
+
+// A multi-measure rest of N stands for N measures in one: the N - 1
+// measures after it go from every part, and their columns with them (their
+// end barlines stay at the rest's end). Where a part has notes in them, the
+// measures stay and the rest mark goes instead, so that nothing is lost.
+void CompressMultiRests(TXmlWalk &W)
+{
+  TNvPiece &Piece = W.Piece;
+  for (int C = 0; C < Piece.ColumnCount(); ++C) {
+    const auto Marks = [&Piece, C] {
+      std::vector<TNvMark *> Found;
+      for (TNvItem *Item : Piece.GetColumn(C)->Items())
+        if (Item->ItemType() == itMultiRest)
+          Found.push_back(static_cast<TNvMark *>(Item));
+      return Found;
+    }();
+    if (Marks.empty())
+      continue;
+    int Measures = 0;
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+    const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
+    bool Empty = Last > C;
+    for (int P = 0; P < Piece.PartCount() && Empty; ++P)
+      for (int M = C + 1; M <= Last && Empty; ++M)
+        if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
+          Empty = !HoldsNotes(*Measure);
+    if (!Empty) {
+      for (TNvMark *Mark : Marks)
+        delete Mark;
+      continue;
+    }
+    Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
+      const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
+      for (TNvItem *Item : EndItems)
+        if (Item->ItemType() == itRepeatEnd || Item->ItemType() == itDoubleBar ||
+            Item->ItemType() == itFinalBar) {
+          auto *Bar = new TNvMark(Piece.GetColumn(C));
+          Bar->Assign(*Item);
+        }
+    }
+    for (int M = Last; M > C; --M) {
+      for (int P = 0; P < Piece.PartCount(); ++P) {
+        TNvPart &Part = *Piece.GetPart(P);
+        if (TXmlPart *Info = W.PartInfo(&Part);
+            Info && M < static_cast<int>(Info->MeasureLengths.size()))
+          Info->MeasureLengths.erase(Info->MeasureLengths.begin() + M);
+        if (TNvMeasure *Measure = Part.GetMeasure(M)) {
+          for (const TNvItem *Item : Measure->Items())
+            W.DirectionStaves.erase(Item);
+          delete Measure;
+        }
+      }
+      if (M < Piece.ColumnCount())
+        delete Piece.GetColumn(M);
+    }
+  }
+}
+
 // --- pickup ---
 
 // The time signature word of a pickup of T ticks: the smallest power of two
@@ -670,6 +751,31 @@ void DirectUnstemmedNotes(TXmlWalk &W, TNvMeasure &Measure)
   }
 }
 
+// The accents drawn in a form for each side stand at the head: below a note
+// whose stem is up, above one whose stem is down. Kinds 0 and 1 (marcato)
+// and 10 to 23 come in pairs, the even one above.
+void SideAccents(TNvMeasure &Measure)
+{
+  for (TNvItem *Item : Measure.Items()) {
+    if (Item->ItemType() != itAccent)
+      continue;
+    auto &Accent = static_cast<TNvMark &>(*Item);
+    const int Kind = Accent.Kind();
+    if (!(Accent.Flags() & 16) || !(Kind <= 1 || (Kind >= 10 && Kind <= 23)))
+      continue;
+    for (TNvItem *Other : Measure.Items()) {
+      if (Other->ItemType() != itNote)
+        continue;
+      const auto &Note = static_cast<const TNvNote &>(*Other);
+      if (Note.Start() != Accent.Start() || Note.StaffVoice() != Accent.StaffVoice())
+        continue;
+      const bool Below = !(Note.Flags() & TNvNote::nfStemDown);
+      Accent.SetKind(static_cast<uint8_t>((Kind & ~1) | (Below ? 1 : 0)));
+      break;
+    }
+  }
+}
+
 // The notation steps of a measure: order, beam groups, stems (the file's,
 // else the engine's; by voice on a staff of several voices), stem lengths
 // of the beams, seconds between voices, then ties and slurs on the sides
@@ -682,6 +788,7 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   UpdateStaffVoices(Measure, -1, true);
   BuildBeamGroups(Measure, 0, true);
   MarkVoiceSeconds(Measure);
+  SideAccents(Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);
@@ -722,6 +829,7 @@ void FinishSteps(TXmlWalk &W)
   Number->SetValue(1);
   Number->SetFlags(1);
 
+  CompressMultiRests(W);
   for (int P = 0; P < Piece.PartCount(); ++P)
     FinishPart(W, *Piece.GetPart(P));
   ApplyLayoutRecords(W);
@@ -750,6 +858,7 @@ void FinishSteps(TXmlWalk &W)
 void FinishMusicXMLImport(TXmlWalk &W)
 {
   PlacePageTexts(W);
+  PlaceCredits(W);
   try {
     FinishSteps(W);
   } catch (const EMusicXMLError &) {

@@ -311,6 +311,22 @@ void TXmlWalk::CloseSlur(int Index)
   Waiting.erase(std::find(Waiting.begin(), Waiting.end(), Index));
 }
 
+void TXmlWalk::AddToDirection(TNvItem *Item)
+{
+  DirectionItems.push_back(Item);
+  DirectionStaves[Item] = 0;
+}
+
+void TXmlWalk::MoveDirectionStaff(TNvItem *From, TNvItem *To)
+{
+  std::replace(DirectionItems.begin(), DirectionItems.end(), From, To);
+  const auto It = DirectionStaves.find(From);
+  if (It == DirectionStaves.end())
+    return;
+  DirectionStaves[To] = It->second;
+  DirectionStaves.erase(From);
+}
+
 bool TXmlWalk::InFirstPart() const
 {
   return Part && Part == Piece.GetPart(0);

@@ -124,6 +124,62 @@ bool OnRights(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// --- credits ---
+
+// A credit of page 1 (the header that the engraver placed): its words.
+bool OnCredit(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeScorePartwise)
+    return false;
+  W.CreditOnFirstPage = XmlInt(W.AttributeOf(W.Index, "page", "1"), 1) == 1;
+  W.CreditOpen = false;
+  return true;
+}
+
+// Credit words stand where the file puts them: default-x and default-y in
+// tenths from the page's bottom left, justified and aligned as it says.
+// Words without a position continue the credit's line. Once the file has
+// credits, they are the page's header: the texts made from the
+// identification go.
+bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeCredit || Tag.Attribute)
+    return false;
+  if (!W.CreditOnFirstPage)
+    return true;
+  for (TNvText *Text : W.PageTexts)
+    delete Text;
+  W.PageTexts.clear();
+  W.MovementText = nullptr;
+  const std::string_view X = W.AttributeOf(W.Index, "default-x");
+  const std::string_view Y = W.AttributeOf(W.Index, "default-y");
+  if (W.CreditOpen && X.empty() && Y.empty()) {
+    TStringList &Lines = W.Credits.back().Text->Lines();
+    if (Lines.Count() > 0)
+      Lines.SetString(0, Lines.Strings(0) + Tag.Text);
+    return true;
+  }
+  const int Size = std::clamp(XmlInt(W.AttributeOf(W.Index, "font-size"), 12), 4, 96);
+  W.Credits.push_back(TXmlCredit{});
+  TXmlCredit &Credit = W.Credits.back();
+  Credit.Text = AddPageText(W, std::string(Tag.Text), Size, 0, 0);
+  uint8_t Style = 0;
+  if (XmlIs(W.AttributeOf(W.Index, "font-weight"), "bold"))
+    Style |= 1;
+  if (XmlIs(W.AttributeOf(W.Index, "font-style"), "italic"))
+    Style |= 2;
+  Credit.Text->SetFontStyle(Style);
+  Credit.X = W.LayoutTenths(XmlDecimal(X.empty() ? "0" : X));
+  Credit.Y = W.LayoutTenths(XmlDecimal(Y.empty() ? "0" : Y));
+  const std::string_view Justify =
+      W.AttributeOf(W.Index, "justify", W.AttributeOf(W.Index, "halign"));
+  Credit.Justify = XmlIs(Justify, "center") ? 1 : XmlIs(Justify, "right") ? 2 : 0;
+  const std::string_view Valign = W.AttributeOf(W.Index, "valign");
+  Credit.Valign = XmlIs(Valign, "top") ? 1 : XmlIs(Valign, "middle") ? 2 : 0;
+  W.CreditOpen = true;
+  return true;
+}
+
 // --- defaults ---
 
 // The file's staff space (ten tenths) sets the size of the notation: the
@@ -356,6 +412,32 @@ void PlacePageTexts(TXmlWalk &W)
   }
 }
 
+void PlaceCredits(TXmlWalk &W)
+{
+  const TNvPage &Page = W.Score.Page();
+  const int Height = Page.PixelHeight() * 8;
+  const auto Units = [](double Tenths) { return static_cast<int>(Round(Tenths * 96 / 254)) * 8; };
+  for (TXmlCredit &Credit : W.Credits) {
+    TNvText &Text = *Credit.Text;
+    if (Text.Lines().Count() > 0)
+      Text.Lines().SetString(0, std::string(TrimXmlText(Text.Lines().Strings(0))));
+    const int Width = PageTextWidth(Text);
+    const int TextHeight = TextExtent(PageTextFont(Text), "A").cy;
+    int X = Units(Credit.X);
+    if (Credit.Justify == 1)
+      X -= Width / 2;
+    else if (Credit.Justify == 2)
+      X -= Width;
+    int Top = Height - Units(Credit.Y);
+    if (Credit.Valign == 0)
+      Top -= TextHeight; // bottom or baseline
+    else if (Credit.Valign == 2)
+      Top -= TextHeight / 2;
+    Text.SetX(ClampTo<int16_t>(std::max(X, 0)));
+    Text.SetY(ClampTo<int16_t>(std::clamp(Top, 0, std::max(Height - TextHeight, 0))));
+  }
+}
+
 namespace {
 
 // The header's texts stand above the first system: the space above the
@@ -365,12 +447,18 @@ namespace {
 void KeepFirstSystemBelowHeader(TXmlWalk &W)
 {
   int Bottom = 0;
-  for (const TNvText *Text : W.PageTexts) {
-    if (Text->Placement() == 5)
-      continue;
-    const int Lines = std::max(Text->Lines().Count(), 1);
-    Bottom = std::max(Bottom, Text->Y() + TextExtent(PageTextFont(*Text), "A").cy * Lines);
-  }
+  const auto Below = [&Bottom](const TNvText &Text) {
+    const int Lines = std::max(Text.Lines().Count(), 1);
+    Bottom = std::max(Bottom, Text.Y() + TextExtent(PageTextFont(Text), "A").cy * Lines);
+  };
+  for (const TNvText *Text : W.PageTexts)
+    if (Text->Placement() != 5)
+      Below(*Text);
+  // Credits above the page's lowest quarter (its footers) are its header.
+  const int Footer = W.Score.Page().PixelHeight() * 6;
+  for (const TXmlCredit &Credit : W.Credits)
+    if (Credit.Text->Y() < Footer)
+      Below(*Credit.Text);
   const int Need = Bottom - W.Score.Page().PixelTopMargin() * 8;
   if (Need <= 0)
     return;
@@ -434,6 +522,8 @@ void AddLayoutHandlers(TXmlHandlerTable &Table)
       {xePrint, OnPrint},
       {xeNewSystem, OnBreak},
       {xeNewPage, OnBreak},
+      {xeCredit, OnCredit},
+      {xeCreditWords, OnCreditWords},
   };
   for (const auto &[Code, Handler] : kHandlers)
     AddHandler(Table, Code, Handler);

@@ -604,21 +604,134 @@ bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 
 // --- articulations and ornaments ---
 
+// Articulations stand at the note's head; the accents that have a form for
+// each side get the one of their side once the stems are known.
 bool OnArticulation(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeArticulations))
     return false;
+  static constexpr std::pair<int, uint8_t> kAccents[] = {
+      {xeAccent, 3},         {xeStrongAccent, 0}, {xeTenuto, 9},
+      {xeStaccatissimo, 10}, {xeSpiccato, 12},    {xeDetachedLegato, 18},
+  };
   switch (W.Code) {
   case xeStaccato:
     AddNoteMark(W, itStaccato, 16);
-    break;
+    return true;
   case xePortamento:
     AddNoteMark(W, itPortamento, 16);
+    return true;
+  default:
+    for (const auto &[Code, Kind] : kAccents)
+      if (Code == W.Code)
+        AddNoteMark(W, itAccent, 16)->SetKind(Kind);
+    return true;
+  }
+}
+
+// Ornaments over the note: trills (with the wavy line that follows them),
+// mordents, turns, a tremolo's strokes.
+bool OnOrnament(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  switch (W.Code) {
+  case xeTrillMark:
+    W.Mark = AddNoteMark(W, itTrill, 16);
+    W.Mark->SetKind(1);
     break;
-  default: // accent
-    AddNoteMark(W, itAccent, 16)->SetKind(3);
+  case xeMordent:
+  case xeInvertedMordent: {
+    const bool Long = XmlIs(W.AttributeOf(W.Index, "long"), "yes");
+    W.Mark = AddNoteMark(W, itMordent, 16);
+    W.Mark->SetKind(static_cast<uint8_t>((W.Code == xeMordent ? 1 : 0) + (Long ? 2 : 0)));
     break;
   }
+  case xeInvertedTurn:
+    W.Mark = AddNoteMark(W, itTurn, 16);
+    W.Mark->SetKind(1);
+    break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+// A wavy line extends the trill of its first note (or stands alone) to the
+// end of its last note.
+bool OnWavyLineType(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeWavyLine || !W.Note || !W.Measure)
+    return false;
+  if (XmlIs(Tag.Text, "start")) {
+    TNvMark *Trill = W.Mark && W.Mark->ItemType() == itTrill && W.Mark->Start() == W.LastStart
+                         ? W.Mark
+                         : nullptr;
+    if (!Trill) {
+      Trill = AddNoteMark(W, itTrill, 16);
+      Trill->SetKind(0); // the line alone
+    }
+    W.WavyLine = Trill;
+  } else if (XmlIs(Tag.Text, "stop") && W.WavyLine && W.WavyLine->OwnerMeasure() &&
+             W.WavyLine->OwnerMeasure()->Part() == W.Part) {
+    const int Ticks = W.TicksBetween(*W.WavyLine->OwnerMeasure(), W.WavyLine->Start(), *W.Measure,
+                                     W.LastStart + W.Note->Length());
+    W.WavyLine->SetValue(static_cast<uint16_t>(std::clamp(Ticks, 0, kMaxTick)));
+    W.WavyLine = nullptr;
+  }
+  return true;
+}
+
+// A single-note tremolo's strokes on the stem; a two-note tremolo's time
+// modification draws no tuplet.
+bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeOrnaments))
+    return false;
+  const std::string_view Type = W.AttributeOf(W.Index, "type", "single");
+  if (XmlIs(Type, "start") || XmlIs(Type, "stop")) {
+    W.Tremolo = true;
+    return true;
+  }
+  TNvMark *Strokes = AddNoteMark(W, itTremolo, 16);
+  Strokes->SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 3), 1, 8)));
+  return true;
+}
+
+// Bowings, harmonics and fingerings at the note.
+bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeTechnical))
+    return false;
+  switch (W.Code) {
+  case xeUpBow:
+  case xeDownBow:
+    AddNoteMark(W, itNoteGlyphPair, 16)->SetKind(W.Code == xeUpBow ? 1 : 0);
+    return true;
+  case xeHarmonic:
+    AddNoteMark(W, itGlyphMark, 16);
+    return true;
+  default: { // fingering: the digits 0 to 5
+    const int Finger = XmlInt(Tag.Text, -1);
+    if (Finger >= 0 && Finger <= 5)
+      AddNoteMark(W, itFingering, 16)->SetKind(static_cast<uint8_t>(Finger));
+    return true;
+  }
+  }
+}
+
+// Note heads the notation draws: a slash, a cross (the head of a percussion
+// kit, which without kits is the cross), a diamond.
+bool OnNotehead(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeNote))
+    return false;
+  static constexpr std::pair<std::string_view, uint8_t> kHeads[] = {
+      {"slash", 4}, {"x", 5}, {"cross", 5}, {"circle-x", 5}, {"diamond", 2},
+  };
+  for (const auto &[Name, Kind] : kHeads)
+    if (XmlIs(Tag.Text, Name))
+      W.Note->SetHeadKind(Kind);
   return true;
 }
 
@@ -657,21 +770,11 @@ bool OnArpeggiate(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
-// A two-note tremolo: its time modification draws no tuplet.
-bool OnTremoloType(TXmlWalk &W, const TNvTag &Tag)
-{
-  if (!Tag.Attribute || W.Parent() != xeTremolo || !W.Note)
-    return false;
-  if (XmlIs(Tag.Text, "start") || XmlIs(Tag.Text, "stop"))
-    W.Tremolo = true;
-  return true;
-}
-
 bool OnTurn(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeOrnaments))
     return false;
-  W.Mark = AddNoteMark(W, itTurn, 0);
+  W.Mark = AddNoteMark(W, itTurn, 16);
   return true;
 }
 
@@ -680,6 +783,17 @@ bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeOrnaments))
     return false;
+  // The accidental of a trill is the trill's own: tr with flat, sharp or
+  // natural.
+  if (W.Mark && W.Mark->ItemType() == itTrill && W.Mark->Kind() == 1 &&
+      W.Mark->Start() == W.LastStart) {
+    const uint8_t Kind = XmlIs(Tag.Text, "flat")      ? 2
+                         : XmlIs(Tag.Text, "sharp")   ? 3
+                         : XmlIs(Tag.Text, "natural") ? 4
+                                                      : 1;
+    W.Mark->SetKind(Kind);
+    return true;
+  }
   auto *Text = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Text->SetStart(static_cast<uint16_t>(W.LastStart));
   Text->SetStaffVoice(W.Note->StaffVoice());
@@ -722,7 +836,9 @@ int VerseOffset(const TXmlWalk &W, std::string_view Number)
 {
   const int Verse = std::clamp(XmlInt(Number, 1), 1, kMaxVerse);
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
-  return ClampTo<int16_t>(Round(LineSpace * (Verse + 2) * 2 * 96 / 254) * 8);
+  // Verse 1 four line spaces under the staff, below the dynamics; each
+  // further verse two lower.
+  return ClampTo<int16_t>(Round(LineSpace * (Verse + 3) * 2 * 96 / 254) * 8);
 }
 
 bool OnLyric(TXmlWalk &W, const TNvTag &)
@@ -786,10 +902,28 @@ void AdvanceUntimed(TXmlWalk &W, int Length)
 
 } // namespace
 
+// A note under an open octave line of its staff is written that many
+// octaves from its pitch.
+void WriteUnderOctaveLine(TXmlWalk &W, TNvNote &Note)
+{
+  const auto It = W.OctaveShifts.find(W.Part);
+  if (It == W.OctaveShifts.end() || !It->second.Line)
+    return;
+  const auto Staff = W.DirectionStaves.find(It->second.Line);
+  if (Staff != W.DirectionStaves.end() && Staff->second != StaffOfByte(Note.StaffVoice()))
+    return;
+  const int Octave = std::clamp((Note.Pitch() >> 4) + It->second.Octaves, 0, int(kMaxPitchOctave));
+  Note.SetPitch(ClampPitch(static_cast<uint8_t>(Octave * 16 + (Note.Pitch() & 0x0F))));
+}
+
 void EndNote(TXmlWalk &W)
 {
   TNvNote *Note = W.Note;
-  if (!Note || W.NoteInfo(Note).Grace)
+  if (!Note)
+    return;
+  if (!W.NoteInfo(Note).Unpitched)
+    WriteUnderOctaveLine(W, *Note);
+  if (W.NoteInfo(Note).Grace)
     return;
   if (!(Note->Flags() & TNvNote::nfChord))
     AdvanceUntimed(W, Note->Length());
@@ -918,7 +1052,7 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeType, OnSlurAttribute},
       {xeType, OnTupletAttribute},
       {xeType, OnFermataType},
-      {xeType, OnTremoloType},
+      {xeType, OnWavyLineType},
       {xeDot, OnDot},
       {xeVoice, OnVoice},
       {xeStaff, OnStaff},
@@ -947,6 +1081,21 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeStaccato, OnArticulation},
       {xePortamento, OnArticulation},
       {xeAccent, OnArticulation},
+      {xeStrongAccent, OnArticulation},
+      {xeTenuto, OnArticulation},
+      {xeStaccatissimo, OnArticulation},
+      {xeSpiccato, OnArticulation},
+      {xeDetachedLegato, OnArticulation},
+      {xeTrillMark, OnOrnament},
+      {xeMordent, OnOrnament},
+      {xeInvertedMordent, OnOrnament},
+      {xeInvertedTurn, OnOrnament},
+      {xeTremolo, OnTremolo},
+      {xeUpBow, OnTechnical},
+      {xeDownBow, OnTechnical},
+      {xeHarmonic, OnTechnical},
+      {xeFingering, OnTechnical},
+      {xeNotehead, OnNotehead},
       {xeFermata, OnFermata},
       {xeArpeggiate, OnArpeggiate},
       {xeTurn, OnTurn},

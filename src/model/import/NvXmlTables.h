@@ -4,7 +4,7 @@
 //
 // An element code is also what the import keeps in its context stack (one
 // byte per nesting depth), so the order of NV_XML_ELEMENTS is binding: the
-// n-th entry has code n (1-254), 0 stands for a name that is not listed.
+// n-th entry has code n (1-255), 0 stands for a name that is not listed.
 // Attribute names ("type", "number", "default-x", ...) share the table.
 #pragma once
 
@@ -266,7 +266,8 @@
   X(Transpose, "transpose")                     /* 251 */                                          \
   X(Chromatic, "chromatic")                     /* 252 */                                          \
   X(OctaveChange, "octave-change")              /* 253 */                                          \
-  X(Diatonic, "diatonic")                       /* 254 */
+  X(Diatonic, "diatonic")                       /* 254 */                                          \
+  X(Harmonic, "harmonic")                       /* 255 */
 
 namespace nv {
 
@@ -278,16 +279,16 @@ enum TNvXmlElement : uint8_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 254;
-static_assert(xeDiatonic == kXmlElementCount, "the last name closes the table");
+inline constexpr int kXmlElementCount = 255;
+static_assert(xeHarmonic == kXmlElementCount, "the last name closes the table");
 static_assert(kXmlElementCount <= 255, "element codes are context bytes");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.
 std::string_view TrimXmlText(std::string_view Text);
 
-// The element code of a name, 1-254; 0 when it is not in the table.
+// The element code of a name, 1-255; 0 when it is not in the table.
 int XmlElementCode(std::string_view Name);
-// The name of a code as the table spells it; "" outside 1-254.
+// The name of a code as the table spells it; "" outside 1-255.
 std::string_view XmlElementName(int Code);
 
 // Note value in ticks of a note type: "whole" 512, "half" 256, "quarter"

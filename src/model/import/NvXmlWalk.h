@@ -105,6 +105,34 @@ struct TXmlLayoutRecord
   double Tenths = 0; // tenths of a millimetre
 };
 
+// An octave line of a part still open, and how many octaves its notes are
+// written from their pitch.
+struct TXmlOctaveShift
+{
+  TNvMark *Line = nullptr;
+  int Octaves = 0;
+};
+
+// A group of parts being read: its first part and its symbol (0 brace,
+// 1 bracket, 2 line, -1 none).
+struct TXmlPartGroup
+{
+  int FirstPart = 0;
+  int Kind = -1;
+};
+
+// A credit's words on page 1 and where the file puts them: tenths of a
+// millimetre from the page's bottom left, justified 0 left, 1 centre,
+// 2 right, aligned 0 at the bottom, 1 top, 2 middle.
+struct TXmlCredit
+{
+  TNvText *Text = nullptr;
+  double X = 0;
+  double Y = 0;
+  int Justify = 0;
+  int Valign = 0;
+};
+
 // The clef being read.
 struct TXmlClef
 {
@@ -116,12 +144,24 @@ struct TXmlClef
 // The structure of the chord symbol being read.
 struct TXmlHarmony
 {
+  // A degree added, altered or taken away.
+  struct TDegree
+  {
+    int Value = 0;
+    int Alter = 0;
+    std::string Type;
+  };
+
   TNvChord *Chord = nullptr;
   uint8_t Root = 0;
   int RootAlter = 0; // as written, before a kind marks the root augmented or diminished
   std::vector<uint8_t> KindBytes;
   bool HasBass = false;
   uint8_t Bass = 0;
+  std::string Kind;     // the kind's name as written
+  bool HasText = false; // the kind's own text, which the file gives to show
+  std::string Text;
+  std::vector<TDegree> Degrees;
 };
 
 class TXmlWalk;
@@ -238,7 +278,14 @@ public:
   TNvMark *TimeMark = nullptr;
   int TimeSymbol = 0; // of the time being read: 0 digits, 1 common, 2 cut
   TNvMark *Wedge = nullptr;
+  TNvMark *WavyLine = nullptr;  // a trill line waiting for its stop
+  TNvMark *Metronome = nullptr; // of the direction being read
+  std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
+  std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
+  int GroupBeingRead = 0;
   TNvMark *Barline = nullptr;
+  TNvMark *Volta = nullptr; // open until its ending stops
+  int VoltaStart = 0;
   int BarlineStart = 0;
   TNvLiga *Tie = nullptr;
   std::vector<TXmlSlur> Slurs;
@@ -248,6 +295,18 @@ public:
   // Takes a slur out of the waiting ones.
   void CloseSlur(int Slur);
   std::vector<TNvText *> PageTexts; // placed again by the finishing
+  std::vector<TXmlCredit> Credits;  // placed by the finishing
+  bool CreditOpen = false;          // the last credit takes further words
+  bool CreditOnFirstPage = true;
+  // What the direction being read made, and the staff (index in the part)
+  // of everything a direction made: the finishing puts it on that staff's
+  // first voice.
+  std::vector<TNvItem *> DirectionItems;
+  std::unordered_map<const TNvItem *, int> DirectionStaves;
+  // Takes an item of the direction being read.
+  void AddToDirection(TNvItem *Item);
+  // The item From of the direction is replaced by To.
+  void MoveDirectionStaff(TNvItem *From, TNvItem *To);
   std::vector<TXmlLayoutRecord> LayoutRecords;
 
   int Divisions = 1;
@@ -327,6 +386,8 @@ TNvText *AddPageText(TXmlWalk &W, const std::string &Text, int Size, uint8_t Pla
 int PageTextWidth(const TNvText &Text);
 // Places the page texts of the list again for the final page size.
 void PlacePageTexts(TXmlWalk &W);
+// Places the credits where the file puts them on the final page.
+void PlaceCredits(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
 

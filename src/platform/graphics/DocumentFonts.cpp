@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -129,7 +131,33 @@ QByteArray RenamedNameTable(const QByteArray &Name, const std::string &Family)
 
 } // namespace
 
-QByteArray WithFamilyName(const QByteArray &File, const std::string &Family)
+namespace {
+
+// A character map of one Unicode subtable that maps U+F000 + code to the
+// code's glyph, for the 256 byte codes, and nothing else.
+QByteArray SymbolCharacterMap(const std::array<std::uint32_t, 256> &Glyphs)
+{
+  // Two segments: the 256 codes through the glyph array, and the closing one.
+  QByteArray Subtable;
+  const int Length = 16 + 4 * 2 * 2 + 2 * 256;
+  for (int V : {4, Length, 0, 4, 4, 1, 0})
+    PutU16(Subtable, V); // format, length, language, segments x 2, search
+  for (int V : {0xF0FF, 0xFFFF, 0, 0xF000, 0xFFFF, 0, 1, 4, 0})
+    PutU16(Subtable, V); // ends, pad, starts, deltas, range offsets
+  for (const std::uint32_t Glyph : Glyphs)
+    PutU16(Subtable, Glyph <= 0xFFFF ? int(Glyph) : 0);
+  QByteArray Table;
+  for (int V : {0, 1, 3, 1})
+    PutU16(Table, V); // version, one subtable: Windows, Unicode BMP
+  Table.append(char(0)).append(char(0)).append(char(0)).append(char(12));
+  return Table + Subtable;
+}
+
+// The sfnt font File with the table Name replaced by what Replace makes of
+// it (empty: File is malformed); empty when File is not one sfnt font or
+// has no such table.
+QByteArray WithTable(const QByteArray &File, std::uint32_t Name,
+                     const std::function<QByteArray(const QByteArray &)> &Replace)
 {
   if (File.size() < 12)
     return {};
@@ -140,32 +168,47 @@ QByteArray WithFamilyName(const QByteArray &File, const std::string &Family)
   const qsizetype Directory = 12 + 16 * qsizetype(Tables);
   if (Tables == 0 || Directory > File.size())
     return {};
-  // The directory as it was, then each table in its order, the 'name'
-  // table replaced, every table on a 4-byte boundary.
+  // The directory as it was, then each table in its order, the one
+  // replaced, every table on a 4-byte boundary.
   QByteArray Out = File.left(Directory);
-  bool Renamed = false;
+  bool Replaced = false;
   for (int I = 0; I < Tables; ++I) {
     const qsizetype Record = 12 + 16 * qsizetype(I);
     const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
     if (Offset > File.size() || Length > File.size() - Offset)
       return {};
     QByteArray Table = File.mid(Offset, Length);
-    if (U32(File, Record) == Tag("name")) {
-      Table = RenamedNameTable(Table, Family);
+    if (U32(File, Record) == Name) {
+      Table = Replace(Table);
       if (Table.isEmpty())
         return {};
       SetU32(Out, Record + 4, TableChecksum(Table));
       SetU32(Out, Record + 12, std::uint32_t(Table.size()));
-      Renamed = true;
+      Replaced = true;
     }
     SetU32(Out, Record + 8, std::uint32_t(Out.size()));
     Out.append(Table);
     Out.append((4 - Out.size() % 4) % 4, '\0');
   }
-  return Renamed ? Out : QByteArray();
+  return Replaced ? Out : QByteArray();
 }
 
-QRawFont DocumentFont(const QByteArray &File)
+} // namespace
+
+QByteArray WithFamilyName(const QByteArray &File, const std::string &Family)
+{
+  return WithTable(File, Tag("name"),
+                   [&](const QByteArray &Name) { return RenamedNameTable(Name, Family); });
+}
+
+QByteArray WithSymbolCharacterMap(const QByteArray &File,
+                                  const std::array<std::uint32_t, 256> &Glyphs)
+{
+  return WithTable(File, Tag("cmap"),
+                   [&](const QByteArray &) { return SymbolCharacterMap(Glyphs); });
+}
+
+QRawFont DocumentFont(const QByteArray &File, const std::array<std::uint32_t, 256> *ByteCodeGlyphs)
 {
   const QRawFont Probe(File, 16.0, QFont::PreferNoHinting);
   if (!Probe.isValid())
@@ -178,7 +221,9 @@ QRawFont DocumentFont(const QByteArray &File)
     return {};
   static int Serial = 0;
   const std::string Family = "Notavio Document Face " + std::to_string(++Serial);
-  const int Id = QFontDatabase::addApplicationFontFromData(WithFamilyName(File, Family));
+  const QByteArray Copy = WithFamilyName(File, Family);
+  const int Id = QFontDatabase::addApplicationFontFromData(
+      ByteCodeGlyphs ? WithSymbolCharacterMap(Copy, *ByteCodeGlyphs) : Copy);
   if (Id < 0)
     return {};
   QFont Font(QString::fromStdString(Family));

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QRawFont>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace nv {
@@ -18,10 +20,19 @@ namespace nv {
 // name, table and glyph kept; empty when File is not one sfnt font.
 QByteArray WithFamilyName(const QByteArray &File, const std::string &Family);
 
+// The sfnt font File with a character map that maps U+F000 + code (the
+// private use of symbol fonts) to Glyphs[code], and nothing else; empty
+// when File is not one sfnt font.
+QByteArray WithSymbolCharacterMap(const QByteArray &File,
+                                  const std::array<std::uint32_t, 256> &Glyphs);
+
 // The font of File as documents embed it, at one pixel per font unit; an
 // invalid font when it cannot be embedded: File is malformed or a
 // collection, its licence allows no embedding of outlines, or the toolkit
-// does not take it.
-QRawFont DocumentFont(const QByteArray &File);
+// does not take it. A font drawn in byte codes (ByteCodeGlyphs: the glyph
+// of each) maps its glyphs to the private use area in the document, so that
+// readers take them as symbols, not as the letters and digits the codes are.
+QRawFont DocumentFont(const QByteArray &File,
+                      const std::array<std::uint32_t, 256> *ByteCodeGlyphs = nullptr);
 
 } // namespace nv

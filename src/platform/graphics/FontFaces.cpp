@@ -183,8 +183,10 @@ private:
   TFaceChoice Choose(const std::string &Name, TFontStyles Style)
   {
     if (const char *File = MusicFile(Name)) {
-      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File))
+      if (TFontFace *Face = Load(IncludeTrailingPathDelimiter(MusicFolder()) + File)) {
+        Face->SetByteCodes();
         return {Face, true};
+      }
       return {Default(Style), true};
     }
     const TFamilyFiles &Family = TextFamily(Name);
@@ -240,31 +242,24 @@ void RequireApplication()
     throw Exception("Fonts need the application object (EnsureGuiRuntime)");
 }
 
-// Code points of a text: byte codes for music faces, else UTF-8 (a malformed
-// sequence gives U+FFFD per byte).
-std::vector<char32_t> TextCodes(const std::string &Text, bool ByteCodes)
+// Visits the code points of a text: byte codes for music faces, else UTF-8
+// (a malformed sequence gives U+FFFD per byte).
+template <typename F> void ForEachCode(const std::string &Text, bool ByteCodes, F &&Visit)
 {
-  std::vector<char32_t> Codes;
-  Codes.reserve(Text.size());
-  if (ByteCodes) {
+  if (ByteCodes || std::all_of(Text.begin(), Text.end(), [](char C) { return (C & 0x80) == 0; })) {
     for (unsigned char B : Text)
-      Codes.push_back(B);
-    return Codes;
-  }
-  if (std::all_of(Text.begin(), Text.end(), [](char C) { return (C & 0x80) == 0; })) {
-    Codes.assign(Text.begin(), Text.end());
-    return Codes;
+      Visit(char32_t(B));
+    return;
   }
   const std::u16string Units = Utf8ToUtf16(Text);
   for (std::size_t I = 0; I < Units.size(); ++I) {
     const char16_t U = Units[I];
     if (U >= 0xD800 && U < 0xDC00 && I + 1 < Units.size()) {
-      Codes.push_back(0x10000 + ((char32_t(U) - 0xD800) << 10) + (Units[++I] - 0xDC00));
+      Visit(0x10000 + ((char32_t(U) - 0xD800) << 10) + (Units[++I] - 0xDC00));
       continue;
     }
-    Codes.push_back(U);
+    Visit(char32_t(U));
   }
-  return Codes;
 }
 
 } // namespace
@@ -404,8 +399,16 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 
 const QRawFont *TFontFace::DocumentFont(double PixelSize)
 {
+  if (!FDocument && FFile.isEmpty())
+    FDocument = FRaw;
+  if (!FDocument && FByteCodes) {
+    std::array<std::uint32_t, 256> Glyphs;
+    for (char32_t Code = 0; Code < Glyphs.size(); ++Code)
+      Glyphs[Code] = GlyphFor(Code);
+    FDocument = nv::DocumentFont(FFile, &Glyphs);
+  }
   if (!FDocument)
-    FDocument = FFile.isEmpty() ? FRaw : nv::DocumentFont(FFile);
+    FDocument = nv::DocumentFont(FFile);
   if (!FDocument->isValid())
     return nullptr;
   auto It = FDocumentSizes.find(PixelSize);
@@ -561,16 +564,25 @@ TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
   TGlyphLayout L;
   if (!Font.Face)
     return L;
-  const std::vector<char32_t> Codes = TextCodes(Text, Font.ByteCodes);
-  L.Glyphs.reserve(Codes.size());
-  L.X.reserve(Codes.size());
-  for (char32_t Code : Codes) {
+  L.Glyphs.reserve(Text.size());
+  L.X.reserve(Text.size());
+  ForEachCode(Text, Font.ByteCodes, [&](char32_t Code) {
     const std::uint32_t Glyph = Font.Face->GlyphFor(Code);
     L.Glyphs.push_back(Glyph);
     L.X.push_back(L.Width);
     L.Width += Font.Horizontal(Font.Face->Tables().Advance(Glyph));
-  }
+  });
   return L;
+}
+
+int LayoutWidth(const TResolvedFont &Font, const std::string &Text)
+{
+  int Width = 0;
+  if (Font.Face)
+    ForEachCode(Text, Font.ByteCodes, [&](char32_t Code) {
+      Width += Font.Horizontal(Font.Face->Tables().Advance(Font.Face->GlyphFor(Code)));
+    });
+  return Width;
 }
 
 QFont ToQFont(const TFontData &Font)

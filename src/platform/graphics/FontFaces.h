@@ -66,6 +66,9 @@ public:
   // cannot be embedded (text in it is then drawn as outlines). Valid until
   // the next call.
   const QRawFont *DocumentFont(double PixelSize);
+  // The face is drawn in byte codes (a music font): documents then take
+  // its glyphs as symbols of the private use area.
+  void SetByteCodes() { FByteCodes = true; }
 
 private:
   // File: the font file's bytes; empty when Raw comes from the toolkit's
@@ -73,6 +76,7 @@ private:
   TFontFace(const QRawFont &Raw, const QByteArray &File);
   QRawFont FRaw; // at one pixel per font unit
   QByteArray FFile;
+  bool FByteCodes = false;
   std::optional<QRawFont> FDocument; // made on first use
   std::map<double, QRawFont> FDocumentSizes;
   std::string FFamily;
@@ -122,6 +126,8 @@ struct TGlyphLayout
 };
 
 TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
+// Its Width alone (measuring asks for it thousands of times a page).
+int LayoutWidth(const TResolvedFont &Font, const std::string &Text);
 
 // A toolkit font for widgets that show a logical font: the resolved family at
 // the font's pixel size, unhinted.

@@ -11,8 +11,9 @@
 #include "platform/graphics/FontFaces.h"
 #include "platform/graphics/GlyphImages.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/QtCanvasInk.h"
+#include "platform/graphics/QtPainting.h"
 
-#include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -23,9 +24,6 @@
 #include <numbers>
 #include <optional>
 #include <span>
-#include <tuple>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace nv {
@@ -72,14 +70,6 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
   }
 }
 
-// Sets a hint only where it changes (each setting makes the engine take up
-// the painter's state anew).
-void SetHint(QPainter &P, QPainter::RenderHint Hint, bool On)
-{
-  if (P.testRenderHint(Hint) != On)
-    P.setRenderHint(Hint, On);
-}
-
 bool Whole(double V)
 {
   return std::floor(V) == V;
@@ -93,32 +83,6 @@ bool WholePixelMapping(const QPainter &P)
 {
   const QTransform M = P.deviceTransform();
   return M.type() <= QTransform::TxTranslate && Whole(M.dx()) && Whole(M.dy());
-}
-
-// Sets the painter to fill in Brush without an outline, where that changes
-// anything: every change makes the engine take up the painter's state anew,
-// and a document writes it out.
-void UseFill(QPainter &P, const QBrush &Brush)
-{
-  if (P.pen().style() != Qt::NoPen)
-    P.setPen(Qt::NoPen);
-  if (P.brush() != Brush)
-    P.setBrush(Brush);
-}
-
-void FillPath(QPainter &P, const QPainterPath &Path, const QBrush &Brush)
-{
-  UseFill(P, Brush);
-  P.drawPath(Path);
-}
-
-// A box as a document takes it: on whole pixels of the document's fine grid
-// (both edges moved alike, so the width stays), which it writes shorter.
-QRectF DocumentBox(const QRectF &Box)
-{
-  const auto Snap = [](double V) { return std::floor(V + 0.5); };
-  return QRectF(QPointF(Snap(Box.left()), Snap(Box.top())),
-                QPointF(Snap(Box.right()), Snap(Box.bottom())));
 }
 
 // Fills a rectangle of the area (logical) in Color. On a raster device, one
@@ -206,27 +170,6 @@ std::optional<QRectF> FilledBox(const TCanvasShape &S)
                 QPointF(std::max(Q[0].X, Q[2].X), std::max(Q[0].Y, Q[2].Y)));
 }
 
-// Glyphs as text in Font (at the text's size), at their positions.
-void WriteGlyphRun(QPainter &P, const QRawFont &Font, const QList<quint32> &Glyphs,
-                   const QList<QPointF> &Positions, const QColor &Color)
-{
-  QGlyphRun Run;
-  Run.setRawFont(Font);
-  Run.setGlyphIndexes(Glyphs);
-  Run.setPositions(Positions);
-  // The writer draws text in the pen.
-  const QPen Pen(Color);
-  if (P.pen() != Pen)
-    P.setPen(Pen);
-  P.drawGlyphRun(QPointF(0, 0), Run);
-}
-
-void AddPositions(QList<QPointF> &Positions, const TGlyphLayout &Layout, QPointF Origin)
-{
-  for (const int X : Layout.X)
-    Positions.append(Origin + QPointF(X, 0));
-}
-
 // The glyphs of a layout in a resolved font, each at its pen position from
 // Origin on the baseline. Documents (PDF files, printers) take them as text
 // in the face's embedded font. On a raster device whose pen positions fall
@@ -241,9 +184,7 @@ void DrawGlyphs(QPainter &P, const TResolvedFont &Font, const TGlyphLayout &Layo
   if (Layout.Glyphs.empty())
     return;
   TFontFace &Face = *Font.Face;
-  const QPaintEngine *Engine = P.paintEngine();
-  const QPaintEngine::Type Type = Engine ? Engine->type() : QPaintEngine::User;
-  if (Type == QPaintEngine::Pdf)
+  if (IsDocument(P))
     if (const QRawFont *Document = Face.DocumentFont(Font.PixelSize())) {
       // Stretched across in the world, the positions shrunk to match.
       const double Stretch = Font.HorizontalStretch();
@@ -261,7 +202,7 @@ void DrawGlyphs(QPainter &P, const TResolvedFont &Font, const TGlyphLayout &Layo
   // Outlines in font units, scaled to the em and the horizontal stretch.
   const double ScaleY = Font.PixelSize() / Face.Tables().UnitsPerEm;
   const double ScaleX = ScaleY * Font.HorizontalStretch();
-  const bool Raster = Type == QPaintEngine::Raster;
+  const bool Raster = P.paintEngine() && P.paintEngine()->type() == QPaintEngine::Raster;
   const bool Copy = Raster && WholePixelMapping(P);
   TGlyphImageCache &Cache = TGlyphImageCache::Shared();
   // Outlines are filled in font units under the scale, as the images are.
@@ -299,54 +240,6 @@ void DrawGlyphs(QPainter &P, const TResolvedFont &Font, const TGlyphLayout &Layo
   if (Moved)
     P.setWorldTransform(World);
 }
-
-// Sets the canvas's state on the painter. A painter someone else owns is
-// saved and restored on leaving; the own one, which has no clip of its own,
-// keeps the state between drawings (Kept), each drawing setting the
-// transform and hints it needs and the clip being replaced only when it
-// changes.
-class TStateScope
-{
-public:
-  TStateScope(QPainter &P, const TCanvasState &S, bool Smooth, TQtCanvas::TKeptClip *Kept)
-      : FPainter(P), FSaved(!Kept)
-  {
-    const TXForm &M = S.Transform;
-    const QTransform World(M.eM11, M.eM12, M.eM21, M.eM22, M.eDx + S.Origin.X, M.eDy + S.Origin.Y);
-    const QRect Clip(S.Clip.Left, S.Clip.Top, S.Clip.Width(), S.Clip.Height());
-    if (!Kept) {
-      P.save();
-      P.resetTransform();
-      if (S.Clipped)
-        P.setClipRect(Clip, Qt::IntersectClip);
-      P.setTransform(World);
-    } else {
-      if (!Kept->Valid || Kept->Clipped != S.Clipped || (S.Clipped && !(Kept->Clip == S.Clip))) {
-        P.resetTransform();
-        if (S.Clipped)
-          P.setClipRect(Clip, Qt::ReplaceClip);
-        else
-          P.setClipping(false);
-        *Kept = TQtCanvas::TKeptClip{true, S.Clipped, S.Clip};
-      }
-      if (P.worldTransform() != World)
-        P.setTransform(World);
-    }
-    SetHint(P, QPainter::Antialiasing, Smooth);
-    SetHint(P, QPainter::SmoothPixmapTransform, false);
-  }
-  ~TStateScope()
-  {
-    if (FSaved)
-      FPainter.restore();
-  }
-  TStateScope(const TStateScope &) = delete;
-  TStateScope &operator=(const TStateScope &) = delete;
-
-private:
-  QPainter &FPainter;
-  bool FSaved;
-};
 
 // The toolkit's angle (degrees counter-clockwise, on the ellipse's own
 // parameter) of a direction seen from the centre of Box, given in degrees
@@ -477,51 +370,6 @@ QColor ToQColor(TColor Color)
   return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
-// Where a box lying along ends: its top, bottom and right edge.
-using TRowEnd = std::tuple<double, double, double>;
-struct TRowEndHash
-{
-  std::size_t operator()(const TRowEnd &E) const
-  {
-    const auto [Top, Bottom, Right] = E;
-    const std::hash<double> H;
-    // Zero added so that -0.0 hashes as 0.0, which it equals.
-    return H(Top + 0.0) ^ (H(Bottom + 0.0) * 31) ^ (H(Right + 0.0) * 1000003);
-  }
-};
-
-// What a document is given to draw in one opaque colour under one device
-// state: boxes to fill, and glyphs in one font. Being all of one colour, they
-// look the same in any order.
-struct TQtCanvas::TPendingInk
-{
-  TCanvasState State;
-  QColor Color;
-  QList<QRectF> Boxes;
-  // Boxes lying along, by their top, bottom and right edge: the next one
-  // along (a staff line's segment in the next column) lengthens it.
-  std::unordered_map<TRowEnd, qsizetype, TRowEndHash> RowEnds;
-  // Ellipses (dots, heads drawn as figures), one path: being convex and
-  // all turning one way, they fill as they would one by one.
-  QPainterPath Ellipses;
-  QRawFont Font; // of the glyphs, when there are any
-  QList<quint32> Glyphs;
-  QList<QPointF> Positions;
-  bool Empty() const { return Boxes.isEmpty() && Ellipses.isEmpty() && Glyphs.isEmpty(); }
-};
-
-namespace {
-
-// Whether drawings under A and B land alike (smoothing aside, which a
-// document does not do).
-bool SameDevice(const TCanvasState &A, const TCanvasState &B)
-{
-  return A.Clipped == B.Clipped && (!A.Clipped || A.Clip == B.Clip) && A.Origin == B.Origin &&
-         A.Transform == B.Transform;
-}
-
-} // namespace
-
 TQtCanvas::TQtCanvas(QPaintDevice *Device) : FDevice(Device)
 {
 }
@@ -535,107 +383,6 @@ TQtCanvas::TQtCanvas() = default;
 TQtCanvas::~TQtCanvas()
 {
   EndPaint();
-}
-
-void TQtCanvas::Flush()
-{
-  if (!FPending || FPending->Empty())
-    return;
-  const TPendingInk Ink = std::exchange(*FPending, TPendingInk{});
-  QPainter *P = Painter();
-  if (!P)
-    return;
-  TStateScope Scope(*P, Ink.State, true, Kept());
-  // A fill of its own for each box: viewers fit a lone rectangle's edges to
-  // their pixels (thin staff lines stay crisp), not those of a fill of many.
-  UseFill(*P, Ink.Color);
-  for (const QRectF &Box : Ink.Boxes)
-    P->drawRect(Box);
-  if (!Ink.Ellipses.isEmpty())
-    FillPath(*P, Ink.Ellipses, Ink.Color);
-  if (!Ink.Glyphs.isEmpty())
-    WriteGlyphRun(*P, Ink.Font, Ink.Glyphs, Ink.Positions, Ink.Color);
-}
-
-TQtCanvas::TPendingInk *TQtCanvas::InkFor(const QColor &Color)
-{
-  QPainter *P = Painter();
-  if (!P || !Kept() || !P->paintEngine() || P->paintEngine()->type() != QPaintEngine::Pdf) {
-    Flush();
-    return nullptr;
-  }
-  if (!FPending)
-    FPending = std::make_unique<TPendingInk>();
-  if (!FPending->Empty() && (!SameDevice(FPending->State, State()) || FPending->Color != Color))
-    Flush();
-  if (FPending->Empty()) {
-    FPending->State = State();
-    FPending->Color = Color;
-  }
-  return FPending.get();
-}
-
-bool TQtCanvas::GatherBox(const QRectF &Box, TColor Color)
-{
-  TPendingInk *Ink = InkFor(ToQColor(Color));
-  if (!Ink)
-    return false;
-  const QRectF B = DocumentBox(Box);
-  if (B.width() <= B.height()) {
-    Ink->Boxes.append(B);
-    return true;
-  }
-  auto &Ends = Ink->RowEnds;
-  if (const auto It = Ends.find({B.top(), B.bottom(), B.left()}); It != Ends.end()) {
-    const qsizetype Index = It->second;
-    Ends.erase(It);
-    Ink->Boxes[Index].setRight(B.right());
-    Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Index);
-    return true;
-  }
-  Ends.emplace(std::tuple(B.top(), B.bottom(), B.right()), Ink->Boxes.size());
-  Ink->Boxes.append(B);
-  return true;
-}
-
-bool TQtCanvas::GatherEllipse(const TRect &Bounds, TColor Color)
-{
-  TPendingInk *Ink = InkFor(ToQColor(Color));
-  if (!Ink)
-    return false;
-  if (Ink->Ellipses.isEmpty())
-    Ink->Ellipses.setFillRule(Qt::WindingFill);
-  Ink->Ellipses.addEllipse(
-      QRectF(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()).normalized());
-  return true;
-}
-
-bool TQtCanvas::GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin)
-{
-  const TFontData &Data = this->Font().Data();
-  const QPainter *P = Painter();
-  const bool Plain = Data.Orientation % 3600 == 0 && Brush().Style() == bsClear &&
-                     !Data.Style.Contains(fsUnderline) && !Data.Style.Contains(fsStrikeOut) &&
-                     Font.HorizontalStretch() == 1;
-  const QRawFont *Document =
-      Plain && P && P->paintEngine() && P->paintEngine()->type() == QPaintEngine::Pdf
-          ? Font.Face->DocumentFont(Font.PixelSize())
-          : nullptr;
-  if (!Document)
-    return false;
-  const QColor Color = ToQColor(Data.Color);
-  TPendingInk *Ink = InkFor(Color);
-  if (Ink && !Ink->Glyphs.isEmpty() && Ink->Font != *Document) {
-    Flush();
-    Ink = InkFor(Color);
-  }
-  if (!Ink)
-    return false;
-  if (Ink->Glyphs.isEmpty())
-    Ink->Font = *Document;
-  Ink->Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
-  AddPositions(Ink->Positions, Layout, Origin);
-  return true;
 }
 
 void TQtCanvas::EndPaint()

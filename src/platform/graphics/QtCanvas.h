@@ -73,11 +73,11 @@ private:
   // Where the own or an exclusive painter's clip is kept; nullptr for a
   // painter shared with others.
   TKeptClip *Kept();
-  // A document's plain texts, filled boxes and ellipses, on a painter that keeps its
-  // state, are gathered while drawings in one colour under one device state
-  // follow each other (the texts in one font), and written at once: a
-  // document writes a run's font and state once. False when the drawing is
-  // to be made now (what was gathered is then written out).
+  // A document's plain texts, filled boxes and filled ellipses, on a painter
+  // that keeps its state, are gathered while drawings in one colour under
+  // one device state follow each other (the texts in one font), and written
+  // at once: a document writes a run's font and state once. False when the
+  // drawing is to be made now (what was gathered is then written out).
   struct TPendingInk;
   TPendingInk *InkFor(const QColor &Color);
   bool GatherBox(const QRectF &Box, TColor Color);

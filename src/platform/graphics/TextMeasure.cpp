@@ -41,7 +41,7 @@ int CharWidth(const TFontData &Font, char32_t Code)
 
 int TextWidth(const TFontData &Font, const std::string &Text)
 {
-  return LayoutText(ResolveFont(Font), Text).Width;
+  return LayoutWidth(ResolveFont(Font), Text);
 }
 
 TSize TextExtent(const TFontData &Font, const std::string &Text)

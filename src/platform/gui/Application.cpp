@@ -187,12 +187,17 @@ void TApplication::ShowException(const std::exception &E)
 {
   const auto *Own = dynamic_cast<const Exception *>(&E);
   const std::string Message = Own ? Own->Message() : E.what();
-  if (DisplayLess()) {
+  if (MessagesToLog()) {
     std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), Message.c_str());
     return;
   }
   QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle),
                         QString::fromStdString(Message));
+}
+
+bool TApplication::MessagesToLog() const
+{
+  return FMessagesToLog || DisplayLess();
 }
 
 void TApplication::CancelHint()

@@ -47,11 +47,15 @@ public:
   // Called in a catch block: hands the exception being handled to OnException
   // when assigned, else shows it (ShowException). Never raises.
   void HandleException(TObject *Sender);
-  // Shows the message in a message box titled with Title; on a display-less
-  // platform (offscreen, minimal), where a box would wait for ever, it is
-  // written to the standard error stream instead.
+  // Shows the message in a message box titled with Title; where messages go
+  // to the log, it is written to the standard error stream instead.
   void ShowException(const std::exception &E);
   TExceptionEvent OnException;
+  // Whether messages go to the log rather than into boxes: on a display-less
+  // platform (offscreen, minimal), where a box would wait for ever, and
+  // whenever asked (a run that nobody watches, on any display).
+  bool MessagesToLog() const;
+  void SetMessagesToLog(bool Value) { FMessagesToLog = Value; }
 
   // Hints: the delay before a hint shows, removing the one shown, and showing
   // the hint of the control under a screen point at once.
@@ -74,6 +78,7 @@ private:
   std::string FTitle = "Notavio Pressa";
   bool FTerminated = false;
   bool FRunning = false;
+  bool FMessagesToLog = false;
   int FHintPause = 500;
   struct TImpl;
   std::unique_ptr<TImpl> F;

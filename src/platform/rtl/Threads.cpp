@@ -268,6 +268,15 @@ void TThread::QueueCall(std::function<void()> Proc)
   QueueFrom(nullptr, std::move(Proc));
 }
 
+void TThread::ForceQueue(std::function<void()> Proc)
+{
+  if (!Proc)
+    return;
+  auto Call = std::make_shared<TSyncCall>();
+  Call->Proc = std::move(Proc);
+  Post(Call);
+}
+
 void TThread::QueueFrom(const TThread *Owner, std::function<void()> Proc)
 {
   if (!Proc)

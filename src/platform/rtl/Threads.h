@@ -106,6 +106,9 @@ public:
   // when that object is freed, so they never reach a freed thread.
   void Queue(std::function<void()> Proc);
   static void QueueCall(std::function<void()> Proc);
+  // Posts Proc for the main thread also from the main thread itself: it runs
+  // at the next CheckSynchronize, after the event being handled now.
+  static void ForceQueue(std::function<void()> Proc);
 
 protected:
   virtual void Execute() = 0;

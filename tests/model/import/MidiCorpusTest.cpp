@@ -88,6 +88,10 @@ public:
   TNvScore Score;
 };
 
+// Every file imports (with every note it plays in its score, struck at the
+// tick it was played and written on the grid point nearest to it, as a
+// reader of the file that shares nothing with the importer counts them),
+// or is refused.
 TEST(MidiCorpus, EveryFileImportsOrIsRefused)
 {
   const std::string Folder = MidiCorpus();
@@ -101,6 +105,12 @@ TEST(MidiCorpus, EveryFileImportsOrIsRefused)
       ImportedFile Result(File);
       EXPECT_TRUE(Midi) << "imported";
       ExpectSound(Result.Score);
+      TMemoryStream Bytes;
+      Bytes.LoadFromFile(File.string());
+      int Farthest = 0;
+      EXPECT_PLAYED_AS_STRUCK(PlayedNotes(Bytes.ReadAtMost(Bytes.Size())),
+                              StruckNotes(Result.Score, &Farthest));
+      EXPECT_LE(Farthest, Result.Score.MidiImport.Quantize / 2);
       ++Imported;
     } catch (const EMidiError &Error) {
       EXPECT_FALSE(Midi) << Error.Message();

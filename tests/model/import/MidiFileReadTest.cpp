@@ -72,6 +72,7 @@ TEST(MidiFileRead, HeaderOfEachFormat)
   for (int Format : {0, 1, 2}) {
     SCOPED_TRACE(Format);
     MidiBytes File = MidiHeaderChunk(Format, 3, 480);
+    Append(File, MidiChunk("MTrk", {}));
     const RecordingSink Sink = Read(File);
     ASSERT_EQ(Sink.Headers.size(), 1u);
     EXPECT_EQ(Sink.Headers[0].Format, Format);
@@ -79,7 +80,9 @@ TEST(MidiFileRead, HeaderOfEachFormat)
     EXPECT_EQ(Sink.Headers[0].Division, 480);
     EXPECT_EQ(Sink.Headers[0].TicksPerQuarter, 480);
   }
-  EXPECT_EQ(Read(MidiHeaderChunk(7, 1, 96)).Headers[0].Format, 0);
+  MidiBytes Odd = MidiHeaderChunk(7, 1, 96);
+  Append(Odd, MidiChunk("MTrk", {}));
+  EXPECT_EQ(Read(Odd).Headers[0].Format, 0);
 }
 
 TEST(MidiFileRead, DivisionsAreMadeSound)
@@ -179,6 +182,32 @@ TEST(MidiFileRead, DataWithoutStatusIsNotTaken)
   EXPECT_EQ(Sink.Events, (Strings{"track", "5:90 3C 40", "69:90 30 7F"}));
 }
 
+TEST(MidiFileRead, SystemCommonDataIsSkipped)
+{
+  // A quarter frame, a song position and a song select before a note: their
+  // data bytes are theirs, not delta times that would move the note.
+  for (const MidiBytes &Message :
+       {MidiBytes{0xF1, 0x7F}, MidiBytes{0xF2, 0x7F, 0x7F}, MidiBytes{0xF3, 0x7F}}) {
+    SCOPED_TRACE(int(Message[0]));
+    MidiBytes Events{0x00};
+    Append(Events, Message);
+    Append(Events, {0x10, 0x90, 0x3C, 0x40, 0x10, 0x80, 0x3C, 0x40});
+    EXPECT_EQ(Read(OneTrack(Events)).Events, (Strings{"track", "16:90 3C 40", "32:80 3C 40"}));
+  }
+}
+
+TEST(MidiFileRead, SysExRunningPastItsTrackLosesOnlyItself)
+{
+  // Stated 127 bytes, five there: the message ends at its 0xF7, or without
+  // one before the delta time ahead of the next status byte.
+  const RecordingSink Closed = Read(OneTrack({0x00, 0xF0, 0x7F, 0x7E, 0x7F, 0x09, 0x01, 0xF7, //
+                                              0x10, 0x90, 0x3C, 0x40, 0x10, 0x80, 0x3C, 0x40}));
+  EXPECT_EQ(Closed.Events, (Strings{"track", "0:sysex 5", "16:90 3C 40", "32:80 3C 40"}));
+  const RecordingSink Open = Read(OneTrack({0x00, 0xF0, 0x7F, 0x7E, 0x7F, 0x09, 0x01, //
+                                            0x10, 0x90, 0x3C, 0x40, 0x10, 0x80, 0x3C, 0x40}));
+  EXPECT_EQ(Open.Events, (Strings{"track", "0:sysex 4", "16:90 3C 40", "32:80 3C 40"}));
+}
+
 TEST(MidiFileRead, DataBytesAreSevenBits)
 {
   // 0xBC would be a status; in data position it keeps its low seven bits.
@@ -223,10 +252,16 @@ TEST(MidiFileRead, RiffWrappedFiles)
 TEST(MidiFileRead, WhatIsNotMidiRaises)
 {
   const std::string Text = "not a midi file";
+  const std::string Header = "MThd and some text after it";
+  MidiBytes Swallowing = MidiChunk("MThd", {0, 1, 0, 1, 0, 96}, 0xFFFFFFFF);
+  Append(Swallowing, {0x00, 0x90, 0x3C, 0x40});
   for (const MidiBytes &File :
        {MidiBytes{}, MidiBytes(Text.begin(), Text.end()), MidiChunk("MTrk", {0, 0x90, 60, 64}),
         MidiBytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D'},
-        MidiBytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a'}}) {
+        MidiBytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a'},
+        // A header and no track holds no music.
+        MidiHeaderChunk(1, 1, 96), MidiBytes(Header.begin(), Header.end()), Swallowing,
+        RiffMidiFile(MidiHeaderChunk(0, 0, 96))}) {
     RecordingSink Sink;
     try {
       ReadMidiFile(File, Sink);
@@ -236,6 +271,16 @@ TEST(MidiFileRead, WhatIsNotMidiRaises)
     }
     EXPECT_TRUE(Sink.Events.empty());
   }
+}
+
+TEST(MidiFileRead, HeaderLongerThanTheFileKeepsTheTracksAfterIt)
+{
+  MidiBytes File = MidiChunk("MThd", {0, 1, 0, 1, 0, 96}, 0xFFFFFFFF);
+  Append(File, MidiChunk("MTrk", {0x60, 0x90, 0x3C, 0x40}));
+  const RecordingSink Sink = Read(File);
+  ASSERT_EQ(Sink.Headers.size(), 1u);
+  EXPECT_EQ(Sink.Headers[0].Division, 96);
+  EXPECT_EQ(Sink.Events, (Strings{"track", "128:90 3C 40"}));
 }
 
 TEST(MidiFileRead, FromAStreamAtItsPosition)

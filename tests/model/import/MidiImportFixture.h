@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include "layout/NvCalcRecords.h"
 
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
@@ -22,6 +32,7 @@
 #include "platform/rtl/Streams.h"
 #include "support/FakeScoreView.h"
 #include "support/MidiFileWriter.h"
+#include "support/MidiNoteList.h"
 
 namespace nv::test {
 
@@ -102,6 +113,116 @@ inline std::vector<NoteFacts> FactsOf(const std::vector<TNvNote *> &Notes)
 inline std::ostream &operator<<(std::ostream &Out, const NoteFacts &F)
 {
   return Out << "{" << F.Start << ", " << F.Value << ", " << F.Length << ", " << F.Pitch << "}";
+}
+
+// A note as an imported score plays it: its sounding key and the tick it
+// starts at, from the start of the piece.
+using StruckNote = std::pair<int, int64_t>;
+
+// The notes of a laid-out score that strike (the notes a tie continues
+// left out), sorted; with Farthest, also the largest distance between a
+// note's written and played tick.
+inline std::vector<StruckNote> StruckNotes(TNvScore &Score, int *Farthest = nullptr)
+{
+  std::vector<StruckNote> Struck;
+  if (Farthest)
+    *Farthest = 0;
+  TNvPiece &Piece = *Score.GetPiece(Score.PieceCount() - 1);
+  std::vector<int64_t> Starts{0};
+  for (const TNvCalcColumn *Column : Piece.ColumnRecords())
+    Starts.push_back(Starts.back() + Column->Length);
+  auto StartOf = [&](int Measure) {
+    return Measure < static_cast<int>(Starts.size()) ? Starts[static_cast<size_t>(Measure)]
+                                                     : Starts.back();
+  };
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart &Part = *Piece.GetPart(P);
+    // Where each tie of the part ends: staff and voice, sounding key, tick.
+    std::set<std::tuple<int, int, int64_t>> TieEnds;
+    for (int M = 0; M < Part.MeasureCount(); ++M)
+      for (TNvItem *Item : Part.GetMeasure(M)->Items())
+        if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Item->ItemType() == itNote)
+          for (TNvItem *Attached : Note->Items())
+            if (auto *Tie = dynamic_cast<TNvLiga *>(Attached);
+                Tie && (Tie->Flags() & TNvLiga::lfTie))
+              TieEnds.insert({Note->StaffVoice(), Note->Play.Key,
+                              StartOf(M) + Note->Start() + Note->Length()});
+    for (int M = 0; M < Part.MeasureCount(); ++M)
+      for (TNvItem *Item : Part.GetMeasure(M)->Items()) {
+        auto *Note = dynamic_cast<TNvNote *>(Item);
+        if (!Note || Item->ItemType() != itNote ||
+            TieEnds.count({Note->StaffVoice(), Note->Play.Key, StartOf(M) + Note->Start()}))
+          continue;
+        Struck.emplace_back(Note->Play.Key, StartOf(M) + Note->Start() + Note->PlayOffset());
+        if (Farthest)
+          *Farthest = std::max(*Farthest, std::abs(int{Note->PlayOffset()}));
+      }
+  }
+  std::sort(Struck.begin(), Struck.end());
+  return Struck;
+}
+
+// The notes the file plays, read apart from the importer, sorted.
+inline std::vector<StruckNote> PlayedNotes(std::span<const uint8_t> File)
+{
+  std::vector<StruckNote> Played;
+  for (const MidiPlayedNote &Note : MidiPlayedNotes(File))
+    Played.emplace_back(Note.Key, Note.Tick);
+  std::sort(Played.begin(), Played.end());
+  return Played;
+}
+
+// The notes of one sorted list that the other lacks.
+inline std::vector<StruckNote> Lacking(const std::vector<StruckNote> &Of,
+                                       const std::vector<StruckNote> &In)
+{
+  std::vector<StruckNote> Result;
+  std::set_difference(Of.begin(), Of.end(), In.begin(), In.end(), std::back_inserter(Result));
+  return Result;
+}
+
+// Every note played struck once, at its tick: what the score lacks of the
+// file's notes, and what it has beyond them, are nothing.
+#define EXPECT_PLAYED_AS_STRUCK(Played, Struck)                                                    \
+  do {                                                                                             \
+    const auto &PlayedNotes_ = (Played);                                                           \
+    const auto &StruckNotes_ = (Struck);                                                           \
+    EXPECT_EQ(::nv::test::Lacking(PlayedNotes_, StruckNotes_), std::vector<StruckNote>{})          \
+        << "played, not struck";                                                                   \
+    EXPECT_EQ(::nv::test::Lacking(StruckNotes_, PlayedNotes_), std::vector<StruckNote>{})          \
+        << "struck, not played";                                                                   \
+    EXPECT_EQ(PlayedNotes_.size(), StruckNotes_.size());                                           \
+  } while (false)
+
+// In every measure, the chords of each voice follow one another without
+// overlapping and end within the measure.
+inline void ExpectVoicesFit(TNvScore &Score)
+{
+  TNvPiece &Piece = *Score.GetPiece(Score.PieceCount() - 1);
+  for (int P = 0; P < Piece.PartCount(); ++P) {
+    TNvPart &Part = *Piece.GetPart(P);
+    for (int M = 0; M < Part.MeasureCount(); ++M) {
+      const int Length = M < static_cast<int>(Piece.ColumnRecords().size())
+                             ? Piece.ColumnRecords()[static_cast<size_t>(M)]->Length
+                             : 512;
+      std::map<int, std::map<int, int>> Voices; // staff and voice: start -> length
+      for (TNvItem *Item : Part.GetMeasure(M)->Items())
+        if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Item->ItemType() == itNote) {
+          int &Chord = Voices[Note->StaffVoice()][Note->Start()];
+          EXPECT_TRUE(Chord == 0 || Chord == Note->Length())
+              << "chord of two lengths, measure " << M << " tick " << Note->Start();
+          Chord = Note->Length();
+        }
+      for (const auto &[StaffVoice, Chords] : Voices) {
+        int End = 0;
+        for (const auto &[Start, ChordLength] : Chords) {
+          EXPECT_GE(Start, End) << "part " << P << " measure " << M << " voice " << StaffVoice;
+          End = Start + ChordLength;
+        }
+        EXPECT_LE(End, Length) << "part " << P << " measure " << M << " voice " << StaffVoice;
+      }
+    }
+  }
 }
 
 // What any imported score must be: parts with staves, notes and rests on

@@ -160,8 +160,8 @@ TEST_F(MidiImportNotation, NoTripletsUnlessAsked)
 
 TEST_F(MidiImportNotation, SpellingAgainstTheKey)
 {
-  // D major: C sharp needs nothing, C natural a natural, D sharp is written
-  // E flat with a flat; the second E flat of the measure needs none.
+  // D major: C sharp needs nothing, C natural a natural, D sharp (a key of
+  // sharps) a sharp; the second D sharp of the measure needs none.
   MidiTrack Track;
   Track.KeySignature(0, 2)
       .Note(0, 128, 73)
@@ -176,9 +176,9 @@ TEST_F(MidiImportNotation, SpellingAgainstTheKey)
   EXPECT_EQ(Written[1]->Pitch(), C6);
   ASSERT_EQ(Attached(*Written[1], itAccidental).size(), 1u);
   EXPECT_EQ(dynamic_cast<TNvMark &>(*Attached(*Written[1], itAccidental)[0]).Kind(), 4);
-  EXPECT_EQ(Written[2]->Pitch(), E6);
+  EXPECT_EQ(Written[2]->Pitch(), D6);
   ASSERT_EQ(Attached(*Written[2], itAccidental).size(), 1u);
-  EXPECT_EQ(dynamic_cast<TNvMark &>(*Attached(*Written[2], itAccidental)[0]).Kind(), 0);
+  EXPECT_EQ(dynamic_cast<TNvMark &>(*Attached(*Written[2], itAccidental)[0]).Kind(), 2);
   EXPECT_TRUE(Attached(*Written[3], itAccidental).empty());
   // The key mark stands in the first measure.
   ASSERT_EQ(Marks(0, itKeySignature).size(), 1u);
@@ -274,15 +274,17 @@ TEST_F(MidiImportNotation, VoicesOfOverlappingNotes)
     }
 }
 
-TEST_F(MidiImportNotation, RepeatedKeyAtOneTickIsDropped)
+TEST_F(MidiImportNotation, RepeatedKeyTakesTheNextGridPoint)
 {
-  // A key struck again just after it started aligns to the same tick; with
-  // one voice allowed it would be the same note twice in a chord.
+  // A key struck again just after it started would align to the same tick:
+  // it takes the next one, in the same voice, and is played where it was.
   Score.MidiImport.VoiceCount = 1;
   Import(Melody({{0, 10, 72}, {10, 118, 72}}));
   const std::vector<TNvNote *> Written = Notes(0);
-  ASSERT_EQ(Written.size(), 1u);
-  EXPECT_FALSE(Written[0]->Flags() & TNvNote::nfChord);
+  EXPECT_EQ(FactsOf(Written), (std::vector<NoteFacts>{{0, 32, 32, C6}, {32, 128, 128, C6}}));
+  ASSERT_EQ(Written.size(), 2u);
+  EXPECT_FALSE(Written[1]->Flags() & TNvNote::nfChord);
+  EXPECT_EQ(Written[1]->PlayOffset(), -22);
   EXPECT_EQ(Part().GetStaff(0)->VoiceCount(), 1);
 }
 

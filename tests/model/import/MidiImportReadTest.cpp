@@ -49,18 +49,28 @@ TEST_F(MidiImportRead, HowNotesEnd)
   MidiTrack Track;
   Track.NoteOn(0, 60, 90).NoteOn(100, 60, 0);                     // velocity 0 ends it
   Track.NoteOn(200, 62, 90).NoteOn(260, 62, 80).NoteOff(300, 62); // a second strike ends the first
-  Track.NoteOn(400, 64, 90);                                      // never ends
+  Track.NoteOn(400, 64, 90);                                      // ends with its track
+  Track.Text(450, 1, "end");
   auto Import = ReadOnly(MidiFile(0, 128, {Track}));
   const TNvMidiRecords &Done = Finished(*Import, 0);
-  ASSERT_EQ(Done.size(), 3u);
+  ASSERT_EQ(Done.size(), 5u);
   EXPECT_EQ(Done[0]->Duration, 100);
   EXPECT_EQ(Done[0]->Velocity, 90);
   EXPECT_EQ(Done[1]->Duration, 60);
   EXPECT_EQ(Done[2]->Start, 260u);
   EXPECT_EQ(Done[2]->Duration, 40);
   EXPECT_EQ(Done[2]->Velocity, 80);
-  ASSERT_EQ(Import->Parts()[0]->Pending.size(), 1u);
-  EXPECT_EQ(Import->Parts()[0]->Pending[0]->Key, 64);
+  EXPECT_EQ(Done[3]->Kind, TNvMidiRecordKind::Text);
+  EXPECT_EQ(Done[4]->Key, 64);
+  EXPECT_EQ(Done[4]->Start, 400u);
+  EXPECT_EQ(Done[4]->Duration, 50);
+  // Only the notes a track began end with it.
+  auto Two = ReadOnly(MidiFile(1, 128,
+                               {MidiTrack().NoteOn(0, 60, 90).Text(100, 1, "x"),
+                                MidiTrack().NoteOn(10, 62, 90).NoteOff(300, 62)}));
+  ASSERT_EQ(Finished(*Two, 0).size(), 3u);
+  EXPECT_EQ(Finished(*Two, 0)[1]->Duration, 100);
+  EXPECT_EQ(Finished(*Two, 0)[2]->Duration, 290);
 }
 
 TEST_F(MidiImportRead, LongNotesKeepTheLongestDuration)
@@ -114,9 +124,9 @@ TEST_F(MidiImportRead, KeySignatures)
   {
     int Sharps, Minor, Kind, Flags;
   };
-  for (const Case &C :
-       {Case{1, 1, 1, 1}, Case{-3, 0, 13, 0}, Case{7, 0, 7, 0}, Case{-7, 0, 17, 0},
-        Case{9, 0, 7, 0}, Case{-8, 0, 17, 0}, Case{-128, 1, 17, 1}, Case{2, 5, 2, 1}}) {
+  for (const Case &C : {Case{1, 1, 1, 1}, Case{-3, 0, 13, 0}, Case{7, 0, 7, 0}, Case{-7, 0, 17, 0},
+                        Case{9, 0, 7, 0}, Case{-8, 0, 17, 0}, Case{-128, 1, 17, 1},
+                        Case{2, 5, 2, 1}, Case{0, 0, 0, 0}, Case{0, 1, 0, 1}}) {
     SCOPED_TRACE(C.Sharps);
     TNvScore Fresh;
     TFakeScoreView FreshView;
@@ -131,8 +141,6 @@ TEST_F(MidiImportRead, KeySignatures)
     Import.Finish();
     Fresh.DetachWindow(&FreshView);
   }
-  // No sharps or flats make no key mark (and so no part).
-  EXPECT_TRUE(ReadOnly(MidiFile(0, 128, {MidiTrack().KeySignature(0, 0)}))->Parts().empty());
 }
 
 TEST_F(MidiImportRead, Tempos)
@@ -142,8 +150,10 @@ TEST_F(MidiImportRead, Tempos)
     uint32_t Microseconds;
     int PerMinute;
   };
-  for (const Case &C : {Case{500000, 120}, Case{600000, 100}, Case{700000, 85}, Case{16777215, 3},
-                        Case{1, kMaxMidiTempo}, Case{0, kMaxMidiTempo}}) {
+  // To the nearest beat a minute.
+  for (const Case &C :
+       {Case{500000, 120}, Case{600000, 100}, Case{666667, 90}, Case{700000, 86}, Case{705883, 85},
+        Case{16777215, 4}, Case{1, kMaxMidiTempo}, Case{0, kMaxMidiTempo}}) {
     SCOPED_TRACE(C.Microseconds);
     auto Import = ReadOnly(MidiFile(0, 96, {MidiTrack().Tempo(48, C.Microseconds)}));
     ASSERT_EQ(Import->Tempos().size(), 1u);
@@ -177,12 +187,17 @@ TEST_F(MidiImportRead, UnsoundTimeSignaturesAreMended)
   EXPECT_EQ(SoundTimeSignature(4, 31), TimeWord(4, 128));
   EXPECT_EQ(SoundTimeSignature(255, 0), TimeWord(127, 1));
   EXPECT_EQ(SoundTimeSignature(255, 1), TimeWord(255, 2));
-  auto Import = ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 31)}));
-  EXPECT_EQ(Import->TimeSignatures(), (std::vector<uint16_t>{TimeWord(1, 128)}));
+  auto Import = ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 4)}));
+  EXPECT_EQ(Import->TimeSignatures(), (std::vector<uint16_t>{TimeWord(1, 16)}));
+  // A measure shorter than the grid (1/128, 1/32 against 32 ticks) is not
+  // taken.
+  auto Short =
+      ReadOnly(MidiFile(0, 128, {MidiTrack().TimeSignature(0, 0, 31).TimeSignature(1024, 1, 5)}));
+  EXPECT_EQ(Short->TimeSignatures(), (std::vector<uint16_t>{kCommonTime}));
   // A change that would start beyond the last measure is dropped.
   auto Far = ReadOnly(MidiFile(
       0, 128,
-      {MidiTrack().TimeSignature(0, 1, 7).TimeSignature(4 * (kMaxMidiMeasures + 5), 3, 2)}));
+      {MidiTrack().TimeSignature(0, 1, 4).TimeSignature(32 * (kMaxMidiMeasures + 5), 3, 2)}));
   EXPECT_EQ(Far->TimeSignatures().size(), 1u);
 }
 

@@ -2,6 +2,8 @@
 // is bounded, so each of these imports quickly into a sound score.
 #include "model/import/MidiImportFixture.h"
 
+#include "support/MidiGeneratedFiles.h"
+
 namespace nv::test {
 namespace {
 
@@ -27,14 +29,14 @@ TEST_F(MidiImportRobust, TrackLongerThanTheFile)
 
 TEST_F(MidiImportRobust, MeasuresWithoutLength)
 {
-  // Numerator 0 and a denominator of 2^31: the shortest measure there is
-  // (1/128), through which a quarter note runs tied.
+  // Numerator 0 and a denominator of 2^31 would make the shortest measure
+  // there is (1/128), shorter than the grid: the quarter stays in 4/4.
   MidiTrack Track;
   Track.TimeSignature(0, 0, 31).Note(0, 128, 72);
   Import(MidiFile(0, 128, {Track}));
   ExpectSound(Score);
-  EXPECT_EQ(Part().MeasureCount(), 32);
-  EXPECT_EQ(FactsOf(Notes(31)), (std::vector<NoteFacts>{{0, 4, 4, 0x60}}));
+  EXPECT_EQ(Part().MeasureCount(), 1);
+  EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 128, 128, 0x60}}));
 }
 
 TEST_F(MidiImportRobust, DivisionAndTempoOfZero)
@@ -90,15 +92,59 @@ TEST_F(MidiImportRobust, MeasuresAreSharedAmongManyParts)
   for (int I = 0; I < 64; ++I)
     Tracks.push_back(
         MidiTrack().Name("T" + std::to_string(I)).Note(0, 64, 72).Note(512 * 4000, 64, 74));
-  Import(MidiFile(1, 128, Tracks));
+  try {
+    Import(MidiFile(1, 128, Tracks));
+    ADD_FAILURE() << "no report of the measures left out";
+  } catch (const EMidiIncomplete &Error) {
+    EXPECT_EQ(Error.Message(), std::string(kMidiLeftOutMessage) + " the measures from measure " +
+                                   std::to_string(kMaxMidiMeasureCells / 64 + 1) +
+                                   " on are left out.");
+  }
   ExpectSound(Score);
   int Measures = 0;
   for (int P = 0; P < Piece().PartCount(); ++P)
     Measures += Piece().GetPart(P)->MeasureCount();
   EXPECT_EQ(Piece().PartCount(), 64);
   EXPECT_LE(Measures, kMaxMidiMeasureCells + 64);
-  // 64 parts share the measures: each has 1024, and the far notes are out.
+  // 64 parts share the measures, and the far notes are out.
   EXPECT_EQ(NoteCount(Part(0)), 1);
+}
+
+TEST_F(MidiImportRobust, HostileFilesKeepEveryNote)
+{
+  // Small versions of files that once cost far more than their size (the
+  // full ones are benchmarks): note-ons piled on one tick, notes held over
+  // hundreds of bars, a thousand notes in one measure.
+  struct Case
+  {
+    const char *Name;
+    MidiBytes File;
+  };
+  for (const Case &C :
+       {Case{"note-ons at one tick", NoteOnsAtOneTick(1500)}, Case{"held notes", HeldNotes(120)},
+        Case{"notes in one measure", NotesInOneMeasure(1000)}}) {
+    SCOPED_TRACE(C.Name);
+    TNvScore Fresh;
+    TFakeScoreView FreshView;
+    Fresh.AttachWindow(&FreshView);
+    TMemoryStream Stream(C.File);
+    ImportMIDI(Fresh, Stream);
+    ExpectSound(Fresh);
+    EXPECT_PLAYED_AS_STRUCK(PlayedNotes(C.File), StruckNotes(Fresh));
+    Fresh.DetachWindow(&FreshView);
+  }
+}
+
+TEST_F(MidiImportRobust, LongNotesInShortMeasures)
+{
+  // Three notes of 128 whole notes each in bars of a sixteenth: a tied piece
+  // a bar, the bars as many as the notes last.
+  const MidiBytes File = LongNotesInShortMeasures(3);
+  Import(File);
+  ExpectSound(Score);
+  EXPECT_EQ(Part().MeasureCount(), 2048);
+  EXPECT_EQ(NoteCount(Part()), 3 * 2048);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
 TEST_F(MidiImportRobust, GarbageAfterTheHeader)

@@ -202,7 +202,8 @@ TEST(XmlImportCorpus, FilesShowTheirFeatures)
   const TExpected Cases[] = {
       {"01a-Pitches-Pitches", {{&F::Notes, 108}, {&F::Pitches, 32}, {&F::Accidentals, 60}}},
       {"01b-Pitches-Intervals", {{&F::Pitches, 27}, {&F::Accidentals, 50}}},
-      {"02a-Rests-Durations", {{&F::Rests, 26}, {&F::Lengths, 12}, {&F::Dots, 11}}},
+      // Its first measure is a multi-measure rest of two: one rest for both.
+      {"02a-Rests-Durations", {{&F::Rests, 25}, {&F::Lengths, 12}, {&F::Dots, 11}}},
       {"03a-Rhythm-Durations", {{&F::Notes, 45}, {&F::Lengths, 21}, {&F::Dots, 30}}},
       {"03b-Rhythm-Backup", {{&F::Voices, 2}}},
       {"03c-Rhythm-DivisionChange", {{&F::Lengths, 2}}},

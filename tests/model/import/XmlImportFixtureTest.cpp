@@ -221,12 +221,16 @@ TEST_F(XmlImportFixture, DirectionsHarmonyAndBarlines)
   EXPECT_EQ(Words[0]->Lines().Strings(0), "dolce");
   EXPECT_EQ(Words[0]->YOffset(), -160);
   EXPECT_EQ(Words[0]->FontStyle(), 2);
-  // Words of the second part are not taken; its dynamics move to staff 2.
-  EXPECT_TRUE(ItemsOf(MeasureOf(Score, 1, 1), itWords).empty());
+  // Words of the second part are its own; its dynamics stand on staff 2.
+  const auto Second = ItemsOf<TNvLyric>(MeasureOf(Score, 1, 1), itWords);
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(Second[0]->Lines().Strings(0), "espr.");
+  EXPECT_EQ(StaffOfByte(Second[0]->StaffVoice()), 0);
   const auto Mf = ItemsOf<TNvMark>(MeasureOf(Score, 1, 1), itDynamics);
   ASSERT_EQ(Mf.size(), 1u);
   EXPECT_EQ(Mf[0]->Kind(), 5);
-  EXPECT_GT(Mf[0]->YOffset(), Dynamics[0]->YOffset());
+  EXPECT_EQ(StaffOfByte(Mf[0]->StaffVoice()), 1);
+  EXPECT_EQ(Mf[0]->YOffset(), Dynamics[0]->YOffset());
   // The crescendo runs to the end of its 6/8 measure.
   const auto Wedges = ItemsOf<TNvMark>(MeasureOf(Score, 0, 3), itDynamics);
   ASSERT_EQ(Wedges.size(), 1u);

@@ -430,7 +430,8 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
 }
 
 // A wedge's default-y counts from the top line in either placement; without
-// one it stands four spaces above or below the staff.
+// one it stands four spaces above the staff or with its middle 2.5 spaces
+// below it.
 TEST_F(XmlImportWalk, WedgeHeights)
 {
   struct Case
@@ -442,7 +443,7 @@ TEST_F(XmlImportWalk, WedgeHeights)
   for (const Case &C :
        {Case{" placement=\"below\"", " default-y=\"-70\"", 336},
         Case{" placement=\"above\"", " default-y=\"20\"", -96}, Case{"", " default-y=\"-50\"", 240},
-        Case{" placement=\"above\"", "", -192}, Case{"", "", 384}}) {
+        Case{" placement=\"above\"", "", -192}, Case{"", "", 312}}) {
     TNvScore One;
     ImportText(One, OnePart(Measure(std::string("<direction") + C.Direction +
                                     "><direction-type><wedge type=\"crescendo\"" + C.Wedge +

@@ -73,7 +73,7 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
   EXPECT_EQ(xeScorePartwise, 151);
   EXPECT_EQ(xeXmlLang, 172);
   EXPECT_EQ(xeShowNumber, 204);
-  EXPECT_EQ(xeDiatonic, kXmlElementCount);
+  EXPECT_EQ(xeHarmonic, kXmlElementCount);
 }
 
 // Every code answers its own name, and no name is listed twice (a second

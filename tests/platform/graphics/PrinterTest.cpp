@@ -221,7 +221,12 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
   EXPECT_EQ(Fonts.size(), 19u);
 
   const std::string Text = test::PdfText(File);
-  // (Music glyphs read as their byte codes.)
+  // Music glyphs read as symbols of the private use area (U+F000 + code),
+  // not as the letters and digits their byte codes are.
+  std::size_t Symbols = 0;
+  for (std::size_t At = 0; At + 2 < Text.size(); ++At)
+    Symbols += std::uint8_t(Text[At]) == 0xEF && (std::uint8_t(Text[At + 1]) & 0xFC) == 0x80;
+  EXPECT_EQ(Symbols, 12u);
   for (const TPrintedText &T : Texts) {
     if (T.Face == std::string(MusicFaceName) || T.Face == std::string(JazzMusicFaceName))
       continue;

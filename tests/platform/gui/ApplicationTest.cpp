@@ -123,7 +123,11 @@ TEST(TApplication, AFailingQueuedCallIsReportedAndTheOthersStillRun)
 TEST(TApplication, TheDefaultHandlerDoesNotWaitOnADisplaylessScreen)
 {
   // Offscreen, the message goes to the error stream instead of a box that
-  // nobody could close; any exception kind is handled.
+  // nobody could close; any exception kind is handled. A run on a real
+  // display asks for the log as well, since nobody answers boxes here.
+  const bool OnItsOwn = Application().MessagesToLog();
+  Application().SetMessagesToLog(true);
+  EXPECT_TRUE(Application().MessagesToLog());
   testing::internal::CaptureStderr();
   try {
     throw Exception("This is not Orlenza file");
@@ -152,6 +156,8 @@ TEST(TApplication, TheDefaultHandlerDoesNotWaitOnADisplaylessScreen)
   }
   Application().OnException = nullptr;
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Handler failed"), std::string::npos);
+  Application().SetMessagesToLog(false);
+  EXPECT_EQ(Application().MessagesToLog(), OnItsOwn) << "the platform decides again";
 }
 
 TEST(TScreen, AnswersTheResolutionOrTheValueSetForTests)

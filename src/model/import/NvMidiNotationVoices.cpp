@@ -1,0 +1,189 @@
+// The voices of one staff group of a measure: the aligned notes become
+// chords, each in a voice where nothing else sounds at the time.
+//
+// Notes are taken in time order, higher first at one start. A note joins a
+// chord of its start and (within 4 ticks) its length; else it takes the
+// first voice that is free at its start, or a new voice while the staff may
+// have more. When every voice still sounds, the one that ends first is cut
+// short where the note starts (a note tied across the bar line and a
+// triplet slot keep their lengths); failing that the note joins a chord of
+// its start whatever its length; and only where nothing else helps does the
+// staff get a voice beyond the import's maximum. So a voice never holds two
+// notes at once, and no note is lost: the one exception, a key already
+// sounding at that start in every voice of a full staff, joins a voice that
+// still sounds.
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/import/NvMidiNotation.h"
+
+namespace nv {
+
+namespace {
+
+// How much two lengths may differ and still make one chord.
+constexpr int kChordTolerance = 4;
+
+class TVoiceAllocation
+{
+public:
+  explicit TVoiceAllocation(int MaxVoices)
+      : FMaxVoices(std::clamp(MaxVoices, 1, kMaxMidiStaffVoices))
+  {
+  }
+
+  void Place(TNvMidiRecord &Note)
+  {
+    if (Note.Voice >= 0) {
+      // The rest of a note cut at the bar line stays in the cut note's voice
+      // (where its tie ends); the rests of one chord stay one chord, as long
+      // as the longest of them.
+      const int Voice = std::min(Note.Voice, kMaxMidiStaffVoices - 1);
+      TNvMidiChord *Last = LastChord(Voice);
+      if (Last && Last->Start == Note.AlignedStart && !HasKey(*Last, Note.Key)) {
+        Last->Length = std::max(Last->Length, Note.AlignedLength);
+        Last->Split = Last->Split || Note.Split;
+        int &End = FEnds[static_cast<size_t>(Voice)];
+        End = std::max(End, Last->Start + Last->Length);
+        Note.Voice = Voice;
+        Last->Notes.push_back(&Note);
+      } else {
+        Open(Voice, Note);
+      }
+      return;
+    }
+    for (int Voice = 0; Voice < VoiceCount(); ++Voice)
+      if (TNvMidiChord *Last = LastChord(Voice); Last && Fits(*Last, Note, true)) {
+        Join(*Last, Note);
+        return;
+      }
+    for (int Voice = 0; Voice < VoiceCount(); ++Voice)
+      if (FEnds[static_cast<size_t>(Voice)] <= Note.AlignedStart) {
+        Open(Voice, Note);
+        return;
+      }
+    if (VoiceCount() < FMaxVoices) {
+      Open(VoiceCount(), Note);
+      return;
+    }
+    if (const int Voice = EarliestCuttable(Note.AlignedStart); Voice >= 0) {
+      TNvMidiChord &Last = *LastChord(Voice);
+      Last.Length = Note.AlignedStart - Last.Start;
+      FEnds[static_cast<size_t>(Voice)] = Note.AlignedStart;
+      Open(Voice, Note);
+      return;
+    }
+    for (int Voice = 0; Voice < VoiceCount(); ++Voice)
+      if (TNvMidiChord *Last = LastChord(Voice); Last && Fits(*Last, Note, false)) {
+        Join(*Last, Note);
+        return;
+      }
+    if (VoiceCount() < kMaxMidiStaffVoices) {
+      Open(VoiceCount(), Note);
+      return;
+    }
+    Open(EarliestEnding(), Note);
+  }
+
+  std::vector<TNvMidiChord> Chords() { return std::move(FChords); }
+
+private:
+  int VoiceCount() const { return static_cast<int>(FEnds.size()); }
+
+  TNvMidiChord *LastChord(int Voice)
+  {
+    if (Voice >= VoiceCount())
+      return nullptr;
+    const int At = FLast[static_cast<size_t>(Voice)];
+    return At < 0 ? nullptr : &FChords[static_cast<size_t>(At)];
+  }
+
+  static bool HasKey(const TNvMidiChord &Chord, uint8_t Key)
+  {
+    return std::any_of(Chord.Notes.begin(), Chord.Notes.end(),
+                       [Key](const TNvMidiRecord *N) { return N->Key == Key; });
+  }
+
+  // Whether the note may join the chord: one start, both cut at the bar
+  // line or neither, both in a triplet slot or neither, and (when asked)
+  // nearly one length.
+  static bool Fits(const TNvMidiChord &Chord, const TNvMidiRecord &Note, bool SameLength)
+  {
+    return Chord.Start == Note.AlignedStart && Chord.Split == Note.Split &&
+           Chord.Triplet == Note.Triplet && !HasKey(Chord, Note.Key) &&
+           (!SameLength || std::abs(Chord.Length - Note.AlignedLength) <= kChordTolerance);
+  }
+
+  void Join(TNvMidiChord &Chord, TNvMidiRecord &Note)
+  {
+    Note.AlignedLength = Chord.Length;
+    Note.Voice = Chord.Voice;
+    Chord.Notes.push_back(&Note);
+  }
+
+  void Open(int Voice, TNvMidiRecord &Note)
+  {
+    if (Voice >= VoiceCount()) {
+      FEnds.resize(static_cast<size_t>(Voice) + 1, 0);
+      FLast.resize(static_cast<size_t>(Voice) + 1, -1);
+    }
+    TNvMidiChord Chord;
+    Chord.Voice = Voice;
+    Chord.Start = Note.AlignedStart;
+    Chord.Length = Note.AlignedLength;
+    Chord.Triplet = Note.Triplet;
+    Chord.Split = Note.Split;
+    Chord.Notes.push_back(&Note);
+    Note.Voice = Voice;
+    FLast[static_cast<size_t>(Voice)] = static_cast<int>(FChords.size());
+    int &End = FEnds[static_cast<size_t>(Voice)];
+    End = std::max(End, Chord.Start + Chord.Length);
+    FChords.push_back(std::move(Chord));
+  }
+
+  // The voice whose last chord ends first among those that may be cut short
+  // at Start; -1 when none may.
+  int EarliestCuttable(int Start)
+  {
+    int Best = -1;
+    for (int Voice = 0; Voice < VoiceCount(); ++Voice) {
+      const TNvMidiChord *Last = LastChord(Voice);
+      if (!Last || Last->Start >= Start || Last->Split || Last->Triplet)
+        continue;
+      if (Best < 0 || FEnds[static_cast<size_t>(Voice)] < FEnds[static_cast<size_t>(Best)])
+        Best = Voice;
+    }
+    return Best;
+  }
+
+  int EarliestEnding() const
+  {
+    return static_cast<int>(std::min_element(FEnds.begin(), FEnds.end()) - FEnds.begin());
+  }
+
+  int FMaxVoices;
+  std::vector<TNvMidiChord> FChords;
+  std::vector<int> FEnds; // per voice: where its last note ends
+  std::vector<int> FLast; // per voice: its last chord, -1 when none
+};
+
+} // namespace
+
+std::vector<TNvMidiChord> AllocateMidiVoices(const std::vector<TNvMidiRecord *> &Notes,
+                                             int MaxVoices)
+{
+  std::vector<TNvMidiRecord *> Order = Notes;
+  std::stable_sort(Order.begin(), Order.end(), [](const TNvMidiRecord *A, const TNvMidiRecord *B) {
+    if (A->AlignedStart != B->AlignedStart)
+      return A->AlignedStart < B->AlignedStart;
+    if ((A->Voice >= 0) != (B->Voice >= 0))
+      return A->Voice >= 0;
+    return DiatonicPosition(A->Pitch) > DiatonicPosition(B->Pitch);
+  });
+  TVoiceAllocation Allocation(MaxVoices);
+  for (TNvMidiRecord *Note : Order)
+    Allocation.Place(*Note);
+  return Allocation.Chords();
+}
+
+} // namespace nv

@@ -1,0 +1,328 @@
+// What was played is what is written: fixtures with exact rhythms and with
+// notes played off the grid, a two-hand piano piece with a note held over
+// three bars, repeated notes, keys and a change back to C major, drums, texts
+// around the music and undefined status bytes. Each checks the written notes
+// and that every note the file plays is struck at the tick it was played
+// (as a reader of the file that shares nothing with the importer counts).
+#include "model/import/MidiImportFixture.h"
+
+#include "model/NvColumn.h"
+#include "support/MidiGeneratedFiles.h"
+
+namespace nv::test {
+namespace {
+
+using MidiImportPlayed = MidiImportFixture;
+
+// Pitch bytes: octave x 16 + step (middle C is octave 5).
+constexpr int C4 = 0x40, E4 = 0x42, G4 = 0x44, C5 = 0x50, E5 = 0x52, F5 = 0x53, G5 = 0x54,
+              A5 = 0x55, C6 = 0x60, D6 = 0x61, E6 = 0x62, G6 = 0x64;
+
+// The notes of a measure on one staff and voice.
+std::vector<NoteFacts> VoiceFacts(const std::vector<TNvNote *> &Notes, uint8_t StaffVoice)
+{
+  std::vector<TNvNote *> Own;
+  for (TNvNote *Note : Notes)
+    if (Note->StaffVoice() == StaffVoice)
+      Own.push_back(Note);
+  return FactsOf(Own);
+}
+
+bool Tied(const TNvNote &Note)
+{
+  for (TNvItem *Item : Note.Items())
+    if (auto *Tie = dynamic_cast<TNvLiga *>(Item); Tie && (Tie->Flags() & TNvLiga::lfTie))
+      return true;
+  return false;
+}
+
+// The accidental mark of a note: its Kind (0 flat, 2 sharp, 4 natural), -1
+// when it has none.
+int AccidentalOf(const TNvNote &Note)
+{
+  for (TNvItem *Item : Note.Items())
+    if (Item->ItemType() == itAccidental)
+      return dynamic_cast<const TNvMark &>(*Item).Kind();
+  return -1;
+}
+
+TEST_F(MidiImportPlayed, TwoHandPiano)
+{
+  // At 90 beats a minute, played up to 7 ticks off the grid: the right hand
+  // a quarter, a note held from beat 3 into the next bar, then eighths; the
+  // left hand a chord on beat 1 and a C held from beat 2 over three bars.
+  MidiTrack Right;
+  Right.Tempo(0, 666'667).Note(3, 120, 76).Note(130, 125, 79).Note(250, 380, 84);
+  Right.Note(640, 60, 83).Note(700, 66, 81).Note(766, 60, 79);
+  MidiTrack Left;
+  Left.Note(0, 126, 48).Note(5, 121, 52).Note(2, 124, 55).Note(126, 3 * 512, 36);
+  const MidiBytes File = MidiFile(1, 128, {Right, Left});
+  Import(File);
+  ExpectSound(Score);
+  ExpectVoicesFit(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  const auto Tempos = ItemsOf<TNvMark>(Piece().GetColumn(0)->Items(), itTempo);
+  ASSERT_EQ(Tempos.size(), 1u);
+  EXPECT_EQ(Tempos[0]->Value(), 90) << "rounded, not truncated";
+
+  ASSERT_EQ(Piece().PartCount(), 1) << "one channel, one piano";
+  ASSERT_EQ(Part().StaffCount(), 2);
+  // The held note stays on beat 3, cut at the bar line and tied on.
+  EXPECT_EQ(
+      VoiceFacts(Notes(0), 0x00),
+      (std::vector<NoteFacts>{{0, 128, 128, E6}, {128, 128, 128, G6}, {256, 256, 256, 0x70}}));
+  EXPECT_TRUE(Tied(*Notes(0).back()));
+  EXPECT_EQ(VoiceFacts(Notes(1), 0x00),
+            (std::vector<NoteFacts>{
+                {0, 128, 128, 0x70}, {128, 64, 64, 0x66}, {192, 64, 64, 0x65}, {256, 64, 64, G6}}));
+  // The held C: from beat 2 of the first bar through two whole bars to beat
+  // 2 of the fourth, one tie after another, and no bar more.
+  EXPECT_EQ(VoiceFacts(Notes(0), 0x10),
+            (std::vector<NoteFacts>{
+                {0, 128, 128, C4}, {0, 128, 128, E4}, {0, 128, 128, G4}, {128, 256, 384, 0x30}}));
+  EXPECT_EQ(VoiceFacts(Notes(1), 0x10), (std::vector<NoteFacts>{{0, 512, 512, 0x30}}));
+  EXPECT_EQ(VoiceFacts(Notes(2), 0x10), (std::vector<NoteFacts>{{0, 512, 512, 0x30}}));
+  EXPECT_EQ(VoiceFacts(Notes(3), 0x10), (std::vector<NoteFacts>{{0, 128, 128, 0x30}}));
+  auto HeldC = [&](int M) {
+    const std::vector<TNvNote *> All = Notes(M);
+    return *std::find_if(All.begin(), All.end(), [](TNvNote *N) { return N->Pitch() == 0x30; });
+  };
+  for (int M = 0; M < 3; ++M)
+    EXPECT_TRUE(Tied(*HeldC(M))) << M;
+  EXPECT_FALSE(Tied(*HeldC(3)));
+  EXPECT_EQ(Part().MeasureCount(), 4);
+}
+
+TEST_F(MidiImportPlayed, ExactRhythmsComeOutAsWritten)
+{
+  // A dotted eighth and a sixteenth, two eighths, a triplet of eighths, a
+  // half tied over the bar line; then a half and a chord.
+  MidiTrack Track;
+  Track.Note(0, 96, 72).Note(96, 32, 74).Note(128, 64, 76).Note(192, 64, 77);
+  Track.Note(256, 43, 79).Note(299, 42, 77).Note(341, 43, 76).Note(384, 256, 74);
+  Track.Note(640, 256, 72).Note(896, 128, 76).Note(896, 128, 79);
+  Score.MidiImport.Triplet = 1;
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 64, 96, C6},
+                                                       {96, 32, 32, D6},
+                                                       {128, 64, 64, E6},
+                                                       {192, 64, 64, 0x63},
+                                                       {256, 64, 42, G6},
+                                                       {298, 64, 43, 0x63},
+                                                       {341, 64, 43, E6},
+                                                       {384, 128, 128, D6}}));
+  EXPECT_TRUE(Tied(*Notes(0).back()));
+  const auto Tuplets = Marks(0, itTuplet);
+  ASSERT_EQ(Tuplets.size(), 1u);
+  EXPECT_EQ(Tuplets[0]->Start(), 256);
+  EXPECT_EQ(FactsOf(Notes(1)),
+            (std::vector<NoteFacts>{
+                {0, 128, 128, D6}, {128, 256, 256, C6}, {384, 128, 128, E6}, {384, 128, 128, G6}}));
+  EXPECT_TRUE(Marks(1, itTuplet).empty());
+  // Outside the triplet, played exactly as written.
+  for (int M = 0; M < 2; ++M)
+    for (const TNvNote *Note : Notes(M))
+      if (M == 1 || Note->Start() < 256 || Note->Start() >= 384) {
+        EXPECT_EQ(Note->PlayOffset(), 0) << M << " " << Note->Start();
+        EXPECT_TRUE(Note->PlayLength() == 0 || Note->PlayLength() == Note->Length())
+            << M << " " << Note->Start();
+      }
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
+{
+  // Two notes of one start, 2 ticks apart in length: one chord, written over
+  // two bars and not into a third.
+  Import(MidiFile(0, 128, {MidiTrack().Note(0, 1024, 72).Note(0, 1026, 76)}));
+  EXPECT_EQ(Part().MeasureCount(), 2);
+  EXPECT_EQ(FactsOf(Notes(1)), (std::vector<NoteFacts>{{0, 512, 512, C6}, {0, 512, 512, E6}}));
+  EXPECT_FALSE(Tied(*Notes(1).front()));
+}
+
+TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)
+{
+  // A G held from the start (tied at beat 3) and a G sharp of another voice
+  // on beat 2: the G after the G sharp, even as a tied piece, gets its
+  // natural. The next measure: a short G sharp below, then a G.
+  MidiTrack Track;
+  Track.Note(0, 320, 79).Note(128, 64, 80);
+  Track.Note(512, 32, 80).Note(640, 128, 79);
+  Import(MidiFile(0, 128, {Track}));
+  ExpectVoicesFit(Score);
+  std::vector<std::pair<int, int>> Seen; // start, accidental
+  for (const TNvNote *Note : Notes(0))
+    Seen.emplace_back(Note->Start(), AccidentalOf(*Note));
+  EXPECT_EQ(Seen, (std::vector<std::pair<int, int>>{{0, -1}, {128, 2}, {256, 4}}));
+  Seen.clear();
+  for (const TNvNote *Note : Notes(1))
+    Seen.emplace_back(Note->Start(), AccidentalOf(*Note));
+  EXPECT_EQ(Seen, (std::vector<std::pair<int, int>>{{0, 2}, {128, 4}}));
+}
+
+TEST_F(MidiImportPlayed, TiedNotesOfOnePitchKeepTheirKeys)
+{
+  // B flat and B held together over the bar line: each note of the next bar
+  // continues its own and sounds its key.
+  const MidiBytes File = MidiFile(0, 128, {MidiTrack().Note(256, 512, 70).Note(256, 512, 71)});
+  Import(File);
+  std::vector<int> Keys;
+  for (const TNvNote *Note : Notes(1))
+    Keys.push_back(Note->Play.Key);
+  std::sort(Keys.begin(), Keys.end());
+  EXPECT_EQ(Keys, (std::vector<int>{70, 71}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, SpellingByTheKeyInForce)
+{
+  // E flat major: A flat and E flat as the key has them, F sharp as G flat,
+  // A natural with its natural. A change back to C major in the second bar
+  // is kept: there A needs nothing and A flat is G sharp. F sharp major: F
+  // is its E sharp.
+  MidiTrack Track;
+  Track.KeySignature(0, -3).Note(0, 128, 68).Note(128, 128, 75).Note(256, 128, 66);
+  Track.Note(384, 128, 69);
+  Track.KeySignature(512, 0).Note(512, 128, 69).Note(640, 128, 68);
+  Track.KeySignature(1024, 6).Note(1024, 128, 77).Note(1152, 128, 78);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  struct Written
+  {
+    int Pitch;
+    int Accidental;
+    bool operator==(const Written &) const = default;
+  };
+  auto Spelled = [&](int M) {
+    std::vector<Written> Result;
+    for (const TNvNote *Note : Notes(M))
+      Result.push_back({Note->Pitch(), AccidentalOf(*Note)});
+    return Result;
+  };
+  EXPECT_EQ(Spelled(0), (std::vector<Written>{{A5, -1}, {E6, -1}, {G5, 0}, {A5, 4}}));
+  ASSERT_EQ(Marks(1, itKeySignature).size(), 1u);
+  EXPECT_EQ(Marks(1, itKeySignature)[0]->Kind(), 0);
+  EXPECT_EQ(Spelled(1), (std::vector<Written>{{A5, -1}, {G5, 2}}));
+  EXPECT_EQ(Spelled(2), (std::vector<Written>{{E6, -1}, {0x63, -1}}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, RepeatedNotesAreNeverLost)
+{
+  // A key struck every 32nd on a grid of sixteenths, and a trill of two
+  // keys: each strike is a note of its own, played where it was.
+  MidiTrack Track;
+  for (int I = 0; I < 16; ++I)
+    Track.Note(static_cast<uint32_t>(I * 16 + (I % 3)), 12, 72);
+  for (int I = 0; I < 16; ++I)
+    Track.Note(static_cast<uint32_t>(512 + I * 16), 14, I % 2 ? 74 : 72);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  ExpectSound(Score);
+  ExpectVoicesFit(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, PerformanceOffTheGrid)
+{
+  // Two hands played off the grid with the pedal: every note is struck where
+  // it was played, no voice holds two notes at once, and none is written
+  // farther than a grid step from where it was played.
+  const MidiBytes File = PianoPerformance(700);
+  Import(File);
+  ExpectSound(Score);
+  ExpectVoicesFit(Score);
+  int Farthest = 0;
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score, &Farthest));
+  EXPECT_LE(Farthest, Score.MidiImport.Quantize);
+}
+
+TEST_F(MidiImportPlayed, TextsAroundTheMusic)
+{
+  // Two credits of the first track at tick 0 stack as one text; a third
+  // from the second track stands on a line of its own; a closing text at
+  // the very end opens no bar of its own.
+  MidiTrack Credits;
+  Credits.Text(0, 1, "Two scales").Text(0, 1, "Track 1");
+  MidiTrack Music;
+  Music.Text(0, 1, "Track 2").Note(0, 512, 72).Note(512, 512, 74).Text(1024, 1, "Thank you!");
+  Import(MidiFile(1, 128, {Credits, Music}));
+  ASSERT_EQ(Piece().PartCount(), 1);
+  EXPECT_EQ(Part().MeasureCount(), 2);
+  const auto First = ItemsOf<TNvLyric>(Measure(0).Items(), itLyric);
+  ASSERT_EQ(First.size(), 2u);
+  EXPECT_EQ(First[0]->Lines().Count(), 2);
+  EXPECT_EQ(First[0]->Lines().Strings(1), "Track 1");
+  EXPECT_EQ(First[1]->Lines().Strings(0), "Track 2");
+  EXPECT_NE(First[0]->LyricLine(), First[1]->LyricLine());
+  EXPECT_GT(First[1]->YOffset(), First[0]->YOffset());
+  const auto Last = ItemsOf<TNvLyric>(Measure(1).Items(), itLyric);
+  ASSERT_EQ(Last.size(), 1u);
+  EXPECT_EQ(Last[0]->Lines().Strings(0), "Thank you!");
+  EXPECT_EQ(Last[0]->Start(), 0) << "under the last note";
+}
+
+TEST_F(MidiImportPlayed, DrumsAsDrumNotationPutsThem)
+{
+  // Bass drum, snare, closed hi-hat, pedal hi-hat and a crash on channel 10
+  // of a score without a percussion map: one percussion staff, the hands'
+  // strokes in the first voice and the feet's in the second, each where
+  // drum notation puts it, sounding as played.
+  MidiTrack Track;
+  Track.Note(0, 10, 36, 100, 9).Note(0, 10, 42, 100, 9).Note(0, 10, 49, 100, 9);
+  Track.Note(128, 10, 38, 100, 9).Note(128, 10, 42, 100, 9).Note(256, 10, 44, 100, 9);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  ASSERT_EQ(Part().StaffCount(), 1);
+  EXPECT_EQ(Marks(0, itClef).at(0)->Kind(), 15);
+  struct Stroke
+  {
+    int StaffVoice;
+    int Start;
+    int Pitch;
+    bool Cross;
+    bool operator==(const Stroke &) const = default;
+  };
+  std::vector<Stroke> Strokes;
+  for (const TNvNote *Note : Notes(0))
+    Strokes.push_back({Note->StaffVoice(), Note->Start(), Note->Pitch(),
+                       Note->HeadKind() != 255 && Note->HeadKind() != 0});
+  std::sort(Strokes.begin(), Strokes.end(), [](const Stroke &A, const Stroke &B) {
+    return std::tie(A.StaffVoice, A.Start, A.Pitch) < std::tie(B.StaffVoice, B.Start, B.Pitch);
+  });
+  EXPECT_EQ(Strokes, (std::vector<Stroke>{{0, 0, 0x64, true},    // closed hi-hat: G5, a cross
+                                          {0, 0, 0x65, true},    // crash: A5, a cross
+                                          {0, 128, 0x60, false}, // snare: C5
+                                          {0, 128, 0x64, true},
+                                          {1, 0, 0x53, false}, // bass drum: F4
+                                          {1, 256, 0x51, true}}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, UndefinedStatusBytesKeepTheirData)
+{
+  // A scale of quarters with a quarter frame, a song position and a song
+  // select between its notes: their data bytes do not move the music.
+  MidiBytes Events;
+  const int Keys[] = {60, 62, 64, 65};
+  const MidiBytes Undefined[] = {{0xF1, 0x10}, {0xF2, 0x7F, 0x7F}, {0xF3, 0x05}, {}};
+  for (int I = 0; I < 4; ++I) {
+    Append(Events, {0x00, 0x90, static_cast<uint8_t>(Keys[I]), 0x40});
+    Append(Events, {0x60, 0x80, static_cast<uint8_t>(Keys[I]), 0x40});
+    if (!Undefined[I].empty()) {
+      Events.push_back(0x00);
+      Append(Events, Undefined[I]);
+    }
+  }
+  MidiBytes File = MidiHeaderChunk(0, 1, 96);
+  Append(File, MidiChunk("MTrk", Events));
+  Import(File);
+  EXPECT_EQ(
+      FactsOf(Notes(0)),
+      (std::vector<NoteFacts>{
+          {0, 128, 128, C5}, {128, 128, 128, 0x51}, {256, 128, 128, E5}, {384, 128, 128, F5}}));
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,469 @@
+// Directions and notations of a MusicXML file as the notation holds them:
+// voltas that play in order, the marks the painters hold (metronome,
+// rehearsal, segno and coda, octave lines, trills, mordents, articulations,
+// bowings, fingerings, tremolos, note heads, multi-measure rests, part
+// groups, credits), dynamics of every kind, directions at their own time and
+// staff, and chord symbols as written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/NvLyricItems.h"
+#include "model/NvPageObjects.h"
+#include "model/import/NvXmlWalk.h"
+#include "model/import/XmlImportTestSupport.h"
+
+namespace nv::test {
+namespace {
+
+const std::string kWhole = Note("C", 5, 4, "whole");
+
+std::string Direction(const std::string &Type, const std::string &After = "",
+                      const std::string &Attributes = "")
+{
+  return "<direction" + Attributes + "><direction-type>" + Type + "</direction-type>" + After +
+         "</direction>";
+}
+
+TNvMeasure &ImportOne(TNvScore &Score, const std::string &Body)
+{
+  ImportText(Score, OnePart(Measure(Body)));
+  return MeasureOf(Score, 0, 0);
+}
+
+// Endings are voltas over their measures, with the passes they play: the
+// first ending plays on the first pass only, the second on the second.
+TEST(XmlImportDirections, VoltasPlayTheirPasses)
+{
+  TNvScore Score;
+  ImportText(
+      Score,
+      OnePart(Measure(kWhole) +
+              "<measure number=\"2\"><barline location=\"left\"><ending number=\"1\" "
+              "type=\"start\">1.</ending></barline>" +
+              kWhole +
+              "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"1\" "
+              "type=\"stop\"/><repeat direction=\"backward\"/></barline></measure>"
+              "<measure number=\"3\"><barline location=\"left\"><ending number=\"2, 3\" "
+              "type=\"start\"/></barline>" +
+              kWhole + "</measure><measure number=\"4\">" + kWhole +
+              "<barline location=\"right\"><ending number=\"2, 3\" type=\"discontinue\"/>"
+              "</barline></measure>"));
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  const auto First = ItemsOf<TNvMark>(*Piece.GetColumn(1), itVolta);
+  ASSERT_EQ(First.size(), 1u);
+  EXPECT_EQ(First[0]->Kind(), 1);
+  EXPECT_EQ(First[0]->Label(), "1.");
+  EXPECT_EQ(First[0]->Value(), 1);
+  const auto Second = ItemsOf<TNvMark>(*Piece.GetColumn(2), itVolta);
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(Second[0]->Kind(), 2);
+  EXPECT_EQ(Second[0]->Label(), "2, 3.");
+  EXPECT_EQ(Second[0]->Value(), 2) << "it covers two measures";
+  EXPECT_TRUE(ItemsOf<TNvMark>(*Piece.GetColumn(1), itDoubleBar).empty());
+
+  std::vector<int> Columns;
+  const TNvPlayOrder &Order = Piece.PlayOrder;
+  for (int E = 0; E < Order.InUse && E < static_cast<int>(Order.Entries.size()); ++E)
+    if (Columns.empty() || Columns.back() != Order.Entries[static_cast<size_t>(E)].Column)
+      Columns.push_back(Order.Entries[static_cast<size_t>(E)].Column);
+  EXPECT_EQ(Columns, (std::vector<int>{0, 1, 0, 2, 3}));
+}
+
+// Metronome marks show their beat note, dots and number; rehearsal marks,
+// segno and coda stand over the system once per tick.
+TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
+{
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Direction("<metronome><beat-unit>quarter</beat-unit><beat-unit-dot/>"
+                                       "<per-minute>72</per-minute></metronome>",
+                                       "<sound tempo=\"108\"/>") +
+                             Direction("<rehearsal>A</rehearsal>") +
+                             Direction("<rehearsal enclosure=\"circle\">12</rehearsal>") +
+                             Direction("<segno/>") + kWhole) +
+                     "<measure number=\"2\">" +
+                     Direction("<metronome><beat-unit>half</beat-unit><per-minute>60</per-minute>"
+                               "</metronome>") +
+                     Direction("<coda/>") + kWhole + "</measure>"));
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  EXPECT_EQ(Piece.Block().U16(4), 108) << "the piece plays the sound's tempo";
+  const auto Tempo = ItemsOf<TNvMark>(*Piece.GetColumn(0), itTempo);
+  ASSERT_EQ(Tempo.size(), 1u);
+  EXPECT_EQ(Tempo[0]->Kind(), 2);
+  EXPECT_EQ((Tempo[0]->Flags() >> 4) & 3, 1);
+  EXPECT_EQ(Tempo[0]->Value(), 72);
+  const auto Later = ItemsOf<TNvMark>(*Piece.GetColumn(1), itTempo);
+  ASSERT_EQ(Later.size(), 1u);
+  EXPECT_EQ(Later[0]->Kind(), 1);
+  EXPECT_EQ(Later[0]->Value(), 60);
+  const auto Rehearsal = ItemsOf<TNvMark>(*Piece.GetColumn(0), itRehearsal);
+  ASSERT_EQ(Rehearsal.size(), 1u) << "one per tick";
+  EXPECT_EQ(Rehearsal[0]->Flags(), 4) << "letters in a box";
+  EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(0), itSegno).size(), 1u);
+  EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(1), itCoda).size(), 1u);
+
+  TNvScore Numbered;
+  ImportOne(Numbered, Direction("<rehearsal enclosure=\"circle\">12</rehearsal>") + kWhole);
+  const auto Circle = ItemsOf<TNvMark>(*Numbered.GetPiece(0)->GetColumn(0), itRehearsal);
+  ASSERT_EQ(Circle.size(), 1u);
+  EXPECT_EQ(Circle[0]->Flags(), 128 | 8) << "a number in a circle";
+}
+
+// An octave shift is a line over the notes it moves; the notes stand as
+// written, an octave from their pitch, and the line's kind says which way.
+TEST(XmlImportDirections, OctaveShiftsWriteTheirNotesDisplaced)
+{
+  struct TCase
+  {
+    const char *Type;
+    const char *Size;
+    int Kind;
+    int Octave; // of the written C (pitch data in octave 6)
+  };
+  const TCase Cases[] = {{"down", "8", 0, 5}, {"up", "8", 1, 7}, {"down", "15", 2, 4}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Type) + Case.Size);
+    TNvScore Score;
+    TNvMeasure &M =
+        ImportOne(Score, Direction(std::string("<octave-shift type=\"") + Case.Type + "\" size=\"" +
+                                   Case.Size + "\"/>") +
+                             Note("C", 6, 2, "half") +
+                             Direction(std::string("<octave-shift type=\"stop\" size=\"") +
+                                       Case.Size + "\"/>") +
+                             Note("C", 6, 2, "half"));
+    const auto Lines = ItemsOf<TNvMark>(M, itOctaveLine);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0]->Kind(), Case.Kind);
+    EXPECT_EQ(Lines[0]->Value(), 256);
+    const auto Notes = NotesOf(M);
+    ASSERT_EQ(Notes.size(), 2u);
+    EXPECT_EQ(Notes[0]->Pitch(), PitchOf(0, Case.Octave));
+    EXPECT_EQ(Notes[1]->Pitch(), PitchOf(0, 6)) << "after the line";
+  }
+}
+
+// Ornaments, articulations and technical marks at their notes, in the
+// notation's kinds; accents that have a form for each side take the one of
+// the side the stem leaves them.
+TEST(XmlImportDirections, NotationsOfTheNote)
+{
+  struct TCase
+  {
+    const char *Notations;
+    uint8_t Type;
+    int Kind; // -1: not checked
+    int Value;
+  };
+  const TCase Cases[] = {
+      {"<ornaments><trill-mark/></ornaments>", itTrill, 1, 0},
+      {"<ornaments><trill-mark/><accidental-mark>sharp</accidental-mark></ornaments>", itTrill, 3,
+       0},
+      {"<ornaments><mordent/></ornaments>", itMordent, 1, 0},
+      {"<ornaments><inverted-mordent/></ornaments>", itMordent, 0, 0},
+      {"<ornaments><mordent long=\"yes\"/></ornaments>", itMordent, 3, 0},
+      {"<ornaments><turn/></ornaments>", itTurn, 0, 0},
+      {"<ornaments><inverted-turn/></ornaments>", itTurn, 1, 0},
+      {"<ornaments><tremolo type=\"single\">3</tremolo></ornaments>", itTremolo, -1, 3},
+      {"<articulations><tenuto/></articulations>", itAccent, 9, 0},
+      {"<articulations><accent/></articulations>", itAccent, 3, 0},
+      // G4 has its stem up: the head-side forms below.
+      {"<articulations><strong-accent/></articulations>", itAccent, 1, 0},
+      {"<articulations><staccatissimo/></articulations>", itAccent, 11, 0},
+      {"<technical><up-bow/></technical>", itNoteGlyphPair, 1, 0},
+      {"<technical><down-bow/></technical>", itNoteGlyphPair, 0, 0},
+      {"<technical><fingering>3</fingering></technical>", itFingering, 3, 0},
+      {"<technical><harmonic/></technical>", itGlyphMark, -1, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Notations);
+    TNvScore Score;
+    TNvMeasure &M =
+        ImportOne(Score, Note("G", 4, 4, "whole",
+                              std::string("<notations>") + Case.Notations + "</notations>"));
+    const auto Marks = ItemsOf<TNvMark>(M, Case.Type);
+    ASSERT_EQ(Marks.size(), 1u);
+    EXPECT_TRUE(Marks[0]->Flags() & 16) << "at its note";
+    if (Case.Kind >= 0) {
+      EXPECT_EQ(Marks[0]->Kind(), Case.Kind);
+    }
+    EXPECT_EQ(Marks[0]->Value(), Case.Value);
+  }
+  // Above a note whose stem is down.
+  TNvScore Score;
+  TNvMeasure &M = ImportOne(Score, Note("A", 5, 4, "whole",
+                                        "<notations><articulations><staccatissimo/></articulations>"
+                                        "</notations>"));
+  ASSERT_EQ(ItemsOf<TNvMark>(M, itAccent).size(), 1u);
+  EXPECT_EQ(ItemsOf<TNvMark>(M, itAccent)[0]->Kind(), 10);
+}
+
+// A trill's wavy line runs to the end of the note where it stops.
+TEST(XmlImportDirections, WavyLinesExtendTheirTrills)
+{
+  TNvScore Score;
+  ImportText(
+      Score,
+      OnePart(Measure(Note("C", 5, 4, "whole",
+                           "<notations><ornaments><trill-mark/><wavy-line type=\"start\"/>"
+                           "</ornaments></notations>")) +
+              "<measure number=\"2\">" +
+              Note("D", 5, 2, "half",
+                   "<notations><ornaments><wavy-line type=\"stop\"/></ornaments></notations>") +
+              Note("E", 5, 2, "half") + "</measure>"));
+  const auto Trills = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itTrill);
+  ASSERT_EQ(Trills.size(), 1u);
+  EXPECT_EQ(Trills[0]->Kind(), 1);
+  EXPECT_EQ(Trills[0]->Value(), 512 + 256);
+}
+
+// Note heads: slash, cross (a percussion head, which without kits is the
+// cross) and diamond.
+TEST(XmlImportDirections, NoteHeads)
+{
+  TNvScore Score;
+  TNvMeasure &M = ImportOne(Score, Note("C", 5, 1, "quarter", "<notehead>slash</notehead>") +
+                                       Note("C", 5, 1, "quarter", "<notehead>x</notehead>") +
+                                       Note("C", 5, 1, "quarter", "<notehead>diamond</notehead>") +
+                                       Note("C", 5, 1, "quarter", "<notehead>normal</notehead>"));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  EXPECT_EQ(Notes[0]->HeadKind(), 4);
+  EXPECT_EQ(Notes[1]->HeadKind(), 5);
+  EXPECT_EQ(Notes[2]->HeadKind(), 2);
+  EXPECT_EQ(Notes[3]->HeadKind(), 0);
+}
+
+// A multiple rest is one rest over its measures; part groups are brackets
+// and braces over their parts, beside a piano's own brace.
+TEST(XmlImportDirections, MultiRestsAndPartGroups)
+{
+  TNvScore Score;
+  const std::string Rest = "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+  std::string Measures = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4"
+                         "</beats><beat-type>4</beat-type></time><measure-style><multiple-rest>3"
+                         "</multiple-rest></measure-style></attributes>" +
+                         Rest + "</measure>";
+  for (int M = 2; M <= 3; ++M)
+    Measures += "<measure number=\"" + std::to_string(M) + "\">" + Rest + "</measure>";
+  std::string Parts;
+  for (const char *Id : {"P1", "P2", "P3"})
+    Parts += std::string("<part id=\"") + Id + "\">" + Measures + "</part>";
+  ImportText(Score,
+             "<?xml version=\"1.0\"?><score-partwise><part-list>"
+             "<part-group type=\"start\" number=\"1\"><group-symbol>bracket</group-symbol>"
+             "</part-group><score-part id=\"P1\"><part-name>Fl.</part-name></score-part>"
+             "<score-part id=\"P2\"><part-name>Ob.</part-name></score-part>"
+             "<part-group type=\"stop\" number=\"1\"/><part-group type=\"start\" number=\"2\">"
+             "<group-symbol>brace</group-symbol></part-group><score-part id=\"P3\"/>"
+             "<part-group type=\"stop\" number=\"2\"/></part-list>" +
+                 Parts + "</score-partwise>");
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  const auto Multi = ItemsOf<TNvMark>(*Piece.GetColumn(0), itMultiRest);
+  ASSERT_EQ(Multi.size(), 1u) << "one for the column, whichever parts say so";
+  EXPECT_EQ(Multi[0]->Value(), 3);
+  const auto Bracket = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itBrace);
+  ASSERT_EQ(Bracket.size(), 1u);
+  EXPECT_EQ(Bracket[0]->Kind(), 1);
+  EXPECT_EQ(Bracket[0]->Value(), 1) << "over the next part too";
+  const auto Brace = ItemsOf<TNvMark>(MeasureOf(Score, 2, 0), itBrace);
+  ASSERT_EQ(Brace.size(), 1u);
+  EXPECT_EQ(Brace[0]->Kind(), 0);
+  EXPECT_EQ(Brace[0]->Value(), 0);
+  EXPECT_TRUE(ItemsOf(MeasureOf(Score, 1, 0), itBrace).empty());
+}
+
+// Dynamics the notation draws take their kind; any other is its text,
+// never a p.
+TEST(XmlImportDirections, DynamicsOfEveryKind)
+{
+  struct TCase
+  {
+    const char *Child;
+    int Kind;         // -1: printed as text
+    const char *Text; // of a text
+  };
+  const TCase Cases[] = {
+      {"<p/>", 0, ""},         {"<ff/>", 7, ""},
+      {"<sfz/>", 12, ""},      {"<fz/>", 11, ""},
+      {"<pppp/>", -1, "pppp"}, {"<ffff/>", -1, "ffff"},
+      {"<sfp/>", -1, "sfp"},   {"<sfpp/>", -1, "sfpp"},
+      {"<rfz/>", -1, "rfz"},   {"<sffz/>", -1, "sffz"},
+      {"<n/>", -1, "n"},       {"<other-dynamics>mfz</other-dynamics>", -1, "mfz"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Child);
+    TNvScore Score;
+    TNvMeasure &M =
+        ImportOne(Score, Direction(std::string("<dynamics>") + Case.Child + "</dynamics>", "",
+                                   " placement=\"below\"") +
+                             kWhole);
+    const auto Marks = ItemsOf<TNvMark>(M, itDynamics);
+    const auto Texts = ItemsOf<TNvLyric>(M, itWords);
+    if (Case.Kind >= 0) {
+      ASSERT_EQ(Marks.size(), 1u);
+      EXPECT_EQ(Marks[0]->Kind(), Case.Kind);
+      EXPECT_TRUE(Texts.empty());
+    } else {
+      EXPECT_TRUE(Marks.empty()) << "no p";
+      ASSERT_EQ(Texts.size(), 1u);
+      EXPECT_EQ(Texts[0]->Lines().Strings(0), Case.Text);
+      EXPECT_EQ(Texts[0]->FontStyle(), 3) << "bold italic";
+      EXPECT_GT(Texts[0]->YOffset(), 192) << "below the staff";
+    }
+  }
+}
+
+// Directions stand at their note's time: default-x is no move (two f a beat
+// apart stay a beat apart), relative-x moves right, an offset moves in time,
+// a wedge after a backup starts at its own time; words of every part stand
+// on their staves.
+TEST(XmlImportDirections, DirectionsAtTheirTimeAndStaff)
+{
+  TNvScore Score;
+  const std::string Quarter = Note("C", 5, 1, "quarter");
+  ImportText(
+      Score,
+      "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/><score-part "
+      "id=\"P2\"/></part-list><part id=\"P1\">" +
+          Measure("<attributes><staves>2</staves></attributes>" +
+                  Direction("<dynamics default-x=\"40\"><f/></dynamics>") + Quarter +
+                  Direction("<dynamics default-x=\"40\" relative-x=\"10\"><f/></dynamics>") +
+                  Quarter + Direction("<dynamics><p/></dynamics>", "<offset>1</offset>") + Quarter +
+                  Quarter + "<backup><duration>3</duration></backup>" +
+                  Direction("<wedge type=\"crescendo\" default-x=\"20\"/>", "<staff>2</staff>") +
+                  Note("C", 3, 3, "half", "<dot/><staff>2</staff>") +
+                  Direction("<wedge type=\"stop\"/>", "<staff>2</staff>")) +
+          "</part><part id=\"P2\">" + Measure(Direction("<words>pizz.</words>") + kWhole) +
+          "</part></score-partwise>");
+  TNvMeasure &M = MeasureOf(Score, 0, 0);
+  std::vector<TNvMark *> Marks, Wedges;
+  for (TNvMark *Mark : ItemsOf<TNvMark>(M, itDynamics))
+    (Mark->Kind() == 50 ? Wedges : Marks).push_back(Mark);
+  ASSERT_EQ(Marks.size(), 3u);
+  ASSERT_EQ(Wedges.size(), 1u);
+  std::sort(Marks.begin(), Marks.end(),
+            [](const TNvMark *A, const TNvMark *B) { return A->Start() < B->Start(); });
+  EXPECT_EQ(Marks[0]->Start(), 0);
+  EXPECT_EQ(Marks[0]->XOffset(), 0) << "default-x is no move";
+  EXPECT_EQ(Marks[1]->Start(), 128);
+  EXPECT_EQ(Marks[1]->XOffset(), 10 * 24 / 5) << "relative-x moves right";
+  EXPECT_EQ(Marks[2]->Start(), 256 + 128) << "its offset";
+  EXPECT_EQ(StaffOfByte(Marks[0]->StaffVoice()), 0);
+  const TNvMark &Wedge = *Wedges[0];
+  EXPECT_EQ(Wedge.Start(), 128) << "after the backup";
+  EXPECT_EQ(Wedge.XOffset(), 0);
+  EXPECT_EQ(Wedge.Value(), 384 - 2);
+  EXPECT_EQ(StaffOfByte(Wedge.StaffVoice()), 1);
+  const auto Words = ItemsOf<TNvLyric>(MeasureOf(Score, 1, 0), itWords);
+  ASSERT_EQ(Words.size(), 1u);
+  EXPECT_EQ(Words[0]->Lines().Strings(0), "pizz.");
+}
+
+std::string ChordText(const TNvChord &Chord)
+{
+  std::string Text;
+  for (const TNvChordRun &Run : Chord.Runs())
+    Text += Run.Text;
+  return Text;
+}
+
+// Chord symbols show what the file names: the kinds without a structure of
+// their own, the file's text for a kind, degrees and the bass; a kind the
+// structure says in full leaves its text to the host (and the structure).
+TEST(XmlImportDirections, ChordSymbolsAsWritten)
+{
+  struct TCase
+  {
+    const char *Harmony;
+    const char *Text;
+  };
+  const TCase Cases[] = {
+      {"<root><root-step>C</root-step></root><kind>suspended-fourth</kind>", "Csus4"},
+      {"<root><root-step>D</root-step></root><kind>suspended-second</kind>", "Dsus2"},
+      {"<root><root-step>E</root-step></root><kind>power</kind>", "E5"},
+      {"<root><root-step>F</root-step></root><kind>augmented-seventh</kind>", "F+7"},
+      {"<root><root-step>G</root-step></root><kind>diminished-seventh</kind>", "Gdim7"},
+      {"<root><root-step>A</root-step></root><kind>half-diminished</kind>", "Am7b5"},
+      {"<root><root-step>B</root-step><root-alter>-1</root-alter></root><kind>major-minor</kind>",
+       "Bbm(maj7)"},
+      {"<root><root-step>C</root-step><root-alter>1</root-alter></root><kind>augmented</kind>",
+       "C#+"},
+      {"<root><root-step>C</root-step></root><kind text=\"Maj7\">other</kind>", "CMaj7"},
+      {"<root><root-step>C</root-step></root><kind>dominant</kind><degree><degree-value>9"
+       "</degree-value><degree-alter>-1</degree-alter><degree-type>add</degree-type></degree>",
+       "C7b9"},
+      {"<root><root-step>C</root-step></root><kind>major</kind><degree><degree-value>9"
+       "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+       "Cadd9"},
+      {"<root><root-step>C</root-step></root><kind>dominant</kind><degree><degree-value>5"
+       "</degree-value><degree-alter>1</degree-alter><degree-type>alter</degree-type></degree>"
+       "<bass><bass-step>E</bass-step></bass>",
+       "C7#5/E"},
+      {"<root><root-step>C</root-step></root><kind>none</kind>", "N.C."},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    TNvScore Score;
+    TNvMeasure &M =
+        ImportOne(Score, std::string("<harmony>") + Case.Harmony + "</harmony>" + kWhole);
+    const auto Chords = ItemsOf<TNvChord>(M, itChord);
+    ASSERT_EQ(Chords.size(), 1u);
+    EXPECT_EQ(ChordText(*Chords[0]), Case.Text);
+  }
+  // A kind that the structure says in full asks the host, then shows the
+  // structure's text.
+  TNvScore Score;
+  bool Asked = false;
+  Score.GetChordText = [&Asked](TObject *, PNvArrayOfByte, TStringList *) { Asked = true; };
+  TNvMeasure &M =
+      ImportOne(Score, "<harmony><root><root-step>D</root-step><root-alter>1</root-alter></root>"
+                       "<kind>major-seventh</kind></harmony>" +
+                           kWhole);
+  EXPECT_TRUE(Asked);
+  ASSERT_EQ(ItemsOf<TNvChord>(M, itChord).size(), 1u);
+  EXPECT_EQ(ChordText(*ItemsOf<TNvChord>(M, itChord)[0]), "D#maj7");
+}
+
+// Credits of page 1 are the page's header where the file puts them (tenths
+// from the bottom left, justified as it says); the texts made from the
+// identification go.
+TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
+{
+  TNvScore Score;
+  ImportText(Score,
+             "<?xml version=\"1.0\"?><score-partwise><work><work-title>Work</work-title></work>"
+             "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+             "<page-layout><page-height>1600</page-height><page-width>1200</page-width>"
+             "</page-layout></defaults>"
+             "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1500\" "
+             "justify=\"center\" valign=\"top\" font-size=\"20\">The </credit-words>"
+             "<credit-words>Title</credit-words></credit>"
+             "<credit page=\"1\"><credit-words default-x=\"1100\" default-y=\"1400\" "
+             "justify=\"right\" valign=\"bottom\" font-weight=\"bold\">Composer</credit-words>"
+             "</credit><credit page=\"2\"><credit-words default-x=\"10\" default-y=\"10\">2"
+             "</credit-words></credit>"
+             "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">" +
+                 Measure(kWhole) + "</part></score-partwise>");
+  std::vector<const TNvText *> Texts;
+  for (int I = 0; I < Score.ItemCount(); ++I)
+    if (const auto *Text = dynamic_cast<const TNvText *>(Score.GetItem(I)))
+      Texts.push_back(Text);
+  ASSERT_EQ(Texts.size(), 2u) << "the credits of page 1 alone";
+  const TNvPage &Page = Score.Page();
+  const auto Units = [](double Tenths) { return static_cast<int>(Tenths * 96 / 254 * 8); };
+  const int Width = Page.PixelWidth() * 8;
+  const int Height = Page.PixelHeight() * 8;
+  EXPECT_EQ(Texts[0]->Lines().Strings(0), "The Title");
+  EXPECT_EQ(Texts[0]->FontSize(), 20);
+  const int Middle = Texts[0]->X() + PageTextWidth(*Texts[0]) / 2;
+  EXPECT_NEAR(Middle, Width / 2, 16) << "centred on its x";
+  EXPECT_NEAR(Texts[0]->Y(), Height - Units(1500 * 1.75), 16) << "its top at its y";
+  EXPECT_EQ(Texts[1]->Lines().Strings(0), "Composer");
+  EXPECT_EQ(Texts[1]->FontStyle() & 1, 1);
+  EXPECT_NEAR(Texts[1]->X() + PageTextWidth(*Texts[1]), Units(1100 * 1.75), 16) << "right";
+  EXPECT_LT(Texts[1]->Y(), Height - Units(1400 * 1.75)) << "its bottom at its y";
+}
+
+} // namespace
+} // namespace nv::test
