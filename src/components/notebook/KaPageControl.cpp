@@ -245,6 +245,12 @@ void TKaTabSheet::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   TCustomControl::SetBounds(R.Left, R.Top, std::max(R.Width(), 0), std::max(R.Height(), 0));
 }
 
+void TKaTabSheet::Loaded()
+{
+  TCustomControl::Loaded();
+  SetShowHint(false);
+}
+
 void TKaTabSheet::Paint()
 {
   Canvas().Brush().Assign(FBrush);

@@ -190,6 +190,8 @@ public:
   int GetTabLength() const;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The notebook shows the page's hint over its tab, not the page itself.
+  void Loaded() override;
 
 protected:
   void Paint() override;

@@ -4,6 +4,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Input.h"
+#include "platform/gui/PropertyRegistry.h"
 
 namespace nv::test {
 namespace {
@@ -82,6 +83,9 @@ TEST_F(Notebook, TheFirstPageBecomesActiveAndOnlyTheActivePageIsEnabled)
   for (int I = 0; I < 3; ++I)
     EXPECT_EQ(Pages[size_t(I)]->Enabled(), I == 2);
   EXPECT_THROW(Book->GetPage(3), EInvalidOperation);
+  // A language file renames a tab by its path.
+  EXPECT_TRUE(SetPropertyText(Host, "TS1.Caption", "Files"));
+  EXPECT_EQ(Pages[1]->Caption(), "Files");
 }
 
 TEST_F(Notebook, AnEmptyNotebookHasNoActivePageAndRaisesOnlyOnPageChange)
