@@ -88,42 +88,8 @@ private:
 // of which one byte is consumed.
 char32_t DecodeUtf8(std::string_view text, size_t &i)
 {
-  const auto lead = static_cast<uint8_t>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  size_t length = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  if (text.size() - i < length) {
-    ++i;
-    return kReplacement;
-  }
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += length;
-  return cp;
+  bool valid = true;
+  return NextUtf8Char(text, i, valid);
 }
 
 void AppendUtf8(std::string &out, char32_t cp)
@@ -168,6 +134,57 @@ template <typename UnitAt> std::string Utf16UnitsToUtf8(size_t count, UnitAt uni
 }
 
 } // namespace
+
+char32_t NextUtf8Char(std::string_view text, size_t &i, bool &valid)
+{
+  valid = false;
+  const auto lead = static_cast<uint8_t>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    valid = true;
+    return lead;
+  }
+  size_t length = 0;
+  char32_t cp = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, minimum = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (text.size() - i < length) {
+    ++i;
+    return kReplacement;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return kReplacement;
+  }
+  i += length;
+  valid = true;
+  return cp;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+  bool valid = true;
+  for (size_t i = 0; i < text.size() && valid;)
+    NextUtf8Char(text, i, valid);
+  return valid;
+}
 
 std::string CodePageToUtf8(std::string_view bytes, unsigned codePage)
 {

@@ -28,4 +28,9 @@ std::string Utf16LEToUtf8(std::span<const uint8_t> bytes);
 std::u16string Utf8ToUtf16(std::string_view text);
 std::vector<uint8_t> Utf8ToUtf16LE(std::string_view text);
 
+// The code point that starts at byte i of UTF-8 text (i < size), moving i
+// past it; a malformed sequence gives U+FFFD, moves one byte and clears valid.
+char32_t NextUtf8Char(std::string_view text, size_t &i, bool &valid);
+bool IsValidUtf8(std::string_view text);
+
 } // namespace nv
