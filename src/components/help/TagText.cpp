@@ -172,8 +172,8 @@ private:
 };
 
 constexpr std::array<const char *, 22> kHelpTags = {
-    "xml",  "text", "ul",   "li",  "color", "more",  "name", "image", "href", "gref", "lref",
-    "open", "close", "font", "size", "url",  "style", "label", "line", "p",    "br",   "embed"};
+    "xml",  "text",  "ul",   "li",   "color", "more",  "name",  "image", "href", "gref", "lref",
+    "open", "close", "font", "size", "url",   "style", "label", "line",  "p",    "br",   "embed"};
 
 bool SameAscii(std::string_view A, std::string_view B)
 {
@@ -185,8 +185,8 @@ bool SameAscii(std::string_view A, std::string_view B)
 
 } // namespace
 
-TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel,
-                           int &MaxLevel, bool KeepLineFeeds)
+TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel, int &MaxLevel,
+                           bool KeepLineFeeds)
 {
   TTagTokenizer Tokenizer(StartLevel, MaxLevel, KeepLineFeeds);
   const std::int64_t Start = Stream.Position();

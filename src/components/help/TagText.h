@@ -31,7 +31,7 @@ enum TTagTokenKind : std::uint8_t
 {
   tkStartTag = 1,
   tkAttribute = 2,
-  tkText = 3,  // text, or an attribute's value
+  tkText = 3,   // text, or an attribute's value
   tkEndTag = 4, // only while it is read; never kept but as the very first token
   tkEmptyTag = 5
 };
@@ -52,8 +52,8 @@ inline constexpr int kMaxTagLevel = 256;
 // that comes first). Levels start at StartLevel; MaxLevel is raised to the
 // highest level entered and never lowered. KeepLineFeeds keeps line feeds
 // in text and values (the news feed) instead of dropping them.
-TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel,
-                           int &MaxLevel, bool KeepLineFeeds = false);
+TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel, int &MaxLevel,
+                           bool KeepLineFeeds = false);
 // The same over text in memory.
 TTagTokens TokenizeTagString(std::string_view Text, int StartLevel, int &MaxLevel,
                              bool KeepLineFeeds = false);

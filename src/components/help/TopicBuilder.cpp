@@ -112,7 +112,7 @@ private:
         return K;
     return -1;
   }
-  int FindBelow(int Level, int Element)
+  int FindElement(int Level, int Element)
   {
     return FindBelow(Level, [Element](int E) { return E == Element; });
   }
@@ -125,10 +125,7 @@ private:
     return At(0).Font;
   }
 
-  THelpNode &AddNode(THelpNodeKind Kind, int Level)
-  {
-    return AddHelpNode(B.Nodes, Kind, Level);
-  }
+  THelpNode &AddNode(THelpNodeKind Kind, int Level) { return AddHelpNode(B.Nodes, Kind, Level); }
 
   void SetLinkBelow(THelpNode &Node, int Level)
   {
@@ -160,7 +157,7 @@ private:
       B.FRunHead = nullptr;
       break;
     case htLi:
-      if (FindBelow(L, htUl) >= 0) {
+      if (FindElement(L, htUl) >= 0) {
         Open(THelpNodeKind::Item);
         B.FRunHead = nullptr;
       }
@@ -197,12 +194,12 @@ private:
     case htName:
     case htSize:
     case htStyle:
-      if (FindBelow(L, htFont) >= 0)
+      if (FindElement(L, htFont) >= 0)
         Here.Element = Tag;
       break;
     case htOpen:
     case htClose:
-      if (FindBelow(L, htMore) >= 0)
+      if (FindElement(L, htMore) >= 0)
         Here.Element = Tag;
       break;
     case htUrl:
@@ -227,7 +224,7 @@ private:
 
   void ApplyToFont(int Element, int K, const std::string &Value)
   {
-    const int F = FindBelow(K, htFont);
+    const int F = FindElement(K, htFont);
     if (F < 0)
       return;
     THelpFont &Font = At(F).Font;
@@ -304,7 +301,7 @@ private:
         return true;
       case htOpen:
       case htClose: {
-        const int M = FindBelow(K, htMore);
+        const int M = FindElement(K, htMore);
         if (M >= 0 && At(M).Node) {
           THelpNode &Fold = *At(M).Node;
           (Lv.Element == htOpen ? Fold.Text : Fold.OpenText) = UnquoteValue(Raw);
