@@ -86,9 +86,9 @@ public:
     FFolds.assign(size_t(Deepest) + 1, nullptr);
     for (size_t I = 0; I < Nodes.size(); ++I)
       Place(*Nodes[I], I == 0);
+    // The last line is centred like every other.
+    EndLineForContent();
     FWidth = std::max(FWidth, FX);
-    if (FHasContent)
-      FY += FLineHeight;
     for (THelpBox &B : FBoxes)
       if (B.Node->Kind == THelpNodeKind::Rule)
         B.Rect.Right = std::max(B.Rect.Left, FWidth - B.Rect.Left);
@@ -142,8 +142,11 @@ private:
     case THelpNodeKind::TopicLink:
     case THelpNodeKind::LocalLink:
     case THelpNodeKind::NewsLink:
-      if (First && !R.News && N.Text.empty())
+      if (First && !R.News && N.Text.empty()) {
+        // Not shown, but its paragraph holds the text that continues it.
+        StartParagraph(N.Level);
         return;
+      }
       if (StartsLine(N)) {
         EndLineForContent();
         StartParagraph(N.Level);

@@ -68,6 +68,13 @@ public:
     FToken.Kind = tkText;
     for (char C : Text)
       Step(C);
+    // The description's last text counts; an unfinished tag does not.
+    if (FState == 5) {
+      Start(tkText, 0);
+      FToken.Text = "&" + FEntity;
+    }
+    if (FState == 0 || FState == 2)
+      Close();
     for (TTagToken &T : FTokens)
       T.Text = DecodeTagText(T.Text);
     return std::move(FTokens);
@@ -300,12 +307,14 @@ private:
     return -1;
   }
 
+  // The viewer's font stands below every level, so a font element at the
+  // description's outermost level ends with it.
   const THelpFont &FontBelow(const std::vector<TDescLevel> &Levels, int Level) const
   {
-    for (int K = Level - 1; K > 0; --K)
+    for (int K = Level - 1; K >= 0; --K)
       if (Levels[size_t(K)].Font.Defined)
         return Levels[size_t(K)].Font;
-    return Levels[0].Font;
+    return FFont;
   }
 
   void AddDescription(const std::string &Description)
@@ -315,12 +324,13 @@ private:
     for (const TTagToken &T : Tokens)
       Deepest = std::max(Deepest, int(T.Level));
     std::vector<TDescLevel> Levels(size_t(Deepest) + 1);
-    Levels[0].Font = FFont;
     std::uint8_t Continue = 1;
     std::uint8_t Paragraph = 0;
     THelpNode *Last = nullptr;
     for (const TTagToken &T : Tokens) {
       const int L = T.Level;
+      if (T.Kind == tkStartTag || T.Kind == tkAttribute || T.Kind == tkEmptyTag)
+        std::fill(Levels.begin() + L, Levels.end(), TDescLevel{});
       TDescLevel &Here = Levels[size_t(L)];
       const int Tag = RssTagIndex(T.Text);
       switch (Tag) {
@@ -355,12 +365,15 @@ private:
         Continue = 0;
         continue;
       }
+      if (T.Text.empty())
+        continue;
       if (FindBelow(Levels, L, rtColor) >= 0) {
         const int F = FindBelow(Levels, L, rtFont);
         std::string V = UnquoteValue(T.Text);
         std::transform(V.begin(), V.end(), V.begin(),
                        [](unsigned char C) { return char(std::toupper(C)); });
-        Levels[size_t(F)].Font.Color = ParseTagColor(V);
+        if (F >= 0)
+          Levels[size_t(F)].Font.Color = ParseTagColor(V);
         continue;
       }
       // Attribute values that are no text of the page.
@@ -373,7 +386,7 @@ private:
         N.LinkKind = lkNews;
         N.LinkTarget = Target;
         N.Font = FontBelow(Levels, L);
-        if (L == 0 || !Levels[size_t(L) - 1].Font.Defined)
+        if (L == 0 || !Levels[size_t(L - 1)].Font.Defined)
           N.Font.Style.Include(fsUnderline);
         N.Continue = Continue;
         Continue = 1;
