@@ -426,12 +426,53 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
   X[Length] = ToX(A);
 }
 
+namespace {
+
+// A system whose columns reach past its right end (a single bar wider than
+// the system) is compressed to fit: every tick's distance from its column's
+// start and every column's width shrink by the same factor.
+bool CompressOverflow(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
+{
+  const int64_t Natural = int64_t{Columns.back()->RightX} - Columns.front()->LeftX;
+  const int64_t Room = int64_t{Run.RightX} - Columns.front()->LeftX;
+  if (Natural <= 0 || Room <= 0 || Columns.back()->RightX <= Run.RightX)
+    return false;
+  const auto Shrunk = [Natural, Room](int64_t V) {
+    return static_cast<int32_t>(V * Room / Natural);
+  };
+  for (TNvCalcColumn *C : Columns) {
+    int32_t *X = C->Ticks.data();
+    const int Last = std::min<int>(C->Length, C->TickCapacity());
+    for (int J = 0; J <= Last; ++J)
+      X[J] = Shrunk(X[J]);
+    C->Width = Shrunk(C->Width);
+  }
+  return true;
+}
+
+// Each column starts where the one before it ends, with its extra width.
+void ChainColumns(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
+{
+  const std::vector<int16_t> &Extra = RunSpacing(Run).ColumnExtraWidth;
+  TNvCalcColumn *Previous = nullptr;
+  for (TNvCalcColumn *C : Columns) {
+    if (Previous)
+      C->LeftX = Previous->RightX + SpacingEntry(Extra, Previous->MeasureIndex);
+    C->RightX = C->LeftX + C->Width;
+    Previous = C;
+  }
+}
+
+} // namespace
+
 void JustifySystem(TNvPaginationRun &Run)
 {
   const TNvScore &Score = Run.Score;
   TNvCalcSystem *System = Run.System;
   if (!System || System->Columns.empty())
     return;
+  if (CompressOverflow(Run, System->Columns))
+    ChainColumns(Run, System->Columns);
   const bool StandAlone = Run.Piece && Run.Piece->StandAlone();
   if (!(Run.Align > 100 || Run.Justify ||
         (Score.JustifyFull() && !StandAlone && Score.AutoMeasure())))
@@ -444,14 +485,7 @@ void JustifySystem(TNvPaginationRun &Run)
     JustifyByHalving(Run, Columns, Longest);
   else
     JustifyByDiffusion(Run, Columns);
-  const std::vector<int16_t> &Extra = RunSpacing(Run).ColumnExtraWidth;
-  TNvCalcColumn *Previous = nullptr;
-  for (TNvCalcColumn *C : Columns) {
-    if (Previous)
-      C->LeftX = Previous->RightX + SpacingEntry(Extra, Previous->MeasureIndex);
-    C->RightX = C->LeftX + C->Width;
-    Previous = C;
-  }
+  ChainColumns(Run, Columns);
 }
 
 } // namespace nv

@@ -4,6 +4,8 @@
 
 #include "model/NvPageObjects.h"
 #include "model/NvRecordReader.h"
+#include "platform/audio/AudioOut.h"
+#include "platform/audio/AudioReader.h"
 
 namespace nv {
 
@@ -13,6 +15,47 @@ TNvSound::TNvSound(TNvItemOwner *AOwner) : TNvItem(AOwner)
 {
   SetItemType(itSound);
   SetRecordSize(kBlockSize);
+}
+
+// The output stops before the reader it plays goes.
+TNvSound::~TNvSound()
+{
+  FOutput.reset();
+  FReader.reset();
+}
+
+void TNvSound::PreparePlayer()
+{
+  std::lock_guard<std::mutex> Guard(FPlayerLock);
+  if (!FOutput)
+    FOutput = std::make_unique<TDXAudioOut>();
+  const uint8_t Kind = Format();
+  if (Kind == sfWave || Kind == sfWindowsMedia1 || Kind == sfWindowsMedia2) {
+    const bool Wave = Kind == sfWave;
+    if (FReader && (dynamic_cast<TWaveIn *>(FReader.get()) != nullptr) != Wave) {
+      if (FOutput->Input() == FReader.get())
+        FOutput->SetInput(nullptr);
+      FReader.reset();
+    }
+    if (!FReader) {
+      if (Wave)
+        FReader = std::make_unique<TWaveIn>();
+      else
+        FReader = std::make_unique<TWMIn>();
+    }
+  } else if (!FReader) {
+    return;
+  }
+  FReader->SetSource(FAudio);
+  if (FOutput->Input() != FReader.get())
+    FOutput->SetInput(FReader.get());
+}
+
+int TNvSound::LengthSeconds()
+{
+  PreparePlayer();
+  std::lock_guard<std::mutex> Guard(FPlayerLock);
+  return FReader ? FReader->TotalTime() : 0;
 }
 
 void TNvSound::Assign(const TPersistent &Source)

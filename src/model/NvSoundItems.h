@@ -1,17 +1,23 @@
 // Items that carry data the music plays but no symbol shows: an embedded
-// audio clip (TNvSound, WAV or Windows Media bytes, kept as stored; decoding
-// and playing belong to playback) and raw MIDI bytes sent at a tick
+// audio clip (TNvSound, WAV or Windows Media bytes, kept as stored, with the
+// sound layer's reader and output that playback drives) and raw MIDI bytes
+// sent at a tick
 // (TNvMIDIEvent; the MIDI import keeps controllers, pressure and pitch bend
 // this way).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "model/NvItem.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv {
+
+class TAudioReader;
+class TDXAudioOut;
 
 // Type 221, an embedded audio clip.
 class TNvSound : public TNvItem
@@ -26,6 +32,7 @@ public:
   };
 
   explicit TNvSound(TNvItemOwner *AOwner);
+  ~TNvSound() override;
 
   // 0 WAV; 1 and 2 Windows Media audio.
   NV_ITEM_FIELD(uint8_t, Format, 0)
@@ -39,8 +46,26 @@ public:
   void Assign(const TPersistent &Source) override;
   void LoadFromStream(TStream &Stream) override;
 
+  // Makes the output and the reader of the format (made on first use,
+  // replaced when the format changed), gives the reader the audio bytes
+  // (decoded in the background; the same bytes again are not decoded
+  // again) and connects the output to it. A format other than WAV or
+  // Windows Media gets no reader.
+  void PreparePlayer();
+  // The clip's length in whole seconds, 0 when it cannot be played; waits
+  // for the decoding, so playback does not call it.
+  int LengthSeconds();
+
+  // nullptr until prepared (the reader also for an unknown format).
+  TAudioReader *Reader() const { return FReader.get(); }
+  TDXAudioOut *Output() const { return FOutput.get(); }
+
 private:
   TMemoryStream FAudio;
+  // Playback prepares on its thread, the program may ask for the length.
+  std::mutex FPlayerLock;
+  std::unique_ptr<TAudioReader> FReader;
+  std::unique_ptr<TDXAudioOut> FOutput;
 };
 
 // Type 220, raw MIDI data: a complete message beginning with its status byte.

@@ -30,7 +30,8 @@ constexpr uint8_t kHeadParallelogram = 2;
 constexpr uint8_t kHeadSlash = 4;
 constexpr uint8_t kPedalDown = 1;
 
-INvEmbeddedSounds *GEmbeddedSounds = nullptr;
+TNvSoundPlayer GSoundPlayer;
+INvEmbeddedSounds *GEmbeddedSounds = &GSoundPlayer;
 
 const TNvPart *PartOf(const TNvItem &Item)
 {
@@ -88,7 +89,7 @@ const std::vector<uint8_t> *RawBytesOf(const TNvItem &Item)
 
 void SetEmbeddedSounds(INvEmbeddedSounds *Player)
 {
-  GEmbeddedSounds = Player;
+  GEmbeddedSounds = Player ? Player : &GSoundPlayer;
 }
 
 INvEmbeddedSounds *EmbeddedSounds()
@@ -338,10 +339,12 @@ void TNvPlayThread::RealizePortamento(TNvMark &Mark, const TNvTimeSlot &Slot)
 
 void TNvPlayThread::RealizeSound(TNvSound &Sound, double OffsetMs)
 {
-  INvEmbeddedSounds *Player = GEmbeddedSounds;
-  const bool Running = std::any_of(FPlay.Sounding.begin(), FPlay.Sounding.end(),
-                                   [&](const TNvSounding &S) { return S.Item == &Sound; });
-  if (!Player || Running || !Player->Start(Sound, std::max(OffsetMs, 0.0)))
+  // A sound reached again (a repeat) starts again from the offset; it is
+  // listed once, to be stopped at the end.
+  if (!GEmbeddedSounds->Start(Sound, std::max(OffsetMs, 0.0)))
+    return;
+  if (std::any_of(FPlay.Sounding.begin(), FPlay.Sounding.end(),
+                  [&](const TNvSounding &S) { return S.Item == &Sound; }))
     return;
   TNvSounding Entry;
   Entry.Kind = TNvSounding::skSound;
@@ -382,8 +385,7 @@ void TNvPlayThread::Release(size_t Index)
     SetHighlight(*S.Item, false);
     break;
   case TNvSounding::skSound:
-    if (GEmbeddedSounds)
-      GEmbeddedSounds->Stop(*static_cast<TNvSound *>(S.Item));
+    GEmbeddedSounds->Stop(*static_cast<TNvSound *>(S.Item));
     break;
   }
 }

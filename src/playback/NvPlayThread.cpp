@@ -127,6 +127,7 @@ void TNvPlayThread::PrepareRun()
   const int TargetEntry = TargetColumn < 0 ? std::max(FPlay.Entry, 0) : -1;
   FPlay.Sounding.clear();
   PreScan(TargetColumn, TargetEntry);
+  PrepareSounds();
 
   FNextSlot = 0;
   const TNvPiece *Piece = FView.PlayPieceRecord();
@@ -184,6 +185,24 @@ void TNvPlayThread::PreScanSlot(const TNvTimeSlot &Slot, double SlotTimeMs, doub
     return;
   if (auto *Sound = dynamic_cast<TNvSound *>(Slot.Item))
     RealizeSound(*Sound, StartTimeMs - SlotTimeMs);
+}
+
+// The sounds ahead begin decoding before the schedule starts, so that each
+// is ready when its tick comes.
+void TNvPlayThread::PrepareSounds()
+{
+  const TNvPiece *Piece = FView.PlayPieceRecord();
+  if (!Piece)
+    return;
+  const int Count = EntryCount(*Piece);
+  for (int E = std::max(FPlay.Entry, 0); E < Count; ++E) {
+    const TNvPlayEntry &Entry = Piece->PlayOrder.Entries[static_cast<size_t>(E)];
+    if (const TNvCalcColumn *Column = BuiltColumn(*Piece, Entry.Column))
+      for (const TNvTimeSlot &Slot : Column->TimeSlots)
+        if (Slot.Item && Slot.Item->ItemType() == itSound)
+          if (auto *Sound = dynamic_cast<TNvSound *>(Slot.Item))
+            EmbeddedSounds()->Prepare(*Sound);
+  }
 }
 
 void TNvPlayThread::SendStartControllers()

@@ -86,6 +86,7 @@ private:
   void RealizePedal(const TNvMark &Mark);
   void RealizePortamento(TNvMark &Mark, const TNvTimeSlot &Slot);
   void RealizeSound(TNvSound &Sound, double OffsetMs);
+  void PrepareSounds();
   void SendProgram(uint8_t Channel, uint32_t Program, int Avst);
   // Lyric highlights of a staff-and-voice byte and part that began before a
   // place (a measure index and tick) end.

@@ -14,10 +14,10 @@
 #include "model/NvMark.h"
 #include "model/NvMarkGlyphs.h"
 #include "model/NvNotes.h"
-#include "model/NvPlayHighlight.h"
 #include "model/NvPage.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
+#include "model/NvPlayHighlight.h"
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "platform/graphics/Canvas.h"
@@ -364,7 +364,10 @@ void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &R
     return;
   TCanvas &Canvas = *C.Canvas;
   const int S = C.LineSpacing;
-  const int Value = Rest.Value();
+  // A rest that fills its measure is the whole rest in every metre, as the
+  // layout placed it.
+  const bool WholeMeasure = C.Column && C.Column->Length > 0 && Rest.Value() == C.Column->Length;
+  const int Value = WholeMeasure ? 512 : Rest.Value();
   const int Enclosure = EnclosureOf(Rest.Flags());
   const int Size = RecordSize(Record);
   if (Value == 512 || Value == 256 || Value == 1024) {

@@ -4,12 +4,14 @@
 // gap, with hooks up or down. A bracket without width (a short tuplet at a
 // low zoom) has no slope and no hook correction rather than a division by
 // zero.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvMark.h"
+#include "model/NvNotation.h"
 #include "model/NvNotes.h"
 #include "model/NvRoutins.h"
 #include "model/NvScore.h"
@@ -123,6 +125,22 @@ void PaintTie(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLig
   Canvas.Pen().SetStyle(psSolid);
 }
 
+// The bracket's ends, left (left, top) to right (right, bottom): the
+// anchors that the layout set at its notes, moved as the placement moved
+// the record's box (whose edges are the box's, not the ends'); a record
+// without anchors gives its ends in its bounds.
+TRect TupletEnds(const TNvCalcItem &Record, const TNvMark &Mark)
+{
+  const TRect &A = Record.Anchors;
+  const TRect &B = Record.Bounds;
+  if (A.Right == A.Left)
+    return B;
+  const bool Below = Mark.Flags() & kTupletBelow;
+  const int Shift =
+      Below ? B.Bottom - std::max(A.Top, A.Bottom) : B.Top - std::min(A.Top, A.Bottom);
+  return TRect{A.Left, A.Top + Shift, A.Right, A.Bottom + Shift};
+}
+
 void PaintTuplet(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Mark)
 {
   if ((Mark.Flags() & 0x80) || VoiceHidden(Mark, Mark.VoiceAddress))
@@ -134,7 +152,7 @@ void PaintTuplet(PagePaintContext &Context, const TNvCalcItem &Record, const TNv
   const TColor Color = GreyedStaffVoice(Context, Mark, Mark.VoiceAddress, true)
                            ? kOtherVoiceGrey
                            : static_cast<TColor>(Mark.Color());
-  const TRect R = ScaleRect(Context, Record.Bounds);
+  const TRect R = ScaleRect(Context, TupletEnds(Record, Mark));
   const int Span = R.Right - R.Left;
   const double K = Span != 0 ? double(R.Top - R.Bottom) / Span : 0.0;
   const int H = Span / 2;

@@ -302,7 +302,9 @@ TEST_F(PaginateTest, AColumnWiderThanTheSystemStandsAlone)
   EXPECT_EQ(Sizes[0][0], 2);
   EXPECT_EQ(Sizes[0][1], 1) << "the wide column alone";
   EXPECT_EQ(PageAt(0).Systems.Items(1)->FirstColumn, 2);
-  EXPECT_GT(Col(2).Width, RightLimit());
+  // Compressed to its system, not drawn past the right margin.
+  EXPECT_LE(Col(2).RightX, PageAt(0).Systems.Items(1)->RightX);
+  EXPECT_GT(Col(2).Width, RightLimit() / 2);
 }
 
 TEST_F(PaginateTest, DurationsWidenTheirTicksUnderAProportionalAlign)

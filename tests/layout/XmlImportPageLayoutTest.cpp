@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -246,6 +247,89 @@ TEST(XmlImportPageGrowth, TheGrownPageIsFittedAgain)
   // Every staff of the system stands above the bottom margin.
   const int Bottom = (Setup.PixelHeight() - Setup.PixelBottomMargin()) * 8;
   EXPECT_LE(System.BottomY, Bottom + 8);
+}
+
+} // namespace
+} // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// A score that sets no distances gets room between its staves for what they
+// hold: the low notes and the verses of the upper part stay above the high
+// notes of the lower part.
+TEST(XmlImportStaffDistances, StavesMakeRoomForWhatTheyHold)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  const auto Low = [](int Verse) {
+    return "<note><pitch><step>C</step><octave>3</octave></pitch><duration>1</duration>"
+           "<type>quarter</type><lyric number=\"1\"><text>la</text></lyric><lyric number=\"" +
+           std::to_string(Verse) + "\"><text>lo</text></lyric></note>";
+  };
+  const std::string High = "<note><pitch><step>C</step><octave>7</octave></pitch><duration>1"
+                           "</duration><type>quarter</type></note>";
+  std::string Upper, Lower;
+  for (int M = 1; M <= 8; ++M) {
+    const std::string Open = "<measure number=\"" + std::to_string(M) + "\">" +
+                             (M == 1 ? "<attributes><divisions>1</divisions><time><beats>4</beats>"
+                                       "<beat-type>4</beat-type></time></attributes>"
+                                     : "");
+    Upper += Open + Low(2) + Low(3) + Low(2) + Low(3) + "</measure>";
+    Lower += Open + High + High + High + High + "</measure>";
+  }
+  TNvScore Score;
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/>"
+                   "<score-part id=\"P2\"/></part-list><part id=\"P1\">" +
+                       Upper + "</part><part id=\"P2\">" + Lower + "</part></score-partwise>");
+  ASSERT_GE(Score.PageRecords().size(), 1u);
+  // On the first system the upper part's lowest ink stays above the lower
+  // part's highest.
+  const TNvCalcPage &Page = *Score.PageRecords()[0];
+  ASSERT_GE(Page.Lines.Count(), 2);
+  const TNvCalcLine &Line0 = *Page.Lines.Items(0);
+  const TNvCalcLine &Line1 = *Page.Lines.Items(1);
+  EXPECT_GT(Line1.TopY - Line0.BottomY, 0);
+  int LowestOfUpper = INT32_MIN, HighestOfLower = INT32_MAX;
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  for (int C = 0; C < Piece.PlacedColumns; ++C)
+    for (const TNvCalcItem *R : Piece.ColumnRecord(C)->Records.InUse()) {
+      if (!R->AsItem() || R->Kind != kCalcSymbol)
+        continue;
+      if (R->Line == &Line0)
+        LowestOfUpper = std::max(LowestOfUpper, R->Bounds.Bottom);
+      if (R->Line == &Line1)
+        HighestOfLower = std::min(HighestOfLower, R->Bounds.Top);
+    }
+  ASSERT_NE(LowestOfUpper, INT32_MIN);
+  ASSERT_NE(HighestOfLower, INT32_MAX);
+  EXPECT_LT(LowestOfUpper, HighestOfLower);
+}
+
+// A bar wider than its system is compressed to the system's width.
+TEST(XmlImportPageGrowth, AWideBarFitsItsSystem)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  std::string Notes;
+  for (int I = 0; I < 160; ++I)
+    Notes += "<note><pitch><step>" + std::string(1, "CDEFGAB"[I % 7]) +
+             "</step><alter>1</alter><octave>5</octave></pitch><duration>1</duration>"
+             "<type>32nd</type></note>";
+  TNvScore Score;
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/>"
+                   "</part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>8"
+                   "</divisions><time><beats>20</beats><beat-type>4</beat-type></time>"
+                   "</attributes>" +
+                       Notes + "</measure></part></score-partwise>");
+  ASSERT_GE(Score.PageRecords().size(), 1u);
+  const TNvCalcPage &Page = *Score.PageRecords()[0];
+  ASSERT_GE(Page.Systems.Count(), 1);
+  const TNvCalcSystem &System = *Page.Systems.Items(0);
+  ASSERT_EQ(System.ColumnCount(), 1);
+  const TNvCalcColumn &Column = *System.Columns[0];
+  EXPECT_LE(Column.RightX, System.RightX + 8);
+  const TNvPage &Setup = Score.Page();
+  EXPECT_LE(Column.RightX, (Setup.PixelWidth() - Setup.PixelRightMargin()) * 8 + 8);
+  EXPECT_GT(Column.TickX(Column.Length - 8), Column.TickX(8)) << "the ticks keep their order";
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "model/NvScore.h"
 #include "model/NvSoundItems.h"
 #include "model/NvUserSymbols.h"
+#include "platform/audio/AudioOut.h"
+#include "platform/audio/AudioReader.h"
 #include "support/PageItemWriters.h"
+#include "support/SoundClips.h"
 
 namespace nv {
 namespace {
@@ -41,6 +44,60 @@ TEST(SoundRecord, GatesAndPayloadBounds)
     EXPECT_EQ(Sound.Start(), 384);
     EXPECT_EQ(Sound.Audio().Bytes(), C.Kept ? Wave : std::vector<uint8_t>());
   }
+}
+
+TEST(SoundPlayer, ARecordOfVersionOneHasNoLength)
+{
+  TSoundRecord R;
+  R.Audio = SineWave(1.5);
+  auto Sound = LoadWritten<TNvSound>(1, R, WriteSoundRecord);
+  EXPECT_EQ(Sound->LengthSeconds(), 0);
+  ASSERT_NE(Sound->Reader(), nullptr) << "format 0 has a reader, with nothing to play";
+  EXPECT_NE(Sound->Reader()->Error(), "");
+}
+
+TEST(SoundPlayer, EachFormatGetsItsReaderConnectedToTheOutput)
+{
+  TNvSound Sound(nullptr);
+  EXPECT_EQ(Sound.Reader(), nullptr);
+  Sound.Audio().WriteBytes(SineWave(2.5));
+  EXPECT_EQ(Sound.LengthSeconds(), 2) << "whole seconds";
+  TAudioReader *Wave = Sound.Reader();
+  ASSERT_NE(dynamic_cast<TWaveIn *>(Wave), nullptr);
+  ASSERT_NE(Sound.Output(), nullptr);
+  EXPECT_EQ(Sound.Output()->Input(), Wave);
+  Sound.PreparePlayer();
+  EXPECT_EQ(Sound.Reader(), Wave) << "a second call makes nothing new";
+
+  Sound.Audio().Clear();
+  Sound.Audio().WriteBytes(SineWindowsMedia(3.5));
+  for (uint8_t Format : {TNvSound::sfWindowsMedia1, TNvSound::sfWindowsMedia2}) {
+    Sound.SetFormat(Format);
+    EXPECT_EQ(Sound.LengthSeconds(), 3);
+    ASSERT_NE(dynamic_cast<TWMIn *>(Sound.Reader()), nullptr);
+    EXPECT_EQ(Sound.Output()->Input(), Sound.Reader());
+  }
+  // Back to WAV: the Windows Media reader is replaced; its bytes are no WAV.
+  Sound.SetFormat(TNvSound::sfWave);
+  EXPECT_EQ(Sound.LengthSeconds(), 0);
+  ASSERT_NE(dynamic_cast<TWaveIn *>(Sound.Reader()), nullptr);
+  EXPECT_EQ(Sound.Output()->Input(), Sound.Reader());
+  EXPECT_NE(Sound.Reader()->Error().find("WAV"), std::string::npos);
+}
+
+TEST(SoundPlayer, AnUnknownFormatGetsNoReaderAndKeepsOne)
+{
+  TNvSound Sound(nullptr);
+  Sound.Audio().WriteBytes(SineWave(1.2));
+  Sound.SetFormat(3);
+  EXPECT_EQ(Sound.LengthSeconds(), 0);
+  EXPECT_EQ(Sound.Reader(), nullptr);
+  Sound.SetFormat(0);
+  EXPECT_EQ(Sound.LengthSeconds(), 1);
+  TAudioReader *Kept = Sound.Reader();
+  Sound.SetFormat(7);
+  EXPECT_EQ(Sound.LengthSeconds(), 1) << "the reader it had is left as it is";
+  EXPECT_EQ(Sound.Reader(), Kept);
 }
 
 TEST(SoundRecord, AssignCopiesTheAudioBytes)

@@ -272,6 +272,25 @@ TEST_F(NotePainting, RestsAsGlyphsAndBlocks)
   }
 }
 
+// A rest that fills its measure is the whole rest in every metre: a 3/4 or
+// 6/8 bar rest is the block a whole rest is, not a quarter's glyph.
+TEST_F(NotePainting, ARestThatFillsItsMeasureIsTheWholeRest)
+{
+  for (const int Length : {384, 192}) {
+    SCOPED_TRACE(Length);
+    Column->Records.Reset();
+    Column->Length = Length;
+    TNvPause *Rest = new TNvPause(Measure);
+    Rest->SetValue(static_cast<uint16_t>(Length));
+    AddRecord(Rest, kCalcSymbol, Px(100, 106, 108, 109));
+    const std::vector<TCanvasRecord> Drawn = Paint();
+    EXPECT_TRUE(Texts(Drawn).empty()) << "no glyph";
+    const std::vector<TCanvasRecord> Fills = OfKind(Drawn, TCanvasRecordKind::FillRect);
+    ASSERT_EQ(Fills.size(), 1u);
+    EXPECT_EQ(Fills[0].Rect(), (TRect{100, 106, 108, 109}));
+  }
+}
+
 TEST_F(NotePainting, AHiddenRestAndItsDotsDrawNothing)
 {
   TNvPause *Rest = new TNvPause(Measure);

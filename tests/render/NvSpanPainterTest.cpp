@@ -199,6 +199,23 @@ TEST_F(SpanPainting, TupletBracketHalvesLeaveAGapForTheNumber)
   }
 }
 
+// A laid-out bracket runs between the anchors at its notes (its bounds are
+// the box around it): up or down as its notes go, moved with its box.
+TEST_F(SpanPainting, TupletBracketsFollowTheirAnchors)
+{
+  for (const bool Rising : {true, false}) {
+    SCOPED_TRACE(Rising ? "rising" : "falling");
+    Canvas.Clear();
+    const int Left = Rising ? 70 : 50, Right = Rising ? 50 : 70;
+    // The box stands 10 higher than the anchors' top: the ends follow it.
+    PaintSpanSymbol(Context, RecordOf(MakeTuplet(3, 0), {10, 40, 90, 80}, {10, Left, 90, Right}));
+    const std::vector<TCanvasRecord> S = Shapes();
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(S[0].Shape.Points[1], (TPoint{10, Left - 10}));
+    EXPECT_EQ(S[1].Shape.Points[1], (TPoint{90, Right - 10}));
+  }
+}
+
 TEST_F(SpanPainting, ABracketWithoutWidthHasNoSlope)
 {
   // A short tuplet at a low zoom: the device bracket has no width.

@@ -1,6 +1,8 @@
 // nvtool perform on real files: the notes come in order at the times that
 // the play order and the column time mapping give them, and --wav writes a
-// sounding WAV file of the piece's length plus its release.
+// sounding WAV file of the piece's length plus its release; on a written
+// document with embedded sounds, the sounds start at their notes' times and
+// the WAV file holds them there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,9 @@
 #include "platform/midi/MidiSynth.h"
 #include "playback/NvPlayOrder.h"
 #include "playback/NvPlayTime.h"
+#include "support/DocumentWriter.h"
+#include "support/PageItemWriters.h"
+#include "support/SoundClips.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -32,9 +37,18 @@ struct TStrike
   int Key;
 };
 
+struct TSoundStart
+{
+  double TimeMs;
+  int Sound;
+  double FromMs;
+};
+
 struct TPerformance
 {
   std::vector<TStrike> Strikes; // note-ons, in the order printed
+  std::vector<TSoundStart> Sounds;
+  std::vector<double> SoundStops;
   double EndMs = -1;
   int Lines = 0;
 };
@@ -43,6 +57,9 @@ TPerformance ParsePerformance(const std::string &Text)
 {
   static const std::regex Message(R"(\{"t": ([0-9.e+-]+), "bytes": \[([0-9, ]*)\]\})");
   static const std::regex End(R"(\{"endMs": ([0-9.e+-]+)\})");
+  static const std::regex Sound(
+      R"(\{"t": ([0-9.e+-]+), "sound": ([0-9]+), "fromMs": ([0-9.e+-]+)\})");
+  static const std::regex SoundStop(R"(\{"t": ([0-9.e+-]+), "soundStop": ([0-9]+)\})");
   TPerformance P;
   std::istringstream In(Text);
   for (std::string Line; std::getline(In, Line);) {
@@ -57,6 +74,10 @@ TPerformance ParsePerformance(const std::string &Text)
         P.Strikes.push_back({std::stod(M[1].str()), Bytes[1]});
     } else if (std::regex_match(Line, M, End)) {
       P.EndMs = std::stod(M[1].str());
+    } else if (std::regex_match(Line, M, Sound)) {
+      P.Sounds.push_back({std::stod(M[1].str()), std::stoi(M[2].str()), std::stod(M[3].str())});
+    } else if (std::regex_match(Line, M, SoundStop)) {
+      P.SoundStops.push_back(std::stod(M[1].str()));
     } else {
       ADD_FAILURE() << "not a line of the performance: " << Line;
     }
@@ -179,6 +200,77 @@ TEST_F(PerformCommandTest, TheWaveFileSoundsForThePieceAndItsRelease)
                     std::abs(int{static_cast<int16_t>(static_cast<uint8_t>(Bytes[I]) |
                                                       static_cast<uint8_t>(Bytes[I + 1]) << 8)}));
   EXPECT_GT(Peak, 1000);
+}
+
+// The 16-bit samples of a WAV file that the renderer wrote (44-byte head).
+std::vector<int16_t> WaveSamples(const std::string &Path)
+{
+  std::ifstream In(Path, std::ios::binary);
+  std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> Samples;
+  for (size_t I = 44; I + 1 < Bytes.size(); I += 2)
+    Samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(Bytes[I]) |
+                                           static_cast<uint8_t>(Bytes[I + 1]) << 8));
+  return Samples;
+}
+
+TEST(PerformSounds, EmbeddedSoundsStartAtTheirTimesAndAreMixedIntoTheWaveFile)
+{
+  if (DefaultSoundFontPath().empty())
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  // Two measures of quarter notes; quiet sines, so that nothing clips: a
+  // WAV clip of 1 s at beat 2 of measure 1 and a Windows Media clip of
+  // 1.5 s at measure 2, in the columns.
+  test::TDocumentRecord Plain = test::GeneratedDocument(1, 2);
+  test::TDocumentRecord WithSounds = Plain;
+  const std::vector<float> Quiet = test::Sine(1.0, 44100, 2, 1000, 0.2f);
+  test::TSoundRecord Wave;
+  Wave.Block.U8(0, 0).U16(2, 128);
+  Wave.Audio = EncodeWave(Quiet, 44100, 2);
+  test::TSoundRecord Media;
+  Media.Block.U8(0, 2).U16(2, 0);
+  Media.Audio = EncodeWindowsMedia(test::Sine(1.5, 44100, 2, 700, 0.2f), 44100, 2);
+  std::vector<test::TColumnRecord> &Columns = WithSounds.Pieces[0].Columns;
+  Columns[0].Items.push_back(test::PageItemEntry(221, 2, Wave, test::WriteSoundRecord));
+  Columns[1].Items.push_back(test::PageItemEntry(221, 2, Media, test::WriteSoundRecord));
+
+  test::TempDir Dir;
+  const auto Perform = [&](const test::TDocumentRecord &Document, const std::string &Name) {
+    const std::string File = Dir / (Name + ".sfd");
+    const std::vector<uint8_t> Bytes = test::WriteDocument(Document);
+    std::ofstream(File, std::ios::binary)
+        .write(reinterpret_cast<const char *>(Bytes.data()), static_cast<long>(Bytes.size()));
+    std::ostringstream Out;
+    std::ostringstream Err;
+    EXPECT_EQ(RunPerform({File, "--wav", Dir / (Name + ".wav")}, Out, Err), kExitOk) << Err.str();
+    return ParsePerformance(Out.str());
+  };
+  const TPerformance Without = Perform(Plain, "plain");
+  const TPerformance P = Perform(WithSounds, "sounds");
+  ASSERT_EQ(P.Strikes.size(), 7u);
+  ASSERT_EQ(P.Sounds.size(), 2u);
+  EXPECT_DOUBLE_EQ(P.Sounds[0].TimeMs, P.Strikes[1].TimeMs) << "with the note at beat 2";
+  EXPECT_DOUBLE_EQ(P.Sounds[1].TimeMs, P.Strikes[4].TimeMs) << "with the note of measure 2";
+  EXPECT_EQ(P.Sounds[0].FromMs, 0);
+  EXPECT_NE(P.Sounds[0].Sound, P.Sounds[1].Sound);
+  EXPECT_EQ(P.SoundStops, (std::vector<double>{P.EndMs, P.EndMs})) << "stopped at the end";
+
+  // The two files differ by the clips alone, each at its time.
+  const std::vector<int16_t> A = WaveSamples(Dir / "plain.wav");
+  const std::vector<int16_t> B = WaveSamples(Dir / "sounds.wav");
+  ASSERT_EQ(A.size(), B.size());
+  std::vector<int16_t> Clips(A.size());
+  for (size_t I = 0; I < A.size(); ++I)
+    Clips[I] = static_cast<int16_t>(B[I] - A[I]);
+  const auto FrameAt = [](double Ms) { return static_cast<size_t>(std::floor(Ms * 44.1 + 1e-6)); };
+  const size_t WaveAt = FrameAt(P.Sounds[0].TimeMs);
+  const size_t MediaAt = FrameAt(P.Sounds[1].TimeMs);
+  EXPECT_EQ(test::LeftRms(Clips, 0, WaveAt), 0);
+  for (size_t F : {size_t{0}, size_t{1000}, size_t{44099}})
+    EXPECT_NEAR(Clips[2 * (WaveAt + F)], Quiet[2 * F] * 32767, 2) << F;
+  EXPECT_EQ(test::LeftRms(Clips, WaveAt + 44100, MediaAt), 0);
+  EXPECT_NEAR(test::LeftRms(Clips, MediaAt + 4410, MediaAt + 44100), 0.2 * 32768 / M_SQRT2, 600);
+  EXPECT_EQ(Without.Sounds.size(), 0u);
 }
 
 TEST(PerformCommand, WrongArgumentsGiveTheUsage)

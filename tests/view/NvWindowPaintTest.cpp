@@ -3,13 +3,13 @@
 // them by exclusive-or, with its blink.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "model/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "support/RealWindow.h"
 #include "support/TestPaths.h"
 #include "view/LaidOutScoreFixture.h"
 
@@ -257,18 +257,6 @@ TEST_F(Painting, NoCaretInThePreview)
   GrabControl(*View, Shot);
   EXPECT_FALSE(View->CaretShown());
   EXPECT_TRUE(View->CaretStrips().empty());
-}
-
-// Why a real window cannot be shown here, "" when it can.
-std::string NoRealWindow()
-{
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-    return "Xvfb is not installed (Debian package xvfb): no X server for a real window";
-  // Under Xvfb the test run sets QT_QPA_PLATFORM=xcb and DISPLAY.
-  const char *Platform = std::getenv("QT_QPA_PLATFORM");
-  if (!std::getenv("DISPLAY") || (Platform && std::string(Platform) == "offscreen"))
-    return "not running on an X display (start the tests under xvfb-run)";
-  return "";
 }
 
 TEST_F(Painting, ShownInARealWindow)

@@ -3,11 +3,15 @@
 // against a virtual clock (the whole piece at once, at the times of the
 // ideal schedule) and into the MIDI output's recording back end, wired as
 // the document tab wires a view. Prints one JSON line per message that
-// reached the device, {"t": ms, "bytes": [...]}, then {"endMs": ms}, the
-// time at which playback ended. With --seconds it ends after N seconds of
-// music; with --wav it also renders the same messages through the built-in
-// synthesizer into a WAV file that runs one second past the end.
+// reached the device, {"t": ms, "bytes": [...]}, and one per start or stop
+// of an embedded sound, {"t": ms, "sound": n, "fromMs": ms} or
+// {"t": ms, "soundStop": n} (n counts the clips from 1), then {"endMs": ms},
+// the time at which playback ended. With --seconds it ends after N seconds
+// of music; with --wav it also renders the same messages through the
+// built-in synthesizer, with the embedded sounds mixed in at their times,
+// into a WAV file that runs one second past the end.
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "model/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/JsonWriter.h"
+#include "platform/audio/AudioSink.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/midi/MidiSynth.h"
 #include "platform/rtl/Exceptions.h"
@@ -60,16 +65,34 @@ bool ParsePerformArgs(const TToolArgs &Args, TPerformArgs &P)
 }
 
 void RenderWave(const std::string &Path, const std::vector<TRecordedMidiMessage> &Messages,
-                double EndMs)
+                const std::vector<TAudioCommand> &Sounds, double EndMs)
 {
   const std::string SoundFont = DefaultSoundFontPath();
   if (SoundFont.empty())
     throw Exception("No General MIDI SoundFont is installed for --wav");
   TSynthRenderer Renderer(SoundFont, Path);
+  TAudioReplay Replay(Sounds);
+  Renderer.SetMixIn([&Replay](int16_t *Stereo, size_t Frames) { Replay.MixInto(Stereo, Frames); });
   for (const TRecordedMidiMessage &M : Messages)
     Renderer.Send(M.TimeMs, M.Bytes.data(), M.Bytes.size());
   Renderer.RenderTo(EndMs + kWaveTailMs);
   Renderer.Finish();
+}
+
+void PrintSounds(std::ostream &Out, const std::vector<TAudioCommand> &Sounds)
+{
+  std::map<TAudioVoiceId, int> Numbers;
+  for (const TAudioCommand &C : Sounds) {
+    const int N = Numbers.emplace(C.Voice, static_cast<int>(Numbers.size()) + 1).first->second;
+    TJsonWriter W;
+    W.BeginObject(TJsonWriter::jlInline).Key("t").Double(C.TimeMs);
+    if (C.Clip)
+      W.Key("sound").Int(N).Key("fromMs").Double(C.ClipFrame * 1000.0 / kAudioRate);
+    else
+      W.Key("soundStop").Int(N);
+    W.EndObject();
+    Out << W.Text();
+  }
 }
 
 } // namespace
@@ -82,17 +105,25 @@ int RunPerform(const TToolArgs &Args, std::ostream &Out, std::ostream &Err)
     return kExitUsage;
   }
   return RunReporting(Err, [&] {
+    // Made before the score: the sounds' outputs stop once more when the
+    // score goes, on the sink that this clock times.
+    TNvVirtualPlayClock Clock;
     TNvScore Score;
     LoadDocument(Score, P.File);
     TOffscreenView Hidden(Score);
     TNvWindow &View = Hidden.View();
 
-    TNvVirtualPlayClock Clock;
     TSyncEvent Ended;
     if (P.Seconds > 0)
       Clock.SetLimit(P.Seconds * 1000.0);
     Clock.OnLimit = [&Ended] { Ended.SetEvent(); };
     auto Recorder = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
+    auto SoundRecorder = std::make_shared<TRecordingAudioSink>([&Clock] { return Clock.NowMs(); });
+    SetAudioSink(SoundRecorder);
+    struct TSinkReset
+    {
+      ~TSinkReset() { SetAudioSink(nullptr); }
+    } SinkReset;
     TMidiOutput Output;
     Output.SetSink(Recorder);
     TNvMidiRoute Route(Output);
@@ -131,11 +162,13 @@ int RunPerform(const TToolArgs &Args, std::ostream &Out, std::ostream &Err)
       W.EndArray().EndObject();
       Out << W.Text();
     }
+    const std::vector<TAudioCommand> Sounds = SoundRecorder->Commands();
+    PrintSounds(Out, Sounds);
     TJsonWriter End;
     End.BeginObject(TJsonWriter::jlInline).Key("endMs").Double(EndMs).EndObject();
     Out << End.Text();
     if (!P.Wave.empty())
-      RenderWave(P.Wave, Messages, EndMs);
+      RenderWave(P.Wave, Messages, Sounds, EndMs);
     return kExitOk;
   });
 }

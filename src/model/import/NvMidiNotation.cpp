@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "layout/NvContentDistances.h"
 #include "layout/NvRecalculate.h"
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
@@ -253,6 +254,8 @@ void BuildMidiNotation(TNvMidiImport &Import)
   if (Import.Piece()->PartCount() == 0)
     Score.AddPart();
   PlaceRawEvents(Context);
+  // Room between the staves for what they hold.
+  FitStaffDistancesToContent(Score, *Import.Piece());
 }
 
 void BuildPartColumns(TNvScore &Score, TNvPiece &Piece)

@@ -43,6 +43,14 @@ int MarkY(const TXmlWalk &W)
   return W.PlacementAbove ? 48 - W.LineSpaces(5) : W.LineSpaces(6) + 24;
 }
 
+// A direction's own height keeps it within a few spaces of the staff, where
+// the notation's stacking of marks places it: no farther above it than a
+// mark above, no farther below it than a mark below.
+int NearTheStaff(const TXmlWalk &W, int Y)
+{
+  return std::clamp(Y, 48 - W.LineSpaces(5), W.LineSpaces(6) + 24);
+}
+
 int BelowShift(const TXmlWalk &W)
 {
   return W.LineSpaces(4) + 48;
@@ -266,8 +274,10 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
   if (TNvMark *Mark = W.Mark) {
     if (X)
       Mark->SetXOffset(Offset(Relative ? Mark->XOffset() + Value : -Value));
+    else if (Relative)
+      Mark->SetYOffset(Offset(Mark->YOffset() - Value));
     else
-      Mark->SetYOffset(Offset(Relative ? Mark->YOffset() - Value : -Value));
+      Mark->SetYOffset(Offset(NearTheStaff(W, -Value)));
   }
   return true;
 }

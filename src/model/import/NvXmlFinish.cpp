@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "layout/NvContentDistances.h"
 #include "layout/NvRecalculate.h"
 #include "model/NvChordText.h"
 #include "model/NvColumn.h"
@@ -845,6 +846,10 @@ void FinishSteps(TXmlWalk &W)
     for (int M = 0; M < Part.MeasureCount(); ++M)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
+  // A file that gives no distances of its own gets room for what its staves
+  // hold.
+  if (W.LayoutRecords.empty())
+    FitStaffDistancesToContent(W.Score, Piece);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

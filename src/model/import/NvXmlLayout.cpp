@@ -252,11 +252,17 @@ bool OnMargin(TXmlWalk &W, const TNvTag &Tag)
     SetPageLength(W, kMargins[Code - xeLeftMargin], Tag);
     return true;
   }
+  // A system's margins are the score's, once per system: a part after the
+  // first repeats them. The right one narrows the system.
   if (W.Parent() == xeSystemMargins && (Code == xeLeftMargin || Code == xeRightMargin)) {
+    if (W.Part && !W.InFirstPart())
+      return true;
     TNvSpacingArrays &Spacing = W.Piece.Spacing();
     const int Value = TenthsToInternal(Round(W.LayoutTenths(XmlDecimal(Tag.Text))));
-    AddSpacing(Code == xeLeftMargin ? Spacing.SystemIndent : Spacing.SystemRightAdjust,
-               W.SystemCounter, Value, false);
+    if (Code == xeLeftMargin)
+      AddSpacing(Spacing.SystemIndent, W.SystemCounter, Value, true);
+    else
+      AddSpacing(Spacing.SystemRightAdjust, W.SystemCounter, -Value, true);
     return true;
   }
   return false;

@@ -832,9 +832,26 @@ bool OnFret(TXmlWalk &W, const TNvTag &Tag)
 
 // --- lyrics ---
 
-int VerseOffset(const TXmlWalk &W, std::string_view Number)
+// The verse of a lyric's number: a number names its verse, any other name
+// (such as "iij") the verse after the highest one seen so far.
+int VerseOf(TXmlWalk &W, std::string_view Number)
 {
-  const int Verse = std::clamp(XmlInt(Number, 1), 1, kMaxVerse);
+  const int Numbered = XmlInt(Number, -1);
+  if (Numbered >= 1) {
+    W.LastVerse = std::max(W.LastVerse, std::min(Numbered, kMaxVerse));
+    return std::min(Numbered, kMaxVerse);
+  }
+  const std::string Name(TrimXmlText(Number));
+  auto It = W.VerseNames.find(Name);
+  if (It == W.VerseNames.end())
+    It = W.VerseNames.emplace(Name, std::min(W.LastVerse + 1, kMaxVerse)).first;
+  W.LastVerse = std::max(W.LastVerse, It->second);
+  return It->second;
+}
+
+int VerseOffset(TXmlWalk &W, std::string_view Number)
+{
+  const int Verse = std::clamp(VerseOf(W, Number), 1, kMaxVerse);
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
   // Verse 1 four line spaces under the staff, below the dynamics; each
   // further verse two lower.

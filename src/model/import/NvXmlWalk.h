@@ -283,6 +283,9 @@ public:
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
   std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
   int GroupBeingRead = 0;
+  // Lyric verses named by anything but a number, and the highest verse.
+  std::unordered_map<std::string, int> VerseNames;
+  int LastVerse = 0;
   TNvMark *Barline = nullptr;
   TNvMark *Volta = nullptr; // open until its ending stops
   int VoltaStart = 0;

@@ -269,6 +269,11 @@ void TCustomForm::AfterConstruction()
       Base.erase(0, 1);
     SetName(Base);
   }
+  // The form is complete, as one read from its stored state would be: its
+  // components hear Loaded (a form's translator relabels it there) before
+  // the creation hook runs.
+  BeginLoading();
+  Loaded();
   DoCreate();
 }
 

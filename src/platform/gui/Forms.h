@@ -128,8 +128,9 @@ public:
   // work in its destructor.
   ~TCustomForm() override;
 
-  // Runs the creation hook DoCreate (OnCreate) and names an unnamed form
-  // after its class; CreateForm calls it.
+  // Names an unnamed form after its class, lets the form and its components
+  // hear Loaded, then runs the creation hook DoCreate (OnCreate); CreateForm
+  // calls it.
   void AfterConstruction();
   // A form's name is made unique among the forms: "X", "X_1", "X_2", ...
   void SetName(const std::string &NewName) override;

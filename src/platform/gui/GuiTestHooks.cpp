@@ -52,13 +52,21 @@ void DragScrollThumb(TScrollBar &Bar, int Position)
 void ActivateWindow(TControl &Control)
 {
   QWidget *Window = Control.Handle()->window();
-  Window->activateWindow();
-  QApplication::setActiveWindow(Window);
-  // A window system tells of the activation later: wait for it, a while.
-  for (int I = 0; I < 200 && !Window->isActiveWindow(); ++I) {
+  // A window system tells of activations later, also of earlier requests:
+  // ask until the window has been the focus window for a few rounds.
+  int Settled = 0;
+  for (int I = 0; I < 400 && Settled < 5; ++I) {
+    if (QGuiApplication::focusWindow() == Window->windowHandle() && Window->isActiveWindow())
+      ++Settled;
+    else {
+      Settled = 0;
+      Window->activateWindow();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(5);
+    QThread::msleep(2);
   }
+  if (!Window->isActiveWindow())
+    QApplication::setActiveWindow(Window); // a platform without window activation
   QCoreApplication::processEvents();
 }
 

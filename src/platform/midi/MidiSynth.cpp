@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/MidiSequencer.h"
@@ -339,6 +340,7 @@ struct TSynthRenderer::TState
   uint64_t Frames = 0;
   int Peak = 0;
   bool Failed = false;
+  std::function<void(int16_t *, size_t)> MixIn;
 };
 
 TSynthRenderer::TSynthRenderer(const std::string &SoundFont, const std::string &WaveFile)
@@ -367,6 +369,8 @@ void TSynthRenderer::RenderTo(double TimeMs)
   while (F->Frames < Target) {
     const int Count = static_cast<int>(std::min<uint64_t>(Target - F->Frames, 1024));
     fluid_synth_write_s16(F->Fluid->Synth, Count, Block.data(), 0, 2, Block.data(), 1, 2);
+    if (F->MixIn)
+      F->MixIn(Block.data(), static_cast<size_t>(Count));
     for (int I = 0; I < 2 * Count; ++I)
       F->Peak = std::max(F->Peak, std::abs(int{Block[static_cast<size_t>(I)]}));
     if (F->File && std::fwrite(Block.data(), 4, static_cast<size_t>(Count), F->File) !=
@@ -395,6 +399,11 @@ void TSynthRenderer::Finish()
   F->File = nullptr;
   if (F->Failed)
     throw Exception("Cannot write \"" + F->Path + "\"");
+}
+
+void TSynthRenderer::SetMixIn(std::function<void(int16_t *Stereo, size_t Frames)> MixIn)
+{
+  F->MixIn = std::move(MixIn);
 }
 
 uint64_t TSynthRenderer::Frames() const

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,10 @@ public:
   void RenderTo(double TimeMs);
   // Completes the file's header; raises when writing failed.
   void Finish();
+
+  // Adds other sound to every block before it is written: Frames 16-bit
+  // stereo frames at kSampleRate, the next ones after those before.
+  void SetMixIn(std::function<void(int16_t *Stereo, size_t Frames)> MixIn);
 
   uint64_t Frames() const;
   // The largest sample magnitude rendered (0 for silence).

@@ -134,13 +134,17 @@ std::string FindFileCaseInsensitive(const std::string &path)
   return result.empty() ? "." : result;
 }
 
-std::string ProgramDir()
+std::string ProgramFileName()
 {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty())
-    return "";
-  return IncludeTrailingPathDelimiter(exe.parent_path().string());
+  return error ? "" : exe.string();
+}
+
+std::string ProgramDir()
+{
+  const std::string exe = ProgramFileName();
+  return exe.empty() ? "" : IncludeTrailingPathDelimiter(fs::path(exe).parent_path().string());
 }
 
 } // namespace nv

@@ -35,6 +35,8 @@ bool SameText(std::string_view a, std::string_view b);
 // from the current folder and stays relative.
 std::string FindFileCaseInsensitive(const std::string &path);
 
+// The running executable's full path ("" when the system does not tell).
+std::string ProgramFileName();
 // The folder of the running executable, with a trailing delimiter ("" when
 // the system does not tell).
 std::string ProgramDir();

@@ -515,3 +515,32 @@ TEST_F(MidiImportNotation, AnErrorStillFinishesTheImport)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// An imported piece gets room between its staves for what they hold: the
+// very high notes of the lower part ask for space above its staff on every
+// system.
+TEST_F(MidiImportNotation, StavesMakeRoomForWhatTheyHold)
+{
+  MidiTrack Upper, Lower;
+  for (int I = 0; I < 16; ++I) {
+    Upper.Note(I * 96, 96, 72, 100, 0);
+    Lower.Note(I * 96, 96, 108, 100, 1);
+  }
+  Import(MidiFile(1, 96, {Upper, Lower}));
+  ASSERT_GE(Piece().PartCount(), 2);
+  int Staves = 0;
+  for (int P = 0; P < Piece().PartCount(); ++P)
+    Staves += Piece().GetPart(P)->StaffCount();
+  const std::vector<int16_t> &Above = Piece().Spacing().StaffLineSpace;
+  // The first staff of the lower part, system after system.
+  const int Lower0 = Piece().GetPart(0)->StaffCount();
+  ASSERT_GT(Above.size(), static_cast<size_t>(Staves + Lower0));
+  EXPECT_GT(Above[static_cast<size_t>(Lower0)], 0);
+  EXPECT_EQ(Above[static_cast<size_t>(Staves + Lower0)], Above[static_cast<size_t>(Lower0)]);
+}
+
+} // namespace
+} // namespace nv::test

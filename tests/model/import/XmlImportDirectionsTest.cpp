@@ -360,6 +360,30 @@ TEST(XmlImportDirections, DirectionsAtTheirTimeAndStaff)
   EXPECT_EQ(Words[0]->Lines().Strings(0), "pizz.");
 }
 
+// An engraver's default-y places a dynamics mark near its staff; a height
+// far off the staff is held where the stacking of marks above or below
+// the staff puts a mark without one.
+TEST(XmlImportDirections, ADynamicsMarkStaysNearItsStaff)
+{
+  const auto YOf = [](const std::string &Attributes, const std::string &Placement) {
+    TNvScore Score;
+    const auto Marks = ItemsOf<TNvMark>(
+        ImportOne(Score,
+                  Direction("<dynamics" + Attributes + "><f/></dynamics>", "", Placement) + kWhole),
+        itDynamics);
+    EXPECT_EQ(Marks.size(), 1u) << Attributes;
+    return Marks.empty() ? 0 : Marks[0]->YOffset();
+  };
+  const int Below = YOf("", " placement=\"below\"");
+  const int Above = YOf("", " placement=\"above\"");
+  ASSERT_LT(Above, Below);
+  const int Near = YOf(" default-y=\"-60\"", "");
+  EXPECT_EQ(Near, 60 * 24 / 5) << "kept where the file puts it";
+  EXPECT_LT(Near, Below);
+  EXPECT_EQ(YOf(" default-y=\"-400\"", ""), Below);
+  EXPECT_EQ(YOf(" default-y=\"300\"", ""), Above);
+}
+
 std::string ChordText(const TNvChord &Chord)
 {
   std::string Text;

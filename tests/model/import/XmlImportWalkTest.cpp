@@ -569,6 +569,30 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
   EXPECT_EQ(Spacing.StaffLineSpace[3], 48 * 8);
 }
 
+// Every part of a file repeats the system margins of a print: they count
+// once. The right margin narrows the system.
+TEST_F(XmlImportWalk, SystemMarginsCountOncePerSystem)
+{
+  const std::string Print = "<print><system-layout><system-margins><left-margin>40</left-margin>"
+                            "<right-margin>20</right-margin></system-margins></system-layout>"
+                            "</print>";
+  const std::string Body =
+      "<measure number=\"1\">" + Print + Note("C", 4, 4, "whole") + "</measure>";
+  TNvScore One;
+  ImportText(One, OnePart(Body));
+  ImportText(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"A\"/>"
+                    "<score-part id=\"B\"/></part-list><part id=\"A\">" +
+                        Body + "</part><part id=\"B\">" + Body + "</part></score-partwise>");
+  const TNvSpacingArrays &Alone = One.GetPiece(0)->Spacing();
+  const TNvSpacingArrays &Spacing = Score.GetPiece(0)->Spacing();
+  ASSERT_EQ(Alone.SystemIndent.size(), 1u);
+  EXPECT_GT(Alone.SystemIndent[0], 0);
+  EXPECT_EQ(Spacing.SystemIndent, Alone.SystemIndent);
+  ASSERT_EQ(Spacing.SystemRightAdjust.size(), 1u);
+  EXPECT_LT(Spacing.SystemRightAdjust[0], 0) << "a narrower system";
+  EXPECT_NEAR(Spacing.SystemRightAdjust[0], -Alone.SystemIndent[0] / 2, 8);
+}
+
 // The file's staff space (millimeters per tenths x 10) sizes the notation
 // against the page's line spacing of 1.5875 mm; the system distance, which
 // the layout scales with the notation, keeps its length on the page.

@@ -111,6 +111,38 @@ TEST_F(Forms, AreNamedAfterTheirClassUniquelyAndFindTheirComponentsByName)
   EXPECT_EQ(GetParentForm(*Dialog->Ok), Dialog.get());
 }
 
+// A component that notes what its form looked like when it heard Loaded.
+class TLoadWitness : public TComponent
+{
+public:
+  using TComponent::TComponent;
+  std::vector<std::string> *Log = nullptr;
+  void Loaded() override
+  {
+    TComponent::Loaded();
+    Log->push_back("Loaded " + Owner()->Name());
+  }
+};
+
+class TFWitnessed : public TFTestDialog
+{
+public:
+  explicit TFWitnessed(std::vector<std::string> *ALog) : TFTestDialog(nullptr)
+  {
+    (new TLoadWitness(this))->Log = ALog;
+    OnCreate = [ALog](TObject *) { ALog->push_back("OnCreate"); };
+  }
+};
+
+TEST_F(Forms, TheirComponentsHearLoadedOnceTheFormIsNamedAndBeforeTheCreationHook)
+{
+  std::vector<std::string> Log;
+  std::unique_ptr<TFWitnessed> Dialog(CreateForm<TFWitnessed>(&Log));
+  EXPECT_EQ(Log, (std::vector<std::string>{"Loaded FWitnessed", "OnCreate"}));
+  EXPECT_FALSE(Dialog->IsLoading());
+  EXPECT_FALSE(Dialog->Ok->IsLoading());
+}
+
 TEST_F(Forms, ARaisingCreationHookFreesTheFormAndReachesItsMaker)
 {
   const int Before = Screen().FormCount();

@@ -16,10 +16,12 @@
 #include "support/PictureWriter.h"
 #include "support/TestPaths.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nv {
@@ -318,13 +320,20 @@ TEST(TestForm, ShownInARealWindow)
   std::unique_ptr<TFControls> Form(CreateForm<TFControls>(nullptr));
   Form->Show();
   ActivateWindow(*Form);
-  for (int I = 0; I < 20; ++I)
-    Application().ProcessMessages();
+  // The X server shows the window when it is ready: look until the shape is there.
+  const TPoint Shape{204 + 326 + 50, 36 + 164 + 35};
   TBitmap Shot;
-  GrabFromScreen(*Form, Shot);
-  ASSERT_GT(Shot.Width(), 0);
+  for (int I = 0; I < 100; ++I) {
+    Application().ProcessMessages();
+    GrabFromScreen(*Form, Shot);
+    if (Shot.Width() > Shape.X &&
+        (Shot.Pixel(Shape.X, Shape.Y) & 0xFFFFFF) == RGBColor(236, 238, 241))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(Shot.Width(), Shape.X);
   Shot.SaveToFile((BuildFolder() / "gui_test_form_window.png").string());
-  EXPECT_EQ(Shot.Pixel(204 + 326 + 50, 36 + 164 + 35) & 0xFFFFFF, RGBColor(236, 238, 241));
+  EXPECT_EQ(Shot.Pixel(Shape.X, Shape.Y) & 0xFFFFFF, RGBColor(236, 238, 241));
   // The pointer goes where the program puts it on a real display.
   const TPoint Target = Form->BBOk->ClientToScreen(TPoint{10, 10});
   EXPECT_TRUE(SetCursorPos(Target));

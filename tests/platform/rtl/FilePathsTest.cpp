@@ -86,6 +86,7 @@ TEST(FilePaths, ProgramDirHoldsTheRunningExecutable)
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_TRUE(FileExists(dir + "test_platform_rtl"));
+  EXPECT_EQ(ProgramFileName(), dir + "test_platform_rtl");
 }
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "layout/NvContentDistances.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "layout/NvCalcRecords.h"
+#include "layout/NvColumnBuild.h"
+#include "model/NvLyricItems.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "model/NvStaff.h"
+#include "platform/rtl/Numeric.h"
+
+namespace nv {
+
+namespace {
+
+// Internal units of a page length in tenths of a millimetre.
+int Units(double Tenths)
+{
+  return static_cast<int>(Round(std::clamp(Tenths, 0.0, 1e6) * 96 / 254)) * 8;
+}
+
+struct TReach
+{
+  int Above = 0; // how far it reaches over the top line
+  int Below = 0; // how far under the bottom line
+};
+
+int StaffSizeOf(const TNvStaff &Staff)
+{
+  return Staff.SizePercent() ? Staff.SizePercent() : 100;
+}
+
+// A record's top and bottom relative to its staff's top line; a note's
+// reach its stem's too, in the direction the notation gives it (the stem
+// records of the build may be older than the note's direction).
+void Extent(const TNvScore &Score, const TNvCalcItem &R, int &Top, int &Bottom)
+{
+  Top = R.Bounds.Top;
+  Bottom = R.Bounds.Bottom;
+  const TNvItem *Item = R.AsItem();
+  if (!Item || Item->ItemType() != itNote)
+    return;
+  const auto &Note = static_cast<const TNvNote &>(*Item);
+  if (Note.Flags() & TNvNote::nfNoStem)
+    return;
+  const int Stem = Note.StemLength() * 8 * Score.Scale() / 100;
+  if (Note.Flags() & TNvNote::nfStemDown)
+    Bottom += Stem;
+  else
+    Top -= Stem;
+}
+
+} // namespace
+
+void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
+{
+  // The staves in system order, with the gap the page setup leaves below
+  // each.
+  std::vector<const TNvStaff *> Staves;
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    for (int S = 0; S < Piece.GetPart(P)->StaffCount(); ++S)
+      Staves.push_back(Piece.GetPart(P)->GetStaff(S));
+  const int Count = static_cast<int>(Staves.size());
+  if (Count == 0)
+    return;
+  std::vector<TReach> Reach(static_cast<size_t>(Count));
+  // The columns of the last build: one per measure index.
+  int Measures = Piece.BuiltColumns;
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+  const int Built = std::min<int>(Measures, static_cast<int>(Piece.ColumnRecords().size()));
+  for (int C = 0; C < Built; ++C) {
+    const TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
+    if (!Column)
+      continue;
+    for (const TNvCalcItem *R : Column->Records.InUse()) {
+      if (!R->Staff || R->Kind != kCalcSymbol || (R->Flags & kCalcHidden) || R->StaffIndex < 0 ||
+          R->StaffIndex >= Count)
+        continue;
+      int Top = 0, Bottom = 0;
+      Extent(Score, *R, Top, Bottom);
+      const int Body = 4 * StaffSpaceOf(Score, StaffSizeOf(*R->Staff));
+      TReach &Own = Reach[static_cast<size_t>(R->StaffIndex)];
+      Own.Above = std::max(Own.Above, -Top);
+      Own.Below = std::max(Own.Below, Bottom - Body);
+    }
+  }
+  const TNvPage &Page = Score.Page();
+  const double Scale = Score.Scale() / 100.0;
+  const int Interval = Units(Page.Tenths(TNvPageLength::Interval) * Scale);
+  const int SystemGap =
+      Score.SystemDistance() > 0 ? Units(Score.SystemDistance() * Scale) : Interval;
+  const int Clearance = StaffSpaceOf(Score, 100);
+  // The extra room above staff K of a system.
+  std::vector<int> Extra(static_cast<size_t>(Count), 0);
+  for (int K = 0; K < Count; ++K) {
+    const int Previous = K > 0 ? K - 1 : Count - 1;
+    const TNvStaff &Upper = *Staves[static_cast<size_t>(Previous)];
+    int Gap = SystemGap;
+    if (K > 0) {
+      const bool SamePart = Upper.Part() == Staves[static_cast<size_t>(K)]->Part();
+      const double StaffDistance = Upper.Part()->StaffDistance();
+      Gap = SamePart && StaffDistance > 0 ? Units(StaffDistance * Scale) : Interval;
+    }
+    const int Need = Reach[static_cast<size_t>(Previous)].Below +
+                     Reach[static_cast<size_t>(K)].Above + Clearance;
+    Extra[static_cast<size_t>(K)] = std::max(Need - Gap, 0);
+  }
+  // Every system the piece can have: at most one per column. The first
+  // staff of the first system has the page's top above it.
+  std::vector<int16_t> &Above = Piece.Spacing().StaffLineSpace;
+  const int64_t Lines = int64_t{Count} * std::max(Built, 1);
+  if (Lines > 0xFFFF)
+    return;
+  if (Above.size() < static_cast<size_t>(Lines))
+    Above.resize(static_cast<size_t>(Lines), 0);
+  for (int64_t Line = 1; Line < Lines; ++Line) {
+    int16_t &Word = Above[static_cast<size_t>(Line)];
+    Word = static_cast<int16_t>(std::clamp<int>(
+        std::max<int>(Word, Extra[static_cast<size_t>(Line % Count)]), -0x8000, 0x7FFF));
+  }
+}
+
+} // namespace nv

@@ -1,0 +1,19 @@
+// Room between staves for what they hold. An imported score has no staff
+// distances of its own (or only some): the gaps of the page setup would let
+// ledger-line notes, lyrics and dynamics of one staff run into the next
+// staff or system. Once the piece's columns are built, each staff's reach
+// above its top line and below its bottom line is measured from its layout
+// records, and the extra space above each staff line that this needs goes
+// into the piece's staff-line spacing, for every system the piece can have.
+#pragma once
+
+namespace nv {
+
+class TNvPiece;
+class TNvScore;
+
+// Adds the room that the built columns of Piece need between its staves
+// (never less than a staff-line offset already holds).
+void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
+
+} // namespace nv

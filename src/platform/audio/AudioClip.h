@@ -1,0 +1,53 @@
+// Decoded sound clips. Every clip is converted to one form, 16-bit stereo at
+// the mix rate, so that the mixer and the outputs need no conversions of
+// their own; the source's own rate, channels and length are kept beside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace nv {
+
+// The rate of the mix, of every decoded clip and of the sound output.
+inline constexpr int kAudioRate = 44100;
+
+// The mix frame of a time in milliseconds (frames begin at time 0).
+uint64_t AudioFrameAt(double TimeMs);
+
+// What a decoder accepts of a payload from a document: a clip beyond any
+// of these is refused before its samples are decoded, or as soon as the
+// decoded part passes MaxSeconds.
+struct TAudioLimits
+{
+  size_t MaxBytes = size_t{256} << 20;
+  int MaxChannels = 8;
+  int MinRate = 4000;
+  int MaxRate = 192000;
+  double MaxSeconds = 600;
+};
+
+// The decoded samples of one clip.
+struct TAudioClip
+{
+  std::vector<int16_t> Samples; // left, right, left, ... at kAudioRate
+  int SourceRate = 0;
+  int SourceChannels = 0;
+  uint64_t SourceFrames = 0; // decoded frames at the source's rate
+
+  uint64_t Frames() const { return Samples.size() / 2; }
+  // The clip's length as its source gives it.
+  double Seconds() const;
+};
+
+// A payload that cannot be played; the message says why, for the user.
+class EAudioError : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
+} // namespace nv
