@@ -65,49 +65,33 @@ class TDescriptionTokenizer
 public:
   TTagTokens Run(std::string_view Text)
   {
-    FToken.Kind = tkText;
+    FList.Token.Kind = tkText;
     for (char C : Text)
       Step(C);
     // The description's last text counts; an unfinished tag does not.
     if (FState == 5) {
       Start(tkText, 0);
-      FToken.Text = "&" + FEntity;
+      FList.Token.Text = "&" + FEntity;
     }
     if (FState == 0 || FState == 2)
       Close();
-    for (TTagToken &T : FTokens)
-      T.Text = DecodeTagText(T.Text);
-    return std::move(FTokens);
+    return FList.Take();
   }
 
 private:
-  std::uint16_t Level() const { return std::uint16_t(std::min(FDepth, kMaxTagLevel)); }
-  void Enter() { ++FDepth; }
-  void Leave()
-  {
-    if (FDepth > 0)
-      --FDepth;
-  }
+  void Enter() { FList.Enter(); }
+  void Leave() { FList.Leave(); }
 
   void Close()
   {
-    FToken.Level = Level();
-    if (!FFirstKept) {
-      FTokens.push_back(FToken);
-      FFirstKept = true;
-    } else if (FToken.Kind != tkEndTag && !FToken.Text.empty()) {
-      FTokens.push_back(FToken);
-    } else if (FToken.Kind == tkEndTag) {
-      Leave();
-    }
-    FToken.Text.clear();
+    FList.Close();
     FQuote = 0;
     FAtStart = true;
   }
 
   void Start(std::uint8_t Kind, int State)
   {
-    FToken.Kind = Kind;
+    FList.Token.Kind = Kind;
     FState = State;
   }
 
@@ -131,7 +115,7 @@ private:
   // The tag name has ended: a start tag opens a level for its content.
   void CloseName()
   {
-    const bool Opens = FToken.Kind == tkStartTag;
+    const bool Opens = FList.Token.Kind == tkStartTag;
     Close();
     if (Opens)
       Enter();
@@ -149,7 +133,7 @@ private:
       Start(tkText, 2);
     } else if (Name == "amp") {
       Start(tkText, 0);
-      FToken.Text += '&';
+      FList.Token.Text += '&';
     } else {
       Start(tkText, 0);
     }
@@ -166,13 +150,13 @@ private:
         Close();
         StartEntity();
       } else if (!Dropped(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 1:
       if (C == '/') {
-        FToken.Kind = FToken.Text.empty() ? tkEndTag : tkEmptyTag;
-      } else if (Blank(C) && !FToken.Text.empty()) {
+        FList.Token.Kind = FList.Token.Text.empty() ? tkEndTag : tkEmptyTag;
+      } else if (Blank(C) && !FList.Token.Text.empty()) {
         Close();
         Start(tkAttribute, 3);
         Enter();
@@ -183,7 +167,7 @@ private:
         CloseName();
         StartEntity();
       } else if (C != '\0' && !Blank(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 2:
@@ -195,7 +179,7 @@ private:
         Close();
         StartEntity();
       } else if (!Dropped(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 3:
@@ -210,7 +194,7 @@ private:
         Close();
         StartEntity();
       } else if (C != '\0' && !Blank(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 4:
@@ -223,12 +207,12 @@ private:
         Close();
         StartEntity();
         Leave();
-      } else if (Blank(C) && FQuote != '"' && !FToken.Text.empty()) {
+      } else if (Blank(C) && FQuote != '"' && !FList.Token.Text.empty()) {
         Close();
         Start(tkAttribute, 3);
         Leave();
       } else if (!Dropped(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 5:
@@ -239,21 +223,18 @@ private:
       } else {
         // A lone "&": it and what followed it are text.
         Start(tkText, 0);
-        FToken.Text = "&" + FEntity;
+        FList.Token.Text = "&" + FEntity;
         Step(C);
       }
       break;
     }
   }
 
+  TTagTokenList FList{0, nullptr};
   int FState = 0;
-  int FDepth = 0;
-  TTagToken FToken;
   std::string FEntity;
-  bool FFirstKept = false;
   char FQuote = 0;
   bool FAtStart = true;
-  TTagTokens FTokens;
 };
 
 struct TDescLevel

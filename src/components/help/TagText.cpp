@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Trim.h"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,7 @@ class TTagTokenizer
 {
 public:
   TTagTokenizer(int StartLevel, int &MaxLevel, bool KeepLineFeeds)
-      : FFloor(std::clamp(StartLevel, 0, kMaxTagLevel)), FDepth(FFloor), FMaxLevel(MaxLevel),
-        FKeepLineFeeds(KeepLineFeeds)
+      : FList(StartLevel, &MaxLevel), FKeepLineFeeds(KeepLineFeeds)
   {
   }
 
@@ -36,49 +36,22 @@ public:
       Step(C);
   }
 
-  TTagTokens Take()
-  {
-    for (TTagToken &T : FTokens)
-      T.Text = DecodeTagText(T.Text);
-    return std::move(FTokens);
-  }
+  TTagTokens Take() { return FList.Take(); }
 
 private:
-  std::uint16_t Level() const { return std::uint16_t(std::min(FDepth, kMaxTagLevel)); }
-
-  void Enter()
-  {
-    ++FDepth;
-    FMaxLevel = std::max(FMaxLevel, int(Level()));
-  }
-
-  // An end tag or the end of a value: never below the level the text began
-  // at, so a surplus end tag cannot leave the caller's levels.
-  void Leave()
-  {
-    if (FDepth > FFloor)
-      --FDepth;
-  }
+  void Enter() { FList.Enter(); }
+  void Leave() { FList.Leave(); }
 
   void Close()
   {
-    FToken.Level = Level();
-    if (!FFirstKept) {
-      FTokens.push_back(FToken);
-      FFirstKept = true;
-    } else if (FToken.Kind != tkEndTag && !FToken.Text.empty()) {
-      FTokens.push_back(FToken);
-    } else if (FToken.Kind == tkEndTag) {
-      Leave();
-    }
-    FToken.Text.clear();
+    FList.Close();
     FInQuote = false;
     FAtStart = true;
   }
 
   void Start(std::uint8_t Kind, int State)
   {
-    FToken.Kind = Kind;
+    FList.Token.Kind = Kind;
     FState = State;
   }
 
@@ -106,19 +79,19 @@ private:
       break;
     case 1:
       if (C == '/') {
-        FToken.Kind = FToken.Text.empty() ? tkEndTag : tkEmptyTag;
-      } else if (IsTagBlank(C) && !FToken.Text.empty()) {
+        FList.Token.Kind = FList.Token.Text.empty() ? tkEndTag : tkEmptyTag;
+      } else if (IsTagBlank(C) && !FList.Token.Text.empty()) {
         Close();
         Start(tkAttribute, 3);
         Enter();
       } else if (C == '>') {
-        const bool Opens = FToken.Kind == tkStartTag;
+        const bool Opens = FList.Token.Kind == tkStartTag;
         Close();
         if (Opens)
           Enter();
         Start(tkText, 2);
       } else if (C != '\0' && !IsTagBlank(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 2:
@@ -127,7 +100,7 @@ private:
         Close();
         Start(tkStartTag, 1);
       } else if (!Dropped(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 3:
@@ -139,7 +112,7 @@ private:
         Close();
         Start(tkText, 2);
       } else if (C != '\0' && !IsTagBlank(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     case 4:
@@ -148,27 +121,22 @@ private:
         Close();
         Start(tkText, 2);
         Leave();
-      } else if (IsTagBlank(C) && !FInQuote && !FToken.Text.empty()) {
+      } else if (IsTagBlank(C) && !FInQuote && !FList.Token.Text.empty()) {
         Close();
         Start(tkAttribute, 3);
         Leave();
       } else if (!Dropped(C)) {
-        FToken.Text += C;
+        FList.Token.Text += C;
       }
       break;
     }
   }
 
-  const int FFloor;
-  int FDepth;
-  int &FMaxLevel;
+  TTagTokenList FList;
   const bool FKeepLineFeeds;
   int FState = 0;
-  TTagToken FToken;
-  bool FFirstKept = false;
   bool FInQuote = false;
   bool FAtStart = true;
-  TTagTokens FTokens;
 };
 
 constexpr std::array<const char *, 22> kHelpTags = {
@@ -184,6 +152,52 @@ bool SameAscii(std::string_view A, std::string_view B)
 }
 
 } // namespace
+
+TTagTokenList::TTagTokenList(int Floor, int *MaxLevel)
+    : FFloor(std::clamp(Floor, 0, kMaxTagLevel)), FDepth(FFloor), FMaxLevel(MaxLevel)
+{
+}
+
+std::uint16_t TTagTokenList::Level() const
+{
+  return std::uint16_t(std::min(FDepth, kMaxTagLevel));
+}
+
+void TTagTokenList::Enter()
+{
+  ++FDepth;
+  if (FMaxLevel)
+    *FMaxLevel = std::max(*FMaxLevel, int(Level()));
+}
+
+// An end tag or the end of a value: never below the level the text began
+// at, so a surplus end tag cannot leave the caller's levels.
+void TTagTokenList::Leave()
+{
+  if (FDepth > FFloor)
+    --FDepth;
+}
+
+void TTagTokenList::Close()
+{
+  Token.Level = Level();
+  if (!FFirstKept) {
+    FTokens.push_back(Token);
+    FFirstKept = true;
+  } else if (Token.Kind != tkEndTag && !Token.Text.empty()) {
+    FTokens.push_back(Token);
+  } else if (Token.Kind == tkEndTag) {
+    Leave();
+  }
+  Token.Text.clear();
+}
+
+TTagTokens TTagTokenList::Take()
+{
+  for (TTagToken &T : FTokens)
+    T.Text = DecodeTagText(T.Text);
+  return std::move(FTokens);
+}
 
 TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel, int &MaxLevel,
                            bool KeepLineFeeds)
@@ -221,13 +235,7 @@ int HelpTagIndex(std::string_view Name)
 
 std::string TrimBlanks(std::string_view Text)
 {
-  size_t First = 0;
-  size_t Last = Text.size();
-  while (First < Last && static_cast<unsigned char>(Text[First]) <= ' ')
-    ++First;
-  while (Last > First && static_cast<unsigned char>(Text[Last - 1]) <= ' ')
-    --Last;
-  return std::string(Text.substr(First, Last - First));
+  return std::string(Trim(Text));
 }
 
 std::string UnquoteValue(std::string_view Value)

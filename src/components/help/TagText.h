@@ -48,6 +48,34 @@ using TTagTokens = std::vector<TTagToken>;
 
 inline constexpr int kMaxTagLevel = 256;
 
+// The token list of a tagged-text machine: the token being read, the
+// nesting level, and the rule for closing a token. The very first token is
+// always kept; a later one when it is no end tag and has text; an end tag
+// leaves a level. Levels never drop below Floor and stand at kMaxTagLevel
+// at most.
+class TTagTokenList
+{
+public:
+  // MaxLevel (optional) is raised to each level entered.
+  TTagTokenList(int Floor, int *MaxLevel);
+
+  TTagToken Token;
+
+  std::uint16_t Level() const;
+  void Enter();
+  void Leave();
+  void Close();
+  // The kept tokens, their texts decoded (DecodeTagText).
+  TTagTokens Take();
+
+private:
+  const int FFloor;
+  int FDepth;
+  int *FMaxLevel;
+  bool FFirstKept = false;
+  TTagTokens FTokens;
+};
+
 // Reads Stream from its position up to EndPosition (or the stream's end when
 // that comes first). Levels start at StartLevel; MaxLevel is raised to the
 // highest level entered and never lowered. KeepLineFeeds keeps line feeds
