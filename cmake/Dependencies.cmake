@@ -10,3 +10,9 @@ pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 find_package(fmt REQUIRED)
+# chmlib has no pkg-config file: its header and library by name.
+find_path(CHM_INCLUDE_DIR chm_lib.h REQUIRED)
+find_library(CHM_LIBRARY chm REQUIRED)
+add_library(chm::chm UNKNOWN IMPORTED)
+set_target_properties(chm::chm PROPERTIES IMPORTED_LOCATION ${CHM_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${CHM_INCLUDE_DIR})

@@ -1,8 +1,7 @@
-// Program entry: for now it only says what it is and ends.
-#include <cstdio>
+// The program's entry point.
+#include "app/main/ProgramMain.h"
 
-int main(int, char **)
+int main(int argc, char **argv)
 {
-  std::puts("Notavio Pressa - opens, shows, plays and prints music scores.");
-  return 0;
+  return nv::ProgramMain(argc, argv);
 }

@@ -203,4 +203,9 @@ void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept
   delete Pools;
 }
 
+void ReleaseOrphanColumns(TNvLayoutPools &Pools, TNvScore &Score)
+{
+  Pools.ReleaseOrphanColumns(Score);
+}
+
 } // namespace nv

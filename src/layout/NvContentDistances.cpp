@@ -56,7 +56,7 @@ void Extent(const TNvScore &Score, const TNvCalcItem &R, int &Top, int &Bottom)
 
 } // namespace
 
-void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
+int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
 {
   // The staves in system order, with the gap the page setup leaves below
   // each.
@@ -66,7 +66,7 @@ void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
       Staves.push_back(Piece.GetPart(P)->GetStaff(S));
   const int Count = static_cast<int>(Staves.size());
   if (Count == 0)
-    return;
+    return 0;
   std::vector<TReach> Reach(static_cast<size_t>(Count));
   // The columns of the last build: one per measure index.
   int Measures = Piece.BuiltColumns;
@@ -114,8 +114,9 @@ void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
   // staff of the first system has the page's top above it.
   std::vector<int16_t> &Above = Piece.Spacing().StaffLineSpace;
   const int64_t Lines = int64_t{Count} * std::max(Built, 1);
+  const int FirstRoom = Reach[0].Above + Clearance;
   if (Lines > 0xFFFF)
-    return;
+    return FirstRoom;
   if (Above.size() < static_cast<size_t>(Lines))
     Above.resize(static_cast<size_t>(Lines), 0);
   for (int64_t Line = 1; Line < Lines; ++Line) {
@@ -123,6 +124,7 @@ void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
     Word = static_cast<int16_t>(std::clamp<int>(
         std::max<int>(Word, Extra[static_cast<size_t>(Line % Count)]), -0x8000, 0x7FFF));
   }
+  return FirstRoom;
 }
 
 } // namespace nv

@@ -13,7 +13,9 @@ class TNvPiece;
 class TNvScore;
 
 // Adds the room that the built columns of Piece need between its staves
-// (never less than a staff-line offset already holds).
-void FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
+// (never less than a staff-line offset already holds). Returns the room the
+// first staff needs above its top line, with the clearance, in internal
+// units: what stands above the first system decides it.
+int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
 
 } // namespace nv

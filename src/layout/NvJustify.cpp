@@ -3,7 +3,10 @@
 // line and chord symbols of one staff get room between them, and a system's
 // leftover width is spread over its columns.
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
@@ -20,9 +23,9 @@ namespace nv {
 
 namespace {
 
-int ScaledBy(const TNvScore &Score, int64_t Value)
+// Value at the score's scale (in percent).
+int ScaledBy(int Scale, int64_t Value)
 {
-  const int Scale = Score.Scale();
   return static_cast<int>(Scale == 100 ? Value : Value * Scale / 100);
 }
 
@@ -85,22 +88,109 @@ TSyllable SyllableOf(TNvCalcColumn &Column, TNvCalcItem *Record)
   return S;
 }
 
-bool SameLine(const TSyllable &E, const TSyllable &R)
+// What decides whether an earlier text is a later one's predecessor: its
+// line, its place and its height.
+struct TTextPlace
 {
-  if (E.Part != R.Part)
-    return false;
-  if (E.Lyric && R.Lyric)
-    return E.Lyric->LyricLine() == R.Lyric->LyricLine();
-  return E.Chord && R.Chord && (E.Chord->StaffVoice() >> 4) == (R.Chord->StaffVoice() >> 4);
+  static constexpr int kNoLine = -1;
+  static constexpr int kChordLines = 1000; // + the staff of a chord symbol
+
+  const TNvPart *Part = nullptr;
+  int Line = kNoLine; // the lyric line
+  int Column = 0;
+  int Tick = 0;
+  int Top = 0;
+  int Bottom = 0;
+
+  bool SameLine(const TTextPlace &R) const
+  {
+    return Line != kNoLine && Line == R.Line && Part == R.Part;
+  }
+  // Texts whose predecessor tests all end alike.
+  bool Alike(const TTextPlace &O) const
+  {
+    return SameLine(O) && Column == O.Column && Tick == O.Tick && Top == O.Top &&
+           Bottom == O.Bottom;
+  }
+  // An earlier text of R's line whose height overlaps R's.
+  bool Precedes(const TTextPlace &R) const
+  {
+    return SameLine(R) && (Column < R.Column || (Column == R.Column && Tick < R.Tick)) &&
+           R.Top < Bottom - 64 && Top + 64 < R.Bottom;
+  }
+};
+
+TTextPlace PlaceOf(const TSyllable &S)
+{
+  TTextPlace P;
+  if (S.Lyric)
+    P.Line = S.Lyric->LyricLine();
+  else if (S.Chord)
+    P.Line = TTextPlace::kChordLines + (S.Chord->StaffVoice() >> 4);
+  else
+    return P;
+  P.Part = S.Part;
+  P.Column = S.Column->MeasureIndex;
+  P.Tick = S.Record->Tick;
+  P.Top = S.Record->Bounds.Top;
+  P.Bottom = S.Record->Bounds.Bottom;
+  return P;
 }
+
+// Texts in the order a predecessor is searched, with for each the next one
+// of its line and the next one of its line that is not alike: a text that
+// does not precede R has alike ones after it that do not either.
+class TTextSearch
+{
+public:
+  void Add(const TSyllable &S)
+  {
+    Texts.push_back(S);
+    Places.push_back(PlaceOf(S));
+  }
+  // Links the texts added.
+  void Link()
+  {
+    const size_t N = Places.size();
+    NextOfLine.assign(N, kNone);
+    NextUnlike.assign(N, kNone);
+    std::map<std::pair<const TNvPart *, int>, size_t> Later;
+    for (size_t I = N; I-- > 0;) {
+      const TTextPlace &P = Places[I];
+      if (P.Line == TTextPlace::kNoLine)
+        continue;
+      auto [It, New] = Later.try_emplace({P.Part, P.Line}, I);
+      if (!New) {
+        const size_t Next = It->second;
+        NextOfLine[I] = Next;
+        NextUnlike[I] = Places[Next].Alike(P) ? NextUnlike[Next] : Next;
+        It->second = I;
+      }
+    }
+  }
+  // The first text that precedes R, from Start (a text of R's line, or
+  // kNone) on.
+  size_t FirstPreceding(size_t Start, const TTextPlace &R) const
+  {
+    size_t I = Start;
+    while (I != kNone && !Places[I].Precedes(R))
+      I = NextUnlike[I];
+    return I;
+  }
+  static constexpr size_t kNone = SIZE_MAX;
+  std::vector<TSyllable> Texts;
+  std::vector<TTextPlace> Places;
+  std::vector<size_t> NextOfLine;
+  std::vector<size_t> NextUnlike;
+};
 
 class TLyricRoom
 {
 public:
   explicit TLyricRoom(TNvPaginationRun &ARun) : Run(ARun), Score(ARun.Score) {}
 
-  // True: E is not R's predecessor, search on.
-  bool MeasureLyricWidths(const TSyllable &E, const TSyllable &R);
+  // Moves R on where it runs into its predecessor E.
+  void MakeRoom(const TSyllable &E, const TSyllable &R);
 
 private:
   int SpaceWidth(const TSyllable &S);
@@ -134,20 +224,14 @@ bool Occupied(const TNvCalcColumn &Column, int W, int M, int ETick)
          (Column.TickRightExtent(W) != 0 && (W > ETick || W == 0));
 }
 
-bool TLyricRoom::MeasureLyricWidths(const TSyllable &E, const TSyllable &R)
+void TLyricRoom::MakeRoom(const TSyllable &E, const TSyllable &R)
 {
-  if (!SameLine(E, R))
-    return true;
   const int EIndex = E.Column->MeasureIndex;
   const int RIndex = R.Column->MeasureIndex;
   const int ETick = E.Record->Tick;
   const int RTick = R.Record->Tick;
-  if (!(EIndex < RIndex || (EIndex == RIndex && ETick < RTick)))
-    return true;
   const TRect &EB = E.Record->Bounds;
   const TRect &RB = R.Record->Bounds;
-  if (RB.Top >= EB.Bottom - 64 || EB.Top + 64 >= RB.Bottom)
-    return true;
   TNvPiece &Piece = *Run.Piece;
   int64_t D = 0;
   int Margins = 0;
@@ -190,7 +274,6 @@ bool TLyricRoom::MeasureLyricWidths(const TSyllable &E, const TSyllable &R)
   const int64_t W = SpaceWidth(R) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
   if (W > 0)
     Widen(E, R, static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4)), K, Margins);
-  return false;
 }
 
 void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int Margins)
@@ -240,27 +323,41 @@ void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int
 void JustifyByHalving(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns, int A)
 {
   int Left = (Run.RightX - Columns.back()->RightX) / 8 * 8;
+  // Every step moves the ticks of one column from E to its end 8 units on.
+  // The steps are counted per column and first tick and the moves made once
+  // at the end, so the cost is the steps plus the ticks, not their product.
+  std::vector<std::vector<int32_t>> Moves(Columns.size());
   bool Used = true;
   while (Left > 0 && Used) {
     Used = false;
     for (int D = A; D >= 1 && Left > 0; D /= 2) {
       for (int E = D - 1; E < A && Left > 0; E += D)
-        for (auto It = Columns.rbegin(); It != Columns.rend() && Left > 0; ++It) {
-          TNvCalcColumn &C = **It;
+        for (size_t I = Columns.size(); I-- > 0 && Left > 0;) {
+          TNvCalcColumn &C = *Columns[I];
           if (C.InMultiRest || C.Length < E)
             continue;
-          // Every tick from E on moves 8 (entries read and written directly:
-          // this runs a column's length for every 8 units of room).
-          int32_t *X = C.Ticks.data();
           const int Last = std::min<int>(C.Length, C.TickCapacity());
-          for (int J = E; J <= Last; ++J)
-            X[J] += 8;
+          if (E <= Last) {
+            std::vector<int32_t> &Move = Moves[I];
+            if (Move.empty())
+              Move.assign(static_cast<size_t>(Last) + 1, 0);
+            Move[static_cast<size_t>(E)] += 8;
+          }
           C.Width += 8;
           Left -= 8;
           Used = true;
         }
       if (D == 1)
         break;
+    }
+  }
+  for (size_t I = 0; I < Columns.size(); ++I) {
+    // Moves[I] is no longer than the column's tick entries.
+    int32_t *X = Columns[I]->Ticks.data();
+    int32_t Shift = 0;
+    for (size_t J = 0; J < Moves[I].size(); ++J) {
+      Shift += Moves[I][J];
+      X[J] += Shift;
     }
   }
 }
@@ -309,26 +406,32 @@ void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *
 namespace {
 
 // Room for each text of List (a column's lyric or chord-symbol records)
-// after its predecessor on the same line in this system.
+// after its predecessor: the nearest earlier text of its line, searched
+// from it back through the column and then through the system's earlier
+// columns. Whether a text is a predecessor does not depend on the room
+// made, so every search runs over the places alone.
 void FitTextRoom(TNvPaginationRun &Run, std::vector<PNvCalcItem> TNvCalcColumn::*List)
 {
   TNvCalcColumn &Column = *Run.Column;
-  TLyricRoom Room(Run);
-  std::vector<TNvCalcColumn *> &Records = Run.Piece->ColumnRecords();
   const std::vector<PNvCalcItem> &Texts = Column.*List;
-  for (size_t RI = Texts.size(); RI-- > 0;) {
-    const TSyllable R = SyllableOf(Column, Texts[RI]);
-    if (!R.Lyric && !R.Chord)
-      continue;
-    bool Searching = true;
-    for (size_t EI = RI; EI-- > 0 && Searching;)
-      Searching = Room.MeasureLyricWidths(SyllableOf(Column, Texts[EI]), R);
-    for (int I = Run.ColumnIndex - 1; I >= Run.FirstColumn && Searching; --I) {
-      TNvCalcColumn &Earlier = *Records[static_cast<size_t>(I)];
-      const std::vector<PNvCalcItem> &EarlierTexts = Earlier.*List;
-      for (size_t EI = EarlierTexts.size(); EI-- > 0 && Searching;)
-        Searching = Room.MeasureLyricWidths(SyllableOf(Earlier, EarlierTexts[EI]), R);
-    }
+  if (Texts.empty())
+    return;
+  TTextSearch Search;
+  for (size_t I = Texts.size(); I-- > 0;)
+    Search.Add(SyllableOf(Column, Texts[I]));
+  std::vector<TNvCalcColumn *> &Records = Run.Piece->ColumnRecords();
+  for (int I = Run.ColumnIndex - 1; I >= Run.FirstColumn; --I) {
+    TNvCalcColumn &Earlier = *Records[static_cast<size_t>(I)];
+    const std::vector<PNvCalcItem> &EarlierTexts = Earlier.*List;
+    for (size_t EI = EarlierTexts.size(); EI-- > 0;)
+      Search.Add(SyllableOf(Earlier, EarlierTexts[EI]));
+  }
+  Search.Link();
+  TLyricRoom Room(Run);
+  for (size_t R = 0; R < Texts.size(); ++R) {
+    const size_t E = Search.FirstPreceding(Search.NextOfLine[R], Search.Places[R]);
+    if (E != TTextSearch::kNone)
+      Room.MakeRoom(Search.Texts[E], Search.Texts[R]);
   }
 }
 
@@ -380,7 +483,8 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
       X[K] = A + XJ;
     return;
   }
-  int64_t A = ScaledBy(Score, int64_t{Left(0)} * 8) + StartWidths(C);
+  const int Scale = Score.Scale();
+  int64_t A = ScaledBy(Scale, int64_t{Left(0)} * 8) + StartWidths(C);
   int B = FixedExtra(Run, C);
   if (B == 0) {
     const int64_t Room = C.Width - A;
@@ -400,7 +504,7 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
     int64_t E = (int64_t{Right(T)} + NextLeft) * 8;
     if (Anchored && E != 0 && B > 0)
       E += B;
-    E = ScaledBy(Score, E);
+    E = ScaledBy(Scale, E);
     if (T < StoredCount && (E != 0 || Run.Align >= 100)) {
       const int S = (*Stored)[static_cast<size_t>(T)];
       if (E + S < 0)

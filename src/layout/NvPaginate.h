@@ -145,6 +145,8 @@ void StorePlacedColumns(TNvPaginationRun &Run);
 
 // System fitting and column widths (NvSystemFitting.cpp).
 void InitSystemSpacing(TNvPaginationRun &Run);
+// Empty columns that AutoMeasure adds after the music, at most in one system.
+inline constexpr int kMaxFillerColumns = 64;
 void FitSystemColumns(TNvPaginationRun &Run);
 // Run.Column := the column at the column index (built on demand under
 // AutoMeasure; nullptr when it cannot be built), measured.

@@ -268,7 +268,10 @@ void TNvScore::Recalculate(int FromPage)
       Paginate(*this, Start);
     } catch (...) {
       // The views show the pages laid out so far; the fault is reported.
-      Application().HandleException(this);
+      if (!FHoldLayoutFaults)
+        Application().HandleException(this);
+      else if (!FLayoutFault)
+        FLayoutFault = std::current_exception();
     }
     BuildPlayOrder();
   }

@@ -593,6 +593,7 @@ void FitSystemColumns(TNvPaginationRun &Run)
     Piece.ColumnRecords()[static_cast<size_t>(Run.ColumnIndex)]->TicksPlaced = 0;
   Run.SystemBreak = false;
   int Count = 0;
+  int Fillers = 0;
   for (;;) {
     MeasureColumnWidth(Run);
     if (!Run.Column)
@@ -616,8 +617,10 @@ void FitSystemColumns(TNvPaginationRun &Run)
     ++Count;
     Run.X += Column.Width;
     if (Score.AutoMeasure()) {
-      // A filler column without width would never fill the system.
-      if (Filler && Column.Width <= 0)
+      // A filler column without width would never fill the system; a page
+      // grown to a very tall system would take thousands, each with the
+      // records of every part: the rest of such a system is justified.
+      if (Filler && (Column.Width <= 0 || ++Fillers >= kMaxFillerColumns))
         break;
       continue;
     }

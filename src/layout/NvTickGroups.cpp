@@ -216,7 +216,11 @@ void TNvColumnBuild::LayoutChordMarks()
     int D = 0;
     for (const TNvHeadExtent &Entry : HeadExtents)
       D = std::max<int>(D, Entry.Outer);
+    // What stands left of the heads so far; each sign stands left of those
+    // before it, so a stack of them grows past what a record's extent
+    // holds, and stops there.
     int R = 0;
+    const auto Grow = [&R](int By) { R = std::min(R + By, 0xFFFF); };
     int K = 0;
     for (TNvCalcItem *Record : TickGroup) {
       TNvItem *Item = Record->AsItem();
@@ -232,7 +236,7 @@ void TNvColumnBuild::LayoutChordMarks()
         Canvas.Font().SetStyle({});
         Canvas.Font().SetSize(std::max(Size, 1));
         const int Width = GetClefWidth(Code);
-        const int Left = D + R + Width + Score.ClefSpace() / 8;
+        const int Left = std::min(D + R + Width + Score.ClefSpace() / 8, 0xFFFF);
         Record->LeftExtent = static_cast<uint16_t>(std::clamp(Left, 0, 0xFFFF));
         Record->RightExtent = 0;
         Record->Tick = Mark->Start();
@@ -244,18 +248,18 @@ void TNvColumnBuild::LayoutChordMarks()
         Record->Bounds.Right = 8 * Score.Scale() * Width / 100;
         Record->Bounds.Top = Extent.Top + Scaled(Mark->YOffset());
         Record->Bounds.Bottom = Extent.Bottom + Scaled(Mark->YOffset());
-        R += Left;
+        Grow(Left);
       } else if (Type == itKeySignature) {
         const int Gap = D + R + K;
         Record->Bounds.Left = std::min(Record->Bounds.Left, Record->Anchors.Left - 8 * Gap);
-        R += Record->LeftExtent;
+        Grow(Record->LeftExtent);
         K = 5;
         Record->LeftExtent = static_cast<uint16_t>(
             std::clamp(std::max<int>(Record->LeftExtent, Gap + Record->ExtraWord), 0, 0xFFFF));
       } else if (Type == itVorschlag) {
         const auto *Group = dynamic_cast<const TNvVorschlag *>(Item);
         if (Group && Group->Items().Count() > 0 && Group->Start() < Column->Length)
-          R += LayoutGraceGroup(*Record, D, R);
+          Grow(LayoutGraceGroup(*Record, D, R));
       } else if ((Type == itArpeggio || Type == itHalfBracket || Type == itChordBracket) && Mark) {
         const int Left = Type == itArpeggio ? 4 : 6;
         const int Height = Type == itArpeggio ? Mark->Value() * 64 + 48 : Mark->Value();
@@ -266,7 +270,7 @@ void TNvColumnBuild::LayoutChordMarks()
         Record->Bounds.Bottom += Down;
         Record->LeftExtent = static_cast<uint16_t>(std::clamp(Left + D + R, 0, 0xFFFF));
         Record->RightExtent = 0;
-        R += Record->LeftExtent;
+        Grow(Record->LeftExtent);
       } else if (Type == itTremolo && Mark) {
         // The mark's extra width word and its vertical shift.
         const int WidthWord = Mark->RightExtension();

@@ -61,7 +61,7 @@ void TNvDocumentReader::Read()
   ApplyFixUps();
   if (FBudgetSpent)
     throw Exception(kTooManyObjectsMessage);
-  if (FChildrenSkipped)
+  if (FStream.Damaged())
     throw Exception(kDamagedDocumentMessage);
 }
 
@@ -95,8 +95,9 @@ void TNvDocumentReader::ReadHeader()
 }
 
 // Sections in file order. A section that fails leaves the sections before it
-// loaded; the pieces and page objects say which of them failed, every other
-// section that the file ends in says the document is damaged.
+// loaded; the pieces and page objects say which of them failed, unless the
+// file ended or a record before was damaged: then, as for every other
+// section, the document is damaged.
 void TNvDocumentReader::ReadSections(int Count)
 {
   static constexpr std::array<TSection, kDocumentSections> kSections = {
@@ -112,9 +113,15 @@ void TNvDocumentReader::ReadSections(int Count)
   for (int I = 0; I < Count; ++I) {
     try {
       (this->*kSections[static_cast<size_t>(I)])();
+    } catch (const EReadError &) {
+      if (FBudgetSpent)
+        throw Exception(kTooManyObjectsMessage);
+      throw Exception(kDamagedDocumentMessage);
     } catch (const Exception &) {
       if (FBudgetSpent)
         throw Exception(kTooManyObjectsMessage);
+      if (FStream.Damaged())
+        throw Exception(kDamagedDocumentMessage);
       if (I == 2)
         throw Exception(kPiecesErrorMessage);
       if (I == 3)

@@ -157,7 +157,6 @@ private:
   int64_t FObjects = 0;
   int64_t FObjectBudget;
   bool FBudgetSpent = false;
-  bool FChildrenSkipped = false;
 };
 
 // Every child record takes at least its length field. The child is made
@@ -170,7 +169,7 @@ void TNvDocumentReader::ReadChildren(const char *Message, TAdd Add, TRead Read, 
     CheckNextLength(0, Message);
     if (I >= Keep) {
       SkipRecord(FStream);
-      FChildrenSkipped = true;
+      FStream.SetDamaged();
       continue;
     }
     TakeObject();

@@ -2,6 +2,7 @@
 // parts, staves, voices, measures and columns, with their version-gated
 // parts, their closing steps and the list helpers they share.
 #include <algorithm>
+#include <string>
 
 #include "model/NvColumn.h"
 #include "model/NvDocumentReader.h"
@@ -66,7 +67,9 @@ void TNvDocumentReader::CheckNextLength(int64_t Offset, const char *Message)
   int32_t Length = 0;
   const bool Present = FStream.TryReadI32(Length);
   FStream.SetPosition(At);
-  if (!Present || Length <= 0)
+  if (!Present)
+    throw EReadError(std::string(Message) + ": the file ends before the next entry");
+  if (Length <= 0)
     throw ERecordError(Message);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <typeinfo>
 
 #include "model/NvRecordReader.h"
@@ -52,6 +53,14 @@ bool TNvItemList::Remove(const TNvItem *Item) noexcept
     return false;
   FItems.erase(std::next(It).base());
   return true;
+}
+
+void TNvItemList::Reorder(std::vector<TNvItem *> Order)
+{
+  if (Order.size() != FItems.size())
+    throw Exception("Item order of " + std::to_string(Order.size()) + " for a list of " +
+                    std::to_string(FItems.size()));
+  FItems = std::move(Order);
 }
 
 void TNvItemList::Clear()

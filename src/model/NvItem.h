@@ -126,6 +126,8 @@ public:
   // Removes the item (an item stands in a list once); false when it is not
   // in the list.
   bool Remove(const TNvItem *Item) noexcept;
+  // Puts the list's items into Order, which holds the same items.
+  void Reorder(std::vector<TNvItem *> Order);
   // Frees every item, last first. Each item's destructor reaches its owner's
   // ItemDestroyed, which removes it; an item that does not leave the list
   // that way is taken out here.

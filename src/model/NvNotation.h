@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/NvTypes.h"
@@ -143,6 +144,9 @@ void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Add
 // its beam group, voice address and start, in list order: one pass over the
 // measure, each beam group and chord directed once.
 void SetStemDirections(TNvMeasure &Measure, int Staff);
+// The same for the notes that Directs (asked once per note, in list order)
+// picks.
+void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs);
 // The same over a grace group's notes.
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick);
 

@@ -73,35 +73,36 @@ bool SortChordNotes(TNvMeasure &Measure, const TNvVoiceAddress &Address, int Tic
                     bool ClearSingle)
 {
   TNvItemList &List = Measure.Items();
-  std::vector<int> Positions;
-  std::vector<TNvNote *> Notes;
+  struct TChordNote
+  {
+    int Position;
+    int Diatonic;
+    TNvNote *Note;
+  };
+  std::vector<TChordNote> Notes;
   for (int I = 0; I < List.Count(); ++I) {
     TNvNote *Note = AsNote(List.Items(I));
-    if (Note && Note->Start() == Tick && SameVoiceStaff(Note->VoiceAddress, Address)) {
-      Positions.push_back(I);
-      Notes.push_back(Note);
-    }
+    if (Note && Note->Start() == Tick && SameVoiceStaff(Note->VoiceAddress, Address))
+      Notes.push_back({I, DiatonicIndex(Note->Pitch()), Note});
   }
 
-  bool Moved = false;
-  if (Notes.size() <= 1) {
-    if (ClearSingle && !Notes.empty())
-      Notes.front()->SetFlags(Notes.front()->Flags() &
-                              static_cast<uint8_t>(~(TNvNote::nfChord | TNvNote::nfSecond)));
-  } else {
-    std::vector<TNvNote *> Sorted = Notes;
-    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TNvNote *A, const TNvNote *B) {
-      return DiatonicIndex(A->Pitch()) < DiatonicIndex(B->Pitch());
-    });
-    Moved = Sorted != Notes;
-    if (Moved) {
-      // Taking the chord's notes out and putting them back in ascending
-      // positions leaves every other item where it was.
-      for (TNvNote *Note : Notes)
-        List.Remove(Note);
-      for (size_t I = 0; I < Sorted.size(); ++I)
-        List.Insert(Positions[I], Sorted[I]);
-    }
+  const auto Lower = [](const TChordNote &A, const TChordNote &B) {
+    return A.Diatonic < B.Diatonic;
+  };
+  // Callers sort a chord once per note: after the first, it is in order.
+  const bool Moved = !std::is_sorted(Notes.begin(), Notes.end(), Lower);
+  if (Notes.size() == 1 && ClearSingle)
+    Notes.front().Note->SetFlags(Notes.front().Note->Flags() &
+                                 static_cast<uint8_t>(~(TNvNote::nfChord | TNvNote::nfSecond)));
+  if (Moved) {
+    std::vector<TChordNote> Sorted = Notes;
+    std::stable_sort(Sorted.begin(), Sorted.end(), Lower);
+    // The chord's notes take its positions in ascending order; every other
+    // item stays where it was.
+    std::vector<TNvItem *> Order(List.begin(), List.end());
+    for (size_t I = 0; I < Sorted.size(); ++I)
+      Order[static_cast<size_t>(Notes[I].Position)] = Sorted[I].Note;
+    List.Reorder(std::move(Order));
   }
   SetSecondOffsets(Measure, Address, Tick, Upward);
   return Moved;

@@ -9,7 +9,11 @@
 // left, so the rounds run per tick; an item without a time comes out as soon
 // as every item that stood before it has.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "model/NvNotationShared.h"
@@ -42,41 +46,125 @@ TSortKey KeyOf(TNvItem *Item)
   return Key;
 }
 
-// Whether Q replaces the candidate C of a selection round (both have a
-// time).
-bool Replaces(const TSortKey &Q, const TSortKey &C)
+// Over the items of one tick in list order, a value per item (kNever for
+// none): the first item after a position, among those not taken out, whose
+// value is below a bound.
+class TFirstBelow
 {
-  if (Q.Time != C.Time)
-    return Q.Time < C.Time;
-  if (C.Address.Voice > Q.Address.Voice && (C.IsNote || (C.IsRest && Q.IsNote) || Q.IsRest))
-    return true;
-  return Q.IsNote && C.IsNote && notation::SameVoiceStaff(Q.Address, C.Address) &&
-         Q.Diatonic < C.Diatonic;
-}
+public:
+  static constexpr int kNever = INT_MAX;
+  static constexpr size_t kNone = SIZE_MAX;
 
-// The selection rounds over the items of one tick, in their list order.
+  explicit TFirstBelow(const std::vector<int> &Values)
+  {
+    while (FLeaves < Values.size())
+      FLeaves *= 2;
+    FMin.assign(2 * FLeaves, kNever);
+    std::copy(Values.begin(), Values.end(), FMin.begin() + static_cast<long>(FLeaves));
+    for (size_t Node = FLeaves; Node-- > 1;)
+      FMin[Node] = std::min(FMin[2 * Node], FMin[2 * Node + 1]);
+  }
+
+  void TakeOut(size_t Position)
+  {
+    size_t Node = FLeaves + Position;
+    FMin[Node] = kNever;
+    for (Node /= 2; Node >= 1; Node /= 2)
+      FMin[Node] = std::min(FMin[2 * Node], FMin[2 * Node + 1]);
+  }
+
+  // The first position at or after From whose value is below Bound.
+  size_t From(size_t First, int Bound) const { return Find(1, 0, FLeaves, First, Bound); }
+
+private:
+  size_t Find(size_t Node, size_t Lo, size_t Hi, size_t First, int Bound) const
+  {
+    if (Hi <= First || FMin[Node] >= Bound)
+      return kNone;
+    if (Hi - Lo == 1)
+      return Lo;
+    const size_t Mid = (Lo + Hi) / 2;
+    const size_t Left = Find(2 * Node, Lo, Mid, First, Bound);
+    return Left != kNone ? Left : Find(2 * Node + 1, Mid, Hi, First, Bound);
+  }
+
+  size_t FLeaves = 1;
+  std::vector<int> FMin;
+};
+
+// The selection rounds over the items of one tick, in their list order:
+// each round starts with the first item left and lets every later one that
+// Replaces the candidate take its place. Instead of trying every later item,
+// each step asks for the next item that can replace the candidate: a rest
+// of a lower voice replaces any item, a note of a lower voice a note or a
+// rest, any item of a lower voice a note, and a lower note of the same
+// voice and staff a note. A round's steps lower the voice or the pitch, so
+// they are few, and each costs a logarithm of the tick's items.
 void SortOneTick(std::vector<const TSortKey *> &Keys)
 {
-  for (size_t I = 0; I < Keys.size(); ++I) {
-    size_t Best = I;
-    for (size_t Q = I + 1; Q < Keys.size(); ++Q)
-      if (Replaces(*Keys[Q], *Keys[Best]))
-        Best = Q;
-    std::rotate(Keys.begin() + static_cast<long>(I), Keys.begin() + static_cast<long>(Best),
-                Keys.begin() + static_cast<long>(Best) + 1);
+  const size_t Count = Keys.size();
+  if (Count < 2)
+    return;
+  constexpr int kNever = TFirstBelow::kNever;
+  std::vector<int> RestVoices(Count, kNever);
+  std::vector<int> NoteOrRestVoices(Count, kNever);
+  std::vector<int> Voices(Count);
+  // The notes of each voice and staff: their positions and pitches.
+  struct TChordNotes
+  {
+    std::vector<size_t> Positions;
+    std::vector<int> Diatonic;
+    std::optional<TFirstBelow> Lower;
+  };
+  std::map<std::tuple<int, int, int>, TChordNotes> Chords;
+  std::vector<std::pair<TChordNotes *, size_t>> ChordOf(Count, {nullptr, 0});
+  for (size_t I = 0; I < Count; ++I) {
+    const TSortKey &K = *Keys[I];
+    Voices[I] = K.Address.Voice;
+    if (K.IsRest)
+      RestVoices[I] = K.Address.Voice;
+    if (K.IsRest || K.IsNote)
+      NoteOrRestVoices[I] = K.Address.Voice;
+    if (K.IsNote) {
+      TChordNotes &Notes = Chords[{K.Address.Part, K.Address.Voice, K.Address.Staff}];
+      ChordOf[I] = {&Notes, Notes.Positions.size()};
+      Notes.Positions.push_back(I);
+      Notes.Diatonic.push_back(K.Diatonic);
+    }
   }
-}
+  for (auto &[Voice, Notes] : Chords)
+    Notes.Lower.emplace(Notes.Diatonic);
+  TFirstBelow Rests(RestVoices), NotesOrRests(NoteOrRestVoices), Any(Voices);
 
-// Puts the list into Order, moving only what is out of place.
-void ApplyOrder(TNvItemList &List, const std::vector<TNvItem *> &Order)
-{
-  for (int I = 0; I < static_cast<int>(Order.size()); ++I) {
-    TNvItem *Item = Order[static_cast<size_t>(I)];
-    if (List.Items(I) == Item)
-      continue;
-    List.Remove(Item);
-    List.Insert(I, Item);
+  const auto NextReplacing = [&](size_t Best) {
+    const TSortKey &C = *Keys[Best];
+    if (!C.IsNote)
+      return (C.IsRest ? NotesOrRests : Rests).From(Best + 1, C.Address.Voice);
+    const size_t ByVoice = Any.From(Best + 1, C.Address.Voice);
+    const auto &[Notes, Index] = ChordOf[Best];
+    const size_t Lower = Notes->Lower->From(Index + 1, C.Diatonic);
+    return Lower == TFirstBelow::kNone ? ByVoice : std::min(ByVoice, Notes->Positions[Lower]);
+  };
+
+  std::vector<const TSortKey *> Order;
+  Order.reserve(Count);
+  std::vector<bool> Taken(Count, false);
+  size_t First = 0;
+  while (Order.size() < Count) {
+    while (Taken[First])
+      ++First;
+    size_t Best = First;
+    for (size_t Next = NextReplacing(Best); Next != TFirstBelow::kNone; Next = NextReplacing(Best))
+      Best = Next;
+    Order.push_back(Keys[Best]);
+    Taken[Best] = true;
+    Rests.TakeOut(Best);
+    NotesOrRests.TakeOut(Best);
+    Any.TakeOut(Best);
+    if (const auto &[Notes, Index] = ChordOf[Best]; Notes)
+      Notes->Lower->TakeOut(Index);
   }
+  Keys = std::move(Order);
 }
 
 bool IsStaffSignType(uint8_t Type)
@@ -136,7 +224,7 @@ void SortByTime(TNvMeasure &Measure)
     Placed[static_cast<size_t>(Winner - Keys.data())] = true;
     Order.push_back(Winner->Item);
   }
-  ApplyOrder(List, Order);
+  List.Reorder(std::move(Order));
 }
 
 int ItemInsertIndex(const TNvMeasure &Measure, const TNvVoiceAddress &Address, int Tick, int First,

@@ -3,6 +3,7 @@
 // staff of several voices gives voice 0 stems up and the others stems down,
 // otherwise the note farthest from the middle line decides.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -166,6 +167,13 @@ void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Add
 
 void SetStemDirections(TNvMeasure &Measure, int Staff)
 {
+  SetStemDirections(Measure, [Staff](const TNvNote &Note) {
+    return Staff < 0 || Note.VoiceAddress.Staff == Staff;
+  });
+}
+
+void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs)
+{
   // The notes of each beam group and of each chord of unbeamed notes (of a
   // voice on two staves, over both), in list order, and the addresses and
   // starts of its notes on Staff: the first sets the stems, and every one
@@ -205,7 +213,7 @@ void SetStemDirections(TNvMeasure &Measure, int Staff)
       Groups.emplace_back().Voice = Voice;
     TGroup &Group = Groups[It->second];
     Group.Notes.push_back(Note);
-    if ((Staff >= 0 && Address.Staff != Staff) ||
+    if (!Directs(*Note) ||
         !Called.insert({Note->BeamGroup, Address.Voice, Address.Staff, Note->Start()}).second)
       continue;
     if (Group.Calls.empty())

@@ -118,7 +118,7 @@ void TNvOldDocumentReader::Read()
     throw;
   }
   Complete();
-  if (FCut)
+  if (FStream.Damaged())
     throw Exception(kDamagedDocumentMessage);
 }
 
@@ -435,13 +435,15 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
   const int64_t Start = FStream.Position();
   uint8_t Byte = 0;
   if (!FStream.TryReadU8(Byte)) {
-    FCut |= FStream.Position() >= FStream.Size();
+    if (FStream.Position() >= FStream.Size())
+      FStream.SetDamaged();
     return false;
   }
   if (Byte != Marker)
     return false; // that byte stands for the whole record
   const int64_t Length = LengthBytes == 4 ? int64_t(FStream.ReadU32()) : FStream.ReadU16();
-  FCut |= Start + Length > FStream.Limit();
+  if (Start + Length > FStream.Limit())
+    FStream.SetDamaged();
   const int64_t End = std::clamp(Start + Length, FStream.Position(), FStream.Limit());
   FStream.PushLimit(End);
   struct TPop
@@ -454,9 +456,11 @@ bool TNvOldDocumentReader::ReadMarked(uint8_t Marker, int LengthBytes,
     try {
       Body(FStream.ReadU16());
     } catch (const Exception &) {
-      // The record is skipped by its length; a spent budget ends the load.
+      // The record is skipped by its length, and the load says the document
+      // is damaged; a spent budget ends the load.
       if (FBudgetSpent)
         throw;
+      FStream.SetDamaged();
     }
   }
   FStream.SetPosition(End);
@@ -1048,7 +1052,6 @@ void TNvOldDocumentReader::InsertAt(TNvMeasure &Measure, TNvItem *Item, int Star
     if ((T != itNote && T != itRest && T != itSlashRepeat) || &Other == Item)
       continue;
     const int OtherStart = ItemTime(Other);
-    const uint8_t OtherByte = ItemStaffVoiceOf(Other);
     if (Clef) {
       if (OtherStart >= Start)
         break;
@@ -1056,10 +1059,22 @@ void TNvOldDocumentReader::InsertAt(TNvMeasure &Measure, TNvItem *Item, int Star
     }
     if (OtherStart > Start)
       break;
-    if (OtherStart == Start && (StaffOfByte(OtherByte) > StaffOfByte(StaffVoice) ||
-                                (StaffOfByte(OtherByte) == StaffOfByte(StaffVoice) &&
-                                 VoiceOfByte(OtherByte) >= VoiceOfByte(StaffVoice))))
+    if (OtherStart < Start)
+      continue;
+    const uint8_t OtherByte = ItemStaffVoiceOf(Other);
+    if (StaffOfByte(OtherByte) > StaffOfByte(StaffVoice) ||
+        (StaffOfByte(OtherByte) == StaffOfByte(StaffVoice) &&
+         VoiceOfByte(OtherByte) >= VoiceOfByte(StaffVoice)))
       break;
+  }
+  Place(Measure, Index, Item);
+}
+
+void TNvOldDocumentReader::Place(TNvMeasure &Measure, int Index, TNvItem *Item)
+{
+  if (Measure.ItemCount() >= kOldMaxMeasureItems) {
+    delete Item;
+    throw ERecordError("Measure too large");
   }
   Measure.InsertItem(Index, Item);
 }

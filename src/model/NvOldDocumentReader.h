@@ -64,8 +64,8 @@ inline constexpr int32_t kOldMaxScale = 1000;
 // A staff is addressed by a nibble: staff records beyond this in one part
 // are read past.
 inline constexpr int kOldMaxStaves = 16;
-// A measure that holds this many items takes no more measure records: the
-// engine's rules cost the square of a measure's items.
+// A measure holds at most this many items: the record that would add more
+// is damaged (the engine's rules cost the square of a measure's items).
 inline constexpr int kOldMaxMeasureItems = 4096;
 
 // The bytes of one byte-counted record; fields beyond them read 0.
@@ -179,6 +179,9 @@ private:
   // position for its start and staff.
   void InsertAt(TNvMeasure &Measure, TNvItem *Item, int Start, uint8_t StaffVoice,
                 bool Clef = false);
+  // Inserts Item at Index; a measure already full frees it and raises
+  // ERecordError.
+  static void Place(TNvMeasure &Measure, int Index, TNvItem *Item);
   template <class T> T *Make(uint8_t Type, TNvItemOwner &Owner);
   TNvMark *MakeMark(uint8_t Type, TNvItemOwner &Owner);
   void Notify(TNvPart &Part);
@@ -204,9 +207,6 @@ private:
   // Per part: the lengths of its measures as read.
   std::vector<std::vector<int>> FMeasureLengths;
   TPartRecord FRecord;
-  // A record ran past the end of its enclosing record or of the file: the
-  // document is cut short (what was read stays, the load says so).
-  bool FCut = false;
   int64_t FObjects = 0;
   bool FBudgetSpent = false;
   // The staff record being read: index in FRecord.Staves.

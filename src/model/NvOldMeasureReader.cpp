@@ -209,7 +209,7 @@ void TNvOldDocumentReader::ReadMeasureSignatures(TNvMeasure &Measure, int Staff,
     if (Key.U8(0) != 0 && Staff == 0) {
       TNvMark *Mark = MakeMark(itKeySignature, Measure);
       Mark->SetKind(uint8_t(Key.U8(0) - 30));
-      Measure.InsertItem(0, Mark);
+      Place(Measure, 0, Mark);
     }
   }
   if (!Blobs)
@@ -258,7 +258,7 @@ void TNvOldDocumentReader::ReadNotes(TNvMeasure &Measure, TNvStaff &Staff, int I
       if (Code == 28)
         InsertAt(Measure, Mark, Mark->Start(), Mark->StaffVoice());
       else
-        Measure.InsertItem(Measure.ItemCount(), Mark);
+        Place(Measure, Measure.ItemCount(), Mark);
       continue;
     }
     TNvNote *Note = MakeNote(Measure, Staff, B);

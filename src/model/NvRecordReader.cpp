@@ -169,6 +169,8 @@ bool ReadRecord(TStream &Stream, std::span<uint8_t> Block, const TNvRecordBody &
   TRecordStreamOf Records(Stream);
   TNvRecordStream &S = *Records;
   const TFrame Frame = ReadFrame(S);
+  if (Frame.Truncated)
+    S.SetDamaged();
   bool Complete = false;
   if (S.Depth() < kMaxRecordDepth) {
     TOpenRecord Open(S, Frame.End);
@@ -178,10 +180,14 @@ bool ReadRecord(TStream &Stream, std::span<uint8_t> Block, const TNvRecordBody &
       if (Body)
         Body(Record);
       Complete = true;
+    } catch (const EEntryOfNoClass &) {
+      // The record ends at an entry this program does not know.
     } catch (const Exception &) {
       // The record is abandoned here; what was read stays.
+      S.SetDamaged();
     }
-  }
+  } else
+    S.SetDamaged();
   S.Seek(Frame.End, soFromBeginning);
   return Complete;
 }
@@ -196,8 +202,11 @@ void SkipRecord(TStream &Stream)
 uint16_t ReadCount(TStream &Stream, int64_t MinEntryBytes, const char *Message, uint16_t Max)
 {
   const uint16_t Count = Stream.ReadU16();
-  if (Count > Max || static_cast<int64_t>(Count) * MinEntryBytes > BytesLeftIn(Stream))
+  if (Count > Max)
     throw ERecordError(Message);
+  if (static_cast<int64_t>(Count) * MinEntryBytes > BytesLeftIn(Stream))
+    throw EReadError(std::string(Message) + ": " + std::to_string(Count) +
+                     " entries cannot fit into what is left");
   return Count;
 }
 
@@ -243,7 +252,7 @@ TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unkn
   const bool Accepted = ItemClassOfKind(Type) != TNvItemClass::None && (!Accept || Accept(Type));
   if (!Accepted) {
     if (Unknown == TNvUnknownItem::Abandon)
-      throw ERecordError(Message);
+      throw EEntryOfNoClass(Message);
     SkipRecord(Stream);
     return nullptr;
   }

@@ -50,6 +50,14 @@ public:
   using Exception::Exception;
 };
 
+// An entry whose type makes no item ends its container's record there: how
+// the format stops at what this program does not know, not damage.
+class EEntryOfNoClass : public ERecordError
+{
+public:
+  using ERecordError::ERecordError;
+};
+
 // The version of documents this program reads natively.
 inline constexpr uint16_t kCurrentDocumentVersion = 1028;
 // Lists in records hold at most this many entries.
@@ -88,6 +96,11 @@ public:
   void PushLimit(int64_t End);
   void PopLimit();
 
+  // Set once a record was cut short by its container's end or abandoned
+  // for damage: the reader goes on, and the load says so at its end.
+  bool Damaged() const { return FDamaged; }
+  void SetDamaged() { FDamaged = true; }
+
   // Stream itself when it is a record stream, else nullptr.
   static TNvRecordStream *Of(TStream &Stream);
 
@@ -97,6 +110,7 @@ private:
   std::vector<int64_t> FLimits;
   uint16_t FDocumentVersion;
   unsigned FCodePage;
+  bool FDamaged = false;
 };
 
 // The document version and code page of Stream (the defaults for a plain
@@ -149,9 +163,10 @@ bool ReadRecord(TStream &Stream, std::span<uint8_t> Block, const TNvRecordBody &
 // ReadRecord).
 void SkipRecord(TStream &Stream);
 
-// Reads a u16 list count. A count above Max, or one whose entries of at least
-// MinEntryBytes each cannot fit into the bytes left, raises ERecordError
-// with Message.
+// Reads a u16 list count. A count above Max raises ERecordError with
+// Message; one whose entries of at least MinEntryBytes each cannot fit into
+// the bytes left raises EReadError (the record or the file ends before
+// them).
 uint16_t ReadCount(TStream &Stream, int64_t MinEntryBytes, const char *Message,
                    uint16_t Max = kMaxRecordListCount);
 
@@ -167,7 +182,7 @@ std::vector<uint8_t> ReadByteList(TStream &Stream);
 enum class TNvUnknownItem : uint8_t
 {
   Skip,    // skip the entry's record by its length and go on
-  Abandon, // raise ERecordError: the container's record ends there
+  Abandon, // raise EEntryOfNoClass: the container's record ends there
 };
 
 // Which types a container accepts; an empty function accepts every type
@@ -177,7 +192,7 @@ using TNvAcceptItem = std::function<bool(uint8_t Type)>;
 // Reads one item entry (u8 type, then the item's record) into Owner: the
 // item is made by CreateItemOfKind(type, Owner), given its type and reads
 // its record. An entry of no class, or not accepted, is handled by Unknown
-// (Abandon raises ERecordError with Message). Answers the item, or nullptr.
+// (Abandon raises EEntryOfNoClass with Message). Answers the item, or nullptr.
 TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unknown,
                        const char *Message, const TNvAcceptItem &Accept = {});
 

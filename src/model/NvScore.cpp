@@ -168,6 +168,8 @@ void TNvScore::LeavePiece(TNvPiece *Piece) noexcept
 void TNvScore::ClearDocument()
 {
   FPieces.FreeAll();
+  if (HasLayoutPools())
+    ReleaseOrphanColumns(LayoutPools(), *this);
   FItems.Clear();
   FPercussionKits.clear();
   FPercussionMap.clear();

@@ -15,9 +15,11 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/NvChildList.h"
@@ -48,6 +50,8 @@ class TStream;
 // The layout's record pools live in layout/; the score only owns them.
 TNvLayoutPools *CreateLayoutPools();
 void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept;
+// Makes the column records of pieces the score no longer holds reusable.
+void ReleaseOrphanColumns(TNvLayoutPools &Pools, TNvScore &Score);
 
 // A percussion kit: its name, 12 data bytes as stored (byte 6 the glyph of
 // its note head, byte 8 its size in percent) and the face of that glyph.
@@ -260,7 +264,9 @@ public:
 
   // What a load clears before it reads: pieces, page objects, percussion
   // kits, map and lookup, user symbols (so a reload never appends) and the
-  // painter faults reported.
+  // painter faults reported. The column records of the freed pieces go back
+  // to the layout pools for the next layout, so repeated loads into one score
+  // do not pile them up.
   void ClearDocument();
 
   // The messages of the painter faults reported for this document: each is
@@ -348,6 +354,11 @@ public:
   int LastRecalculationPage() const { return FLastRecalculationPage; }
   // While set, Recalculate does not raise OnRecalculate.
   bool SuppressRecalculateEvent = false;
+  // A fault of the pagination goes to the application's handler (the
+  // pages laid out so far stay); while a load holds faults, the first one
+  // is kept instead, for the load to raise once the layout is done.
+  void HoldLayoutFaults(bool Hold) { FHoldLayoutFaults = Hold; }
+  std::exception_ptr TakeLayoutFault() { return std::exchange(FLayoutFault, nullptr); }
 
   // --- Playback steps (forwarded to the playback hooks) ---
   void SetPlaybackHooks(INvPlaybackHooks *Hooks) { FPlaybackHooks = Hooks; }
@@ -469,6 +480,8 @@ private:
 
   int FUpdateLock = 0;
   int FPendingPage = -1;
+  bool FHoldLayoutFaults = false;
+  std::exception_ptr FLayoutFault;
   int FRecalculationCount = 0;
   int FLastRecalculationPage = -1;
   INvPlaybackHooks *FPlaybackHooks = nullptr;

@@ -4,14 +4,19 @@
 // document out once.
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/NvDocumentReader.h"
 #include "model/NvScore.h"
 #include "model/import/NvMidiImport.h"
 #include "model/import/NvXmlImport.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv {
@@ -83,6 +88,21 @@ TMemoryStream ReadWholeFile(const std::string &FileName)
   return TMemoryStream(std::move(Bytes));
 }
 
+// The fault of a load or of its layout as the error the caller shows: out of
+// memory says so in words, with the file and what this process may use.
+[[noreturn]] void RaiseLoadFault(std::exception_ptr Fault, const std::string &FileName)
+{
+  try {
+    std::rethrow_exception(Fault);
+  } catch (const std::bad_alloc &) {
+    const int64_t Limit = ProcessMemoryLimit();
+    throw Exception("Not enough memory to open \"" + FileName + "\"" +
+                    (Limit > 0 ? ": it needs more than the " + std::to_string(Limit >> 20) +
+                                     " MB this program may use"
+                               : ""));
+  }
+}
+
 } // namespace
 
 const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
@@ -98,8 +118,20 @@ void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
   const TNvDocumentFormat &Format = DocumentFormatOf(FileName, Data.Bytes());
   if (Format.Refusal)
     throw Exception(Format.Refusal);
+  // Whatever fails, the lock is released (laying out what was read), and
+  // the first fault of the reader or of that layout is raised after it.
+  std::exception_ptr Fault;
+  Score.HoldLayoutFaults(true);
   Score.BeginUpdate();
-  const auto Finish = [&Score, &Format] {
+  try {
+    Score.ClearDocument();
+    Score.Recalculate(0);
+    Score.Importing = Format.Import;
+    Format.Load(Score, Data);
+  } catch (...) {
+    Fault = std::current_exception();
+  }
+  try {
     Score.LaidOut = false;
     Score.EndUpdate();
     if (Format.PlaybackSetup) {
@@ -107,18 +139,16 @@ void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
       Score.ApplyDynamicsToVelocities();
       Score.RealizeOrnaments();
     }
-    Score.Importing = false;
-  };
-  try {
-    Score.ClearDocument();
-    Score.Recalculate(0);
-    Score.Importing = Format.Import;
-    Format.Load(Score, Data);
   } catch (...) {
-    Finish();
-    throw;
+    if (!Fault)
+      Fault = std::current_exception();
   }
-  Finish();
+  Score.Importing = false;
+  Score.HoldLayoutFaults(false);
+  if (std::exception_ptr Layout = Score.TakeLayoutFault(); !Fault)
+    Fault = Layout;
+  if (Fault)
+    RaiseLoadFault(Fault, FileName);
 }
 
 void TNvScore::LoadFromFile(const std::string &FileName)

@@ -54,8 +54,14 @@ void TNvSound::PreparePlayer()
 int TNvSound::LengthSeconds()
 {
   PreparePlayer();
-  std::lock_guard<std::mutex> Guard(FPlayerLock);
-  return FReader ? FReader->TotalTime() : 0;
+  std::shared_ptr<const TAudioDecoding> Decoding;
+  {
+    std::lock_guard<std::mutex> Guard(FPlayerLock);
+    if (FReader)
+      Decoding = FReader->Decoding();
+  }
+  // Waited for without the lock: playback may prepare meanwhile.
+  return Decoding ? WholeSeconds(*Decoding) : 0;
 }
 
 void TNvSound::Assign(const TPersistent &Source)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "model/DocumentReaderSample.h"
 #include "model/NvDocumentReader.h"
@@ -55,8 +54,10 @@ TPieceRecord TitledPiece(const std::string &Title)
 
 // ------------------------------------------------------------ truncation
 
-// Every prefix of the sample loads or fails with one of the reader's
-// messages; once the pieces section is whole, the whole tree is there.
+// Every prefix of the sample fails with a message: not a document while
+// the signature is cut, damaged from there on (also when the cut lies inside
+// a piece and a later section is what the file lacks); once the pieces
+// section is whole, the whole tree is there.
 TEST_F(DocumentDamageTest, EveryTruncationLoadsOrFailsWithAMessage)
 {
   const TDocumentRecord Sample = SampleDocument();
@@ -64,14 +65,13 @@ TEST_F(DocumentDamageTest, EveryTruncationLoadsOrFailsWithAMessage)
   TDocumentRecord UpToPieces = Sample;
   UpToPieces.Sections = 3;
   const size_t PiecesEnd = WriteDocument(UpToPieces).size();
-  const std::set<std::string> Messages = {"", kNotDocumentMessage, kPiecesErrorMessage,
-                                          kScoreItemsErrorMessage, kDamagedDocumentMessage};
+  // The mark byte, then the signature after its 16-bit length.
+  const size_t SignatureEnd = 3 + std::string(kDocumentSignature).size();
   for (size_t Size = 0; Size < Bytes.size(); ++Size) {
     SCOPED_TRACE(Size);
     const std::string Message =
         LoadError(std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Size));
-    ASSERT_TRUE(Messages.count(Message)) << Message;
-    EXPECT_NE(Message, "") << "a cut document says so";
+    ASSERT_EQ(Message, Size < SignatureEnd ? kNotDocumentMessage : kDamagedDocumentMessage);
     EXPECT_EQ(Score.UpdateLock(), 0);
     if (Size >= PiecesEnd) {
       ASSERT_EQ(Score.PieceCount(), 1);
@@ -139,15 +139,15 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          D.Pieces.emplace_back().Raw = PieceWithPartCount(10001, "crowded");
          D.Pieces.push_back(TitledPiece("next"));
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
          EXPECT_EQ(S.GetPiece(0)->Title(), "crowded");
          EXPECT_EQ(S.GetPiece(0)->PartCount(), 0);
          EXPECT_EQ(S.GetPiece(1)->Title(), "next");
        }},
       {"part count beyond the bytes left",
-       [](TDocumentRecord &D) { D.Pieces.emplace_back().Raw = PieceWithPartCount(9000, "x"); }, "",
-       [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->PartCount(), 0); }},
+       [](TDocumentRecord &D) { D.Pieces.emplace_back().Raw = PieceWithPartCount(9000, "x"); },
+       kDamagedDocumentMessage, [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->PartCount(), 0); }},
       {"piece length 0 ends the piece list",
        [](TDocumentRecord &D) {
          D.Pieces.push_back(TitledPiece("first"));
@@ -168,7 +168,7 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          P.Columns.resize(2);
          D.Pieces.push_back(TitledPiece("next"));
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
          ASSERT_EQ(S.GetPiece(0)->PartCount(), 1);
          EXPECT_EQ(S.GetPiece(0)->GetPart(0)->Name(), "kept");
@@ -185,7 +185,7 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          P.Parts.emplace_back().Raw = Bytes;
          D.Pieces.push_back(TitledPiece("next"));
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
          ASSERT_EQ(S.PieceCount(), 2);
          EXPECT_EQ(S.GetPiece(0)->GetPart(0)->Name(), "overlong");
@@ -201,7 +201,7 @@ TEST_F(DocumentDamageTest, DamagedRecords)
                      {2, [](TRecordWriter &W) { W.U16(3).I32(-1); }}});
          });
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) {
          ASSERT_EQ(S.GetPiece(0)->PartCount(), 2);
          EXPECT_EQ(S.GetPiece(0)->GetPart(0)->StaffCount(), 1);
@@ -323,7 +323,7 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          TMeasureRecord &M = D.Pieces.emplace_back().Parts.emplace_back().Measures.emplace_back();
          M.Items = {SampleNote(0x50, 0, 128), {20, 0, 0, 0, 0}, SampleNote(0x52, 128, 128)};
        },
-       "",
+       kDamagedDocumentMessage,
        [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->GetPart(0)->GetMeasure(0)->ItemCount(), 1); }},
       {"page-object count above 10000",
        [](TDocumentRecord &D) {

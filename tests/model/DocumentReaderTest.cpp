@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <new>
 
+#include "layout/NvCalcPools.h"
 #include "model/DocumentReaderSample.h"
 #include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
@@ -293,11 +296,16 @@ TEST_F(DocumentReaderTest, OneRecalculationPerLoad)
   EXPECT_TRUE(KeysReady);
 }
 
-// A second load replaces what the first one read, tables included.
+// A second load replaces what the first one read, tables included, and
+// lays out into the column records of the first.
 TEST_F(DocumentReaderTest, ReloadReplacesTheDocument)
 {
   Load(SampleDocument());
-  Load(SampleDocument());
+  const size_t Columns = Score.LayoutPools().ColumnsCreated();
+  ASSERT_GT(Columns, 0u);
+  for (int I = 0; I < 3; ++I)
+    Load(SampleDocument());
+  EXPECT_EQ(Score.LayoutPools().ColumnsCreated(), Columns);
   EXPECT_EQ(Score.PieceCount(), 1);
   EXPECT_EQ(Score.ItemCount(), 2);
   EXPECT_EQ(Score.PercussionKits().size(), 2u);
@@ -359,6 +367,43 @@ TEST_F(DocumentReaderTest, MissingOrUnreadableFileLeavesTheScore)
     EXPECT_EQ(Score.PieceCount(), 1);
     EXPECT_EQ(Score.RecalculationCount(), Recalculations);
   }
+}
+
+// A fault of the layout that a load runs is the load's error, after the
+// layout of what was read: out of memory says so in words that name the
+// file and the limit. Outside a load the layout's faults go to the
+// application's handler as before.
+TEST_F(DocumentReaderTest, AFaultOfTheLayoutIsTheLoadsError)
+{
+  const std::string Path = Dir / "doc.sfd";
+  struct TCase
+  {
+    const char *Name;
+    std::function<void()> Raise;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); },
+       "Not enough memory to open \"" + Path + "\": it needs more than the "},
+      {"a fault with its message", [] { throw Exception("Link table broken"); },
+       "Link table broken"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Score.OnParceLink = [&Case](TObject *, const std::string &) -> std::string {
+      Case.Raise();
+      return "";
+    };
+    const std::string Message = LoadError(WriteDocument(SampleDocument()));
+    EXPECT_EQ(Message.substr(0, Case.Expected.size()), Case.Expected) << Message;
+    EXPECT_EQ(Score.PieceCount(), 1) << "what was read stays";
+    EXPECT_EQ(Score.UpdateLock(), 0);
+    EXPECT_FALSE(Score.Importing);
+  }
+  // A later recalculation is no load: its fault is handled, not kept.
+  Score.OnParceLink = nullptr;
+  EXPECT_EQ(LoadError(WriteDocument(SampleDocument())), "");
+  EXPECT_FALSE(Score.TakeLayoutFault());
 }
 
 // An extension that no other reader claims is read as a native document;

@@ -19,6 +19,32 @@ std::vector<TNvItem *> ListOf(TNvMeasure &Measure)
   return {Measure.Items().begin(), Measure.Items().end()};
 }
 
+// Count random items at Ticks ticks, voices 0..Voices-1 of the upper staff
+// and voice 0 of the lower: rests, marks, items without time and (for
+// Kinds - 3 of Kinds) notes of Pitches steps.
+void FillRandomly(MeasureBuilder &B, std::mt19937 &Random, int Count, int Ticks, int Voices,
+                  int Kinds, int Pitches)
+{
+  for (int I = 0; I < Count; ++I) {
+    const int Tick = static_cast<int>(Random() % unsigned(Ticks)) * 128;
+    const int Staff = static_cast<int>(Random() % 2);
+    const int Voice = Staff == 0 ? static_cast<int>(Random() % unsigned(Voices)) : 0;
+    switch (Random() % unsigned(Kinds)) {
+    case 0:
+      B.AddRest(Tick, 128, Staff, Voice);
+      break;
+    case 1:
+      B.AddMark(itDynamics, Tick, 0, Staff, Voice);
+      break;
+    case 2:
+      CreateItemOfKind(itMIDIEvent, &B.Measure());
+      break;
+    default:
+      B.AddNote(Tick, 128, static_cast<uint8_t>(0x50 + Random() % unsigned(Pitches)), Staff, Voice);
+    }
+  }
+}
+
 TEST(NotationEngineOrder, ItemTimeReadsTheStartOfEachKind)
 {
   MeasureBuilder B;
@@ -72,25 +98,7 @@ TEST(NotationEngineOrder, SortByTimeIsAPermutationInTimeOrder)
   std::mt19937 Random(7);
   for (int Round = 0; Round < 50; ++Round) {
     MeasureBuilder B({2, 1});
-    const int Count = 1 + static_cast<int>(Random() % 40);
-    for (int I = 0; I < Count; ++I) {
-      const int Tick = static_cast<int>(Random() % 4) * 128;
-      const int Staff = static_cast<int>(Random() % 2);
-      const int Voice = Staff == 0 ? static_cast<int>(Random() % 2) : 0;
-      switch (Random() % 4) {
-      case 0:
-        B.AddRest(Tick, 128, Staff, Voice);
-        break;
-      case 1:
-        B.AddMark(itDynamics, Tick, 0, Staff, Voice);
-        break;
-      case 2:
-        CreateItemOfKind(itMIDIEvent, &B.Measure());
-        break;
-      default:
-        B.AddNote(Tick, 128, static_cast<uint8_t>(0x50 + Random() % 7), Staff, Voice);
-      }
-    }
+    FillRandomly(B, Random, 1 + static_cast<int>(Random() % 40), 4, 2, 4, 7);
     const std::vector<TNvItem *> Before = ListOf(B.Measure());
     SortByTime(B.Measure());
     const std::vector<TNvItem *> After = ListOf(B.Measure());
@@ -110,6 +118,52 @@ TEST(NotationEngineOrder, SortByTimeIsAPermutationInTimeOrder)
       for (size_t J = 0; J < I; ++J)
         EXPECT_LT(PositionAfter(Before[J]), PositionAfter(Before[I]));
     }
+  }
+}
+
+// The sort rule read literally: a selection sort over the whole list in
+// which a later timed item replaces the candidate by time, then by voice and
+// kind, then by pitch within one voice and staff.
+std::vector<TNvItem *> SelectionSorted(std::vector<TNvItem *> L)
+{
+  const auto Replaces = [](const TNvItem &Q, const TNvItem &C) {
+    const int D = ItemTime(Q), A = ItemTime(C);
+    if (D != A)
+      return D < A;
+    const TNvVoiceAddress QA = ItemVoiceAddress(Q), CA = ItemVoiceAddress(C);
+    const bool QNote = Q.ItemType() == itNote, CNote = C.ItemType() == itNote;
+    const bool QRest = Q.ItemType() == itRest, CRest = C.ItemType() == itRest;
+    if (CA.Voice > QA.Voice && (CNote || (CRest && QNote) || QRest))
+      return true;
+    return QNote && CNote && QA.Part == CA.Part && QA.Voice == CA.Voice && QA.Staff == CA.Staff &&
+           DiatonicIndex(static_cast<const TNvNote &>(Q).Pitch()) <
+               DiatonicIndex(static_cast<const TNvNote &>(C).Pitch());
+  };
+  for (size_t I = 0; I < L.size(); ++I) {
+    if (ItemTime(*L[I]) < 0)
+      continue;
+    size_t Best = I;
+    for (size_t Q = I + 1; Q < L.size(); ++Q)
+      if (ItemTime(*L[Q]) >= 0 && Replaces(*L[Q], *L[Best]))
+        Best = Q;
+    std::rotate(L.begin() + long(I), L.begin() + long(Best), L.begin() + long(Best) + 1);
+  }
+  return L;
+}
+
+// Crowded ticks of notes, rests and marks in four voices on two staves:
+// the sort gives what the literal selection rounds give.
+TEST(NotationEngineOrder, SortByTimeGivesWhatTheSelectionRoundsGive)
+{
+  std::mt19937 Random(11);
+  for (int Round = 0; Round < 200; ++Round) {
+    MeasureBuilder B({3, 1});
+    const int Count = 1 + static_cast<int>(Random() % 60);
+    const int Ticks = 1 + static_cast<int>(Random() % 3);
+    FillRandomly(B, Random, Count, Ticks, 3, 6, 5);
+    const std::vector<TNvItem *> Expected = SelectionSorted(ListOf(B.Measure()));
+    SortByTime(B.Measure());
+    ASSERT_EQ(ListOf(B.Measure()), Expected) << "round " << Round;
   }
 }
 

@@ -3,7 +3,10 @@
 // several-voices state of a staff, and heads of two voices a second apart.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/NvNotation.h"
@@ -146,6 +149,83 @@ TEST(NotationEngineStems, TupletBracketFollowsTheStems)
   EXPECT_FALSE(Tuplet.Flags() & kTupletBelow);
   EXPECT_EQ(FindTuplet(B.Measure(), B.Address(), 127), &Tuplet);
   EXPECT_EQ(FindTuplet(B.Measure(), B.Address(), 128), nullptr);
+}
+
+// Random measures of chords, beam groups, tuplets, several voices and a
+// cross-staff voice: directing the notes that a choice picks at once gives
+// what directing them one after another in list order gives (every note; or
+// as an import picks them, a beam group once, some notes left as written).
+TEST(NotationEngineStems, ManyAtOnceAsOneAfterAnother)
+{
+  const auto Fill = [](MeasureBuilder &B, unsigned Seed) {
+    std::mt19937 Random(Seed);
+    ASSERT_TRUE(B.Part().GetStaff(0)->GetVoice(1)->SetSecondStaff(B.Part().GetStaff(1)));
+    B.SetClef(Random() % 2 ? kTreble : kBass);
+    if (Random() % 2)
+      B.Measure().StaffFlags() = {kStaffSeveralVoices, 0};
+    for (int I = 0; I < 6; ++I) {
+      TNvMark &Tuplet = B.AddMark(itTuplet, static_cast<int>(Random() % 4) * 64, 64, 0,
+                                  static_cast<int>(Random() % 2));
+      Tuplet.SetKind(3);
+    }
+    // The notes of a tick share their beam group, as a chord's do.
+    int GroupOfTick[4];
+    for (int &Group : GroupOfTick)
+      Group = static_cast<int>(Random() % 3);
+    const int Count = 1 + static_cast<int>(Random() % 40);
+    for (int I = 0; I < Count; ++I) {
+      const int Staff = static_cast<int>(Random() % 2);
+      const int Voice = Staff == 0 ? static_cast<int>(Random() % 2) : 0;
+      const int Tick = static_cast<int>(Random() % 4);
+      TNvNote &Note =
+          B.AddNote(Tick * 64, 64,
+                    MakePitch(3 + static_cast<int>(Random() % 4), static_cast<int>(Random() % 7)),
+                    Staff, Voice);
+      Note.SetFlags(static_cast<uint8_t>(Random() % 2 ? TNvNote::nfChord : 0) |
+                    static_cast<uint8_t>(Random() % 3 == 0 ? TNvNote::nfBeamFromPrevious : 0));
+      Note.BeamGroup = GroupOfTick[Tick];
+    }
+  };
+  const auto Flags = [](MeasureBuilder &B) {
+    std::vector<int> Result;
+    for (const TNvItem *Item : B.Measure().Items())
+      Result.push_back(Item->ItemType() == itNote ? static_cast<const TNvNote *>(Item)->Flags()
+                                                  : static_cast<const TNvMark *>(Item)->Flags());
+    return Result;
+  };
+  using TKey = std::tuple<int, int, int, int>;
+  // Every note; or every note but those of an even pitch, a beam group once.
+  const auto Chooser = [](bool AsAnImport) {
+    return [AsAnImport, Seen = std::set<TKey>()](const TNvNote &Note) mutable {
+      if (!AsAnImport)
+        return true;
+      const TNvVoiceAddress &A = Note.VoiceAddress;
+      return Note.Pitch() % 2 == 1 &&
+             Seen.insert({Note.BeamGroup, A.Voice, A.Staff, Note.BeamGroup ? -1 : Note.Start()})
+                 .second;
+    };
+  };
+  for (const bool AsAnImport : {true, false})
+    for (unsigned Seed = 1; Seed <= 100; ++Seed) {
+      MeasureBuilder OneByOne({2, 1});
+      MeasureBuilder AtOnce({2, 1});
+      Fill(OneByOne, Seed);
+      Fill(AtOnce, Seed);
+      auto Choose = Chooser(AsAnImport);
+      std::set<TKey> Called;
+      for (TNvItem *Item : std::vector<TNvItem *>(OneByOne.Measure().Items().begin(),
+                                                  OneByOne.Measure().Items().end()))
+        if (Item->ItemType() == itNote) {
+          const auto &Note = static_cast<const TNvNote &>(*Item);
+          const TNvVoiceAddress &A = Note.VoiceAddress;
+          if (Choose(Note) &&
+              Called.insert({Note.BeamGroup, A.Voice, A.Staff, Note.Start()}).second)
+            SetStemDirection(OneByOne.Measure(), Note.BeamGroup, A, Note.Start());
+        }
+      SetStemDirections(AtOnce.Measure(), Chooser(AsAnImport));
+      ASSERT_EQ(Flags(AtOnce), Flags(OneByOne))
+          << "seed " << Seed << ", as an import " << AsAnImport;
+    }
 }
 
 // --- Chords ---

@@ -272,8 +272,9 @@ TEST_F(OldDocumentRecordsTest, TupletSlotsCoverTheSpan)
 }
 
 // A measure record that fails inside is skipped by its length: the next
-// measure is read from its own place. A part record without its marker
-// reads nothing, and the next part record is read.
+// measure is read from its own place, and the load says the document is
+// damaged. A part record without its marker reads nothing, and the next
+// part record is read.
 TEST_F(OldDocumentRecordsTest, DamagedRecordsAreSkippedByTheirLength)
 {
   TOldMeasure Damaged, Next;
@@ -286,7 +287,7 @@ TEST_F(OldDocumentRecordsTest, DamagedRecordsAreSkippedByTheirLength)
   D.Parts.insert(D.Parts.begin(), OldPart({}));
   D.Parts[0].Present = false;
   D.Parts[1].Name = "Intact";
-  ASSERT_EQ(Load(D), "");
+  ASSERT_EQ(Load(D), kDamagedDocumentMessage);
   ASSERT_EQ(Piece()->PartCount(), 2);
   EXPECT_GE(Part(0)->StaffCount(), 1) << "an empty part still gets a staff";
   EXPECT_EQ(Part(1)->Name(), "Intact");

@@ -1,13 +1,15 @@
-// Older documents cut at every byte load what they hold or fail with a
-// message, never crash or hang; a second staff, a tie, a tuplet, a grace
-// group and a second part record make every kind of record reachable. The
-// same documents are the fuzz target's seeds.
+// Older documents cut anywhere load what they hold or fail with a message,
+// never crash or hang; a second staff, a tie, a tuplet, a grace group and a
+// second part record make every kind of record reachable. The same
+// documents are the fuzz target's seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 
+#include "layout/NvCalcPools.h"
 #include "model/OldDocumentFixture.h"
 #include "support/RecordWriter.h"
 
@@ -46,17 +48,50 @@ TOldDocument RichDocument(const TVariant &Variant)
 
 class OldDocumentTruncationTest : public OldDocumentFixture
 {
+protected:
+  // The positions where a cut can change what the reader does: the start of
+  // every read of the whole document and of every stretch it skips, and one
+  // byte further. A cut deeper inside one read or skip leaves it short as
+  // that byte does, so it reaches the same record in the same state.
+  std::set<size_t> CutPoints(const TBytes &Bytes)
+  {
+    class TReadLog : public TMemoryStream
+    {
+    public:
+      using TMemoryStream::TMemoryStream;
+      int64_t Read(void *Buffer, int64_t Count) override
+      {
+        const int64_t Start = Position();
+        const int64_t Done = TMemoryStream::Read(Buffer, Count);
+        Starts.insert(Start);
+        Starts.insert(Start + std::max<int64_t>(Done, 0));
+        return Done;
+      }
+      std::set<int64_t> Starts{0};
+    };
+    TReadLog Stream(Bytes);
+    LoadNativeDocument(Score, Stream);
+    std::set<size_t> Cuts;
+    for (const int64_t Start : Stream.Starts)
+      for (const int64_t Cut : {Start, Start + 1})
+        if (Cut < static_cast<int64_t>(Bytes.size()))
+          Cuts.insert(static_cast<size_t>(Cut));
+    return Cuts;
+  }
 };
 
 TEST_F(OldDocumentTruncationTest, EveryTruncationLoadsOrFailsWithAMessage)
 {
   const std::set<std::string> Messages = {kNotDocumentMessage, kDamagedDocumentMessage};
+  // What was read is laid out, without the empty measures that fill a page.
+  Score.SetAutoMeasure(false);
   for (const TVariant &Variant : kVariants) {
     SCOPED_TRACE(testing::Message() << "version " << Variant.Version);
     const TBytes Bytes = WriteOldDocumentBytes(RichDocument(Variant));
     ASSERT_EQ(Load(Bytes), "");
     ASSERT_EQ(Piece()->PartCount(), 2);
-    for (size_t Size = 0; Size < Bytes.size(); ++Size) {
+    const std::set<size_t> Cuts = CutPoints(Bytes);
+    for (const size_t Size : Cuts) {
       SCOPED_TRACE(Size);
       const std::string Message = Load(TBytes(Bytes.begin(), Bytes.begin() + long(Size)));
       ASSERT_TRUE(Messages.count(Message)) << Message;
@@ -68,6 +103,9 @@ TEST_F(OldDocumentTruncationTest, EveryTruncationLoadsOrFailsWithAMessage)
         EXPECT_GE(Part(P)->MeasureCount(), 1);
       }
     }
+    // Every load lays out into the column records of the loads before: the
+    // records are fewer than the loads (each load lays out dozens).
+    EXPECT_LT(Score.LayoutPools().ColumnsCreated(), Cuts.size());
   }
 }
 

@@ -242,30 +242,40 @@ TEST(RecordFraming, TheRecordStreamCarriesTheDocumentsContext)
 
 TEST(RecordCounts, CountsAreCheckedAgainstTheLimitAndTheBytesLeft)
 {
+  // A count above the limit is a bad count; one that the bytes left cannot
+  // hold is a record or file that ends too early.
+  enum TOutcome
+  {
+    Accepted,
+    TooMany,
+    PastTheEnd
+  };
   struct Case
   {
     uint16_t Count;
     size_t Bytes;
     uint16_t Max;
-    bool Accepted;
+    TOutcome Outcome;
   };
-  const Case Cases[] = {{10000, 20000, 10000, true}, {10001, 20002, 10000, false},
-                        {3, 6, 10000, true},         {4, 6, 10000, false},
-                        {0, 0, 10000, true},         {5, 10, 4, false}};
+  const Case Cases[] = {{10000, 20000, 10000, Accepted}, {10001, 20002, 10000, TooMany},
+                        {3, 6, 10000, Accepted},         {4, 6, 10000, PastTheEnd},
+                        {0, 0, 10000, Accepted},         {5, 10, 4, TooMany}};
   for (const Case &C : Cases) {
     TRecordWriter W;
     W.U16(C.Count).Zeros(C.Bytes);
     TMemoryStream S = W.Stream();
-    if (C.Accepted)
+    if (C.Outcome == Accepted)
       EXPECT_EQ(ReadCount(S, 2, "bad", C.Max), C.Count);
-    else
+    else if (C.Outcome == TooMany)
       EXPECT_THROW(ReadCount(S, 2, "bad", C.Max), ERecordError) << C.Count;
+    else
+      EXPECT_THROW(ReadCount(S, 2, "bad", C.Max), EReadError) << C.Count;
   }
   TRecordWriter W;
   W.WordList(std::vector<uint16_t>{1, 2, 0xFFFF}).U16(9).U16(1);
   TMemoryStream S = W.Stream();
   EXPECT_EQ(ReadWordList(S), (std::vector<uint16_t>{1, 2, 0xFFFF}));
-  EXPECT_THROW(ReadWordList(S), ERecordError) << "nine words in two bytes";
+  EXPECT_THROW(ReadWordList(S), EReadError) << "nine words in two bytes";
 }
 
 TEST(RecordEntries, AnEntryOfNoClassIsSkippedOrAbandonsTheContainer)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/NvColumn.h"
+#include "model/NvDocumentReader.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
@@ -38,6 +39,13 @@ bool OnScorePart(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xePartList)
     return false;
+  // As many parts as a native document may hold: notes address their part
+  // by a byte.
+  if (W.Piece.PartCount() >= kMaxPieceParts) {
+    W.Part = nullptr;
+    ++W.DroppedParts;
+    return true;
+  }
   W.Part = W.Piece.AddPart();
   W.Part->AddStaff();
   W.AddPartInfo(W.Part);
@@ -52,10 +60,16 @@ bool OnId(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() == xeScorePart) {
     if (TXmlPart *Info = W.PartInfo(W.Part))
       Info->Id = Id;
+    else if (!W.Part)
+      W.DroppedIds.emplace(Id);
     return true;
   }
   if (W.Parent() != xePart)
     return false;
+  if (W.DroppedIds.count(Id)) {
+    W.Part = nullptr; // its first measure ends the walk
+    return true;
+  }
   W.Part = W.Piece.GetPart(0);
   for (const auto &Info : W.Parts)
     if (SameText(Info->Id, Id)) {

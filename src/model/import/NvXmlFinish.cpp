@@ -10,6 +10,7 @@
 // so that a partial import is never shown as a whole one.
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -170,15 +171,14 @@ bool HasValue(TNvItem &Item)
   return static_cast<TNvPause &>(Item).Value() != 0;
 }
 
-// The tuplet of a measure whose MusicXML staff and voice byte (as the walk
-// left it) is Byte and whose span covers Tick.
-TNvMark *FindRawTuplet(TNvMeasure &Measure, const std::unordered_map<const TNvMark *, uint8_t> &Raw,
-                       uint8_t Byte, int Tick)
+// The tuplet of a measure (Tuplets: its tuplets in list order) whose
+// MusicXML staff and voice byte (as the walk left it) is Byte and whose span
+// covers Tick.
+TNvMark *FindRawTuplet(const std::vector<TNvMark *> &Tuplets,
+                       const std::unordered_map<const TNvMark *, uint8_t> &Raw, uint8_t Byte,
+                       int Tick)
 {
-  for (TNvItem *Item : Measure.Items()) {
-    if (Item->ItemType() != itTuplet)
-      continue;
-    auto *Tuplet = static_cast<TNvMark *>(Item);
+  for (TNvMark *Tuplet : Tuplets) {
     const auto It = Raw.find(Tuplet);
     const int From = Tuplet->Start();
     if (It != Raw.end() && It->second == Byte && Tick >= From &&
@@ -223,7 +223,16 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
   };
   for (int M = 0; M < Part.MeasureCount(); ++M) {
     TNvMeasure &Measure = *Part.GetMeasure(M);
-    for (TNvItem *Item : Snapshot(Measure)) {
+    const std::vector<TNvItem *> Items = Snapshot(Measure);
+    // Looked up for every note: a measure of many notes has few tuplets.
+    std::vector<TNvMark *> Tuplets;
+    for (TNvItem *Item : Items)
+      if (Item->ItemType() == itTuplet)
+        Tuplets.push_back(static_cast<TNvMark *>(Item));
+    // Freed after the walk over the measure, from its end: each leaves the
+    // list where the search for it starts.
+    std::vector<TNvItem *> Gone;
+    for (TNvItem *Item : Items) {
       size_t Offset = 0;
       // What a direction made stands on its staff's first voice.
       if (const auto It = W.DirectionStaves.find(Item); It != W.DirectionStaves.end()) {
@@ -236,16 +245,17 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       switch (Item->ItemType()) {
       case itNote:
       case itRest: {
-        if (!HasValue(*Item)) {
-          if (Item->ItemType() == itNote)
-            W.FreeNote(static_cast<TNvNote *>(Item));
-          else
-            delete Item;
+        // A start at the last tick lies past what a measure can hold: the
+        // cursor stopped there, and every note after it would stack up.
+        const bool PastTheBar = ItemTime(*Item) >= kMaxMeasureTick;
+        if (!HasValue(*Item) || PastTheBar) {
+          W.ItemsPastTheBar += PastTheBar;
+          Gone.push_back(Item);
           break;
         }
         uint8_t *Byte = StaffVoiceField(*Item, Offset);
         const int Start = ItemTime(*Item);
-        TNvMark *Tuplet = FindRawTuplet(Measure, Raw, *Byte, Start);
+        TNvMark *Tuplet = FindRawTuplet(Tuplets, Raw, *Byte, Start);
         *Byte = Resolver.Resolve(*Byte);
         if (Tuplet)
           Tuplet->SetStaffVoice(*Byte);
@@ -293,6 +303,12 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       default:
         break;
       }
+    }
+    for (auto It = Gone.rbegin(); It != Gone.rend(); ++It) {
+      if ((*It)->ItemType() == itNote)
+        W.FreeNote(static_cast<TNvNote *>(*It));
+      else
+        delete *It;
     }
   }
   // A staff without a voice gets one now, before the voices are numbered,
@@ -518,7 +534,7 @@ void CompressMultiRests(TXmlWalk &W)
     const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
     bool Empty = Last > C;
     for (int P = 0; P < Piece.PartCount() && Empty; ++P)
-      for (int M = C + 1; M <= Last && Empty; ++M)
+      for (int M = C; M <= Last && Empty; ++M)
         if (TNvMeasure *Measure = Piece.GetPart(P)->GetMeasure(M))
           Empty = !HoldsNotes(*Measure);
     if (!Empty) {
@@ -527,6 +543,15 @@ void CompressMultiRests(TXmlWalk &W)
       continue;
     }
     Marks[0]->SetValue(static_cast<uint16_t>(Last - C + 1));
+    // The mark draws the rest of its measures: the first one's own rests
+    // would stand on top of it.
+    for (int P = 0; P < Piece.PartCount(); ++P)
+      if (TNvMeasure *First = Piece.GetPart(P)->GetMeasure(C))
+        for (TNvItem *Item : First->Items())
+          if (Item->ItemType() == itRest) {
+            auto *Rest = static_cast<TNvPause *>(Item);
+            Rest->SetFlags(Rest->Flags() | TNvPause::pfHidden);
+          }
     if (TNvColumn *End = Last < Piece.ColumnCount() ? Piece.GetColumn(Last) : nullptr) {
       const std::vector<TNvItem *> EndItems(End->Items().begin(), End->Items().end());
       for (TNvItem *Item : EndItems)
@@ -739,17 +764,13 @@ void FinishTiesAndSlurs(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, i
 void DirectUnstemmedNotes(TXmlWalk &W, TNvMeasure &Measure)
 {
   std::set<std::tuple<int, int, int, int>> Directed;
-  for (TNvItem *Item : Snapshot(Measure)) {
-    if (Item->ItemType() != itNote)
-      continue;
-    auto *Note = static_cast<TNvNote *>(Item);
-    if (W.NoteInfo(Note).StemGiven)
-      continue;
-    const TNvVoiceAddress &Address = Note->VoiceAddress;
-    const int Tick = Note->BeamGroup ? -1 : Note->Start();
-    if (Directed.insert({Note->BeamGroup, Address.Voice, Address.Staff, Tick}).second)
-      SetStemDirection(Measure, Note->BeamGroup, Address, Note->Start());
-  }
+  SetStemDirections(Measure, [&](const TNvNote &Note) {
+    if (W.NoteInfo(&Note).StemGiven)
+      return false;
+    const TNvVoiceAddress &Address = Note.VoiceAddress;
+    const int Tick = Note.BeamGroup ? -1 : Note.Start();
+    return Directed.insert({Note.BeamGroup, Address.Voice, Address.Staff, Tick}).second;
+  });
 }
 
 // The accents drawn in a form for each side stand at the head: below a note
@@ -789,20 +810,39 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   UpdateStaffVoices(Measure, -1, true);
   BuildBeamGroups(Measure, 0, true);
   MarkVoiceSeconds(Measure);
+  // Each chord is sorted once, the way its last member in list order would
+  // sort it: sorting it again for every member changes nothing but the
+  // seconds, which the last sort sets (a chord of thousands of notes would
+  // cost their square).
+  struct TChordSort
+  {
+    TNvVoiceAddress Address;
+    int Start;
+    bool Upward;
+  };
+  std::vector<TChordSort> Chords;
+  std::map<std::tuple<int, int, int, int>, size_t> ChordOf;
   SideAccents(Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);
       FinishTiesAndSlurs(W, Measure, Note, Note.Start());
-      if (Note.Flags() & TNvNote::nfChord)
-        SortChordNotes(Measure, Note.VoiceAddress, Note.Start(),
-                       (Note.Flags() & TNvNote::nfBeamFromPrevious) == 0, true);
+      if (Note.Flags() & TNvNote::nfChord) {
+        const TNvVoiceAddress &A = Note.VoiceAddress;
+        const auto [It, New] =
+            ChordOf.try_emplace({A.Part, A.Voice, A.Staff, Note.Start()}, Chords.size());
+        if (New)
+          Chords.push_back({A, Note.Start(), true});
+        Chords[It->second].Upward = (Note.Flags() & TNvNote::nfBeamFromPrevious) == 0;
+      }
     } else if (Item->ItemType() == itVorschlag) {
       auto &Group = static_cast<TNvVorschlag &>(*Item);
       for (int I = 0; I < Group.NoteCount(); ++I)
         FinishTiesAndSlurs(W, Measure, *Group.GetNote(I), Group.Start());
     }
   }
+  for (const TChordSort &Chord : Chords)
+    SortChordNotes(Measure, Chord.Address, Chord.Start, Chord.Upward, true);
 }
 
 // Repeat ends, double and final bars stand at the end of their measure.
@@ -849,7 +889,7 @@ void FinishSteps(TXmlWalk &W)
   // A file that gives no distances of its own gets room for what its staves
   // hold.
   if (W.LayoutRecords.empty())
-    FitStaffDistancesToContent(W.Score, Piece);
+    FitFirstSystemUnderHeader(W, FitStaffDistancesToContent(W.Score, Piece));
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

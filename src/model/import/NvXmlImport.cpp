@@ -7,8 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "model/NvColumn.h"
+#include "model/NvDocumentReader.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
 #include "model/NvPart.h"
@@ -417,7 +419,25 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
 
   TXmlWalk Walk(Score, Piece, Tags);
   Walk.Run(First);
+  // A file that ends before its first part, or whose parts the part list
+  // does not name, holds no music: that is no score.
+  const bool MeasureRead = std::any_of(Walk.Parts.begin(), Walk.Parts.end(), [](const auto &Info) {
+    return Info->Part->MeasureCount() > 0 && !Info->MeasureFromPartName;
+  });
   FinishMusicXMLImport(Walk);
+  if (!MeasureRead)
+    throw EMusicXMLError(kDamagedDocumentMessage);
+  if (Walk.DroppedParts > 0)
+    throw EMusicXMLError("The score has " + std::to_string(Piece.PartCount() + Walk.DroppedParts) +
+                         " parts: only the first " + std::to_string(kMaxPieceParts) + " are read");
+  if (Walk.ItemsPastTheBar > 0)
+    throw EMusicXMLError(std::to_string(Walk.ItemsPastTheBar) +
+                         " notes and rests start past the last tick a measure can hold (" +
+                         std::to_string(kMaxMeasureTick) + "): they are left out");
+  if (Tags.TextCut)
+    throw EMusicXMLError("A text of the file is longer than " + std::to_string(kMaxTagText >> 10) +
+                         " KB: only its first " + std::to_string(kMaxTagText >> 10) +
+                         " KB are kept");
 }
 
 } // namespace
@@ -425,8 +445,10 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
 void ImportMusicXML(TNvScore &Score, TStream &Stream)
 {
   const TNvTagList Tags = ReadMusicXMLTags(Stream);
-  CheckXMLDeclaration(Tags);
   const int First = FindScorePartwise(Tags);
+  if (First < 0 && HoldsScoreTimewise(Tags))
+    throw EMusicXMLError(std::string(kTimewiseMusicXML));
+  CheckXMLDeclaration(Tags);
   if (First < 0)
     throw EMusicXMLError(std::string(kNotMusicXML));
   // The import changes the score step by step: one recalculation when the

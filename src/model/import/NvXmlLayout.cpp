@@ -446,11 +446,10 @@ void PlaceCredits(TXmlWalk &W)
 
 namespace {
 
-// The header's texts stand above the first system: the space above the
-// piece's first staff line grows until that staff starts below the lowest of
-// them by the same distance as it does below the top margin. The rights at
+// The lowest of the header's texts in internal units: the page texts and
+// the credits above the page's lowest quarter (its footers). The rights at
 // the foot of the page do not count.
-void KeepFirstSystemBelowHeader(TXmlWalk &W)
+int HeaderBottom(const TXmlWalk &W)
 {
   int Bottom = 0;
   const auto Below = [&Bottom](const TNvText &Text) {
@@ -460,12 +459,19 @@ void KeepFirstSystemBelowHeader(TXmlWalk &W)
   for (const TNvText *Text : W.PageTexts)
     if (Text->Placement() != 5)
       Below(*Text);
-  // Credits above the page's lowest quarter (its footers) are its header.
   const int Footer = W.Score.Page().PixelHeight() * 6;
   for (const TXmlCredit &Credit : W.Credits)
     if (Credit.Text->Y() < Footer)
       Below(*Credit.Text);
-  const int Need = Bottom - W.Score.Page().PixelTopMargin() * 8;
+  return Bottom;
+}
+
+// The header's texts stand above the first system: the space above the
+// piece's first staff line grows until that staff starts below the lowest of
+// them by the same distance as it does below the top margin.
+void KeepFirstSystemBelowHeader(TXmlWalk &W)
+{
+  const int Need = HeaderBottom(W) - W.Score.Page().PixelTopMargin() * 8;
   if (Need <= 0)
     return;
   std::vector<int16_t> &Above = W.Piece.Spacing().StaffLineSpace;
@@ -500,6 +506,26 @@ void ApplyLayoutRecords(TXmlWalk &W)
                  TenthsToInternal(Record.Tenths), true);
   }
   KeepFirstSystemBelowHeader(W);
+}
+
+void FitFirstSystemUnderHeader(TXmlWalk &W, int Room)
+{
+  const int Bottom = HeaderBottom(W);
+  const TNvPage &Page = W.Score.Page();
+  const int Top = Page.PixelTopMargin() * 8;
+  if (Bottom <= Top)
+    return;
+  // The page puts its first staff a system distance (unscaled) under the
+  // top margin; the staff stands under the header by what its content
+  // needs, at least by the scaled gap between staves.
+  const double Distance = W.Score.SystemDistance() > 0 ? W.Score.SystemDistance()
+                                                       : Page.Tenths(TNvPageLength::Interval);
+  const int PageGap = TenthsToInternal(Distance);
+  const int Gap = std::max(Room, W.SystemIntervalUnits() * W.Score.Scale() / 100);
+  std::vector<int16_t> &Above = W.Piece.Spacing().StaffLineSpace;
+  if (Above.empty())
+    Above.resize(1);
+  Above[0] = static_cast<int16_t>(std::clamp(Bottom + Gap - Top - PageGap, 0, 0x7FFF));
 }
 
 void AddLayoutHandlers(TXmlHandlerTable &Table)

@@ -721,13 +721,14 @@ bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
 }
 
 // Note heads the notation draws: a slash, a cross (the head of a percussion
-// kit, which without kits is the cross), a diamond.
+// kit, which without kits is the cross), a diamond (the harmonic head, the
+// notation's only diamond).
 bool OnNotehead(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeNote))
     return false;
   static constexpr std::pair<std::string_view, uint8_t> kHeads[] = {
-      {"slash", 4}, {"x", 5}, {"cross", 5}, {"circle-x", 5}, {"diamond", 2},
+      {"slash", 4}, {"x", 5}, {"cross", 5}, {"circle-x", 5}, {"diamond", 3},
   };
   for (const auto &[Name, Kind] : kHeads)
     if (XmlIs(Tag.Text, Name))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "model/NvRoutins.h"
@@ -157,6 +158,22 @@ std::string DecodeText(std::string_view Raw, bool References)
 
 // Text decoded in place; plain ASCII without references, the common case,
 // is left as it is.
+// A text cut at its limit loses the UTF-8 sequence that the cut left
+// incomplete.
+void DropPartialSequence(std::string &Text)
+{
+  size_t Lead = Text.size();
+  while (Lead > 0 && Text.size() - Lead < 4 &&
+         (static_cast<uint8_t>(Text[Lead - 1]) & 0xC0) == 0x80)
+    --Lead;
+  if (Lead == 0)
+    return;
+  const auto First = static_cast<uint8_t>(Text[Lead - 1]);
+  const size_t Length = First >= 0xF0 ? 4 : First >= 0xE0 ? 3 : First >= 0xC0 ? 2 : 1;
+  if (First >= 0xC0 && Text.size() - (Lead - 1) < Length)
+    Text.resize(Lead - 1);
+}
+
 void Decode(std::string &Text, bool References)
 {
   if (!std::all_of(Text.begin(), Text.end(), [&](char C) {
@@ -176,8 +193,22 @@ TNvTagReader::TNvTagReader()
 
 void TNvTagReader::Feed(std::span<const uint8_t> Bytes)
 {
-  for (const uint8_t C : Bytes)
-    Step(C);
+  // Character content runs up to the next "<" in one go: a file may be
+  // little else.
+  const uint8_t *At = Bytes.data();
+  const uint8_t *const End = At + Bytes.size();
+  while (At < End) {
+    if (FState == TState::Text || FState == TState::Between) {
+      const auto *Open = static_cast<const uint8_t *>(std::memchr(At, '<', size_t(End - At)));
+      const uint8_t *RunEnd = Open ? Open : End;
+      if (FState == TState::Text)
+        AddTextRun({At, RunEnd});
+      At = RunEnd;
+      if (At == End)
+        break;
+    }
+    Step(*At++);
+  }
 }
 
 void TNvTagReader::Step(uint8_t C)
@@ -272,8 +303,21 @@ void TNvTagReader::Step(uint8_t C)
 
 void TNvTagReader::AddText(uint8_t C)
 {
-  if (C != 13 && C != 10 && C != 9 && C != 0)
-    FCurrent.Text += static_cast<char>(C);
+  AddTextRun({&C, 1});
+}
+
+void TNvTagReader::AddTextRun(std::span<const uint8_t> Run)
+{
+  std::string &Text = FCurrent.Text;
+  for (const uint8_t C : Run) {
+    if (C == 13 || C == 10 || C == 9 || C == 0)
+      continue;
+    if (Text.size() >= kMaxTagText) {
+      FTextCut = true;
+      return;
+    }
+    Text += static_cast<char>(C);
+  }
 }
 
 void TNvTagReader::BeginTag(bool FromText)
@@ -327,6 +371,8 @@ void TNvTagReader::AttributeNameEnds(bool SelfClosing)
 void TNvTagReader::Push()
 {
   TNvTag Record = std::exchange(FCurrent, TNvTag{});
+  if (Record.Text.size() >= kMaxTagText)
+    DropPartialSequence(Record.Text);
   Record.Depth = FDepth;
   Decode(Record.Name, false);
   if (!Record.EndTag) {
@@ -370,6 +416,7 @@ TNvTagList TNvTagReader::Take()
   TNvTagList List;
   List.Tags = std::move(FTags);
   List.MaxDepth = FMaxDepth;
+  List.TextCut = FTextCut;
   return List;
 }
 
@@ -401,6 +448,13 @@ void CheckXMLDeclaration(const TNvTagList &List)
   // A document may also open with its score element, without declaration.
   if (!SameText(Name, "?xml") && !SameText(Name, XmlElementName(xeScorePartwise)))
     throw EMusicXMLError(std::string(kNotMusicXML));
+}
+
+bool HoldsScoreTimewise(const TNvTagList &List)
+{
+  return std::any_of(List.Tags.begin(), List.Tags.end(), [](const TNvTag &Tag) {
+    return !Tag.Attribute && SameText(TrimXmlText(Tag.Name), "score-timewise");
+  });
 }
 
 int FindScorePartwise(const TNvTagList &List)

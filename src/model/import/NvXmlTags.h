@@ -58,9 +58,16 @@ public:
 
 // The import's message for a file that is not MusicXML.
 inline constexpr std::string_view kNotMusicXML = "This is not MusicXML file!";
+// ... and for a score written measure by measure, which it does not read.
+inline constexpr std::string_view kTimewiseMusicXML =
+    "This is time-wise MusicXML (score-timewise), which is not read: only part-wise scores "
+    "(score-partwise) are";
 
 // Levels nest at most this deep (a real score nests about a dozen).
 inline constexpr int kMaxTagDepth = 256;
+// Of a longer text or value the first this many bytes are kept (as far as
+// they end a UTF-8 sequence).
+inline constexpr size_t kMaxTagText = 64 * 1024;
 // The reader's chunk size.
 inline constexpr int kTagChunkSize = 4095;
 
@@ -78,6 +85,8 @@ struct TNvTagList
   std::vector<TNvTag> Tags;
   // The greatest depth reached: every record's depth lies in 0..MaxDepth.
   int32_t MaxDepth = 0;
+  // Whether some text or value was longer than kMaxTagText and was cut.
+  bool TextCut = false;
 
   int Count() const { return static_cast<int>(Tags.size()); }
 };
@@ -116,6 +125,7 @@ private:
   void Step(uint8_t C);
   // Adds a byte of character content or of a value (not 13, 10, 9 or 0).
   void AddText(uint8_t C);
+  void AddTextRun(std::span<const uint8_t> Run);
   void BeginTag(bool FromText);
   void NameEndsAtBlank();
   void NameEndsAtClose();
@@ -134,6 +144,7 @@ private:
   std::vector<size_t> FOpen;
   int32_t FDepth = 0;
   int32_t FMaxDepth = 0;
+  bool FTextCut = false;
   // Whether the tag being read began inside character content (a comment
   // returns there), and the dashes that closed the comment so far.
   bool FTagFromText = false;
@@ -155,5 +166,7 @@ void CheckXMLDeclaration(const TNvTagList &List);
 // Index of the first element record named "score-partwise", searched from
 // the second record on; -1 when there is none.
 int FindScorePartwise(const TNvTagList &List);
+// Whether the list holds a score-timewise element.
+bool HoldsScoreTimewise(const TNvTagList &List);
 
 } // namespace nv

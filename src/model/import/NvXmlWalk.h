@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,9 @@ class TNvScore;
 class TNvStaff;
 class TNvText;
 class TNvVoice;
+
+// The last tick of a measure: the cursor stops there.
+inline constexpr int kMaxMeasureTick = 0xFFFF;
 
 // What the import keeps per part beside the model.
 struct TXmlPart
@@ -357,6 +361,13 @@ public:
   std::string CreatorText;
 
   std::vector<std::unique_ptr<TXmlPart>> Parts;
+  // The score-parts beyond the piece's part limit, and their identifiers:
+  // their parts are not read (into another part or at all).
+  int DroppedParts = 0;
+  std::set<std::string, std::less<>> DroppedIds;
+  // Notes and rests left out because they start past the last tick a
+  // measure can hold (kMaxMeasureTick).
+  int ItemsPastTheBar = 0;
   std::unordered_map<const TNvNote *, TXmlNoteInfo> Notes;
 
 private:
@@ -393,6 +404,10 @@ void PlacePageTexts(TXmlWalk &W);
 void PlaceCredits(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
+// For a file that sets no distances: the first staff stands under the
+// header's texts by Room (what its content needs above its top line, in
+// internal units), no less than the gap between staves.
+void FitFirstSystemUnderHeader(TXmlWalk &W, int Room);
 
 // Integers from trimmed texts: Default for a text that is not a number; a
 // decimal number counts as its value rounded (halves to even). Values are

@@ -1,8 +1,58 @@
 #include "platform/audio/AudioClip.h"
 
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace nv {
+
+namespace {
+
+std::atomic<uint64_t> GBudget{uint64_t{1} << 30};
+std::atomic<uint64_t> GHeld{0};
+
+} // namespace
+
+uint64_t SetAudioBudget(uint64_t Bytes)
+{
+  return GBudget.exchange(Bytes);
+}
+
+TAudioReservation::TAudioReservation(TAudioReservation &&Other) noexcept
+    : FBytes(std::exchange(Other.FBytes, 0))
+{
+}
+
+TAudioReservation &TAudioReservation::operator=(TAudioReservation &&Other) noexcept
+{
+  if (this != &Other) {
+    Hold(0);
+    FBytes = std::exchange(Other.FBytes, 0);
+  }
+  return *this;
+}
+
+TAudioReservation::~TAudioReservation()
+{
+  Hold(0);
+}
+
+bool TAudioReservation::Hold(uint64_t Bytes)
+{
+  if (Bytes <= FBytes) {
+    GHeld -= FBytes - Bytes;
+    FBytes = Bytes;
+    return true;
+  }
+  const uint64_t More = Bytes - FBytes;
+  uint64_t Held = GHeld.load();
+  do {
+    if (Held + More > GBudget.load())
+      return false;
+  } while (!GHeld.compare_exchange_weak(Held, Held + More));
+  FBytes = Bytes;
+  return true;
+}
 
 uint64_t AudioFrameAt(double TimeMs)
 {

@@ -30,10 +30,35 @@ struct TAudioLimits
   double MaxSeconds = 600;
 };
 
+// The share of the memory for decoded samples that one clip holds: every
+// clip of every document comes out of one budget, so that many long clips
+// in a document cannot exhaust the memory. Released with the clip.
+class TAudioReservation
+{
+public:
+  TAudioReservation() = default;
+  TAudioReservation(TAudioReservation &&Other) noexcept;
+  TAudioReservation &operator=(TAudioReservation &&Other) noexcept;
+  ~TAudioReservation();
+
+  // Holds Bytes in all (more or fewer than now); false when more would
+  // pass the budget, holding what it held.
+  bool Hold(uint64_t Bytes);
+  uint64_t Bytes() const { return FBytes; }
+
+private:
+  uint64_t FBytes = 0;
+};
+
+// The budget of all clips together (1 GB: well over an hour of sound);
+// answers the one it had. Tests set small ones.
+uint64_t SetAudioBudget(uint64_t Bytes);
+
 // The decoded samples of one clip.
 struct TAudioClip
 {
   std::vector<int16_t> Samples; // left, right, left, ... at kAudioRate
+  TAudioReservation Reserved;   // covers Samples' capacity
   int SourceRate = 0;
   int SourceChannels = 0;
   uint64_t SourceFrames = 0; // decoded frames at the source's rate

@@ -21,13 +21,16 @@ void TAudioReader::SetSource(const TMemoryStream &Stream)
   FDecoding = TAudioDecoding::Begin(FFormat, FSource);
 }
 
+int WholeSeconds(const TAudioDecoding &Decoding)
+{
+  Decoding.Wait();
+  const TAudioClip *Clip = Decoding.Clip();
+  return Clip ? static_cast<int>(std::floor(Clip->Seconds())) : 0;
+}
+
 int TAudioReader::TotalTime() const
 {
-  if (!FDecoding)
-    return 0;
-  FDecoding->Wait();
-  const TAudioClip *Clip = FDecoding->Clip();
-  return Clip ? static_cast<int>(std::floor(Clip->Seconds())) : 0;
+  return FDecoding ? WholeSeconds(*FDecoding) : 0;
 }
 
 std::string TAudioReader::Error() const

@@ -11,6 +11,10 @@
 
 namespace nv {
 
+// Whole seconds of a decoding's clip, 0 when it cannot be played; waits
+// for it.
+int WholeSeconds(const TAudioDecoding &Decoding);
+
 class TAudioReader
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/audio/ClipBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,18 @@ void TClipBuilder::Add(const uint8_t *const *Planes, int Count)
   Convert(Planes, Count);
 }
 
+void TClipBuilder::Reserve(size_t Samples)
+{
+  // Room to grow as the vector does, so that the reservation covers it.
+  if (Samples <= FClip.Samples.capacity())
+    return;
+  const size_t Capacity = std::max(Samples, 2 * FClip.Samples.capacity());
+  if (!FClip.Reserved.Hold(Capacity * sizeof(int16_t)))
+    throw EAudioError("The sounds being played need more memory than is set aside for them; "
+                      "this one is not played");
+  FClip.Samples.reserve(Capacity);
+}
+
 void TClipBuilder::Convert(const uint8_t *const *Planes, int Count)
 {
   for (;;) {
@@ -82,6 +95,7 @@ void TClipBuilder::Convert(const uint8_t *const *Planes, int Count)
     if (Room <= 0)
       return;
     const size_t Old = FClip.Samples.size();
+    Reserve(Old + 2 * static_cast<size_t>(Room));
     FClip.Samples.resize(Old + 2 * static_cast<size_t>(Room));
     auto *Out = reinterpret_cast<uint8_t *>(FClip.Samples.data() + Old);
     // The library's signature lacks the inner const; it only reads.
@@ -98,6 +112,7 @@ TAudioClip TClipBuilder::Finish()
 {
   Convert(nullptr, 0);
   FClip.Samples.shrink_to_fit();
+  FClip.Reserved.Hold(FClip.Samples.capacity() * sizeof(int16_t));
   return std::move(FClip);
 }
 

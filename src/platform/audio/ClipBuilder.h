@@ -40,6 +40,8 @@ public:
 
 private:
   void Convert(const uint8_t *const *Planes, int Count);
+  // Room for Samples samples, within the budget of all clips.
+  void Reserve(size_t Samples);
 
   SwrContext *FResampler = nullptr;
   AVSampleFormat FFormat;

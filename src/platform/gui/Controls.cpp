@@ -6,6 +6,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
 
@@ -640,6 +641,12 @@ void TControlEvents::MousePress(TControl *C, QMouseEvent *E, bool Double)
   TMouseButton Button;
   if (!Live(C) || !ButtonFrom(E->button(), Button))
     return;
+  NotePopupPress(C);
+  if (const TCustomForm *Form = GetParentForm(*C))
+    if (TWinControl *Focused = Form->ActiveControl(); Focused && Focused != C)
+      Guarded(Focused, [&] { Focused->CancelMode(C); });
+  if (!Live(C))
+    return;
   TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
   const QPoint At = E->position().toPoint();
   const bool AsDouble = Double && C->ControlStyle().Contains(csDoubleClicks);
@@ -859,6 +866,12 @@ constexpr TKeyPair KeyTable[] = {
     {Qt::Key_Menu, VK_APPS},
     {Qt::Key_NumLock, VK_NUMLOCK},
     {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_MediaNext, VK_MEDIA_NEXT_TRACK},
+    {Qt::Key_MediaPrevious, VK_MEDIA_PREV_TRACK},
+    {Qt::Key_MediaStop, VK_MEDIA_STOP},
+    {Qt::Key_MediaTogglePlayPause, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPlay, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPause, VK_MEDIA_PLAY_PAUSE},
     {Qt::Key_Semicolon, VK_OEM_1},
     {Qt::Key_Colon, VK_OEM_1},
     {Qt::Key_Equal, VK_OEM_PLUS},

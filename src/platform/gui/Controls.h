@@ -311,6 +311,10 @@ protected:
   virtual void KeyUp(std::uint16_t &Key, TShiftState Shift);
   virtual void KeyPress(char32_t &Key);
   virtual void AlignControls();
+  // A mouse button went down on Sender, another control of this control's
+  // form, while this one has the focus: a control that has something open
+  // (a menu) closes it.
+  virtual void CancelMode(TControl * /*Sender*/) {}
   // The part of the client area that aligned children fill (inside a frame
   // or a caption); the default leaves it whole.
   virtual void AdjustClientRect(TRect &) const {}

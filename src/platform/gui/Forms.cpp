@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScreen>
 
 namespace nv {
 
@@ -392,6 +393,13 @@ void TCustomForm::SetWindowState(TWindowState Value)
     W->setWindowState(Kept | Qt::WindowMinimized);
     break;
   case TWindowState::wsMaximized:
+    // A window not shown yet takes the screen's work area as its size too:
+    // a desktop without a window manager never maximises it.
+    if (!W->isVisible() && !Parent())
+      if (QScreen *Screen = W->screen()) {
+        const QRect Area = Screen->availableGeometry();
+        SetBounds(Area.x(), Area.y(), Area.width(), Area.height());
+      }
     W->setWindowState(Kept | Qt::WindowMaximized);
     break;
   default:
@@ -485,14 +493,7 @@ bool TCustomForm::CloseQuery()
 
 void TCustomForm::Release()
 {
-  const std::shared_ptr<TCustomForm *> Self = FSelf;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Self] {
-        if (*Self)
-          delete *Self;
-      },
-      Qt::QueuedConnection);
+  DeleteLater(FSelf);
 }
 
 TModalResult TCustomForm::ShowModal()

@@ -7,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -29,6 +31,20 @@ template <class F> void Guarded(TObject *Sender, F &&Call)
   } catch (...) {
     Application().HandleException(Sender);
   }
+}
+
+// Frees *Self once the message loop runs again, unless it went meanwhile
+// (its destructor then set *Self to nullptr): a window's own handler may ask
+// for its end.
+template <class T> void DeleteLater(const std::shared_ptr<T *> &Self)
+{
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [Self] {
+        if (*Self)
+          delete *Self;
+      },
+      Qt::QueuedConnection);
 }
 
 // Whether the toolkit runs without a display (offscreen, minimal), where
@@ -53,6 +69,12 @@ Qt::CursorShape CursorShapeOf(TCursor Cursor);
 TControl *ControlOf(QWidget *W);
 // The toolkit's font for a logical font: the face that our measuring uses.
 QFont QFontOf(const TFont &Font);
+
+// A mouse button went down on Pressed: a pop-up that holds the keyboard
+// loses it unless Pressed is a pop-up (PopupWindow.cpp); and the program
+// was deactivated, which takes the keyboard from a pop-up too.
+void NotePopupPress(TControl *Pressed);
+void NoteProgramDeactivated();
 
 // What the forms do with a key before the control that has the focus hears
 // it (Forms.cpp): shortcuts of actions, Enter and Esc for the default and

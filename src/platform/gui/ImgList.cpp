@@ -132,6 +132,23 @@ void TCustomImageList::Draw(TCanvas &Canvas, int X, int Y, int Index, bool Enabl
   Canvas.Draw(X, Y, Grey);
 }
 
+void TCustomImageList::DrawSilhouette(TCanvas &Canvas, int X, int Y, int Index, TColor Color) const
+{
+  if (Index < 0 || Index >= Count())
+    return;
+  TBitmap Shape(FWidth, FHeight);
+  QImage &S = ImageOf(Shape);
+  S = QImage(FWidth, FHeight, QImage::Format_ARGB32);
+  S.fill(Qt::transparent);
+  const QImage &Source = ImageOf(*FImages[std::size_t(Index)]);
+  const QColor Ink = ToQColor(Color);
+  for (int Iy = 0; Iy < FHeight; ++Iy)
+    for (int Ix = 0; Ix < FWidth; ++Ix)
+      if (qAlpha(Source.pixel(Ix, Iy)) > 127)
+        S.setPixelColor(Ix, Iy, Ink);
+  Canvas.Draw(X, Y, Shape);
+}
+
 void TCustomImageList::RegisterChanges(TChangeLink *Link)
 {
   if (!Link || Link->FSender == this)

@@ -67,6 +67,9 @@ public:
   // Draws image Index with its top-left at (X, Y); a disabled image is drawn
   // greyed. Out of range: nothing.
   void Draw(TCanvas &Canvas, int X, int Y, int Index, bool Enabled = true) const;
+  // Draws the shape of image Index (its opaque pixels) in one colour, as
+  // the shadow under a raised glyph. Out of range: nothing.
+  void DrawSilhouette(TCanvas &Canvas, int X, int Y, int Index, TColor Color) const;
 
   void RegisterChanges(TChangeLink *Link);
   void UnRegisterChanges(TChangeLink *Link);

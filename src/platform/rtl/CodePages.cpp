@@ -84,14 +84,6 @@ private:
   iconv_t FHandle;
 };
 
-// One code point from text at i (advanced); U+FFFD for a malformed sequence,
-// of which one byte is consumed.
-char32_t DecodeUtf8(std::string_view text, size_t &i)
-{
-  bool valid = true;
-  return NextUtf8Char(text, i, valid);
-}
-
 void AppendUtf8(std::string &out, char32_t cp)
 {
   if (cp < 0x80) {
@@ -184,6 +176,12 @@ bool IsValidUtf8(std::string_view text)
   for (size_t i = 0; i < text.size() && valid;)
     NextUtf8Char(text, i, valid);
   return valid;
+}
+
+char32_t DecodeUtf8(std::string_view text, size_t &i)
+{
+  bool valid = true;
+  return NextUtf8Char(text, i, valid);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, unsigned codePage)

@@ -27,6 +27,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::string Utf16LEToUtf8(std::span<const uint8_t> bytes);
 std::u16string Utf8ToUtf16(std::string_view text);
 std::vector<uint8_t> Utf8ToUtf16LE(std::string_view text);
+// One code point of UTF-8 text at i (advanced); U+FFFD for a malformed
+// sequence, of which one byte is consumed.
+char32_t DecodeUtf8(std::string_view text, size_t &i);
 
 // The code point that starts at byte i of UTF-8 text (i < size), moving i
 // past it; a malformed sequence gives U+FFFD, moves one byte and clears valid.

@@ -230,7 +230,7 @@ TEST(XmlImportDirections, NoteHeads)
   ASSERT_EQ(Notes.size(), 4u);
   EXPECT_EQ(Notes[0]->HeadKind(), 4);
   EXPECT_EQ(Notes[1]->HeadKind(), 5);
-  EXPECT_EQ(Notes[2]->HeadKind(), 2);
+  EXPECT_EQ(Notes[2]->HeadKind(), 3) << "the diamond head";
   EXPECT_EQ(Notes[3]->HeadKind(), 0);
 }
 
@@ -262,6 +262,9 @@ TEST(XmlImportDirections, MultiRestsAndPartGroups)
   const auto Multi = ItemsOf<TNvMark>(*Piece.GetColumn(0), itMultiRest);
   ASSERT_EQ(Multi.size(), 1u) << "one for the column, whichever parts say so";
   EXPECT_EQ(Multi[0]->Value(), 3);
+  for (int P = 0; P < 3; ++P)
+    for (const TNvPause *Own : ItemsOf<TNvPause>(MeasureOf(Score, P, 0), itRest))
+      EXPECT_TRUE(Own->Flags() & TNvPause::pfHidden) << "the mark draws the rest";
   const auto Bracket = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itBrace);
   ASSERT_EQ(Bracket.size(), 1u);
   EXPECT_EQ(Bracket[0]->Kind(), 1);
@@ -271,6 +274,22 @@ TEST(XmlImportDirections, MultiRestsAndPartGroups)
   EXPECT_EQ(Brace[0]->Kind(), 0);
   EXPECT_EQ(Brace[0]->Value(), 0);
   EXPECT_TRUE(ItemsOf(MeasureOf(Score, 1, 0), itBrace).empty());
+}
+
+// A multiple rest that begins on a measure with notes is dropped: the
+// notes stay in sight.
+TEST(XmlImportDirections, AMultiRestOverNotesIsDropped)
+{
+  TNvScore Score;
+  ImportText(Score, OnePart("<measure number=\"1\"><attributes><divisions>1</divisions>"
+                            "<measure-style><multiple-rest>2</multiple-rest></measure-style>"
+                            "</attributes>" +
+                            Note("C", 5, 4, "whole") + "</measure><measure number=\"2\">" +
+                            "<note><rest/><duration>4</duration></note></measure>"));
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  EXPECT_TRUE(ItemsOf(*Piece.GetColumn(0), itMultiRest).empty());
+  EXPECT_EQ(Piece.GetPart(0)->MeasureCount(), 2);
+  EXPECT_EQ(NotesOf(MeasureOf(Score, 0, 0)).size(), 1u);
 }
 
 // Dynamics the notation draws take their kind; any other is its text,

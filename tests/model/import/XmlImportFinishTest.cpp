@@ -245,7 +245,7 @@ TEST(XmlImportFinish, LoaderImportsXmlFiles)
   const std::string Bad = Dir / "bad.xml";
   {
     std::ofstream Out(Bad, std::ios::binary);
-    Out << "<score-timewise/>";
+    Out << "<part-list/>";
   }
   ExpectError<EMusicXMLError>([&] { LoadDocumentFile(Score, Bad); }, std::string(kNotMusicXML));
   EXPECT_EQ(Score.UpdateLock(), 0);

@@ -4,6 +4,7 @@
 // what is not MusicXML.
 #include <gtest/gtest.h>
 
+#include "model/NvDocumentReader.h"
 #include "model/NvNotation.h"
 #include "model/import/XmlImportTestSupport.h"
 
@@ -652,14 +653,34 @@ TEST_F(XmlImportWalk, DistancesFindTheirStaffLine)
 
 TEST_F(XmlImportWalk, ErrorsOfTheDocument)
 {
-  const std::string NotMusicXML(kNotMusicXML);
-  for (const std::string &Xml :
-       {std::string(), std::string("<part-list/><score-partwise/>"),
-        std::string("<?xml version=\"1.0\"?><score-timewise/>"), std::string("garbage")}) {
+  struct TCase
+  {
+    std::string Xml;
+    std::string_view Message;
+  };
+  for (const TCase &Case : {
+           TCase{"", kNotMusicXML},
+           TCase{"<part-list/><score-partwise/>", kNotMusicXML},
+           TCase{"garbage", kNotMusicXML},
+           // Valid, but written measure by measure.
+           TCase{"<?xml version=\"1.0\"?><score-timewise/>", kTimewiseMusicXML},
+           TCase{"<score-timewise><part-list/></score-timewise>", kTimewiseMusicXML},
+       }) {
+    SCOPED_TRACE(Case.Xml);
+    TNvScore Fresh;
+    ExpectError<EMusicXMLError>([&] { ImportText(Fresh, Case.Xml); }, std::string(Case.Message));
+    EXPECT_EQ(Fresh.PieceCount(), 0);
+  }
+  // Files that hold no music: no part at all, or a part list that names none
+  // of the parts, and a file that ends before its first part.
+  for (const char *Xml : {"<?xml?><score-partwise></score-partwise>",
+                          "<?xml?><score-partwise><part-list/><part id=\"P1\"><measure><note/>"
+                          "</measure></part></score-partwise>",
+                          "<?xml?><score-partwise><part-list><score-part id=\"P1\"><part-name>"
+                          "Flute</part-name></score-part></part-list>"}) {
     SCOPED_TRACE(Xml);
     TNvScore Fresh;
-    ExpectError<EMusicXMLError>([&] { ImportText(Fresh, Xml); }, NotMusicXML);
-    EXPECT_EQ(Fresh.PieceCount(), 0);
+    ExpectError<EMusicXMLError>([&] { ImportText(Fresh, Xml); }, kDamagedDocumentMessage);
   }
   ExpectError<EConvertError>(
       [&] {
@@ -667,10 +688,15 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
                           "</scaling></defaults></score-partwise>");
       },
       "'7,5' is not a valid floating point value");
-  // A byte-order mark, stray end tags and a measure before any part.
+  // A byte-order mark, stray end tags and a measure before any part: the
+  // piece is made, and the file holds no music.
   TNvScore Odd;
-  ImportText(Odd, "\xEF\xBB\xBF<?xml version=\"1.0\"?></a></b><score-partwise></x>"
-                  "<part id=\"P9\"><measure><note/></measure></part></score-partwise>");
+  ExpectError<EMusicXMLError>(
+      [&] {
+        ImportText(Odd, "\xEF\xBB\xBF<?xml version=\"1.0\"?></a></b><score-partwise></x>"
+                        "<part id=\"P9\"><measure><note/></measure></part></score-partwise>");
+      },
+      kDamagedDocumentMessage);
   ASSERT_EQ(Odd.PieceCount(), 1);
   EXPECT_EQ(Odd.GetPiece(0)->PartCount(), 0);
 }

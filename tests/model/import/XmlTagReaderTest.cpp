@@ -366,6 +366,47 @@ TEST(XmlTagReader, ChunkBoundariesChangeNothing)
   EXPECT_EQ(Dump(Bytewise.Tags()), Expected);
 }
 
+// A text or value keeps its first kMaxTagText bytes (line breaks do not
+// count), short of a UTF-8 sequence the cut would split, and says it was cut.
+TEST(XmlTagReader, BoundsTheLengthOfOneText)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::string Content;
+    size_t Kept;
+    bool Cut;
+  };
+  const std::string Full(kMaxTagText, 'a');
+  const std::string Ue = "\xC3\xBC";
+  const TCase Cases[] = {
+      {"exactly the limit", Full, kMaxTagText, false},
+      {"line breaks beside it", "\r\n" + Full + "\n\t", kMaxTagText, false},
+      {"one byte over", Full + "b", kMaxTagText, true},
+      {"a sequence across the cut", Full.substr(1) + Ue + "tail", kMaxTagText - 1, true},
+      {"a sequence ending at the cut", Full.substr(2) + Ue + "tail", kMaxTagText, true},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    for (const bool Attribute : {false, true}) {
+      const std::string Xml = Attribute ? "<a b=\"" + Case.Content + "\"/>"
+                                        : "<words>" + Case.Content + "</words><next/>";
+      const TNvTagList List = Read(Xml);
+      ASSERT_GE(List.Count(), 2);
+      const TNvTag &Tag = List.Tags[Attribute ? 1 : 0];
+      EXPECT_EQ(Tag.Text.size(), Case.Kept);
+      EXPECT_EQ(List.TextCut, Case.Cut);
+      // Byte by byte, the same.
+      TNvTagReader Bytewise;
+      for (const char C : Xml) {
+        const auto Byte = static_cast<uint8_t>(C);
+        Bytewise.Feed({&Byte, 1});
+      }
+      EXPECT_EQ(Dump(Bytewise.Tags()), Dump(List.Tags));
+    }
+  }
+}
+
 TEST(XmlTagReader, RecordsGrowAtMostWithTheInput)
 {
   for (const std::string_view Unit : {"< a/", "<a/>", "<></>", "<a =\"\" =\"\"/>", "<!-- -->"}) {

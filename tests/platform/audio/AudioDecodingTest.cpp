@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/audio/AudioDecoders.h"
@@ -242,6 +243,25 @@ TEST(AudioDecoding, AnUnprotectedHeaderIsNotTakenForProtection)
   PutLE(Lying, 30 + 16, ~uint64_t{0}, 8);
   EXPECT_FALSE(AsfContentIsProtected(Lying.data(), Lying.size()));
   EXPECT_FALSE(AsfContentIsProtected(Lying.data(), 40));
+}
+
+TEST(AudioDecoding, AllClipsTogetherStayWithinOneBudget)
+{
+  // 1 MB: two clips of 2 s (353 KB each decoded), not a third.
+  const uint64_t Old = SetAudioBudget(uint64_t{1} << 20);
+  const std::vector<uint8_t> Bytes = test::SineWave(2.0);
+  auto First = std::make_unique<TAudioClip>(DecodeWave(Bytes.data(), Bytes.size()));
+  const TAudioClip Second = DecodeWave(Bytes.data(), Bytes.size());
+  EXPECT_EQ(First->Reserved.Bytes(), First->Samples.capacity() * sizeof(int16_t));
+  try {
+    DecodeWave(Bytes.data(), Bytes.size());
+    ADD_FAILURE() << "decoded beyond the budget";
+  } catch (const EAudioError &E) {
+    EXPECT_NE(E.Message().find("memory"), std::string::npos) << E.Message();
+  }
+  First.reset();
+  EXPECT_NO_THROW(DecodeWave(Bytes.data(), Bytes.size())) << "a freed clip gives its share back";
+  SetAudioBudget(Old);
 }
 
 TEST(AudioDecoding, ACancelledDecodingEnds)

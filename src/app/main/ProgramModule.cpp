@@ -1,0 +1,462 @@
+#include "app/main/ProgramModule.h"
+
+#include <filesystem>
+
+#include "app/main/LanguageChoice.h"
+#include "app/main/NameTables.h"
+#include "app/main/ProgramCommands.h"
+#include "app/main/ProgramHelp.h"
+#include "app/main/WindowPlacement.h"
+#include "components/controls/MessageBlock.h"
+#include "components/notebook/KaPageControl.h"
+#include "components/skins/ApplyFormSkin.h"
+#include "components/text/KaLanguage.h"
+#include "model/NvScore.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ProgramFonts.h"
+#include "platform/gui/Timer.h"
+#include "platform/midi/MidiOutput.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Threads.h"
+#include "playback/NvMidiOutputHandling.h"
+
+namespace nv {
+
+namespace {
+
+TFProgramModule *GInstance = nullptr;
+// The missing music fonts are told once a run: every window made later
+// would tell the same.
+bool GMissingFontsTold = false;
+
+constexpr const char *Section = "FProgramModule";
+constexpr const char *MusicFontFiles[2] = {"OrlenzaSymbols.ttf", "OrlenzaJazzSymbols.ttf"};
+
+bool ProgramFileExists(const std::string &Path)
+{
+  return !FindFileCaseInsensitive(Path).empty();
+}
+
+std::vector<std::string> DeviceNames(int Count, const std::function<std::string(int)> &NameOf)
+{
+  std::vector<std::string> Names;
+  for (int I = 0; I < Count; ++I)
+    Names.push_back(NameOf(I));
+  return Names;
+}
+
+} // namespace
+
+TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
+    : TForm(AOwner),
+      TProgramSettings(Start.Store ? *Start.Store : DefaultSettings(), Start.ProgramFolder),
+      FStart(std::move(Start))
+{
+  GInstance = this;
+  BuildComponents();
+}
+
+TFProgramModule::~TFProgramModule()
+{
+  if (!FClosed)
+    FormClose();
+  if (TAction *Stop = Action("AStop"))
+    Stop->Execute();
+  // The note-off scheduler and the lesson are joined before what they use goes.
+  FMidiHandling.reset();
+  StopLessonThread();
+  if (GInstance == this)
+    GInstance = nullptr;
+}
+
+TFProgramModule *TFProgramModule::Instance()
+{
+  return GInstance;
+}
+
+void TFProgramModule::BuildComponents()
+{
+  SetCaption("Notavio Sheetline (6.0)");
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject *, std::uint16_t &Key, TShiftState Shift) { FormKeyDown(Key, Shift); };
+
+  LMain = new TKaLanguage(this);
+  LMain->SetName("LMain");
+  LMain->OnLanguageChange = [this](TObject *) { LanguageChanged(); };
+  FLProgramModule = new TKaFormLanguage(this);
+  FLProgramModule->SetName("FLProgramModule");
+
+  ALProgram = new TActionList(this);
+  ALProgram->SetName("ALProgram");
+  CreateProgramCommands(this, ALProgram);
+  Action("AExit")->OnExecute = [this](TObject *) { Close(); };
+  Action("AContents")->OnExecute = [this](TObject *) { ShowHelpContents(); };
+  Action("AReferences")->OnExecute = [this](TObject *) {
+    ShowHelpTopic("References/NewComposition");
+  };
+  Action("AReverce")->OnExecute = [this](TObject *) {
+    TAction *Repeat = Action("AReverce");
+    Repeat->SetChecked(!Repeat->Checked());
+    SetReverce(Repeat->Checked());
+  };
+  for (const TLanguageCommand &L : LanguageCommands) {
+    std::string Code = L.Code;
+    Action(L.Action)->OnExecute = [this, Code](TObject *) { ChangeLanguage(Code); };
+  }
+
+  TMain = new TTimer(this);
+  TMain->SetName("TMain");
+  TMain->SetInterval(20);
+  TMain->OnTimer = [this](TObject *) { TMainTimer(); };
+
+  MOScore = new TMidiOutput(this);
+  MOScore->SetName("MOScore");
+  MIScore = new TMidiInput(this);
+  MIScore->SetName("MIScore");
+
+  PCTools = new TKaPageControl(this);
+  PCTools->SetName("PCTools");
+  PCTools->SetParent(this);
+  PCTools->SetAlign(alBottom);
+  PCTools->SetHeight(ToolsHeight());
+  PCTools->PageSetting().SetDoubleSheet(false);
+  for (std::size_t I = 0; I < ToolSheetNames.size(); ++I) {
+    auto *Sheet = new TKaTabSheet(this);
+    Sheet->SetName(ToolSheetNames[I]);
+    Sheet->SetCaption(std::string(ToolSheetNames[I] + 2));
+    Sheet->SetPageControl(PCTools);
+    ToolSheets[I] = Sheet;
+  }
+
+  PCFiles = new TKaPageControl(this);
+  PCFiles->SetName("PCFiles");
+  PCFiles->SetParent(this);
+  PCFiles->SetAlign(alClient);
+  PCFiles->PageSetting().SetDoubleSheet(false);
+}
+
+TAction *TFProgramModule::Action(const std::string &Name) const
+{
+  return dynamic_cast<TAction *>(FindComponent(Name));
+}
+
+TKaTabSheet *TFProgramModule::ToolSheet(const std::string &Name) const
+{
+  return dynamic_cast<TKaTabSheet *>(FindComponent(Name));
+}
+
+void TFProgramModule::DoCreate()
+{
+  Application().SetMainForm(this);
+  FSkinDesigner = ApplyFormSkin(this, 1);
+  SetBorderIcons({biSystemMenu, biMinimize, biMaximize});
+  PlaceWindow();
+  FMidiHandling = std::make_unique<TNvMidiOutputHandling>(*MOScore, *MIScore, SettingsStore());
+  RegisterMusicFonts();
+  HideWhatIsNotOffered();
+
+  SetFormLoading(true);
+  ReadSettings();
+  PCTools->SetHeight(ToolsHeight());
+  Action("AReverce")->SetChecked(Reverce());
+  ChooseMidiDevices();
+  LoadNoteNames(SettingsStore());
+  LoadKeyNames(SettingsStore());
+  DockingPhaseSteps();
+  try {
+    ChooseStartLanguage();
+  } catch (const std::exception &) {
+    // The window opens in its built-in English.
+  }
+  FReady = true;
+  SetFormLoading(false);
+
+  ToolSheets[tsiRecording]->SetTabVisible(false);
+  ToolSheets[tsiPlaying]->SetTabVisible(false);
+  FCreationTick = std::uint32_t(GetTickCountMs());
+  TForm::DoCreate();
+}
+
+void TFProgramModule::PlaceWindow()
+{
+  TWindowState State =
+      WindowStateOfName(ReadRegString(Section, "WindowState", "wsMaximized", SettingsStore()),
+                        TWindowState::wsNormal);
+  if (State != TWindowState::wsMaximized) {
+    std::string Bounds = ReadRegString(Section, "Bounds", "", SettingsStore());
+    if (!Bounds.empty()) {
+      TStoredBounds B = ParseStoredBounds(Bounds, {Left(), Top(), Width(), Height()});
+      SetBounds(B.Left, B.Top, B.Width, B.Height);
+    }
+  }
+  SetWindowState(State);
+}
+
+void TFProgramModule::RegisterMusicFonts()
+{
+  std::vector<std::string> Loaded = RegisterProgramFonts(ProgramFolder());
+  std::string Missing;
+  for (int I = 0; I < 2; ++I) {
+    bool Found = false;
+    for (const std::string &Face : Loaded)
+      Found = Found || Face == MusicFontFaces[I];
+    if (!Found)
+      Missing += std::string(Missing.empty() ? "" : ", ") + MusicFontFiles[I];
+  }
+  if (Missing.empty() || GMissingFontsTold)
+    return;
+  GMissingFontsTold = true;
+  Notice("Notavio Pressa", "The music fonts are missing from the program folder (" + Missing +
+                               "), so music symbols cannot be shown correctly.");
+}
+
+void TFProgramModule::HideWhatIsNotOffered()
+{
+  // The editing tool sheets, TSNotes to TSModify.
+  for (int I = 0; I <= 10; ++I)
+    ToolSheets[I]->SetTabVisible(false);
+}
+
+void TFProgramModule::ChooseMidiDevices()
+{
+  try {
+    int Outputs = MOScore->NumDevs();
+    std::vector<std::string> Names = DeviceNames(Outputs, [this](int I) {
+      MOScore->SetDeviceID(I);
+      return MOScore->ProductName();
+    });
+    MOScore->SetDeviceID(ChooseStoredDevice(
+        ReadRegInteger("Devices", "OutputDevice", 0, SettingsStore()),
+        ReadRegString("Devices", "OutputDeviceName", "", SettingsStore()), Names));
+    int Inputs = MIScore->NumDevs();
+    if (Inputs > 0) {
+      Names = DeviceNames(Inputs, [this](int I) {
+        MIScore->SetDeviceID(I);
+        return MIScore->ProductName();
+      });
+      MIScore->SetDeviceID(ChooseStoredDevice(
+          ReadRegInteger("Devices", "InputDevice", 0, SettingsStore()),
+          ReadRegString("Devices", "InputDeviceName", "", SettingsStore()), Names));
+    }
+  } catch (const std::exception &) {
+    // No devices: the program opens all the same.
+  }
+}
+
+void TFProgramModule::DockingPhaseSteps()
+{
+  FDockingPhase = true;
+  try {
+    int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
+    MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
+  } catch (const std::exception &) {
+  }
+  int Active = ReadRegInteger(Section, "ActiveTool", 0, SettingsStore());
+  // A page whose tab is hidden is never brought up.
+  if (Active >= 0 && Active < PCTools->GetPageCount() && PCTools->GetPage(Active)->TabVisible())
+    SetActiveToolSheet(Active);
+  FDockingPhase = false;
+}
+
+void TFProgramModule::SetActiveToolSheet(int Index)
+{
+  if (Index < 0 || Index >= PCTools->GetPageCount())
+    return;
+  PCTools->SetActivePage(PCTools->GetPage(Index));
+  if (!FDockingPhase)
+    WriteRegInteger(Section, "ActiveTool", Index, SettingsStore());
+}
+
+void TFProgramModule::ChooseStartLanguage()
+{
+  LMain->SetFileBase(ProgramFolder() + "NotavioPressa");
+  std::string Code =
+      StartLanguage(ReadRegString("Tools", "Language", "", SettingsStore()), DesktopLocales());
+  LMain->LoadLanguage(Code);
+  CheckLanguageCommand(LMain->Language());
+}
+
+void TFProgramModule::CheckLanguageCommand(const std::string &Code)
+{
+  for (const TLanguageCommand &L : LanguageCommands)
+    Action(L.Action)->SetChecked(Code == L.Code);
+}
+
+void TFProgramModule::ChangeLanguage(const std::string &Code)
+{
+  CheckLanguageCommand(Code);
+  LMain->SetLanguage(Code);
+  WriteRegString("Tools", "Language", LMain->Language(), SettingsStore());
+}
+
+void TFProgramModule::LanguageChanged()
+{
+  UpdateNewsCommand();
+  std::string Base = ProgramFolder() + "NotavioPressa.";
+  Action("AHelper")->SetVisible(ProgramFileExists(Base + LMain->Language() + ".xcf") ||
+                                ProgramFileExists(Base + "ENU.xcf"));
+}
+
+void TFProgramModule::UpdateNewsCommand()
+{
+  std::string Base = ProgramFolder() + "News/music_notation_software";
+  Action("ANews")->SetVisible(ProgramFileExists(Base + "_" + LMain->Language() + ".rss") ||
+                              ProgramFileExists(Base + ".rss"));
+}
+
+void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
+{
+  // Document tabs are not part of this window yet.
+  (void)Path;
+  (void)AskReload;
+}
+
+void TFProgramModule::ApplyMusicSettings()
+{
+  // The open documents take the names when they exist (document tabs).
+}
+
+bool TFProgramModule::HasActiveDocument() const
+{
+  return PCFiles->ActivePage() != nullptr;
+}
+
+void TFProgramModule::SettingApplied(std::string_view Name)
+{
+  if (Name == "News")
+    UpdateNewsCommand();
+}
+
+void TFProgramModule::DoShow()
+{
+  TForm::DoShow();
+}
+
+TMainShortcutState TFProgramModule::ShortcutState() const
+{
+  TMainShortcutState S;
+  S.DocumentActive = HasActiveDocument();
+  S.LessonRunning = FLessonThread && !FLessonThread->Finished();
+  S.TabCount = PCFiles->GetPageCount();
+  S.TabActive = PCFiles->ActivePage() != nullptr;
+  return S;
+}
+
+void TFProgramModule::FormKeyDown(std::uint16_t &Key, TShiftState Shift)
+{
+  RunShortcut(MainShortcutOf(Key, Shift, ShortcutState()));
+}
+
+void TFProgramModule::RunShortcut(const TMainShortcutMatch &Match)
+{
+  auto Run = [this](const char *Name) {
+    if (TAction *A = Action(Name))
+      A->Execute();
+  };
+  switch (Match.Command) {
+  case TMainShortcut::None:
+  case TMainShortcut::SetBookmark: // a document's view answers these
+  case TMainShortcut::GotoBookmark:
+    break;
+  case TMainShortcut::HelpIntroduction:
+    ShowHelpTopic("Introduction");
+    break;
+  case TMainShortcut::StopLesson:
+    FLessonThread->Terminate();
+    break;
+  case TMainShortcut::CompositionProperties:
+    Run("ACompositionProperties");
+    break;
+  case TMainShortcut::ActivateTab:
+    PCFiles->SetActivePage(PCFiles->GetPage(Match.Number));
+    break;
+  case TMainShortcut::NextTab: {
+    int Next = (PCFiles->ActivePage()->GetPageIndex() + 1) % PCFiles->GetPageCount();
+    PCFiles->SetActivePage(PCFiles->GetPage(Next));
+    break;
+  }
+  case TMainShortcut::PlayOrStop:
+    Run(FPlayShowedPanel ? "AStop" : "APlay");
+    break;
+  case TMainShortcut::Stop:
+    Run("AStop");
+    break;
+  case TMainShortcut::GotoBegin:
+    Run("AGotoBegin");
+    break;
+  case TMainShortcut::GotoEnd:
+    Run("AGotoEnd");
+    break;
+  }
+}
+
+void TFProgramModule::TMainTimer()
+{
+  // The news button blinks while unread news exist; reading them starts its
+  // blink anew.
+  FNewsBlinkReset = false;
+  if (FLessonThread && !FLessonThread->Finished())
+    FLessonThread->Tick();
+  if (TNvScore *Score = ActiveScore())
+    Score->TickWindows();
+}
+
+void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)
+{
+  StopLessonThread();
+  FLessonThread = std::move(Thread);
+}
+
+void TFProgramModule::StopLessonThread()
+{
+  if (!FLessonThread)
+    return;
+  FLessonThread->SetFreeOnTerminate(false);
+  FLessonThread->Terminate();
+  FLessonThread->WaitFor();
+  FLessonThread.reset();
+}
+
+void TFProgramModule::ShowHelpContents()
+{
+  ShowHelpTopic("Introduction");
+}
+
+void TFProgramModule::ShowHelpTopic(const std::string &Topic)
+{
+  std::string File = HelpFileName(ProgramFolder(), LMain->Language());
+  std::string Error;
+  if (!ShowHelpFileTopic(this, File, Topic, Error))
+    Notice("Help", Error);
+}
+
+void TFProgramModule::Notice(const std::string &Caption, const std::string &Text)
+{
+  if (FStart.Notice)
+    FStart.Notice(Caption, Text);
+  else
+    ShowMessageBlock(Caption, Text, miWarning, mbOk);
+}
+
+void TFProgramModule::DoClose(TCloseAction &Action)
+{
+  TForm::DoClose(Action);
+  FormClose();
+}
+
+void TFProgramModule::FormClose()
+{
+  FClosed = true;
+  TSettingsStore &S = SettingsStore();
+  WriteRegString(Section, "Bounds", FormatStoredBounds({Left(), Top(), Width(), Height()}), S);
+  WriteRegString(Section, "WindowState", WindowStateName(WindowState()), S);
+  WriteRegString("Tools", "Language", LMain->Language(), S);
+  for (TKaTabSheet *Sheet : ToolSheets)
+    WriteRegBool(Section, Sheet->Name().substr(2) + "Visible", Sheet->Shown(), S);
+  if (TKaTabSheet *Active = PCTools->ActivePage())
+    WriteRegInteger(Section, "ActiveTool", Active->GetPageIndex(), S);
+}
+
+} // namespace nv

@@ -1,0 +1,168 @@
+// The main window: it reads the program's settings, registers the music
+// fonts, chooses the MIDI devices and the language, holds the tool and
+// document notebooks, the command list, the 20 ms main timer and the
+// window-wide keys, and stores its layout and language when it closes.
+// One instance exists while the program runs (ProgramModule()).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main/MainShortcuts.h"
+#include "app/main/ProgramSettings.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/Threads.h"
+
+namespace nv {
+
+class TAction;
+class TActionList;
+class TKaFormDesigner;
+class TKaFormLanguage;
+class TKaLanguage;
+class TKaPageControl;
+class TKaTabSheet;
+class TMidiInput;
+class TMidiOutput;
+class TNvMidiOutputHandling;
+class TNvScore;
+class TTimer;
+
+// A running lesson: its own thread, ticked by the main timer.
+class TLessonThread : public TThread
+{
+public:
+  virtual void Tick() = 0;
+};
+
+// What the window is made with: the program folder (with its trailing "/"),
+// the settings store, the command line after the program's name, and where
+// the window tells the user something (a message box when empty).
+struct TProgramStart
+{
+  std::string ProgramFolder;
+  TSettingsStore *Store = nullptr; // DefaultSettings() when nullptr
+  std::vector<std::string> Arguments;
+  std::function<void(const std::string &Caption, const std::string &Text)> Notice;
+};
+
+// The fourteen tool sheets, in their fixed order.
+inline constexpr std::array<const char *, 14> ToolSheetNames = {
+    "TSNotes", "TSSymbols", "TSExpanded", "TSTerms",  "TSChords",    "TSIntervals", "TSDesign",
+    "TSPiano", "TSGuitar",  "TSKeyboard", "TSModify", "TSNavigator", "TSPlaying",   "TSRecording"};
+enum TToolSheetIndex
+{
+  tsiNavigator = 11,
+  tsiPlaying = 12,
+  tsiRecording = 13
+};
+
+class TFProgramModule : public TForm, public TProgramSettings
+{
+public:
+  explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
+  ~TFProgramModule() override;
+
+  // Components, by the names the language files and lessons use.
+  TKaLanguage *LMain;
+  TKaFormLanguage *FLProgramModule;
+  TActionList *ALProgram;
+  TTimer *TMain;
+  TMidiOutput *MOScore;
+  TMidiInput *MIScore;
+  TKaPageControl *PCTools;
+  TKaPageControl *PCFiles;
+  std::array<TKaTabSheet *, 14> ToolSheets{};
+
+  TAction *Action(const std::string &Name) const;
+  TKaTabSheet *ToolSheet(const std::string &Name) const;
+  TNvMidiOutputHandling &MidiOutputHandling() { return *FMidiHandling; }
+  TKaFormDesigner *SkinDesigner() const { return FSkinDesigner; }
+  bool Ready() const { return FReady; }
+  bool DockingPhase() const { return FDockingPhase; }
+  const std::vector<std::string> &Arguments() const { return FStart.Arguments; }
+
+  // Opens a document in a tab, or brings up the tab that shows it.
+  void OpenDocument(const std::string &Path, bool AskReload);
+
+  // The language: checks the command of Code, loads it (raising the change
+  // event when it differs) and stores it.
+  void ChangeLanguage(const std::string &Code);
+  // After the settings or first-run dialog changed names: gives the note
+  // letters and the notation names to every open document.
+  void ApplyMusicSettings();
+  // Makes Index the active tool page; stored unless the docking phase runs.
+  void SetActiveToolSheet(int Index);
+
+  // The window-wide keys (the form previews every key; none is consumed).
+  void FormKeyDown(std::uint16_t &Key, TShiftState Shift);
+  // What the keys find.
+  TMainShortcutState ShortcutState() const;
+  // The 20 ms tick.
+  void TMainTimer();
+
+  // The lesson thread, while one runs: ticked by the timer, stopped by Esc
+  // and joined at exit (the wait keeps running its calls into this thread).
+  void SetLessonThread(std::unique_ptr<TLessonThread> Thread);
+  TLessonThread *LessonThread() const { return FLessonThread.get(); }
+
+  // The Latest News command is shown when the news file of the language, or
+  // the general one, exists.
+  void UpdateNewsCommand();
+  // Whether the Play command showed the playback panel (Ctrl+Space stops then).
+  void SetPlayShowedPanel(bool Value) { FPlayShowedPanel = Value; }
+  // The score of the active document (none while no document is open).
+  TNvScore *ActiveScore() const { return nullptr; }
+
+  // The help: the topic of the current language's help file.
+  void ShowHelpContents();
+  void ShowHelpTopic(const std::string &Topic);
+
+  // Run when the window closes and when it goes: stores the layout.
+  void FormClose();
+
+  // The main window while one exists.
+  static TFProgramModule *Instance();
+
+protected:
+  void DoCreate() override;
+  void DoShow() override;
+  void DoClose(TCloseAction &Action) override;
+  bool HasActiveDocument() const override;
+  void SettingApplied(std::string_view Name) override;
+
+private:
+  void BuildComponents();
+  void PlaceWindow();
+  void RegisterMusicFonts();
+  void HideWhatIsNotOffered();
+  void ChooseMidiDevices();
+  void DockingPhaseSteps();
+  void ChooseStartLanguage();
+  void CheckLanguageCommand(const std::string &Code);
+  void LanguageChanged();
+  void RunShortcut(const TMainShortcutMatch &Match);
+  void Notice(const std::string &Caption, const std::string &Text);
+  void StopLessonThread();
+
+  TProgramStart FStart;
+  TKaFormDesigner *FSkinDesigner = nullptr;
+  std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
+  std::unique_ptr<TLessonThread> FLessonThread;
+  bool FPlayShowedPanel = false;
+  bool FDockingPhase = false;
+  bool FReady = false;
+  bool FClosed = false;
+  bool FNewsBlinkReset = false;
+  std::uint32_t FCreationTick = 0;
+};
+
+inline TFProgramModule *ProgramModule()
+{
+  return TFProgramModule::Instance();
+}
+
+} // namespace nv

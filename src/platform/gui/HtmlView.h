@@ -1,0 +1,34 @@
+// `THtmlView`: a read-only view of an HTML page (help topics). A clicked
+// link is only reported (OnClickLink with its target); the view never opens
+// anything itself. OpenExternalLink hands "http://", "https://" and
+// "mailto:" links to the desktop's opener and refuses every other kind.
+#pragma once
+
+#include <string>
+
+#include "platform/gui/Controls.h"
+
+namespace nv {
+
+using TLinkEvent = TEvent<const std::string &>;
+
+class THtmlView : public TWinControl
+{
+public:
+  explicit THtmlView(TComponent *AOwner);
+  ~THtmlView() override;
+
+  void SetHtml(const std::string &Html);
+  // The page's text without its markup.
+  std::string PlainText() const;
+
+  TLinkEvent OnClickLink;
+};
+
+// Whether the link was handed on (false for other schemes or when the
+// desktop has no opener).
+bool OpenExternalLink(const std::string &Link);
+// Whether a link is of a kind that OpenExternalLink hands on.
+bool IsExternalLink(const std::string &Link);
+
+} // namespace nv
