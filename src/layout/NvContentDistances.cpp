@@ -54,6 +54,20 @@ void Extent(const TNvScore &Score, const TNvCalcItem &R, int &Top, int &Bottom)
     Top -= Stem;
 }
 
+// Whether a record draws nothing: hidden in the layout, or a note or rest
+// that the file does not print.
+bool DrawsNothing(const TNvCalcItem &R)
+{
+  if (R.Flags & kCalcHidden)
+    return true;
+  const TNvItem *Item = R.AsItem();
+  if (const auto *Note = dynamic_cast<const TNvNote *>(Item))
+    return Note->Hidden;
+  if (const auto *Rest = dynamic_cast<const TNvPause *>(Item))
+    return (Rest->Flags() & TNvPause::pfHidden) != 0;
+  return false;
+}
+
 } // namespace
 
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
@@ -78,7 +92,7 @@ int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
     if (!Column)
       continue;
     for (const TNvCalcItem *R : Column->Records.InUse()) {
-      if (!R->Staff || R->Kind != kCalcSymbol || (R->Flags & kCalcHidden) || R->StaffIndex < 0 ||
+      if (!R->Staff || R->Kind != kCalcSymbol || DrawsNothing(*R) || R->StaffIndex < 0 ||
           R->StaffIndex >= Count)
         continue;
       int Top = 0, Bottom = 0;

@@ -1200,6 +1200,16 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
   } else {
     R.Anchors.Bottom += Values.empty() ? 0 : Values.back();
   }
+  // The bracket keeps off the staff, a space over its top line or under its
+  // bottom line, with its slope: stems that end inside the staff would put
+  // it across the lines.
+  if (const TNvCalcLine *L = R.Line) {
+    const int Lo = std::min(R.Anchors.Top, R.Anchors.Bottom);
+    const int Hi = std::max(R.Anchors.Top, R.Anchors.Bottom);
+    const int Shift =
+        Below ? std::max(0, L->InnerBottom + S - Lo) : std::min(0, L->InnerTop - S - Hi);
+    OffsetY(R.Anchors, Shift);
+  }
   R.Bounds = R.Anchors;
   R.Anchors.Bottom += Tuplet->Rise();
   const int Lo = std::min(R.Anchors.Top, R.Anchors.Bottom);

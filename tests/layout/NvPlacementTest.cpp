@@ -256,6 +256,40 @@ TEST_F(PlacementTest, ATupletBracketRunsFromItsFirstToItsLastNoteAboveThem)
             std::make_tuple(R.Anchors.Bottom - 32, R.Anchors.Top));
 }
 
+// Short stems that end inside the staff would put the bracket across its
+// lines: it keeps a space under the bottom line (over the top line when
+// above), with its slope.
+TEST_F(PlacementTest, ATupletBracketKeepsOffTheStaff)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  TNvMark &Tuplet = MeasureMark(0, itTuplet, 0, 128, 3);
+  const int Ticks[] = {0, 85, 170};
+  const int Positions[] = {2, 3, 4};
+  for (int I = 0; I < 3; ++I) {
+    TNvNote &Note = AddNote(M, Ticks[I], 85, Pitch(5, 0));
+    Note.SetValue(128);
+    Note.StaffStep = static_cast<uint8_t>(Positions[I]);
+    Note.SetFlags(Note.Flags() | TNvNote::nfStemDown);
+    Note.SetStemLength(4);
+  }
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &R = Record(C, &Tuplet, TRect{});
+  for (const bool Below : {true, false}) {
+    SCOPED_TRACE(Below);
+    Tuplet.SetFlags(Below ? 0x10 : 0);
+    C.Flags &= ~kColumnPlaced;
+    R.Anchors = TRect{-32, 0, 32, 0};
+    PlaceSystemItems(Run);
+    ASSERT_NE(R.Line, nullptr);
+    EXPECT_EQ(R.Anchors.Bottom - R.Anchors.Top, 2 * 24) << "the slope of the notes";
+    if (Below)
+      EXPECT_GE(std::min(R.Anchors.Top, R.Anchors.Bottom), R.Line->InnerBottom + 48);
+    else
+      EXPECT_LE(std::max(R.Anchors.Top, R.Anchors.Bottom), R.Line->InnerTop - 48);
+  }
+}
+
 TEST_F(PlacementTest, MarkOffsetsOfAnOldDocumentAreConvertedOnceOnTheFirstLayout)
 {
   Part->AddStaff()->AddVoice();

@@ -94,7 +94,7 @@ inline std::string Dynamics(const char *Mark, int DefaultX = 7, const char *Plac
 
 inline std::string Words(const char *Text)
 {
-  return std::string("<direction placement=\"above\"><direction-type><words default-y=\"15\" "
+  return std::string("<direction placement=\"above\"><direction-type><words default-y=\"20\" "
                      "font-style=\"italic\">") +
          Text + "</words></direction-type></direction>";
 }
@@ -336,7 +336,8 @@ inline std::string OrchestralScoreXml()
              "<right-margin>0</right-margin></system-margins></system-layout></print>";
         X += Attributes(P);
         if (P.Id == std::string("P1"))
-          X += "<direction placement=\"above\"><direction-type><words font-weight=\"bold\">"
+          X += "<direction placement=\"above\"><direction-type><words default-y=\"40\" "
+               "font-weight=\"bold\">"
                "Allegro</words></direction-type><direction-type><metronome><beat-unit>quarter"
                "</beat-unit><per-minute>132</per-minute></metronome></direction-type>"
                "<sound tempo=\"132\"/></direction>";

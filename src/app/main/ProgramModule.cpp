@@ -2,18 +2,23 @@
 
 #include <filesystem>
 
+#include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
 #include "app/main/ProgramHelp.h"
+#include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/MessageBlock.h"
+#include "components/menus/KaContextMenu.h"
+#include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/ApplyFormSkin.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/ProgramFonts.h"
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
@@ -92,6 +97,7 @@ void TFProgramModule::BuildComponents()
   ALProgram->SetName("ALProgram");
   CreateProgramCommands(this, ALProgram);
   Action("AExit")->OnExecute = [this](TObject *) { Close(); };
+  Action("ANews")->OnExecute = [this](TObject *) { ANewsExecute(); };
   Action("AContents")->OnExecute = [this](TObject *) { ShowHelpContents(); };
   Action("AReferences")->OnExecute = [this](TObject *) {
     ShowHelpTopic("References/NewComposition");
@@ -130,6 +136,8 @@ void TFProgramModule::BuildComponents()
     ToolSheets[I] = Sheet;
   }
 
+  BuildProgramMenus(*this);
+
   PCFiles = new TKaPageControl(this);
   PCFiles->SetName("PCFiles");
   PCFiles->SetParent(this);
@@ -140,6 +148,11 @@ void TFProgramModule::BuildComponents()
 TAction *TFProgramModule::Action(const std::string &Name) const
 {
   return dynamic_cast<TAction *>(FindComponent(Name));
+}
+
+TKaMenuItem *TFProgramModule::MenuItem(const std::string &Name) const
+{
+  return dynamic_cast<TKaMenuItem *>(FindComponent(Name));
 }
 
 TKaTabSheet *TFProgramModule::ToolSheet(const std::string &Name) const
@@ -175,7 +188,10 @@ void TFProgramModule::DoCreate()
 
   ToolSheets[tsiRecording]->SetTabVisible(false);
   ToolSheets[tsiPlaying]->SetTabVisible(false);
+  MenuItem("MIForum")->SetVisible(
+      !ReadRegString("Properties", "ForumPage", "", SettingsStore()).empty());
   FCreationTick = std::uint32_t(GetTickCountMs());
+  FitToolbarWidths();
   TForm::DoCreate();
 }
 
@@ -329,6 +345,18 @@ void TFProgramModule::SettingApplied(std::string_view Name)
     UpdateNewsCommand();
 }
 
+void TFProgramModule::Activate()
+{
+  TForm::Activate();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::Deactivate()
+{
+  TForm::Deactivate();
+  UpdateHelperContext(false);
+}
+
 void TFProgramModule::DoShow()
 {
   TForm::DoShow();
@@ -396,7 +424,13 @@ void TFProgramModule::TMainTimer()
 {
   // The news button blinks while unread news exist; reading them starts its
   // blink anew.
-  FNewsBlinkReset = false;
+  TKaMenuItem *NewsButton = MenuItem("MITNews");
+  if (FNewsBlinkReset) {
+    NewsButton->Blink(true);
+    FNewsBlinkReset = false;
+  }
+  if (NewsExists())
+    NewsButton->Blink(false);
   if (FLessonThread && !FLessonThread->Finished())
     FLessonThread->Tick();
   if (TNvScore *Score = ActiveScore())
@@ -430,6 +464,44 @@ void TFProgramModule::ShowHelpTopic(const std::string &Topic)
   std::string Error;
   if (!ShowHelpFileTopic(this, File, Topic, Error))
     Notice("Help", Error);
+}
+
+void TFProgramModule::UpdateHelperContext(bool Show)
+{
+  (void)Show; // the panel shows itself when it exists
+  if (FLessonThread && !FLessonThread->Finished())
+    return;
+  TKaTabSheet *Sheet = PCTools->ActivePage();
+  HelperTopics() = HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
+                                       TodayDayNumber(), SettingsStore());
+}
+
+void TFProgramModule::ANewsExecute()
+{
+  FNewsBlinkReset = true;
+  SetNewsExists(false);
+  MenuItem("MITNews")->Blink(true);
+  SetNews(true);
+}
+
+void TFProgramModule::MIForumClick()
+{
+  OpenExternalLink(ReadRegString("Properties", "ForumPage", "", SettingsStore()));
+}
+
+void TFProgramModule::FitToolbarWidths()
+{
+  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram}) {
+    TKaMenuItem &Root = *Bar->Item();
+    Root.LayoutMenuItems();
+    int Width = 0;
+    for (int I = 0; I < Root.GetCount(); ++I)
+      if (TKaMenuItem *Item = Root.GetItem(I); Item->Visible()) {
+        int W = Item->ItemRect().Width();
+        Width += W > 0 ? W : Root.ButtonWidth();
+      }
+    Bar->SetWidth(Width);
+  }
 }
 
 void TFProgramModule::Notice(const std::string &Caption, const std::string &Text)

@@ -22,7 +22,12 @@ class TAction;
 class TActionList;
 class TKaFormDesigner;
 class TKaFormLanguage;
+class TKaContextMenu;
 class TKaLanguage;
+class TKaMenu;
+class TKaMenuItem;
+class TImageList;
+class TPanel;
 class TKaPageControl;
 class TKaTabSheet;
 class TMidiInput;
@@ -76,9 +81,19 @@ public:
   TKaPageControl *PCTools;
   TKaPageControl *PCFiles;
   std::array<TKaTabSheet *, 14> ToolSheets{};
+  TImageList *ILProgram = nullptr; // the toolbars' pictures
+  TKaMenu *MMProgramModule = nullptr;
+  TPanel *CBProgram = nullptr; // the tool bar panel
+  TKaMenu *MTFile = nullptr;
+  TKaMenu *MTEdit = nullptr;
+  TKaMenu *MTTools = nullptr;
+  TKaMenu *MTProgram = nullptr;
+  TKaMenu *MTEditors = nullptr;
+  TKaContextMenu *CMFiles = nullptr;
 
   TAction *Action(const std::string &Name) const;
   TKaTabSheet *ToolSheet(const std::string &Name) const;
+  TKaMenuItem *MenuItem(const std::string &Name) const;
   TNvMidiOutputHandling &MidiOutputHandling() { return *FMidiHandling; }
   TKaFormDesigner *SkinDesigner() const { return FSkinDesigner; }
   bool Ready() const { return FReady; }
@@ -117,6 +132,17 @@ public:
   // The score of the active document (none while no document is open).
   TNvScore *ActiveScore() const { return nullptr; }
 
+  // The context help's topics for the window's state (after activation, a
+  // change of tool sheet, documents opened or closed, the settings dialog);
+  // nothing while a lesson runs.
+  void UpdateHelperContext(bool Show);
+  // The Latest News command: the news are read, the button stops blinking.
+  void ANewsExecute();
+
+  // The Help menu's Forum entry: the page stored as Properties\ForumPage, in
+  // the desktop's browser (the entry is hidden while none is stored).
+  void MIForumClick();
+
   // The help: the topic of the current language's help file.
   void ShowHelpContents();
   void ShowHelpTopic(const std::string &Topic);
@@ -130,6 +156,8 @@ public:
 protected:
   void DoCreate() override;
   void DoShow() override;
+  void Activate() override;
+  void Deactivate() override;
   void DoClose(TCloseAction &Action) override;
   bool HasActiveDocument() const override;
   void SettingApplied(std::string_view Name) override;
@@ -147,6 +175,7 @@ private:
   void RunShortcut(const TMainShortcutMatch &Match);
   void Notice(const std::string &Caption, const std::string &Text);
   void StopLessonThread();
+  void FitToolbarWidths();
 
   TProgramStart FStart;
   TKaFormDesigner *FSkinDesigner = nullptr;

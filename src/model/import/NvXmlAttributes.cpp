@@ -99,7 +99,7 @@ bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
   First.InsertItem(0, Label);
   Label->SetFontName("Arial");
   Label->SetFontSize(10);
-  Label->Lines().Add(std::string(TrimXmlText(Tag.Text)));
+  Label->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
   return true;
 }
 

@@ -101,6 +101,8 @@ bool OnEnding(TXmlWalk &W, const TNvTag &Tag)
     Volta->SetItemType(itVolta);
     Volta->SetKind(static_cast<uint8_t>(FirstPass(Numbers)));
     Volta->SetValue(1);
+    // Its line stands three spaces over the staff, its end hook down to it.
+    Volta->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
     const std::string_view Text = TrimXmlText(Tag.Text);
     Volta->SetLabel(Text.empty() ? Numbers + "." : std::string(Text));
     W.Volta = Volta;

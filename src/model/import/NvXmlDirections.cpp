@@ -17,6 +17,7 @@
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "model/import/NvXmlWalk.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {
@@ -49,6 +50,22 @@ int MarkY(const TXmlWalk &W)
 int NearTheStaff(const TXmlWalk &W, int Y)
 {
   return std::clamp(Y, 48 - W.LineSpaces(5), W.LineSpaces(6) + 24);
+}
+
+// The top of words over the staff that give no height; a tempo mark
+// without words stands on their line.
+constexpr int kWordsAboveY = -160;
+
+// The face of a words text at eight times its size, as the layout
+// measures it (8 points when it gives none).
+TFontData WordsFont(const TNvLyric &Text)
+{
+  TFontData Font;
+  Font.Name = Text.FontName().empty() ? "Arial" : Text.FontName();
+  Font.PixelsPerInch = 96;
+  Font.Height = -MulDiv((Text.FontSize() ? Text.FontSize() : 8) * 8, 96, 72);
+  Font.Style = TFontStyles::FromBits(Text.FontStyle());
+  return Font;
 }
 
 int BelowShift(const TXmlWalk &W)
@@ -205,8 +222,8 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
     return false;
   auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Words->SetStart(static_cast<uint16_t>(W.Cursor));
-  Words->Lines().Add(std::string(TrimXmlText(Tag.Text)));
-  Words->SetYOffset(Offset(W.PlacementAbove ? -160 : W.LineSpaces(4) + 48));
+  Words->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
+  Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.LineSpaces(4) + 48));
   W.AddToDirection(Words);
   W.TextItem = Words;
   W.Mark = nullptr;
@@ -254,8 +271,10 @@ bool OnPosition(TXmlWalk &W, const TNvTag &Tag)
     if (TNvLyric *Text = W.TextItem) {
       if (X)
         Text->SetXOffset(Offset(Text->XOffset() + Value));
-      else
-        Text->SetYOffset(Offset(Relative ? Text->YOffset() - Value : -Value));
+      else if (Relative)
+        Text->SetYOffset(Offset(Text->YOffset() - Value));
+      else // default-y is the baseline's; the layout places the text's top
+        Text->SetYOffset(Offset(-Value - GetTextMetrics(WordsFont(*Text)).tmAscent));
     }
     return true;
   }
@@ -327,7 +346,7 @@ bool OnDirective(TXmlWalk &W, const TNvTag &Tag)
     return false;
   auto *Text = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Text->SetStart(static_cast<uint16_t>(W.Cursor));
-  Text->Lines().Add(std::string(TrimXmlText(Tag.Text)));
+  Text->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
   W.TextItem = Text;
   W.Mark = nullptr;
   return true;
@@ -382,6 +401,17 @@ bool OnMetronome(TXmlWalk &W, const TNvTag &)
   if (W.Parent() != xeDirectionType || !W.Measure)
     return false;
   W.Metronome = &TempoMarkAtCursor(W);
+  // After the words of its direction (Allegro, crotchet = 132), on their
+  // line.
+  const auto Words = std::find_if(W.DirectionItems.begin(), W.DirectionItems.end(),
+                                  [](const TNvItem *Item) { return Item->ItemType() == itWords; });
+  if (Words != W.DirectionItems.end()) {
+    const auto &Text = static_cast<const TNvLyric &>(**Words);
+    const std::string Line = Text.Lines().Count() > 0 ? Text.Lines().Strings(0) : "";
+    W.Metronome->SetXOffset(
+        Offset(Text.XOffset() + TextWidth(WordsFont(Text), Line) + W.LineSpaces(2)));
+    W.Metronome->SetYOffset(Offset(W.Metronome->YOffset() + Text.YOffset() - kWordsAboveY));
+  }
   W.Metronome->SetKind(2);
   W.Metronome->SetFlags(static_cast<uint8_t>(W.Metronome->Flags() & ~0x30));
   return true;
@@ -424,12 +454,14 @@ TNvMark *AddColumnMark(TXmlWalk &W, uint8_t Type)
 }
 
 // Rehearsal marks, segno and coda stand over the system, once per tick
-// whichever part names them.
+// whichever part names them; a measure has one rehearsal mark (the layout
+// letters them by measure), the first.
 bool ColumnHasMarkAt(TXmlWalk &W, uint8_t Type)
 {
   TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
   return std::any_of(Column.Items().begin(), Column.Items().end(), [&](const TNvItem *Item) {
-    return Item->ItemType() == Type && static_cast<const TNvMark *>(Item)->Start() == W.Cursor;
+    return Item->ItemType() == Type &&
+           (Type == itRehearsal || static_cast<const TNvMark *>(Item)->Start() == W.Cursor);
   });
 }
 
@@ -445,7 +477,10 @@ bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
   if (!Text.empty() &&
       std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
     Flags |= 128;
-  AddColumnMark(W, itRehearsal)->SetFlags(Flags);
+  TNvMark *Mark = AddColumnMark(W, itRehearsal);
+  Mark->SetFlags(Flags);
+  // Over the measure number that the first measure of a system shows.
+  Mark->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
   return true;
 }
 
@@ -454,7 +489,8 @@ bool OnSegnoCoda(TXmlWalk &W, const TNvTag &)
   const uint8_t Type = W.Code == xeSegno ? itSegno : itCoda;
   if (W.Parent() != xeDirectionType || !W.Measure || ColumnHasMarkAt(W, Type))
     return false;
-  AddColumnMark(W, Type);
+  // Over the staff, clear of its top line.
+  AddColumnMark(W, Type)->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
   return true;
 }
 

@@ -579,6 +579,20 @@ void CompressMultiRests(TXmlWalk &W)
   }
 }
 
+// A metronome mark that gives no beats per minute (a relation of two note
+// values) and no sound tempo has nothing to show or play: it goes rather
+// than showing a tempo of 0.
+void DropEmptyTempoMarks(TNvPiece &Piece)
+{
+  for (int C = 0; C < Piece.ColumnCount(); ++C) {
+    TNvColumn &Column = *Piece.GetColumn(C);
+    const std::vector<TNvItem *> Items(Column.Items().begin(), Column.Items().end());
+    for (TNvItem *Item : Items)
+      if (Item->ItemType() == itTempo && static_cast<TNvMark *>(Item)->Value() == 0)
+        delete Item;
+  }
+}
+
 // --- pickup ---
 
 // The time signature word of a pickup of T ticks: the smallest power of two
@@ -871,6 +885,7 @@ void FinishSteps(TXmlWalk &W)
   Number->SetFlags(1);
 
   CompressMultiRests(W);
+  DropEmptyTempoMarks(Piece);
   for (int P = 0; P < Piece.PartCount(); ++P)
     FinishPart(W, *Piece.GetPart(P));
   ApplyLayoutRecords(W);

@@ -156,7 +156,7 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
   if (W.CreditOpen && X.empty() && Y.empty()) {
     TStringList &Lines = W.Credits.back().Text->Lines();
     if (Lines.Count() > 0)
-      Lines.SetString(0, Lines.Strings(0) + Tag.Text);
+      Lines.SetString(0, Lines.Strings(0) + WithoutMusicSigns(Tag.Text));
     return true;
   }
   const int Size = std::clamp(XmlInt(W.AttributeOf(W.Index, "font-size"), 12), 4, 96);
@@ -351,7 +351,7 @@ TNvText *AddPageText(TXmlWalk &W, const std::string &Line, int Size, uint8_t Pla
   Text->SetPlacement(Placement);
   Text->SetPage(1);
   Text->SetY(ClampTo<int16_t>(Y));
-  Text->Lines().Add(Line);
+  Text->Lines().Add(WithoutMusicSigns(Line));
   return Text;
 }
 

@@ -62,6 +62,27 @@ struct TElementIndex
 
 } // namespace
 
+std::string WithoutMusicSigns(std::string_view Text)
+{
+  // U+266D, U+266E and U+266F in UTF-8.
+  static constexpr std::string_view kSigns[] = {"\xE2\x99\xAD", "\xE2\x99\xAE", "\xE2\x99\xAF"};
+  static constexpr std::string_view kPlain[] = {"b", "", "#"};
+  std::string Out;
+  Out.reserve(Text.size());
+  for (size_t I = 0; I < Text.size();) {
+    bool Replaced = false;
+    for (size_t K = 0; K < 3 && !Replaced; ++K)
+      if (Text.substr(I, 3) == kSigns[K]) {
+        Out += kPlain[K];
+        I += 3;
+        Replaced = true;
+      }
+    if (!Replaced)
+      Out += Text[I++];
+  }
+  return Out;
+}
+
 std::string_view TrimXmlText(std::string_view Text)
 {
   return Trim(Text);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // X(identifier, name): one entry per element code, in code order.
@@ -285,6 +286,10 @@ static_assert(kXmlElementCount <= 255, "element codes are context bytes");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.
 std::string_view TrimXmlText(std::string_view Text);
+// A text for the text faces, which have no music signs: the flat, sharp
+// and natural that names and words write ("Clarinet in B\u266D") become b,
+// # and nothing.
+std::string WithoutMusicSigns(std::string_view Text);
 
 // The element code of a name, 1-255; 0 when it is not in the table.
 int XmlElementCode(std::string_view Name);

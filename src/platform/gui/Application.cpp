@@ -6,6 +6,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/GuiRuntime.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Threads.h"
@@ -296,6 +297,22 @@ void TScreen::SetActiveForm(TCustomForm *Form)
   FActiveForm = Form;
   if (Form && OnActiveFormChange)
     OnActiveFormChange(this);
+}
+
+namespace {
+int Beeps = 0;
+} // namespace
+
+void MessageBeep()
+{
+  ++Beeps;
+  if (!DisplayLess())
+    QApplication::beep();
+}
+
+int BeepCount()
+{
+  return Beeps;
 }
 
 TScreen &Screen()

@@ -123,4 +123,7 @@ private:
 
 TScreen &Screen();
 
+// The system's warning sound, for a refused key or a failed entry.
+void MessageBeep();
+
 } // namespace nv

@@ -21,6 +21,11 @@ namespace nv {
 
 namespace {
 
+// A drop-down: a tool tip's kind of window, which the window manager
+// neither frames nor activates.
+constexpr Qt::WindowFlags DropDownFlags =
+    Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+
 // The property that names a widget's control.
 constexpr const char *ControlProperty = "nvControl";
 
@@ -95,7 +100,10 @@ void TControl::SetParent(TWinControl *AParent)
   }
   FParent = AParent;
   FOwnWindow = false;
-  FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  if (AParent || !FDropDownWindow)
+    FWidget->setParent(AParent ? AParent->FWidget : nullptr);
+  else
+    FWidget->setParent(nullptr, DropDownFlags);
   FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
   if (AParent) {
     AParent->FControls.push_back(this);
@@ -197,6 +205,21 @@ void TControl::FontChanged()
     Colors.setColor(Role, Ink);
   FWidget->setPalette(Colors);
   Invalidate();
+}
+
+void TControl::SetDropDownWindow(bool Value)
+{
+  if (Value == FDropDownWindow)
+    return;
+  FDropDownWindow = Value;
+  FWidget->setAttribute(Qt::WA_ShowWithoutActivating, Value);
+  if (Value)
+    FWidget->setFocusPolicy(Qt::NoFocus);
+  if (!FParent) {
+    FWidget->setParent(nullptr, Value ? DropDownFlags : Qt::Window);
+    FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
+    ApplyVisibility();
+  }
 }
 
 void TControl::BringToFront()

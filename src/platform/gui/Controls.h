@@ -171,6 +171,13 @@ public:
   bool ParentBackground() const { return FParentBackground; }
   void SetParentBackground(bool Value);
 
+  // Without a parent, the control's window drops down over all others (a
+  // list or a value editor under a grid's cell): no frame, never activated
+  // and never given the keyboard focus, so the control that dropped it
+  // keeps the focus. Its bounds are then screen pixels.
+  bool DropDownWindow() const { return FDropDownWindow; }
+  void SetDropDownWindow(bool Value);
+
   // Puts the control in front of, or behind, its siblings.
   void BringToFront();
   void SendToBack();
@@ -259,6 +266,7 @@ private:
   bool FShowHint = false;
   bool FPressed = false;
   bool FParentBackground = false;
+  bool FDropDownWindow = false;
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;

@@ -17,7 +17,7 @@ namespace nv {
 
 namespace {
 
-constexpr int ScrollBarSize = 17;
+constexpr int ScrollBarSize = ScrollBarThickness;
 // A column border takes the sizing cursor this close.
 constexpr int SizingSlack = 3;
 // Rows a wheel notch scrolls.
@@ -699,14 +699,15 @@ void TCustomGrid::UpdateEditor()
     FEditorMode = false;
     return;
   }
-  const TRect Cell = CellRect(FCol, FRow);
   if (!FEditor)
     FEditor = CreateEditor();
+  // The contents first: an editor with a button may widen its column.
+  FEditor->UpdateContents();
+  const TRect Cell = CellRect(FCol, FRow);
   if (Cell.IsEmpty()) {
     FEditor->Hide();
     return;
   }
-  FEditor->UpdateContents();
   FEditor->SetBounds(Cell.Left, Cell.Top, Cell.Width(), Cell.Height());
   const bool HadFocus = Focused() || FEditor->Focused();
   FEditor->Show();

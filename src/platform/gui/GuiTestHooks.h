@@ -41,6 +41,9 @@ std::string ShownHint(const TControl &Control);
 // The shape of the mouse cursor over the control (the toolkit's number).
 int CursorShapeOver(const TControl &Control);
 
+// How often MessageBeep sounded since the program started.
+int BeepCount();
+
 // What the window manager is asked for a form's window.
 struct TWindowTraits
 {

@@ -35,6 +35,10 @@ enum TScrollCode
 
 using TScrollEvent = TEvent<TScrollCode, int &>;
 
+// The width of a vertical bar (the height of a horizontal one) that the
+// controls with scroll bars give them.
+constexpr int ScrollBarThickness = 17;
+
 class TScrollBar : public TWinControl
 {
 public:

@@ -8,6 +8,8 @@
 
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "components/menus/KaMenu.h"
+#include "components/menus/MenuTestForms.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
@@ -65,11 +67,62 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
       Shown.push_back(Sheet->Name());
   EXPECT_EQ(Shown, std::vector<std::string>{"TSNavigator"});
   EXPECT_TRUE(Notices.empty()) << Notices.front();
-  EXPECT_FALSE(Store.KeyExists("FProgramModule")); // nothing written until it closes
+  // The layout is written when it closes.
+  EXPECT_FALSE(Store.ValueExists("FProgramModule", "WindowState"));
+  EXPECT_FALSE(Store.ValueExists("Tools", "Language"));
   ActivateWindow(*Main);
   TBitmap Shot;
   GrabFromScreen(*Main, Shot);
   Shot.SaveToFile("program_first_start.png");
+
+  test::TMenuTestForm::ClickOn(*Main->MenuItem("MIFile"));
+  Application().ProcessMessages();
+  EXPECT_TRUE(test::TMenuTestForm::IsOpen(*Main->MenuItem("MIFile")));
+  GrabFromScreen(*Main, Shot);
+  Shot.SaveToFile("program_file_menu.png");
+  Main->MenuItem("MIFile")->CloseMenu();
+}
+
+TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
+{
+  auto Main = Make();
+  Main->Show();
+  Application().ProcessMessages();
+  auto Shown = [](TKaMenuItem &Parent) {
+    std::vector<std::string> Captions;
+    for (int I = 0; I < Parent.GetCount(); ++I)
+      if (Parent.GetItem(I)->Visible() && Parent.GetItem(I)->Kind() != ikSeparator)
+        Captions.push_back(Parent.GetItem(I)->Caption());
+    return Captions;
+  };
+  EXPECT_EQ(Shown(*Main->MMProgramModule->Item()),
+            (std::vector<std::string>{"File", "Tools", "Service", "Windows", "Help"}));
+  EXPECT_EQ(Shown(*Main->MenuItem("MIFile")),
+            (std::vector<std::string>{"Open", "Reopen", "Close", "Close all", "Save active section",
+                                      "Save active part", "Print", "Preview", "Exit"}));
+  EXPECT_EQ(Shown(*Main->MenuItem("MIHelp")),
+            (std::vector<std::string>{"Contents", "Latest News", "About..."})); // no Forum page
+  EXPECT_EQ(Shown(*Main->MenuItem("MIWindowTools")),
+            (std::vector<std::string>{"Navigator", "Playing"}));
+  // Hidden ones exist by name, for the language files and the lessons.
+  for (const char *Name : {"MIEdit", "MIComposition", "MIFormat", "MITemplates", "MIVST",
+                           "MIExport", "MIPublish", "MIFileSeparator2", "MITFileSeparator1",
+                           "MICFileSeparator1", "MITNotes", "MITTempo", "MIRecording"}) {
+    ASSERT_NE(Main->MenuItem(Name), nullptr) << Name;
+    EXPECT_FALSE(Main->MenuItem(Name)->Visible()) << Name;
+  }
+  EXPECT_FALSE(Main->MTEdit->Visible());
+  EXPECT_TRUE(Main->MTTools->Visible());
+  EXPECT_EQ(Main->MenuItem("MITNews")->Hint(), "Latest News");
+  // The menu's check items follow the language commands.
+  Main->ChangeLanguage("FRA");
+  TKaMenuItem &Service = *Main->MenuItem("MIService");
+  std::string Checked;
+  for (int I = 0; I < Service.GetCount(); ++I)
+    if (Service.GetItem(I)->Checked())
+      Checked += Service.GetItem(I)->Caption();
+  EXPECT_EQ(Checked, "French");
+  EXPECT_EQ(ReadRegString("Tools", "Language", "", Store), "FRA");
 }
 
 TEST_F(ProgramModuleTest, ASecondStartRestoresTheLayoutAndTheLanguage)
@@ -189,6 +242,32 @@ TEST_F(ProgramModuleTest, MissingMusicFontsAreToldOnceAndHelpSaysWhenNoneIsInsta
   }
   auto Again = Make(Empty.Path().string() + "/");
   EXPECT_EQ(Notices.size(), 3u);
+}
+
+TEST_F(ProgramModuleTest, TheNewsAndHelperCommandsFollowTheirFiles)
+{
+  test::TempDir Folder;
+  auto Main = Make(Folder.Path().string() + "/");
+  EXPECT_TRUE(Main->Action("ANews")->Visible()); // as designed until the first change
+  EXPECT_FALSE(Main->Action("AHelper")->Visible());
+  Main->ChangeLanguage("DEU");
+  EXPECT_FALSE(Main->Action("ANews")->Visible());
+  EXPECT_FALSE(Main->Action("AHelper")->Visible());
+
+  std::filesystem::create_directory(Folder.Path() / "News");
+  std::ofstream(Folder / "News/music_notation_software.rss") << "<rss/>";
+  std::ofstream(Folder / "NotavioPressa.ENU.xcf") << "x";
+  Main->ChangeLanguage("ENU");
+  EXPECT_TRUE(Main->Action("ANews")->Visible()); // the general file stands in
+  EXPECT_TRUE(Main->Action("AHelper")->Visible());
+
+  WriteRegBool("MainForm", "NewsExists", true, Store);
+  Main->ReadSettings();
+  Main->Action("ANews")->Execute();
+  EXPECT_FALSE(ReadRegBool("MainForm", "NewsExists", true, Store));
+  EXPECT_FALSE(Main->NewsExists());
+  EXPECT_TRUE(Main->News());
+  Main->TMainTimer();
 }
 
 // A lesson that keeps calling into the main thread until it is stopped.

@@ -60,6 +60,7 @@ TEST(XmlImportDirections, VoltasPlayTheirPasses)
   EXPECT_EQ(Second[0]->Kind(), 2);
   EXPECT_EQ(Second[0]->Label(), "2, 3.");
   EXPECT_EQ(Second[0]->Value(), 2) << "it covers two measures";
+  EXPECT_LT(First[0]->YOffset(), 0) << "over the staff";
   EXPECT_TRUE(ItemsOf<TNvMark>(*Piece.GetColumn(1), itDoubleBar).empty());
 
   std::vector<int> Columns;
@@ -100,14 +101,35 @@ TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
   const auto Rehearsal = ItemsOf<TNvMark>(*Piece.GetColumn(0), itRehearsal);
   ASSERT_EQ(Rehearsal.size(), 1u) << "one per tick";
   EXPECT_EQ(Rehearsal[0]->Flags(), 4) << "letters in a box";
-  EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(0), itSegno).size(), 1u);
+  const auto Segno = ItemsOf<TNvMark>(*Piece.GetColumn(0), itSegno);
+  ASSERT_EQ(Segno.size(), 1u);
   EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(1), itCoda).size(), 1u);
+  // They stand over the staff, clear of its top line and the measure
+  // number.
+  EXPECT_LT(Rehearsal[0]->YOffset(), 0);
+  EXPECT_LT(Segno[0]->YOffset(), 0);
 
   TNvScore Numbered;
   ImportOne(Numbered, Direction("<rehearsal enclosure=\"circle\">12</rehearsal>") + kWhole);
   const auto Circle = ItemsOf<TNvMark>(*Numbered.GetPiece(0)->GetColumn(0), itRehearsal);
   ASSERT_EQ(Circle.size(), 1u);
   EXPECT_EQ(Circle[0]->Flags(), 128 | 8) << "a number in a circle";
+
+  // The layout letters rehearsal marks by measure: a second one later in
+  // the measure would letter the first anew. A metronome relation (two
+  // beat units, no number) has no tempo to show.
+  TNvScore Two;
+  TNvMeasure &M =
+      ImportOne(Two, Direction("<rehearsal>A</rehearsal>") + Note("C", 5, 2, "half") +
+                         Direction("<rehearsal>B</rehearsal>") +
+                         Direction("<metronome><beat-unit>quarter</beat-unit><beat-unit>half"
+                                   "</beat-unit></metronome>") +
+                         Note("C", 5, 2, "half"));
+  TNvColumn &Column = *M.Part()->Piece()->GetColumn(0);
+  const auto Marks = ItemsOf<TNvMark>(Column, itRehearsal);
+  ASSERT_EQ(Marks.size(), 1u);
+  EXPECT_EQ(Marks[0]->Start(), 0);
+  EXPECT_TRUE(ItemsOf(Column, itTempo).empty());
 }
 
 // An octave shift is a line over the notes it moves; the notes stand as
@@ -377,6 +399,39 @@ TEST(XmlImportDirections, DirectionsAtTheirTimeAndStaff)
   const auto Words = ItemsOf<TNvLyric>(MeasureOf(Score, 1, 0), itWords);
   ASSERT_EQ(Words.size(), 1u);
   EXPECT_EQ(Words[0]->Lines().Strings(0), "pizz.");
+}
+
+// A words' default-y is where its baseline stands: the text (placed by its
+// top) stands its ascent higher. A metronome mark of the same direction
+// follows the words on their line instead of covering them.
+TEST(XmlImportDirections, WordsStandOnTheirBaselineWithTheirTempo)
+{
+  TNvScore Score;
+  TNvMeasure &M = ImportOne(
+      Score, Direction("<words default-y=\"30\">Allegro</words></direction-type><direction-type>"
+                       "<metronome><beat-unit>quarter</beat-unit><per-minute>132</per-minute>"
+                       "</metronome>") +
+                 kWhole);
+  const auto Words = ItemsOf<TNvLyric>(M, itWords);
+  ASSERT_EQ(Words.size(), 1u);
+  const int Baseline = -30 * 24 / 5;
+  EXPECT_LT(Words[0]->YOffset(), Baseline - 48) << "an ascent over the baseline";
+  EXPECT_GT(Words[0]->YOffset(), Baseline - 160);
+  const auto Tempo = ItemsOf<TNvMark>(*M.Part()->Piece()->GetColumn(0), itTempo);
+  ASSERT_EQ(Tempo.size(), 1u);
+  EXPECT_GT(Tempo[0]->XOffset(), 200) << "after the word";
+  TNvScore Alone;
+  const auto Plain = ItemsOf<TNvMark>(
+      *ImportOne(Alone, Direction("<metronome><beat-unit>quarter</beat-unit><per-minute>132"
+                                  "</per-minute></metronome>") +
+                            kWhole)
+           .Part()
+           ->Piece()
+           ->GetColumn(0),
+      itTempo);
+  ASSERT_EQ(Plain.size(), 1u);
+  EXPECT_EQ(Plain[0]->XOffset(), 0);
+  EXPECT_LT(Tempo[0]->YOffset(), Plain[0]->YOffset()) << "raised with the words";
 }
 
 // An engraver's default-y places a dynamics mark near its staff; a height

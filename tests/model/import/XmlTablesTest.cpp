@@ -166,5 +166,19 @@ TEST(XmlTables, ClefKindsAndSteps)
   ExpectLookups(XmlStep, Steps);
 }
 
+// The text faces have no music signs: names and words spell them out.
+TEST(XmlTables, MusicSignsInTexts)
+{
+  const std::pair<const char *, const char *> Cases[] = {
+      {"Clarinet in B\xE2\x99\xAD", "Clarinet in Bb"},
+      {"F\xE2\x99\xAF minor", "F# minor"},
+      {"A\xE2\x99\xAE", "A"},
+      {"caf\xC3\xA9 \xE2\x99", "caf\xC3\xA9 \xE2\x99"}, // other UTF-8 and a cut sign stay
+      {"", ""},
+  };
+  for (const auto &[In, Out] : Cases)
+    EXPECT_EQ(WithoutMusicSigns(In), Out) << In;
+}
+
 } // namespace
 } // namespace nv
