@@ -427,14 +427,14 @@ TDateTime ParseRssDate(std::string_view Text)
   const std::string_view YearText = Cut(Rest, ' ');
   const std::string_view HourText = Cut(Rest, ':');
   const std::string_view MinuteText = Cut(Rest, ':');
+  const int Hour = WholeNumber(HourText).value_or(1);
+  const int Minute = WholeNumber(MinuteText).value_or(1);
   TDateTime Day = 0;
-  TDateTime Time = 0;
-  if (!TryEncodeDate(WholeNumber(YearText).value_or(2006), MonthFromName(MonthText),
-                     WholeNumber(DayText).value_or(1), Day) ||
-      !TryEncodeTime(WholeNumber(HourText).value_or(1), WholeNumber(MinuteText).value_or(1), 0, 0,
-                     Time))
+  if (Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 ||
+      !TryEncodeDate(WholeNumber(YearText).value_or(2006), MonthFromName(MonthText),
+                     WholeNumber(DayText).value_or(1), Day))
     return 0;
-  return Day + Time;
+  return Day + EncodeTime(Hour, Minute, 0, 0);
 }
 
 TTagTokens TokenizeRssText(std::string_view Text, int &MaxLevel)

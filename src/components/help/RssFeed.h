@@ -7,7 +7,7 @@
 
 #include "components/help/HelpNodes.h"
 #include "components/help/TagText.h"
-#include "platform/rtl/Dates.h"
+#include "platform/rtl/DateTimes.h"
 
 #include <cstdint>
 #include <string>
