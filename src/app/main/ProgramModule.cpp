@@ -246,6 +246,7 @@ void TFProgramModule::ChooseMidiDevices()
     MOScore->SetDeviceID(ChooseStoredDevice(
         ReadRegInteger("Devices", "OutputDevice", 0, SettingsStore()),
         ReadRegString("Devices", "OutputDeviceName", "", SettingsStore()), Names));
+    // Stored by WriteDeviceSetting (the settings and first-run dialogs).
     int Inputs = MIScore->NumDevs();
     if (Inputs > 0) {
       Names = DeviceNames(Inputs, [this](int I) {
