@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "model/NvMeasure.h"
@@ -54,16 +55,18 @@ void Import(benchmark::State &State, const MidiBytes &File, int FileNotes)
   int Notes = 0;
   int Measures = 0;
   for (auto _ : State) {
-    TNvScore Score;
+    auto Score = std::make_unique<TNvScore>();
     TMemoryStream Stream(File);
     try {
-      ImportMIDI(Score, Stream);
+      ImportMIDI(*Score, Stream);
     } catch (const EMidiIncomplete &) {
       // Beyond the import's bounds: what fits is imported all the same.
     }
+    // Counting and freeing the score are not the import.
+    State.PauseTiming();
     Notes = 0;
     Measures = 0;
-    TNvPiece &Piece = *Score.GetPiece(0);
+    TNvPiece &Piece = *Score->GetPiece(0);
     for (int P = 0; P < Piece.PartCount(); ++P) {
       TNvPart &Part = *Piece.GetPart(P);
       Measures += Part.MeasureCount();
@@ -71,7 +74,9 @@ void Import(benchmark::State &State, const MidiBytes &File, int FileNotes)
         for (TNvItem *Item : Part.GetMeasure(M)->Items())
           Notes += Item->ItemType() == itNote;
     }
-    benchmark::DoNotOptimize(Score.RecalculationCount());
+    benchmark::DoNotOptimize(Score->RecalculationCount());
+    Score.reset();
+    State.ResumeTiming();
   }
   State.counters["file_notes"] = FileNotes;
   State.counters["written_notes"] = Notes;

@@ -44,14 +44,20 @@ public:
     FItems.insert(FItems.begin() + Index, Item);
     return Index;
   }
-  // Takes the first occurrence out; false when absent.
-  bool Remove(const T *Item) noexcept
+  // Takes the child out (a child stands in its list once); false when
+  // absent.
+  bool Remove(const T *Item) noexcept { return Take(Item) >= 0; }
+  // The same, answering the index the child had (-1 when absent). The list
+  // is searched from its end, where FreeAll takes its children: freeing a
+  // list costs a step a child.
+  int Take(const T *Item) noexcept
   {
-    const int Index = IndexOf(Item);
-    if (Index < 0)
-      return false;
-    FItems.erase(FItems.begin() + Index);
-    return true;
+    for (std::size_t I = FItems.size(); I-- > 0;)
+      if (FItems[I] == Item) {
+        FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(I));
+        return static_cast<int>(I);
+      }
+    return -1;
   }
   // Frees every child, last first.
   void FreeAll() noexcept

@@ -90,6 +90,10 @@ int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick);
 // The same in a column record for a part's staff in measure MeasureIndex
 // (a part need not have the measure to have its column data).
 int ClefOffsetAt(const TNvCalcColumn &Column, int Part, int Staff, int MeasureIndex, int Tick);
+// Where a caller knows the clefs before the columns are laid out (an import
+// that has made them), the rules that place stems and beams may ask it
+// instead of the columns: the offset in force at Tick on Staff of Measure.
+using TNvClefLookup = std::function<int(const TNvMeasure &Measure, int Staff, int Tick)>;
 
 // --- Order of the item list ---
 
@@ -143,10 +147,11 @@ void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Add
 // SetStemDirection for every note of a staff (-1: of every staff), each with
 // its beam group, voice address and start, in list order: one pass over the
 // measure, each beam group and chord directed once.
-void SetStemDirections(TNvMeasure &Measure, int Staff);
+void SetStemDirections(TNvMeasure &Measure, int Staff, const TNvClefLookup &Clefs = {});
 // The same for the notes that Directs (asked once per note, in list order)
 // picks.
-void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs);
+void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs,
+                       const TNvClefLookup &Clefs = {});
 // The same over a grace group's notes.
 void SetStemDirection(TNvVorschlag &Group, int BeamGroup, const TNvVoiceAddress &Address, int Tick);
 
@@ -204,6 +209,6 @@ void BuildBeamGroups(TNvMeasure &Measure, int Group, bool Shape, TNvNote *Note =
 std::vector<TNvBeamGroupRange> BeamGroupRanges(const TNvMeasure &Measure);
 // Sets the stem lengths (pixels at 96 dpi) of the notes of beam group Group
 // (0: every group) so that the beam lies across their stems.
-void BeamGeometry(TNvMeasure &Measure, int Group);
+void BeamGeometry(TNvMeasure &Measure, int Group, const TNvClefLookup &Clefs = {});
 
 } // namespace nv

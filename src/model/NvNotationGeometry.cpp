@@ -46,6 +46,7 @@ struct TGeometry
   int TabHalfSpace = 0; // the same on tablature staves
   int StaffGap = 0;     // G: from one staff of a cross-staff voice to the next
   int StemLength = 0;   // d
+  const TNvClefLookup *Clefs = nullptr;
 };
 
 struct TBeamNote
@@ -70,7 +71,9 @@ TBeamNote Describe(TNvMeasure &Measure, TNvNote &Note, const TGeometry &Geometry
   B.Note = &Note;
   TNvMeasure *Owner = Note.OwnerMeasure();
   const TNvMeasure &Home = Owner ? *Owner : Measure;
-  B.Clef = ClefOffsetAt(Home, Note.VoiceAddress.Staff, Note.Start());
+  B.Clef = Geometry.Clefs && *Geometry.Clefs
+               ? (*Geometry.Clefs)(Home, Note.VoiceAddress.Staff, Note.Start())
+               : ClefOffsetAt(Home, Note.VoiceAddress.Staff, Note.Start());
   const int Diatonic = DiatonicIndex(Note.Pitch());
   B.Y0 = Geometry.HalfSpace * (B.Clef - Diatonic);
   B.Y = Geometry.HalfSpace * (B.Clef - Diatonic + 64);
@@ -191,7 +194,7 @@ void ShapeGroup(TNvMeasure &Measure, const TNvBeamGroupRange &Range, const TGeom
 
 } // namespace
 
-void BeamGeometry(TNvMeasure &Measure, int Group)
+void BeamGeometry(TNvMeasure &Measure, int Group, const TNvClefLookup &Clefs)
 {
   const TNvScore *Score = ScoreOf(Measure);
   if (!Score)
@@ -205,6 +208,7 @@ void BeamGeometry(TNvMeasure &Measure, int Group)
   Geometry.StaffGap =
       RoundLength(Page.Tenths(TNvPageLength::Interval) * 96 / 254) + 8 * Geometry.HalfSpace;
   Geometry.StemLength = ClampByte(Score->StemLength());
+  Geometry.Clefs = &Clefs;
   const int MeasureLength = MeasureTimeInForce(Measure).Length;
 
   const std::vector<TNvBeamGroupRange> Ranges = BeamGroupRanges(Measure);

@@ -35,7 +35,14 @@ struct TStemScope
   // (part, flat voice, staff, start) -> the notes there, in list order.
   const std::map<std::tuple<int, int, int, int>, std::vector<TNvNote *>> *Chords = nullptr;
   const std::vector<TNvMark *> *Tuplets = nullptr;
+  const TNvClefLookup *Clefs = nullptr;
 };
+
+int ClefOffsetIn(const TStemScope &Scope, int Staff)
+{
+  return Scope.Clefs && *Scope.Clefs ? (*Scope.Clefs)(Scope.Measure, Staff, Scope.ClefTick)
+                                     : ClefOffsetAt(Scope.Measure, Staff, Scope.ClefTick);
+}
 
 std::tuple<int, int, int, int> ChordKey(const TNvVoiceAddress &Address, int Start)
 {
@@ -137,10 +144,9 @@ TSides DirectStemsOf(const TStemScope &Scope, const TNvVoice &Voice,
     SetSides(Scope, Address, false, Tick, true);
     return {true, false};
   }
-  const bool Down =
-      StaffHasVoices(Scope.Measure, Address.Staff)
-          ? Address.StaffVoice != 0
-          : StemsDownByPitch(Notes, ClefOffsetAt(Scope.Measure, Address.Staff, Scope.ClefTick));
+  const bool Down = StaffHasVoices(Scope.Measure, Address.Staff)
+                        ? Address.StaffVoice != 0
+                        : StemsDownByPitch(Notes, ClefOffsetIn(Scope, Address.Staff));
   for (TNvNote *Note : Notes)
     SetStemDown(*Note, Down);
   ApplySeconds(Scope, Notes);
@@ -165,14 +171,16 @@ void SetStemDirection(TNvMeasure &Measure, int Group, const TNvVoiceAddress &Add
   DirectStems({Measure, Measure.Items(), nullptr, Tick}, Group, Address, Tick);
 }
 
-void SetStemDirections(TNvMeasure &Measure, int Staff)
+void SetStemDirections(TNvMeasure &Measure, int Staff, const TNvClefLookup &Clefs)
 {
-  SetStemDirections(Measure, [Staff](const TNvNote &Note) {
-    return Staff < 0 || Note.VoiceAddress.Staff == Staff;
-  });
+  SetStemDirections(
+      Measure,
+      [Staff](const TNvNote &Note) { return Staff < 0 || Note.VoiceAddress.Staff == Staff; },
+      Clefs);
 }
 
-void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs)
+void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNote &)> &Directs,
+                       const TNvClefLookup &Clefs)
 {
   // The notes of each beam group and of each chord of unbeamed notes (of a
   // voice on two staves, over both), in list order, and the addresses and
@@ -220,7 +228,7 @@ void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNo
       Order.push_back(It->second);
     Group.Calls.emplace_back(Address, Note->Start());
   }
-  TStemScope Scope{Measure, Measure.Items(), nullptr, 0, &Chords, &Tuplets};
+  TStemScope Scope{Measure, Measure.Items(), nullptr, 0, &Chords, &Tuplets, &Clefs};
   for (size_t Index : Order) {
     const TGroup &Group = Groups[Index];
     const auto &[Address, Tick] = Group.Calls.front();

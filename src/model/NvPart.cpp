@@ -1,5 +1,6 @@
 #include "model/NvPart.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "model/NvMeasure.h"
@@ -130,9 +131,11 @@ void TNvPart::EnterMeasure(TNvMeasure *Measure)
 
 void TNvPart::LeaveMeasure(TNvMeasure *Measure) noexcept
 {
-  if (FSuspended || !FMeasures.Remove(Measure))
+  if (FSuspended)
     return;
-  for (int I = 0; I < FMeasures.Count(); ++I)
+  // Only the measures after it move up.
+  const int At = FMeasures.Take(Measure);
+  for (int I = std::max(At, 0); At >= 0 && I < FMeasures.Count(); ++I)
     FMeasures.Items(I)->FIndex = I;
 }
 

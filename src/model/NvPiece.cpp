@@ -102,14 +102,16 @@ void TNvPiece::EnterColumn(TNvColumn *Column)
 
 void TNvPiece::LeaveColumn(TNvColumn *Column) noexcept
 {
-  if (FSuspended || !FColumns.Remove(Column))
+  if (FSuspended)
     return;
-  RenumberColumns();
+  // Only the columns after it move up.
+  if (const int At = FColumns.Take(Column); At >= 0)
+    RenumberColumns(At);
 }
 
-void TNvPiece::RenumberColumns()
+void TNvPiece::RenumberColumns(int From)
 {
-  for (int I = 0; I < FColumns.Count(); ++I)
+  for (int I = std::max(From, 0); I < FColumns.Count(); ++I)
     FColumns.Items(I)->FIndex = I;
 }
 

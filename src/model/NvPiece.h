@@ -112,7 +112,8 @@ private:
   void EnterColumn(TNvColumn *Column);
   void LeaveColumn(TNvColumn *Column) noexcept;
   void RenumberParts();
-  void RenumberColumns();
+  // Gives the columns from From on their indexes.
+  void RenumberColumns(int From = 0);
   void FreeChildren() noexcept;
 
   TNvScore *FScore;

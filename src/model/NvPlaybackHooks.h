@@ -86,8 +86,7 @@ constexpr TNvBankSelect DecodeBank(uint16_t Word)
 // so every score uses them unless given others.
 INvPlaybackHooks &PlaybackEngineHooks();
 namespace detail {
-inline const bool PlaybackEngineInstalled =
-    (SetDefaultPlaybackHooks(&PlaybackEngineHooks()), true);
+inline const bool PlaybackEngineInstalled = (SetDefaultPlaybackHooks(&PlaybackEngineHooks()), true);
 } // namespace detail
 
 } // namespace nv

@@ -95,11 +95,7 @@ TMemoryStream ReadWholeFile(const std::string &FileName)
   try {
     std::rethrow_exception(Fault);
   } catch (const std::bad_alloc &) {
-    const int64_t Limit = ProcessMemoryLimit();
-    throw Exception("Not enough memory to open \"" + FileName + "\"" +
-                    (Limit > 0 ? ": it needs more than the " + std::to_string(Limit >> 20) +
-                                     " MB this program may use"
-                               : ""));
+    throw Exception(NotEnoughMemoryMessage("open \"" + FileName + "\""));
   }
 }
 

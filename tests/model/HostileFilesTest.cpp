@@ -149,6 +149,8 @@ const THostileCase kCases[] = {
     {"XmlPartListNamingNoPart", [] { return XmlPartListNamingNoPart(); }, kDamagedDocumentMessage},
     {"XmlEndingBeforeItsFirstPart", [] { return XmlEndingBeforeItsFirstPart(); },
      kDamagedDocumentMessage},
+    {"XmlCutInsideItsPart", [] { return XmlCutInsideItsPart(); }, kDamagedDocumentMessage,
+     [](TNvScore &S) { EXPECT_EQ(NotesOf(FirstMeasure(S)).size(), 1u) << "what was read stays"; }},
     {"NativePartCount", [] { return NativePartCount(300); }, kDamagedDocumentMessage,
      [](TNvScore &S) { EXPECT_EQ(S.GetPiece(0)->PartCount(), kMaxPieceParts); },
      "fuzz_native_reader"},

@@ -186,4 +186,11 @@ THostileFile XmlEndingBeforeItsFirstPart()
   return {".xml", std::string(kXmlHead) + kPartList};
 }
 
+THostileFile XmlCutInsideItsPart()
+{
+  THostileFile File = XmlNotesInOneMeasure(4);
+  File.Bytes.resize(File.Bytes.find("<note>", File.Bytes.find("<note>") + 1) + 12);
+  return File;
+}
+
 } // namespace nv::test

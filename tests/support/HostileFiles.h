@@ -45,5 +45,7 @@ THostileFile XmlTimewise();
 THostileFile XmlPartListNamingNoPart();
 // MusicXML: a file that ends after its part list.
 THostileFile XmlEndingBeforeItsFirstPart();
+// MusicXML: a file cut inside its second note.
+THostileFile XmlCutInsideItsPart();
 
 } // namespace nv::test

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "model/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/ModelDump.h"
+#include "platform/gui/Application.h"
+#include "platform/rtl/Threads.h"
 #include "support/DocumentWriter.h"
 #include "support/TempDir.h"
 
@@ -113,6 +117,55 @@ TEST(NvtoolProcessTest, WrongArgumentsExitTwoWithTheUsage)
   const TRun Help = RunNvtool(Dir, {"help"});
   EXPECT_EQ(Help.Status, 0);
   EXPECT_NE(Help.Out.find("dump FILE"), std::string::npos) << Help.Out;
+}
+
+// Whatever fails, the command answers failure with the message on one line:
+// raised, out of memory, or handed to the application instead of raised (a
+// layout after the load, a page that failed to paint, reported through a
+// queued call).
+TEST(NvtoolProcessTest, EveryFaultFailsTheCommand)
+{
+  using namespace nv;
+  const auto HandOn = [](const char *Message) {
+    try {
+      throw Exception(Message);
+    } catch (...) {
+      Application().HandleException(nullptr);
+    }
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::function<int()> Body;
+    int Status;
+    std::string Err;
+  };
+  const TCase Cases[] = {
+      {"success", [] { return tool::kExitOk; }, tool::kExitOk, ""},
+      {"raised", []() -> int { throw Exception("Bad page"); }, tool::kExitFailed, "Bad page\n"},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, tool::kExitFailed,
+       "Not enough memory to finish the command"},
+      {"handed on",
+       [&] {
+         HandOn("Layout failed");
+         return tool::kExitOk;
+       },
+       tool::kExitFailed, "Layout failed\n"},
+      {"queued",
+       [&] {
+         TThread::ForceQueue([&] { HandOn("Paint failed"); });
+         return tool::kExitOk;
+       },
+       tool::kExitFailed, "Paint failed\n"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::ostringstream Err;
+    EXPECT_EQ(tool::RunReporting(Err, Case.Body), Case.Status);
+    EXPECT_EQ(Err.str().substr(0, Case.Err.size()), Case.Err);
+    EXPECT_EQ(Err.str().empty(), Case.Err.empty());
+    EXPECT_FALSE(Application().OnException) << "the application's handler is given back";
+  }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "nvtool/Commands.h"
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "model/NvDocumentHost.h"
 #include "model/NvScore.h"
+#include "platform/gui/Application.h"
+#include "platform/rtl/Memory.h"
 #include "view/NvWindow.h"
 
 namespace nv::tool {
@@ -38,12 +41,28 @@ TOffscreenView::TOffscreenView(TNvScore &Score) : FView(new TNvWindow(&FForm))
 
 int RunReporting(std::ostream &Err, const std::function<int()> &Body)
 {
+  // A fault that the engine hands to the application instead of raising it
+  // (a layout after the load, a page that failed to paint) fails the
+  // command too: the tool never answers success over it.
+  TApplication &App = Application();
+  const TExceptionEvent Previous = App.OnException;
+  bool Faulted = false;
+  App.OnException = [&](TObject *, const std::exception &Error) {
+    Err << Error.what() << '\n';
+    Faulted = true;
+  };
+  int Status = kExitFailed;
   try {
-    return Body();
+    Status = Body();
+    // Faults of a paint are reported through a call queued for later.
+    App.ProcessMessages();
+  } catch (const std::bad_alloc &) {
+    Err << NotEnoughMemoryMessage("finish the command") << '\n';
   } catch (const std::exception &Error) {
     Err << Error.what() << '\n';
-    return kExitFailed;
   }
+  App.OnException = Previous;
+  return Faulted ? kExitFailed : Status;
 }
 
 } // namespace nv::tool

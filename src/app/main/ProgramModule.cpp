@@ -13,7 +13,7 @@
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
-#include "components/skins/ApplyFormSkin.h"
+#include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
@@ -246,6 +246,7 @@ void TFProgramModule::ChooseMidiDevices()
     MOScore->SetDeviceID(ChooseStoredDevice(
         ReadRegInteger("Devices", "OutputDevice", 0, SettingsStore()),
         ReadRegString("Devices", "OutputDeviceName", "", SettingsStore()), Names));
+    // Stored by WriteDeviceSetting (the settings and first-run dialogs).
     int Inputs = MIScore->NumDevs();
     if (Inputs > 0) {
       Names = DeviceNames(Inputs, [this](int I) {

@@ -37,4 +37,11 @@ int ChooseStoredDevice(int StoredIndex, const std::string &StoredName,
   return StoredIndex >= 0 && StoredIndex < int(Names.size()) ? StoredIndex : 0;
 }
 
+void WriteDeviceSetting(const std::string &Value, int Index, const std::string &Name,
+                        TSettingsStore &Store)
+{
+  WriteRegInteger("Devices", Value, Index, Store);
+  WriteRegString("Devices", Value + "Name", Name, Store);
+}
+
 } // namespace nv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Settings.h"
 
 namespace nv {
 
@@ -25,5 +26,10 @@ std::string FormatStoredBounds(const TStoredBounds &Bounds);
 // no stored name, the stored index when it is listed, else 0.
 int ChooseStoredDevice(int StoredIndex, const std::string &StoredName,
                        const std::vector<std::string> &Names);
+
+// Stores a device choice as its number and its name (section Devices,
+// "<Value>" and "<Value>Name"), so a later start finds it again by name.
+void WriteDeviceSetting(const std::string &Value, int Index, const std::string &Name,
+                        TSettingsStore &Store = DefaultSettings());
 
 } // namespace nv

@@ -64,13 +64,7 @@ void TKaTextItems::Assign(const TPersistent &Source)
     TCollection::Assign(Source);
     return;
   }
-  if (From == this)
-    return;
-  BeginUpdate();
-  Clear();
-  for (int I = 0; I < From->Count(); ++I)
-    Add()->Assign(*From->Items(I));
-  EndUpdate();
+  AssignItems(*From);
 }
 
 TKaScrollText::TKaScrollText(TComponent *AOwner) : TCustomControl(AOwner)

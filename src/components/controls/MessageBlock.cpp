@@ -2,6 +2,7 @@
 #include "components/controls/MessageBlock.h"
 
 #include "components/controls/MessageBlockArt.h"
+#include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/Buttons.h"
@@ -201,6 +202,7 @@ TFMessageBlock::~TFMessageBlock() = default;
 
 void TFMessageBlock::DoCreate()
 {
+  ApplyFormSkin(this, 0);
   SetColor(clCream);
   TForm::DoCreate();
 }

@@ -21,8 +21,6 @@ public:
   {
     SetParent(AEditor);
     SetCursor(crArrow);
-    // A double click on the button is two presses of the button.
-    SetControlStyle(ControlStyle().Exclude(csDoubleClicks));
     SetVisible(false);
   }
 
@@ -187,13 +185,13 @@ void TButtonInplaceEdit::ApplyButtonKind(TEditButtonKind Kind)
 
 void TButtonInplaceEdit::UpdateFace()
 {
-  const bool ChooseOnlyList = FButtonKind == bkList && CellChooseOnly();
+  const bool Whole = (FButtonKind == bkList && CellChooseOnly()) || OwnerDrawn();
   const bool Button = FAdapterMode || (FButtonKind != bkNone && FButtonKind != bkTrackBar);
-  if (ChooseOnlyList)
+  if (Whole)
     FFace->SetBounds(0, 0, Width(), Height());
   else if (Button)
     FFace->SetBounds(Width() - FButtonWidth, 0, FButtonWidth, Height());
-  FFace->SetVisible(Button || ChooseOnlyList);
+  FFace->SetVisible(Button || Whole);
   FFace->Invalidate();
 }
 
@@ -240,6 +238,8 @@ void TButtonInplaceEdit::DropDown()
     Y = Corner.Y - Down.Height();
   Down.SetBounds(X, Y, Down.Width(), Down.Height());
   FDropped = true;
+  FDropCol = Grid().Col();
+  FDropRow = Grid().Row();
   if (FAdapterMode) {
     // Loading the editor is no change of the cell.
     FApplying = true;
@@ -276,6 +276,17 @@ void TButtonInplaceEdit::CloseUp(bool Accept)
       SetText(StoreListValue(Value.AsString()));
   }
   AfterCloseUp();
+}
+
+void TButtonInplaceEdit::LeaveMovedCell()
+{
+  if (FDropped && (Grid().Col() != FDropCol || Grid().Row() != FDropRow))
+    CloseUp(false);
+}
+
+TCanvas &TButtonInplaceEdit::Canvas()
+{
+  return FFace->Canvas();
 }
 
 void TButtonInplaceEdit::TakeAdapterValue()
@@ -413,10 +424,14 @@ void TButtonInplaceEdit::KeyPress(char32_t &Key)
 
 void TButtonInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  if (Button == mbLeft && (FButtonKind != bkNone || FAdapterMode)) {
+  // The second press of a double click on the button does nothing: what
+  // the first opened stays open.
+  const bool OnButton = ButtonRect().Contains(TPoint{X, Y});
+  if (Button == mbLeft && (FButtonKind != bkNone || FAdapterMode) &&
+      !(OnButton && Shift.Contains(ssDouble))) {
     if (FDropped) {
       CloseUp(false);
-    } else if (!ReadOnly() && ButtonRect().Contains(TPoint{X, Y})) {
+    } else if (!ReadOnly() && OnButton) {
       FTracking = true;
       FPressed = false;
       TrackPressed(X, Y);
@@ -552,7 +567,9 @@ void TButtonInplaceEdit::DrawChooseOnlyText(TCanvas &C, const TRect &Client)
 void TButtonInplaceEdit::PaintFace(TCanvas &C, const TRect &Face)
 {
   TRect Area{Face.Right - FButtonWidth, Face.Top, Face.Right, Face.Bottom};
-  if (FButtonKind == bkList && CellChooseOnly())
+  if (OwnerDrawn())
+    DrawOwnerCell(Face);
+  else if (FButtonKind == bkList && CellChooseOnly())
     DrawChooseOnlyText(C, Face);
   if (FAdapterMode) {
     DrawEdge(C, Area, FPressed ? TEdge::Flat : TEdge::Raised, true);

@@ -84,6 +84,8 @@ public:
 
   void DropDown();
   void CloseUp(bool Accept);
+  // What an owner-drawn cell's handler paints on while it draws the editor.
+  TCanvas &Canvas();
 
 protected:
   // What the cell is. HasCell: the current cell has data to edit (a node
@@ -107,6 +109,13 @@ protected:
   virtual int FirstRepeat() const { return 200; }
   virtual int NextRepeat() const { return 50; }
   virtual bool AcceptsChar(char32_t Key) = 0;
+  // Owner drawing: the cell's handler paints the editor (over the edit,
+  // under the button) in place of its text.
+  virtual bool OwnerDrawn() { return false; }
+  virtual void DrawOwnerCell(const TRect &) {}
+  // The editor moved to another cell: an open drop-down closes, taking
+  // nothing (call first in UpdateContents).
+  void LeaveMovedCell();
 
   // Applies a kind and the adapter for the current cell, with the button's
   // width (-1: the adapter glyph's + 6, else the scroll bar's).
@@ -153,6 +162,8 @@ private:
   bool FAdapterMode = false;
   TEditButtonKind FButtonKind = bkNone;
   bool FDropped = false;
+  int FDropCol = -1;
+  int FDropRow = -1;
   bool FTracking = false;
   bool FListTracking = false;
   bool FPressed = false;

@@ -191,6 +191,7 @@ TStringInplaceEdit::~TStringInplaceEdit()
 
 void TStringInplaceEdit::UpdateContents()
 {
+  LeaveMovedCell();
   TEditButtonKind Kind = bkNone;
   TCellAdapter Adapter = TCellAdapter::None;
   if (const TKaStringColumn *C = FGrid->CurrentColumn()) {
@@ -305,6 +306,11 @@ void TStringInplaceEdit::EditButtonClick()
 {
   if (FGrid->OnEditButtonClick)
     FGrid->OnEditButtonClick(FGrid);
+}
+
+void TStringInplaceEdit::DrawOwnerCell(const TRect &Client)
+{
+  FGrid->OnDrawCell(this, FGrid->Col(), FGrid->Row(), Client, TGridDrawState{});
 }
 
 void TStringInplaceEdit::AfterCloseUp()

@@ -132,7 +132,8 @@ private:
 
 // The string grid's cell editor: the button from the column definition
 // (no track bar, no column button width), the cell's text as its value,
-// OnEndInput after every close of a drop-down.
+// OnEndInput after every close of a drop-down. In an owner-drawn column
+// OnDrawCell paints it (Sender the editor, on its Canvas).
 class TStringInplaceEdit : public TButtonInplaceEdit
 {
 public:
@@ -158,6 +159,9 @@ protected:
   bool AcceptsChar(char32_t Key) override;
   int ChooseOnlyTextTop(const TRect &, int) const override { return 2; }
   void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
+  bool OwnerDrawn() override { return FGrid->OwnerDrawn(FGrid->Col()); }
+  // OnDrawCell with the editor as Sender, on the editor's Canvas.
+  void DrawOwnerCell(const TRect &Client) override;
 
 private:
   // Writes a value into the current cell by the column's type and tells

@@ -55,8 +55,11 @@ TKaPropertyNode *TPropInplaceEditor::CurrentNode() const
 
 void TPropInplaceEditor::UpdateContents()
 {
+  if (FView->RestoringWidths())
+    return;
+  LeaveMovedCell();
   TKaPropertyNode *Node = CurrentNode();
-  if (FView->RestoringWidths() || !Node)
+  if (!Node)
     return;
   const int ACol = FView->Col();
   SetReadOnly(false);

@@ -264,6 +264,7 @@ struct TChunk
   bool Header = false;
   bool Track = false;
   std::span<const uint8_t> Bytes;
+  uint64_t Missing = 0; // what a track states beyond the end of the file
 };
 
 // The chunks of a Standard MIDI File in order, each cut to the file. A
@@ -282,6 +283,8 @@ std::vector<TChunk> Chunks(std::span<const uint8_t> Data)
     const size_t Length = Chunk.Header && Stated > Left ? std::min(kHeaderLength, Left)
                                                         : std::min<size_t>(Stated, Left);
     Chunk.Bytes = Data.subspan(At + 8, Length);
+    if (Chunk.Track && Stated > Left)
+      Chunk.Missing = Stated - Left;
     Result.push_back(Chunk);
     At += 8 + Length;
   }
@@ -331,6 +334,8 @@ void ReadMidiFile(std::span<const uint8_t> File, INvMidiSink &Sink)
       Sink.MidiHeader(Header);
     } else if (Chunk.Track) {
       TTrackReader(Chunk.Bytes, TicksPerQuarter, Sink).Read();
+      if (Chunk.Missing > 0)
+        Sink.MidiTrackCutShort(Chunk.Missing);
     }
   }
 }

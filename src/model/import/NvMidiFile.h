@@ -6,8 +6,8 @@
 //
 // Soundness (nothing from the file is trusted):
 //   - A chunk never reaches beyond the file: its stated length is cut to
-//     what is left; a header chunk that claims more than the file holds is
-//     read as its six standard bytes, and the chunks after them follow.
+//     what is left (a track so cut is told to the sink); a header chunk that claims more than the
+//     file holds is read as its six standard bytes, and the chunks after them follow.
 //   - A meta event's length is cut to what is left of its chunk. A
 //     system-exclusive message whose length runs past its chunk ends at its
 //     closing 0xF7 (without one, before the byte ahead of the next status
@@ -100,6 +100,9 @@ public:
   // the tick where the track ends.
   virtual void MidiTrackStart() {}
   virtual void MidiTrackEnd(uint32_t Tick) { (void)Tick; }
+  // After a track chunk that states more bytes than the file holds: the
+  // file is cut short, Missing bytes of the track are not there.
+  virtual void MidiTrackCutShort(uint64_t Missing) { (void)Missing; }
   virtual void MidiEvent(const TNvMidiEvent &Event) = 0;
 
 protected:

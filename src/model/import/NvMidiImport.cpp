@@ -302,14 +302,21 @@ std::string TNvMidiImport::LeftOutMessage() const
   if (FNotesLost > 0)
     Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
                    std::to_string(kMaxMidiNotes) + " written are left out");
-  if (Lost.empty())
-    return {};
-  std::string Message = kMidiLeftOutMessage;
-  for (size_t I = 0; I < Lost.size(); ++I) {
-    Message += I ? "; " : " ";
-    Message += Lost[I];
+  std::string Message;
+  if (!Lost.empty()) {
+    Message = kMidiLeftOutMessage;
+    for (size_t I = 0; I < Lost.size(); ++I) {
+      Message += I ? "; " : " ";
+      Message += Lost[I];
+    }
+    Message += ".";
   }
-  return Message + ".";
+  if (FCutShort) {
+    if (!Message.empty())
+      Message += ' ';
+    Message += kMidiCutShortMessage;
+  }
+  return Message;
 }
 
 std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, uint32_t Tick)

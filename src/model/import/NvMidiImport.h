@@ -25,8 +25,9 @@
 namespace nv {
 
 // Raised after an import that had to leave music out, beyond the bounds
-// that keep a file from exhausting memory (model/import/NvMidiImportState.h):
-// the score keeps what was imported, the message says what is missing.
+// that keep a file from exhausting memory (model/import/NvMidiImportState.h),
+// or of a file cut short: the score keeps what was imported, the message
+// says what is missing.
 class EMidiIncomplete : public Exception
 {
 public:
@@ -34,6 +35,9 @@ public:
 };
 
 inline constexpr const char *kMidiLeftOutMessage = "The MIDI file holds more than can be imported:";
+inline constexpr const char *kMidiCutShortMessage =
+    "The MIDI file is cut short: its last track ends before its stated length; the music up to "
+    "there is imported.";
 
 class TNvScore;
 class TStream;

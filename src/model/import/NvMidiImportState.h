@@ -112,6 +112,9 @@ struct TNvMidiRecord
   int Voice = -1;
   // Cut at the bar line; the rest continues in the next measure.
   bool Split = false;
+  // The rest of a note that was ended on paper before the bar line: not
+  // written.
+  bool Cancelled = false;
   // The cut note's continuation, and the continuation's cut note as written
   // (its last piece), once that is placed.
   TNvMidiRecord *Continuation = nullptr;
@@ -208,7 +211,8 @@ public:
   bool TakeNote();
   // The measures from First on were not made.
   void MeasuresLeftOut(int First);
-  // What the import left out, in words; empty when it took everything.
+  // What the import left out or the file lacked, in words; empty when it
+  // took everything.
   std::string LeftOutMessage() const;
 
   // The import options, made sound: Quantize 8..128, voices 1..16.
@@ -221,6 +225,7 @@ private:
   void MidiHeader(const TNvMidiHeader &Header) override { FHeader = Header; }
   void MidiTrackStart() override;
   void MidiTrackEnd(uint32_t Tick) override;
+  void MidiTrackCutShort(uint64_t) override { FCutShort = true; }
   void MidiEvent(const TNvMidiEvent &Event) override;
 
   void MetaEvent(const TNvMidiEvent &Event);
@@ -269,6 +274,7 @@ private:
   int64_t FRecordsLost = 0;
   int64_t FNotesLost = 0;
   int FFirstMeasureLeftOut = -1;
+  bool FCutShort = false;
   bool FPercussionChecked = false;
   int FUnmappedDrumHead = -1;
 

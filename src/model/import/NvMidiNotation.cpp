@@ -162,8 +162,7 @@ void FindLastNote(TNvMidiBuildContext &Context)
     Context.Map.Locate(LastStart, Context.LastNoteMeasure, Context.LastNoteTick);
 }
 
-// Every part, then the columns once (the stems and beams of the parts read
-// the clefs there), then what each part gets from them.
+// Every part, then what each part gets once all are built.
 void BuildParts(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
@@ -182,8 +181,6 @@ void BuildParts(TNvMidiBuildContext &Context)
     }
     Lists->Finished.clear();
   }
-  if (!Built.empty())
-    BuildPartColumns(Context.Import.Score(), Piece);
   for (TNvPart *Part : Built)
     CompleteMidiPart(Context.Import, *Part);
 }
@@ -254,14 +251,11 @@ void BuildMidiNotation(TNvMidiImport &Import)
   if (Import.Piece()->PartCount() == 0)
     Score.AddPart();
   PlaceRawEvents(Context);
-  // Room between the staves for what they hold.
-  FitStaffDistancesToContent(Score, *Import.Piece());
-}
-
-void BuildPartColumns(TNvScore &Score, TNvPiece &Piece)
-{
-  for (int Index = 0; BuildColumn(Score, Piece.GetIndex(), Index); ++Index) {
+  // Room between the staves for what they hold, as one layout of every
+  // finished part measures it.
+  for (int Index = 0; BuildColumn(Score, Import.Piece()->GetIndex(), Index); ++Index) {
   }
+  FitStaffDistancesToContent(Score, *Import.Piece());
 }
 
 } // namespace nv

@@ -8,13 +8,11 @@
 // labels and the page number. Not for use outside the import (and its
 // tests).
 //
-// The calls into the measure notation engine and into the column builder
-// are made in few places (TNvMidiPartBuilder::FinishMeasures,
-// CompleteMidiPart and BuildPartColumns in NvMidiNotation.cpp). The columns
-// are laid out once, after the last part, not after every part: each pass
-// lays out every part built so far, so a pass per part would cost the
-// square of the parts. The stems wait for that pass, as they are set by the
-// clef in force, which the engine reads from the columns.
+// The calls into the measure notation engine are made in two places
+// (TNvMidiPartBuilder::FinishMeasures and CompleteMidiPart). The stems and
+// beams, set by the clef in force, ask the clefs the import made (which the
+// engine would otherwise read from the columns), so the columns are laid out
+// once, after the last part, only to measure the room the staves need.
 #pragma once
 
 #include <array>
@@ -178,16 +176,30 @@ private:
   std::vector<std::array<int, 2>> FNoteCounts;
 };
 
-// What a built part gets once its columns are laid out: its stems (by the
-// clefs the columns know) and the stem lengths of its beams, a channel if it
-// still has none, the host's notification, and its name label.
+// What a built part gets once every part is built: its stems and the stem
+// lengths of its beams (by its clefs), a channel if it still has none, the
+// host's notification, and its name label.
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part);
 
 // The whole building of an import's notation.
 void BuildMidiNotation(TNvMidiImport &Import);
 
-// Runs the column builder over every measure index of the piece, for what
-// the notation of the parts reads of the layout.
-void BuildPartColumns(TNvScore &Score, TNvPiece &Piece);
+// The clef offset in force at a tick of a staff of a part's measure, from
+// the clef marks of the part (what the columns would say once laid out).
+class TNvMidiClefs
+{
+public:
+  explicit TNvMidiClefs(const TNvPart &Part);
+  int OffsetAt(int Measure, int Staff, int Tick) const;
+
+private:
+  struct TClef
+  {
+    int Measure = 0;
+    int Start = 0;
+    int Offset = 0;
+  };
+  std::vector<std::vector<TClef>> FStaves;
+};
 
 } // namespace nv

@@ -3,6 +3,7 @@
 // the measure notation engine over every measure, the column layout, and
 // its name label.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -75,13 +76,48 @@ bool TNvMidiPartBuilder::Build()
   return true;
 }
 
+TNvMidiClefs::TNvMidiClefs(const TNvPart &Part)
+{
+  FStaves.resize(static_cast<size_t>(Part.StaffCount()));
+  for (int M = 0; M < Part.MeasureCount(); ++M)
+    for (const TNvItem *Item : Part.GetMeasure(M)->Items())
+      if (Item->ItemType() == itClef) {
+        const auto &Clef = dynamic_cast<const TNvMark &>(*Item);
+        const size_t Staff = StaffOfByte(Clef.StaffVoice());
+        if (Staff < FStaves.size())
+          FStaves[Staff].push_back({M, Clef.Start(), ClefOffset(Clef.Kind())});
+      }
+  for (std::vector<TClef> &Clefs : FStaves)
+    std::stable_sort(Clefs.begin(), Clefs.end(), [](const TClef &A, const TClef &B) {
+      return std::tie(A.Measure, A.Start) < std::tie(B.Measure, B.Start);
+    });
+}
+
+// The last clef at or before the tick; before the first, the first.
+int TNvMidiClefs::OffsetAt(int Measure, int Staff, int Tick) const
+{
+  if (Staff < 0 || Staff >= static_cast<int>(FStaves.size()) ||
+      FStaves[static_cast<size_t>(Staff)].empty())
+    return 0;
+  const std::vector<TClef> &Clefs = FStaves[static_cast<size_t>(Staff)];
+  const auto After = std::upper_bound(Clefs.begin(), Clefs.end(), std::make_pair(Measure, Tick),
+                                      [](const std::pair<int, int> &At, const TClef &C) {
+                                        return At < std::make_pair(C.Measure, C.Start);
+                                      });
+  return After == Clefs.begin() ? Clefs.front().Offset : std::prev(After)->Offset;
+}
+
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
 {
   TNvScore &Score = Import.Score();
+  const TNvMidiClefs Clefs(Part);
+  const TNvClefLookup Lookup = [&Clefs](const TNvMeasure &Measure, int Staff, int Tick) {
+    return Clefs.OffsetAt(Measure.GetIndex(), Staff, Tick);
+  };
   for (int I = 0; I < Part.MeasureCount(); ++I) {
     TNvMeasure &Measure = *Part.GetMeasure(I);
-    SetStemDirections(Measure, -1);
-    BeamGeometry(Measure, 0);
+    SetStemDirections(Measure, -1, Lookup);
+    BeamGeometry(Measure, 0, Lookup);
   }
   if (Part.Channel() == kUnassignedChannel)
     Part.Block().SetU8(1, 0);
@@ -215,7 +251,7 @@ void TNvMidiPartBuilder::PlaceMeasure(int Index)
   std::vector<TNvMidiRecord *> Groups[2];
   const bool TwoStaves = FPart.StaffCount() == 2;
   for (const auto &Record : List)
-    if (Record->IsNote())
+    if (Record->IsNote() && !Record->Cancelled)
       Groups[TwoStaves ? StaffOf(*Record) : 0].push_back(Record.get());
   for (int Staff = 0; Staff < 2; ++Staff)
     if (!Groups[Staff].empty())

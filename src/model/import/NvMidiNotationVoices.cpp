@@ -7,11 +7,12 @@
 // have more. When every voice still sounds, the one that ends first is cut
 // short where the note starts (a note tied across the bar line and a
 // triplet slot keep their lengths); failing that the note joins a chord of
-// its start whatever its length; and only where nothing else helps does the
-// staff get a voice beyond the import's maximum. So a voice never holds two
-// notes at once, and no note is lost: the one exception, a key already
-// sounding at that start in every voice of a full staff, joins a voice that
-// still sounds.
+// its start whatever its length; failing that a chord held over the bar
+// line ends where the note starts, untied (it sounds as played all the
+// same); and only where nothing else helps does the staff get a voice
+// beyond the import's maximum. So a voice never holds two notes at once,
+// and no note is lost: the one exception, a key already sounding at that
+// start in every voice of a full staff, joins a voice that still sounds.
 #include <algorithm>
 #include <cstdlib>
 
@@ -78,6 +79,12 @@ public:
         Join(*Last, Note);
         return;
       }
+    if (const int Voice = EarliestHeld(Note.AlignedStart); Voice >= 0) {
+      EndHeld(*LastChord(Voice), Note.AlignedStart);
+      FEnds[static_cast<size_t>(Voice)] = Note.AlignedStart;
+      Open(Voice, Note);
+      return;
+    }
     if (VoiceCount() < kMaxMidiStaffVoices) {
       Open(VoiceCount(), Note);
       return;
@@ -154,6 +161,35 @@ private:
         Best = Voice;
     }
     return Best;
+  }
+
+  // The voice whose last chord, held over the bar line, started first
+  // before Start; -1 when none.
+  int EarliestHeld(int Start)
+  {
+    int Best = -1;
+    for (int Voice = 0; Voice < VoiceCount(); ++Voice) {
+      const TNvMidiChord *Last = LastChord(Voice);
+      if (Last && Last->Split && !Last->Triplet && Last->Start < Start &&
+          (Best < 0 || Last->Start < LastChord(Best)->Start))
+        Best = Voice;
+    }
+    return Best;
+  }
+
+  // A chord held over the bar line ends on paper where the next note of its
+  // voice starts; it is not tied on (its notes still sound as long as they
+  // were played).
+  static void EndHeld(TNvMidiChord &Chord, int Start)
+  {
+    Chord.Length = Start - Chord.Start;
+    Chord.Split = false;
+    for (TNvMidiRecord *Note : Chord.Notes) {
+      Note->AlignedLength = Chord.Length;
+      if (Note->Split && Note->Continuation)
+        Note->Continuation->Cancelled = true;
+      Note->Split = false;
+    }
   }
 
   int EarliestEnding() const

@@ -30,12 +30,10 @@ using TAlterations = std::array<int16_t, 7 * 11>;
 constexpr int kOctaves = 11;
 constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr uint8_t kTripletKind = 3;
-// Accidental marks and the bytes the alteration walk reads.
+// Accidental marks.
 constexpr uint8_t kFlatMark = 0;
 constexpr uint8_t kSharpMark = 2;
 constexpr uint8_t kNaturalMark = 4;
-constexpr uint8_t kAccidentalReset = 0x80;
-constexpr uint8_t kAccidentalDown = 0x40;
 // Ties: bit 4 tie, bit 0 below the notes.
 constexpr uint8_t kTieAbove = TNvLiga::lfTie;
 constexpr uint8_t kTieBelow = TNvLiga::lfTie | TNvLiga::lfBelow;

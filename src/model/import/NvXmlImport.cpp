@@ -427,6 +427,9 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
   FinishMusicXMLImport(Walk);
   if (!MeasureRead)
     throw EMusicXMLError(kDamagedDocumentMessage);
+  // A file cut short keeps what was read, and says so.
+  if (!SameText(Tags.LastEndTag, XmlElementName(xeScorePartwise)))
+    throw EMusicXMLError(kDamagedDocumentMessage);
   if (Walk.DroppedParts > 0)
     throw EMusicXMLError("The score has " + std::to_string(Piece.PartCount() + Walk.DroppedParts) +
                          " parts: only the first " + std::to_string(kMaxPieceParts) + " are read");

@@ -380,6 +380,7 @@ void TNvTagReader::Push()
     FTags.push_back(std::move(Record));
     return;
   }
+  FLastEndTag = TrimXmlText(Record.Name);
   // A stray end tag (nothing open) closes nothing.
   if (FDepth == 0)
     return;
@@ -417,6 +418,7 @@ TNvTagList TNvTagReader::Take()
   List.Tags = std::move(FTags);
   List.MaxDepth = FMaxDepth;
   List.TextCut = FTextCut;
+  List.LastEndTag = std::move(FLastEndTag);
   return List;
 }
 

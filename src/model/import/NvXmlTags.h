@@ -87,6 +87,8 @@ struct TNvTagList
   int32_t MaxDepth = 0;
   // Whether some text or value was longer than kMaxTagText and was cut.
   bool TextCut = false;
+  // The name of the last end tag: a whole document ends with its root's.
+  std::string LastEndTag;
 
   int Count() const { return static_cast<int>(Tags.size()); }
 };
@@ -145,6 +147,7 @@ private:
   int32_t FDepth = 0;
   int32_t FMaxDepth = 0;
   bool FTextCut = false;
+  std::string FLastEndTag;
   // Whether the tag being read began inside character content (a comment
   // returns there), and the dashes that closed the comment so far.
   bool FTagFromText = false;

@@ -59,7 +59,11 @@ uint64_t AudioFrameAt(double TimeMs)
   // A small allowance, so that a time computed as a sum of tick lengths
   // lands on the frame its exact value names.
   const double Frame = std::floor(TimeMs * kAudioRate / 1000.0 + 1e-6);
-  return Frame > 0 ? static_cast<uint64_t>(Frame) : 0;
+  // Far past any clip's end, and never a conversion out of range.
+  constexpr double kFar = 0x1p62;
+  if (!(Frame > 0))
+    return 0;
+  return Frame < kFar ? static_cast<uint64_t>(Frame) : static_cast<uint64_t>(kFar);
 }
 
 double TAudioClip::Seconds() const

@@ -51,6 +51,7 @@ constexpr TColor clSystemColor = TColor(0x80000000);
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clCaptionText = clSystemColor | 9;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnText = clSystemColor | 18;
@@ -68,6 +69,7 @@ constexpr TColor ColorToRGB(TColor C)
   if ((C & clSystemColor) != 0) {
     switch (C & 0xFF) {
     case 5:  // window background
+    case 9:  // caption text
     case 14: // highlighted text
       return clWhite;
     case 13: // highlight

@@ -104,7 +104,8 @@ void TControl::SetParent(TWinControl *AParent)
     FWidget->setParent(AParent ? AParent->FWidget : nullptr);
   else
     FWidget->setParent(nullptr, DropDownFlags);
-  FWidget->setGeometry(FBounds.Left, FBounds.Top, Width(), Height());
+  const TRect At = WindowBounds();
+  FWidget->setGeometry(At.Left, At.Top, At.Width(), At.Height());
   if (AParent) {
     AParent->FControls.push_back(this);
     if (FAlign != alNone)
@@ -121,9 +122,40 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   if (New.Width() != Width() || New.Height() != Height())
     SizeChanging(New.Width(), New.Height());
   FBounds = New;
-  FWidget->setGeometry(New.Left, New.Top, New.Width(), New.Height());
+  const TRect At = WindowBounds();
+  FWidget->setGeometry(At.Left, At.Top, At.Width(), At.Height());
   SizeChanged();
   RequestAlign();
+}
+
+TRect TControl::WindowBounds() const
+{
+  if (!FParent)
+    return FBounds;
+  const TInsets &In = FParent->FInsets;
+  return TRect{FBounds.Left + In.Left, FBounds.Top + In.Top, FBounds.Right + In.Left,
+               FBounds.Bottom + In.Top};
+}
+
+bool TControl::InClientArea(int X, int Y) const
+{
+  return X >= FInsets.Left && Y >= FInsets.Top && X < FInsets.Left + ClientWidth() &&
+         Y < FInsets.Top + ClientHeight();
+}
+
+void TControl::SetClientInsets(const TInsets &Value)
+{
+  if (Value == FInsets)
+    return;
+  FInsets = Value;
+  if (auto *Win = dynamic_cast<TWinControl *>(this)) {
+    for (TControl *Child : Win->FControls) {
+      const TRect At = Child->WindowBounds();
+      Child->FWidget->setGeometry(At.Left, At.Top, At.Width(), At.Height());
+    }
+    Win->AlignControls();
+  }
+  FWidget->update();
 }
 
 void TControl::SizeChanged()
@@ -317,14 +349,14 @@ void TControl::SetShowHint(bool Value)
 
 TPoint TControl::ClientToScreen(TPoint P) const
 {
-  const QPoint S = FWidget->mapToGlobal(QPoint(P.X, P.Y));
+  const QPoint S = FWidget->mapToGlobal(QPoint(P.X + FInsets.Left, P.Y + FInsets.Top));
   return TPoint{S.x(), S.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint P) const
 {
   const QPoint C = FWidget->mapFromGlobal(QPoint(P.X, P.Y));
-  return TPoint{C.x(), C.y()};
+  return TPoint{C.x() - FInsets.Left, C.y() - FInsets.Top};
 }
 
 void TControl::Invalidate()
@@ -335,7 +367,8 @@ void TControl::Invalidate()
 void TControl::InvalidateRect(const TRect &Rect, bool)
 {
   if (!Rect.IsEmpty())
-    FWidget->update(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
+    FWidget->update(
+        QRect(Rect.Left + FInsets.Left, Rect.Top + FInsets.Top, Rect.Width(), Rect.Height()));
 }
 
 void TControl::Update()
@@ -569,14 +602,28 @@ void TControlEvents::Paint(TControl *C, QPaintEvent *E)
   if (!Live(C))
     return;
   QPainter P(C->Handle());
-  const QRect R = E->rect();
+  auto *Custom = dynamic_cast<TCustomControl *>(C);
+  auto BoxOf = [](const QRect &Q) {
+    return TRect{Q.left(), Q.top(), Q.left() + Q.width(), Q.top() + Q.height()};
+  };
+  const TInsets &In = C->FInsets;
+  if (Custom && !In.Empty()) {
+    // The frame first, in window pixels; then the client area in its own.
+    auto &Canvas = static_cast<TQtCanvas &>(*Custom->FCanvas);
+    Canvas.Bind(&P, BoxOf(E->rect()));
+    Guarded(C, [&] { Custom->PaintNonClient(); });
+    Canvas.Bind(nullptr);
+  }
+  const QRect R = E->rect() & QRect(In.Left, In.Top, C->ClientWidth(), C->ClientHeight());
+  if (R.isEmpty() || !Live(C))
+    return;
   if (!C->ControlStyle().Contains(csOpaque))
     P.fillRect(R, ToQColor(C->Color()));
-  auto *Custom = dynamic_cast<TCustomControl *>(C);
   if (!Custom)
     return;
   auto &Canvas = static_cast<TQtCanvas &>(*Custom->FCanvas);
-  Canvas.Bind(&P, TRect{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()});
+  Canvas.Bind(&P, BoxOf(R));
+  Canvas.SetViewportOrgEx(In.Left, In.Top);
   Guarded(C, [&] { Custom->Paint(); });
   Canvas.Bind(nullptr);
 }
@@ -671,7 +718,17 @@ void TControlEvents::MousePress(TControl *C, QMouseEvent *E, bool Double)
   if (!Live(C))
     return;
   TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
-  const QPoint At = E->position().toPoint();
+  QPoint At = E->position().toPoint();
+  if (!C->FInsets.Empty()) {
+    if (C->FNonClientPress || !C->InClientArea(At.x(), At.y())) {
+      C->FNonClientPress = true;
+      if (Double)
+        Shift.Include(ssDouble);
+      Guarded(C, [&] { C->NonClientMouseDown(Button, Shift, At.x(), At.y()); });
+      return;
+    }
+    At -= QPoint(C->FInsets.Left, C->FInsets.Top);
+  }
   const bool AsDouble = Double && C->ControlStyle().Contains(csDoubleClicks);
   if (AsDouble)
     Shift.Include(ssDouble);
@@ -693,7 +750,13 @@ void TControlEvents::MouseRelease(TControl *C, QMouseEvent *E)
   if (!Live(C) || !ButtonFrom(E->button(), Button))
     return;
   const TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
-  const QPoint At = E->position().toPoint();
+  QPoint At = E->position().toPoint();
+  if (C->FNonClientPress) {
+    C->FNonClientPress = E->buttons() != Qt::NoButton;
+    Guarded(C, [&] { C->NonClientMouseUp(Button, Shift, At.x(), At.y()); });
+    return;
+  }
+  At -= QPoint(C->FInsets.Left, C->FInsets.Top);
   const bool Clicked = Button == mbLeft && C->FPressed;
   if (Button == mbLeft)
     C->FPressed = false;
@@ -712,8 +775,24 @@ void TControlEvents::MouseMove(TControl *C, QMouseEvent *E)
   E->accept();
   if (!Live(C))
     return;
-  const QPoint At = E->position().toPoint();
-  Guarded(C, [&] { C->MouseMove(ShiftOf(E->modifiers(), E->buttons()), At.x(), At.y()); });
+  QPoint At = E->position().toPoint();
+  const TShiftState Shift = ShiftOf(E->modifiers(), E->buttons());
+  if (!C->FInsets.Empty()) {
+    const bool OverFrame = !C->InClientArea(At.x(), At.y()) && E->buttons() == Qt::NoButton;
+    if (C->FNonClientPress || OverFrame) {
+      C->FNonClientHover = true;
+      Guarded(C, [&] { C->NonClientMouseMove(Shift, At.x(), At.y()); });
+      return;
+    }
+    if (C->FNonClientHover) {
+      C->FNonClientHover = false;
+      Guarded(C, [&] { C->NonClientMouseLeave(); });
+      if (!Live(C))
+        return;
+    }
+    At -= QPoint(C->FInsets.Left, C->FInsets.Top);
+  }
+  Guarded(C, [&] { C->MouseMove(Shift, At.x(), At.y()); });
 }
 
 void TControlEvents::Wheel(TControl *C, QWheelEvent *E)
@@ -732,6 +811,12 @@ void TControlEvents::Wheel(TControl *C, QWheelEvent *E)
 
 void TControlEvents::Hover(TControl *C, bool Entered)
 {
+  if (!Live(C))
+    return;
+  if (!Entered && C->FNonClientHover) {
+    C->FNonClientHover = false;
+    Guarded(C, [&] { C->NonClientMouseLeave(); });
+  }
   if (Live(C))
     Guarded(C, [&] { Entered ? C->MouseEnter() : C->MouseLeave(); });
 }
@@ -747,7 +832,9 @@ void TControlEvents::Geometry(TControl *C)
 {
   if (!Live(C))
     return;
-  const QRect G = C->Handle()->geometry();
+  QRect G = C->Handle()->geometry();
+  if (C->FParent)
+    G.translate(-C->FParent->FInsets.Left, -C->FParent->FInsets.Top);
   C->FBounds = TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
   Guarded(C, [&] { C->SizeChanged(); });
 }

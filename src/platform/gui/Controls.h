@@ -30,6 +30,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/rtl/Classes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,17 @@ constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+
+// The widths of a frame around a client area.
+struct TInsets
+{
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool Empty() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
+  friend bool operator==(const TInsets &, const TInsets &) = default;
+};
 
 // Docking of a child in its parent: aligned children fill the parent's client
 // area in the order top, bottom, left, right, client (each side by position).
@@ -125,12 +137,16 @@ public:
   // notebook's page) overrides it.
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return FBounds; }
-  // The control has no frame: its client area is all of it.
-  int ClientWidth() const { return Width(); }
-  int ClientHeight() const { return Height(); }
-  void SetClientWidth(int Value) { SetWidth(Value); }
-  void SetClientHeight(int Value) { SetHeight(Value); }
-  TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
+  // The client area is all of the control, unless it draws a frame of its
+  // own around it (a skinned form, Forms.h): then it lies inside the
+  // frame's insets, and children, mouse and painting use its coordinates.
+  int ClientWidth() const { return std::max(0, Width() - FInsets.Left - FInsets.Right); }
+  int ClientHeight() const { return std::max(0, Height() - FInsets.Top - FInsets.Bottom); }
+  void SetClientWidth(int Value) { SetWidth(Value + FInsets.Left + FInsets.Right); }
+  void SetClientHeight(int Value) { SetHeight(Value + FInsets.Top + FInsets.Bottom); }
+  TRect ClientRect() const { return TRect{0, 0, ClientWidth(), ClientHeight()}; }
+  // Left, top, right and bottom widths of the frame (all 0 without one).
+  const TInsets &ClientInsets() const { return FInsets; }
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
 
@@ -245,6 +261,18 @@ protected:
   virtual std::unique_ptr<TActionLink> CreateActionLink();
   TActionLink *ActionLink() const { return FActionLink.get(); }
 
+  // The frame's insets (the client area moves inside them; children keep
+  // their client coordinates); the form of a skin sets them.
+  void SetClientInsets(const TInsets &Value);
+  // The mouse over the frame outside the client area, in window pixels
+  // (0, 0 the control's top-left corner): a press there and what follows
+  // until its release come here, as does a move over the frame; the leave
+  // is heard when the mouse enters the client area or leaves the control.
+  virtual void NonClientMouseDown(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void NonClientMouseMove(TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void NonClientMouseUp(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void NonClientMouseLeave() {}
+
 private:
   friend class TControlEvents;
   friend class TWinControl;
@@ -254,10 +282,17 @@ private:
   void ApplyHint();
   void SizeChanged();
   void RequestAlign();
+  // Where the toolkit window stands in its parent's window: the bounds moved
+  // by the parent's insets.
+  TRect WindowBounds() const;
+  bool InClientArea(int X, int Y) const;
 
   QWidget *FWidget;
   TWinControl *FParent = nullptr;
   TRect FBounds;
+  TInsets FInsets;
+  bool FNonClientPress = false; // a press over the frame is held
+  bool FNonClientHover = false; // the mouse was last over the frame
   TSize FLastSize;
   TAlign FAlign = alNone;
   bool FVisible = true;
@@ -352,6 +387,9 @@ protected:
   // Paints the control; the background is already filled with Color unless
   // csOpaque is in the control style.
   virtual void Paint() {}
+  // Paints the frame outside the client area (ClientInsets), in window
+  // pixels, before Paint.
+  virtual void PaintNonClient() {}
 
 private:
   friend class TControlEvents;

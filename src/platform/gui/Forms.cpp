@@ -15,7 +15,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 namespace nv {
 
@@ -72,6 +75,26 @@ public:
   }
   static void PreviewKeyPress(TCustomForm &Form, char32_t &Key) { Form.KeyPress(Key); }
   static TButton *Button(const TCustomForm &Form, bool Cancel) { return Form.FindButton(Cancel); }
+  static void Activated(TCustomForm *Form, bool Active)
+  {
+    if (!TControlEvents::Live(Form) || !Form->FFrame)
+      return;
+    Guarded(Form, [&] { Form->FFrame->FrameActivated(Active); });
+    Form->InvalidateFrame();
+  }
+  static void StateChanged(TCustomForm *Form)
+  {
+    if (!TControlEvents::Live(Form) || !Form->FFrame)
+      return;
+    Guarded(Form, [&] { Form->FFrame->FrameStateChanged(); });
+    Form->InvalidateFrame();
+  }
+  static void Follow(TCustomForm *Form, const TRect &Bounds)
+  {
+    if (TControlEvents::Live(Form))
+      Guarded(Form,
+              [&] { Form->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()); });
+  }
 };
 
 namespace {
@@ -91,12 +114,78 @@ protected:
   void changeEvent(QEvent *E) override
   {
     TControlWidget::changeEvent(E);
-    if (E->type() == QEvent::ActivationChange)
+    if (E->type() == QEvent::ActivationChange) {
       TFormEvents::Activation(FForm, isActiveWindow());
+      TFormEvents::Activated(FForm, isActiveWindow());
+    } else if (E->type() == QEvent::WindowStateChange)
+      TFormEvents::StateChanged(FForm);
+  }
+  void mousePressEvent(QMouseEvent *E) override
+  {
+    FPointer = E->globalPosition().toPoint();
+    TControlWidget::mousePressEvent(E);
+  }
+  void mouseDoubleClickEvent(QMouseEvent *E) override
+  {
+    FPointer = E->globalPosition().toPoint();
+    TControlWidget::mouseDoubleClickEvent(E);
+  }
+  void mouseMoveEvent(QMouseEvent *E) override
+  {
+    FPointer = E->globalPosition().toPoint();
+    if (!FFollowing) {
+      TControlWidget::mouseMoveEvent(E);
+      return;
+    }
+    E->accept();
+    TFormEvents::Follow(FForm, FollowedBounds(FPointer));
+  }
+  void mouseReleaseEvent(QMouseEvent *E) override
+  {
+    if (E->button() == Qt::LeftButton)
+      FFollowing = false;
+    TControlWidget::mouseReleaseEvent(E);
+  }
+
+public:
+  // Moves or resizes the window with the pointer (from where the last mouse
+  // event saw it) until the left button is released, where the window
+  // system does not do it.
+  void Follow(TWindowEdges Edges)
+  {
+    FFollowing = true;
+    FEdges = Edges;
+    FStartPointer = FPointer;
+    FStart = FForm->BoundsRect();
   }
 
 private:
+  TRect FollowedBounds(QPoint Pointer) const
+  {
+    const int Dx = Pointer.x() - FStartPointer.x(), Dy = Pointer.y() - FStartPointer.y();
+    TRect R = FStart;
+    if (FEdges.Empty())
+      return TRect{R.Left + Dx, R.Top + Dy, R.Right + Dx, R.Bottom + Dy};
+    const TInsets &In = FForm->ClientInsets();
+    const int MinWidth = std::max(minimumWidth(), In.Left + In.Right + 32);
+    const int MinHeight = std::max(minimumHeight(), In.Top + In.Bottom);
+    if (FEdges.Contains(weLeft))
+      R.Left = std::min(R.Left + Dx, R.Right - MinWidth);
+    if (FEdges.Contains(weRight))
+      R.Right = std::max(R.Right + Dx, R.Left + MinWidth);
+    if (FEdges.Contains(weTop))
+      R.Top = std::min(R.Top + Dy, R.Bottom - MinHeight);
+    if (FEdges.Contains(weBottom))
+      R.Bottom = std::max(R.Bottom + Dy, R.Top + MinHeight);
+    return R;
+  }
+
   TCustomForm *const FForm;
+  bool FFollowing = false;
+  TWindowEdges FEdges;
+  QPoint FStartPointer;
+  QPoint FPointer;
+  TRect FStart;
 };
 
 QWidget *NewFormWidget(TCustomForm *Form)
@@ -316,6 +405,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value)
 
 void TCustomForm::ApplyWindowFlags()
 {
+  FFramed = FrameInForce();
   if (Parent())
     return;
   Qt::WindowFlags Flags;
@@ -347,6 +437,8 @@ void TCustomForm::ApplyWindowFlags()
         Flags |= Qt::WindowContextHelpButtonHint;
     }
   }
+  if (FFramed)
+    Flags = (Flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
   if (FFormStyle == fsStayOnTop)
     Flags |= Qt::WindowStaysOnTopHint;
   QWidget *W = Handle();
@@ -411,6 +503,7 @@ void TCustomForm::SetWindowState(TWindowState Value)
 void TCustomForm::SetParent(TWinControl *AParent)
 {
   TCustomControl::SetParent(AParent);
+  ApplyFrameInsets();
   if (!AParent) {
     FOwnWindow = true;
     ApplyWindowFlags();
@@ -662,6 +755,8 @@ void TCustomForm::Deactivate()
 
 void TCustomForm::Paint()
 {
+  if (FrameInForce() && FFrame->PaintClient(Canvas()))
+    return;
   if (OnPaint)
     OnPaint(this);
 }
@@ -669,6 +764,152 @@ void TCustomForm::Paint()
 void TCustomForm::TextChanged()
 {
   Handle()->setWindowTitle(QString::fromStdString(Caption()));
+  if (FFramed)
+    InvalidateFrame();
+}
+
+// --- The program's own frame -----------------------------------------------
+
+void TCustomForm::SetFrame(TFormFrame *Value)
+{
+  if (Value == FFrame)
+    return;
+  FFrame = Value;
+  FrameChanged();
+}
+
+bool TCustomForm::FrameInForce() const
+{
+  return FFrame && !Parent() && FFrame->FrameActive();
+}
+
+void TCustomForm::FrameChanged()
+{
+  if (ComponentState().Contains(csDestroying))
+    return;
+  ApplyFrameInsets();
+  if (FrameInForce() != FFramed)
+    ApplyWindowFlags();
+  InvalidateFrame();
+}
+
+void TCustomForm::ApplyFrameInsets()
+{
+  const TInsets New = FrameInForce() ? FFrame->FrameInsets() : TInsets{};
+  const TInsets Old = ClientInsets();
+  if (New == Old)
+    return;
+  const int KeptWidth = ClientWidth(), KeptHeight = ClientHeight();
+  SetClientInsets(New);
+  // The window grows by the frame: what was laid out for the client area still fits.
+  if (!Parent() && WindowState() == TWindowState::wsNormal)
+    SetBounds(Left(), Top(), KeptWidth + New.Left + New.Right, KeptHeight + New.Top + New.Bottom);
+}
+
+void TCustomForm::InvalidateFrame()
+{
+  Handle()->update();
+}
+
+void TCustomForm::BeginWindowDrag(TWindowEdges Edges)
+{
+  if (Parent())
+    return;
+  QWindow *Window = Handle()->windowHandle();
+  bool BySystem = false;
+  if (Window && !DisplayLess()) {
+    if (Edges.Empty())
+      BySystem = Window->startSystemMove();
+    else {
+      Qt::Edges Sides;
+      if (Edges.Contains(weLeft))
+        Sides |= Qt::LeftEdge;
+      if (Edges.Contains(weTop))
+        Sides |= Qt::TopEdge;
+      if (Edges.Contains(weRight))
+        Sides |= Qt::RightEdge;
+      if (Edges.Contains(weBottom))
+        Sides |= Qt::BottomEdge;
+      BySystem = Window->startSystemResize(Sides);
+    }
+  }
+  if (BySystem)
+    FNonClientPress = false; // the window system keeps the release
+  else
+    static_cast<TFormWidget *>(Handle())->Follow(Edges);
+}
+
+void TCustomForm::SetWindowRegion(const TWindowRegion &Region)
+{
+  QWidget *W = Handle();
+  if (Region.Empty()) {
+    W->clearMask();
+    return;
+  }
+  QRegion Mask;
+  for (const auto &Polygon : Region.Polygons) {
+    QPolygon Q;
+    for (const TPoint &P : Polygon)
+      Q << QPoint(P.X, P.Y);
+    Mask += QRegion(Q, Qt::WindingFill);
+  }
+  for (const auto &Round : Region.RoundRects) {
+    const TRect &B = Round.Box;
+    QPainterPath Path;
+    Path.addRoundedRect(QRectF(B.Left, B.Top, B.Width(), B.Height()), Round.EllipseWidth / 2.0,
+                        Round.EllipseHeight / 2.0);
+    Mask += QRegion(Path.toFillPolygon().toPolygon(), Qt::WindingFill);
+  }
+  W->setMask(Mask);
+}
+
+void TCustomForm::SetFrameCursor(TCursor Value)
+{
+  if (Value == crDefault) {
+    if (Cursor() == crDefault)
+      Handle()->unsetCursor();
+    else
+      Handle()->setCursor(CursorShapeOf(Cursor()));
+  } else
+    Handle()->setCursor(CursorShapeOf(Value));
+}
+
+void TCustomForm::Resize()
+{
+  if (FFrame)
+    Guarded(this, [&] { FFrame->FrameResized(); });
+  TCustomControl::Resize();
+}
+
+void TCustomForm::PaintNonClient()
+{
+  if (FFramed)
+    FFrame->PaintFrame(Canvas());
+}
+
+void TCustomForm::NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (FFramed)
+    FFrame->FrameMouseDown(Button, Shift, X, Y);
+}
+
+void TCustomForm::NonClientMouseMove(TShiftState Shift, int X, int Y)
+{
+  if (FFramed)
+    FFrame->FrameMouseMove(Shift, X, Y);
+}
+
+void TCustomForm::NonClientMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (FFramed)
+    FFrame->FrameMouseUp(Button, Shift, X, Y);
+}
+
+void TCustomForm::NonClientMouseLeave()
+{
+  if (FFramed)
+    FFrame->FrameMouseLeave();
+  SetFrameCursor(crDefault);
 }
 
 } // namespace nv

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -113,6 +114,63 @@ enum TDragKind
   dkDock
 };
 
+// The outline of a window: the union of its polygons (filled by the nonzero
+// winding rule) and rounded rectangles, in window pixels. Empty: the whole
+// rectangle of the window.
+struct TWindowRegion
+{
+  struct TRoundRect
+  {
+    TRect Box;
+    int EllipseWidth = 0;
+    int EllipseHeight = 0;
+  };
+  std::vector<std::vector<TPoint>> Polygons;
+  std::vector<TRoundRect> RoundRects;
+  bool Empty() const { return Polygons.empty() && RoundRects.empty(); }
+};
+
+// The sides of a window that a resize moves.
+enum TWindowEdge
+{
+  weLeft,
+  weTop,
+  weRight,
+  weBottom
+};
+using TWindowEdges = TFlagSet<TWindowEdge>;
+
+class TCustomForm;
+
+// A frame that the program draws itself in place of the window system's (a
+// skin). While it is in force (FrameActive, and the form has no parent, so
+// a docked form keeps its host's look) the window has no frame of the
+// window system: the form's client area lies inside FrameInsets, the form
+// paints the frame through PaintFrame and hands it the mouse outside the
+// client area; moving and resizing go through BeginWindowDrag.
+class TFormFrame
+{
+public:
+  virtual ~TFormFrame() = default;
+  virtual bool FrameActive() const = 0;
+  virtual TInsets FrameInsets() const = 0;
+  // Window pixels; the canvas is the form's.
+  virtual void PaintFrame(TCanvas &Canvas) = 0;
+  // Paints the client area in place of the form's own painting (a wallpaper),
+  // client pixels; false leaves it to the form.
+  virtual bool PaintClient(TCanvas &) { return false; }
+  // Window pixels, as TControl's NonClientMouse handlers.
+  virtual void FrameMouseDown(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void FrameMouseMove(TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void FrameMouseUp(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}
+  virtual void FrameMouseLeave() {}
+  // The window became active or inactive (also while the frame is not in
+  // force); its state (normal, minimised, maximised) changed; its size changed.
+  virtual void FrameActivated(bool /*Active*/) {}
+  virtual void FrameStateChanged() {}
+  virtual void FrameResized() {}
+};
+
 using TCloseEvent = TEvent<TCloseAction &>;
 // The end of a drag: the target it was dropped on (none here) and the
 // screen point of the drop.
@@ -183,6 +241,27 @@ public:
   // Activates the form's window (and shows it).
   void SetFocus();
 
+  // The frame drawn by the program (nullptr: the window system's). The form
+  // does not own it; whoever sets it takes it away before it goes.
+  TFormFrame *Frame() const { return FFrame; }
+  void SetFrame(TFormFrame *Value);
+  bool FrameInForce() const;
+  // The frame's insets or activity changed: the client area follows (and
+  // keeps its size while the window is in its normal state), the window
+  // takes or drops the window system's frame and repaints.
+  void FrameChanged();
+  // Repaints the frame and the client area.
+  void InvalidateFrame();
+  // Moves the window with the mouse (no edges) or resizes it by the edges,
+  // from now until the left button is released: through the window system
+  // when it offers that, else by following the pointer.
+  void BeginWindowDrag(TWindowEdges Edges = {});
+  // The outline of the window (an empty region: its whole rectangle).
+  void SetWindowRegion(const TWindowRegion &Region);
+  // The mouse cursor while the pointer is over the frame (crDefault: the
+  // form's own).
+  void SetFrameCursor(TCursor Value);
+
   // The buttons that Enter and Esc press (TButton's Default and Cancel); the
   // first visible, enabled one in the order the controls were added.
   TButton *DefaultButton() const;
@@ -212,6 +291,12 @@ protected:
   void TextChanged() override;
   void VisibleChanging(bool Value) override;
   void SizeChanging(int NewWidth, int NewHeight) override;
+  void Resize() override;
+  void PaintNonClient() override;
+  void NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void NonClientMouseMove(TShiftState Shift, int X, int Y) override;
+  void NonClientMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void NonClientMouseLeave() override;
 
 public:
   void SetParent(TWinControl *AParent) override;
@@ -224,6 +309,7 @@ private:
   void ApplyFixedSize();
   void PlaceOnShow();
   TButton *FindButton(bool Cancel) const;
+  void ApplyFrameInsets();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -236,6 +322,8 @@ private:
   bool FActivated = false; // OnActivate heard last, not OnDeactivate
   TModalResult FModalResult = mrNone;
   TModalFrame *FModalFrame = nullptr;
+  TFormFrame *FFrame = nullptr;
+  bool FFramed = false; // the window shows the program's frame
   // Set to nullptr when the form goes: a deferred Release checks it.
   std::shared_ptr<TCustomForm *> FSelf;
 };

@@ -113,4 +113,16 @@ TWindowTraits WindowTraitsOf(const TCustomForm &Form)
   return T;
 }
 
+TRect WindowRectOf(const TControl &Control)
+{
+  const QRect G = Control.Handle()->geometry();
+  return TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
+}
+
+bool WindowOutlineHolds(const TCustomForm &Form, TPoint P)
+{
+  const QRegion Mask = Form.Handle()->mask();
+  return Mask.isEmpty() || Mask.contains(QPoint(P.X, P.Y));
+}
+
 } // namespace nv

@@ -61,4 +61,11 @@ struct TWindowTraits
 };
 TWindowTraits WindowTraitsOf(const TCustomForm &Form);
 
+// Where the control's window stands in its parent's window (on the screen
+// without a parent).
+TRect WindowRectOf(const TControl &Control);
+// Whether the window's outline holds the window pixel P (true everywhere
+// without an outline of its own).
+bool WindowOutlineHolds(const TCustomForm &Form, TPoint P);
+
 } // namespace nv

@@ -38,6 +38,9 @@ std::unique_ptr<QKeyEvent> CharEvent(char32_t Char)
 QWidget *TargetAt(TControl &Control, int X, int Y, QPointF &Local)
 {
   QWidget *W = Control.Handle();
+  // A frame of the program's own (a skin) lies around the client area.
+  X += Control.ClientInsets().Left;
+  Y += Control.ClientInsets().Top;
   Local = QPointF(X, Y);
   QWidget *Part = W->childAt(QPoint(X, Y));
   while (Part && ControlOf(Part) != &Control)
@@ -144,7 +147,8 @@ bool SendMouseWheel(TControl &Control, int WheelDelta, TShiftState Shift, int X,
 {
   // The toolkit passes an untaken turn up to the parents only for the
   // user's own events, so a sent one is passed up here.
-  const QPointF Global = Control.Handle()->mapToGlobal(QPointF(X, Y));
+  const QPointF Global = Control.Handle()->mapToGlobal(
+      QPointF(X + Control.ClientInsets().Left, Y + Control.ClientInsets().Top));
   for (QWidget *W = Control.Handle(); W; W = W->parentWidget()) {
     QWheelEvent E(W->mapFromGlobal(Global), Global, QPoint(), QPoint(0, WheelDelta),
                   ButtonsOf(Shift), ModifiersOf(Shift), Qt::NoScrollPhase, false);

@@ -119,4 +119,15 @@ void TCollection::EndUpdate()
   Update(nullptr);
 }
 
+void TCollection::AssignItems(const TCollection &Source)
+{
+  if (&Source == this)
+    return;
+  BeginUpdate();
+  Clear();
+  for (int I = 0; I < Source.Count(); ++I)
+    Add()->Assign(*Source.Items(I));
+  EndUpdate();
+}
+
 } // namespace nv

@@ -60,6 +60,9 @@ public:
   // Out of range: nothing.
   void Delete(int Index);
   void Clear();
+  // Replaces the items by copies of Source's (of the same item class),
+  // reported as one change.
+  void AssignItems(const TCollection &Source);
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
 

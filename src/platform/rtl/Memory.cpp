@@ -15,4 +15,13 @@ int64_t ProcessMemoryLimit()
   return Pages > 0 && PageSize > 0 ? int64_t{Pages} * PageSize : 0;
 }
 
+std::string NotEnoughMemoryMessage(const std::string &Task)
+{
+  const int64_t Limit = ProcessMemoryLimit();
+  return "Not enough memory to " + Task +
+         (Limit > 0 ? ": it needs more than the " + std::to_string(Limit >> 20) +
+                          " MB this program may use"
+                    : "");
+}
+
 } // namespace nv

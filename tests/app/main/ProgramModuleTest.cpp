@@ -8,6 +8,7 @@
 
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/main/WindowPlacement.h"
 #include "components/menus/KaMenu.h"
 #include "components/menus/MenuTestForms.h"
 #include "components/notebook/KaPageControl.h"
@@ -58,7 +59,7 @@ TEST_F(ProgramModuleTest, AFirstStartIsMaximisedWithOnlyTheNavigatorSheet)
   EXPECT_EQ(Main->WindowState(), TWindowState::wsMaximized);
   EXPECT_EQ(ProgramModule(), Main.get());
   EXPECT_EQ(Main->PCTools->Height(), 110);
-  EXPECT_EQ(Main->PCTools->Width(), Main->Width());
+  EXPECT_EQ(Main->PCTools->Width(), Main->ClientWidth());
   EXPECT_GT(Main->Width(),
             Screen().Width() * 9 / 10); // the work area, also without a window manager
   std::vector<std::string> Shown;
@@ -201,7 +202,7 @@ TEST_F(ProgramModuleTest, StoredSettingsReachTheWindow)
   WriteRegInteger("FProgramModule", "ActiveTool", 0, Store); // a hidden sheet: not brought up
   WriteRegBool("Tools", "Reverce", true, Store);
   WriteRegString("Notes", "N12", "B", Store);
-  WriteRegInteger("Devices", "OutputDevice", 7, Store); // no such device now
+  WriteDeviceSetting("OutputDevice", 7, "Gone: 0", Store); // no such device now
   auto Main = Make();
   EXPECT_EQ(Main->Left(), 0);
   EXPECT_EQ(Main->Width(), 800);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main/WindowPlacement.h"
+#include "support/TempDir.h"
 
 namespace nv {
 namespace {
@@ -39,6 +40,13 @@ TEST(WindowPlacement, StoredDevice)
   EXPECT_EQ(ChooseStoredDevice(1, "", Now), 1);
   EXPECT_EQ(ChooseStoredDevice(5, "", Now), 0);
   EXPECT_EQ(ChooseStoredDevice(-1, "", Now), 0);
+
+  test::TempDir Dir;
+  TSettingsStore Store(Dir / "settings");
+  WriteDeviceSetting("OutputDevice", 1, "Piano: 0", Store);
+  EXPECT_EQ(ChooseStoredDevice(ReadRegInteger("Devices", "OutputDevice", 0, Store),
+                               ReadRegString("Devices", "OutputDeviceName", "", Store), Now),
+            2);
 }
 
 } // namespace

@@ -306,9 +306,11 @@ TEST_F(RealWindow, AThreeLineQuestionWithYesNoAndCancelAndAWarning)
                         "message_block_window.png", Shown),
             mrCancel);
   ASSERT_GT(Shown.Width(), 0) << "the screen shows the box";
-  EXPECT_EQ(Shown.Pixel(Shown.Width() / 2, 4) & 0xFFFFFF, clCream) << "the cream face";
+  // Under the skin's caption band (24 pixels).
+  const int Client = 24;
+  EXPECT_EQ(Shown.Pixel(Shown.Width() / 2, Client + 4) & 0xFFFFFF, clCream) << "the cream face";
   int Dark = 0;
-  for (int Y = 10; Y < 49; ++Y)
+  for (int Y = Client + 10; Y < Client + 49; ++Y)
     for (int X = 50; X < Shown.Width() - 40; ++X)
       Dark += (Shown.Pixel(X, Y) & 0xFF) < 0x60;
   EXPECT_GT(Dark, 200) << "the text's three lines";

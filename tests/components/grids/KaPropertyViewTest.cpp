@@ -262,6 +262,9 @@ TEST_F(EditingTest, AChannelChosenWithTheMouseIsStored)
   SendMouseDown(Ed, mbLeft, {}, Button.Left + 4, 5);
   SendMouseUp(Ed, mbLeft, {}, Button.Left + 4, 5);
   ASSERT_TRUE(Ed.Dropped());
+  // The second press of a double click leaves it open.
+  SendDoubleClick(Ed, mbLeft, {}, Button.Left + 4, 5);
+  EXPECT_TRUE(Ed.Dropped());
   TPopupListbox &List = *Ed.List();
   EXPECT_TRUE(List.Visible());
   EXPECT_EQ(List.Items().Count(), 16);
@@ -319,6 +322,22 @@ TEST_F(EditingTest, AcceptingWithNothingChosenKeepsTheValue)
   EXPECT_FALSE(Ed.Dropped());
   EXPECT_EQ(Voice->GetValue(slChannel), TVariant("99"));
   EXPECT_TRUE(Form->Changes.empty());
+}
+
+TEST_F(EditingTest, MovingToAnotherCellClosesTheListTakingNothing)
+{
+  TKaPropertyNode *Voice = Form->Voices[0];
+  Select(Voice, 2);
+  TPropInplaceEditor &Ed = *View.Editor();
+  SendKeyDown(Ed, VK_DOWN, TShiftState{ssAlt});
+  SendKeyDown(Ed, VK_DOWN);
+  ASSERT_TRUE(Ed.Dropped());
+  const TPoint Other = CellCentre(5, Form->RowOf(Voice));
+  SendClick(View, Other.X, Other.Y);
+  EXPECT_EQ(View.Col(), 5);
+  EXPECT_FALSE(Ed.Dropped());
+  EXPECT_FALSE(Ed.List()->Visible());
+  EXPECT_EQ(Voice->GetValue(slChannel), TVariant("0"));
 }
 
 TEST_F(EditingTest, TheMuteBoxTogglesOnClickAndOnSpace)

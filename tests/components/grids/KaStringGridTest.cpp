@@ -7,11 +7,13 @@
 #include "components/grids/KaStringGrid.h"
 #include "components/grids/NotesGridFixture.h"
 #include "components/grids/PopupListbox.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +174,31 @@ TEST_F(StringGridTest, CtrlEnterOnAnEllipsisRaisesTheButton)
   EXPECT_EQ(Ed.ButtonKind(), bkEllipsis);
   SendKeyDown(Ed, VK_RETURN, TShiftState{ssCtrl});
   EXPECT_EQ(Form->Events, (std::vector<std::string>{"grid button"}));
+}
+
+TEST_F(StringGridTest, AnOwnerDrawnColumnPaintsItsEditor)
+{
+  std::vector<std::string> Painted;
+  Grid.OnDrawCell = [&](TObject *Sender, int ACol, int ARow, const TRect &Rect, TGridDrawState) {
+    Painted.push_back(Form->Name(Sender) + " " + std::to_string(ACol) + "," + std::to_string(ARow));
+    if (Sender == Grid.InplaceEditor()) {
+      TCanvas &C = Grid.Editor()->Canvas();
+      C.Brush().SetColor(clLime);
+      C.FillRect(Rect);
+    }
+  };
+  Grid.Columns().Items(1)->SetDefaultDrawing(false);
+  Grid.Columns().Items(1)->SetEditStyle(esEdit);
+  Select(1, 2);
+  TStringInplaceEdit &Ed = *Grid.Editor();
+  ASSERT_TRUE(Ed.Visible());
+  EXPECT_EQ(Ed.Text(), "") << "no text of an owner-drawn cell";
+  TBitmap Shot;
+  GrabControl(Ed, Shot);
+  EXPECT_EQ(Shot.Pixel(Shot.Width() / 2, Shot.Height() / 2), clLime);
+  EXPECT_NE(std::find(Painted.begin(), Painted.end(), "editor 1,2"), Painted.end());
+  SendChar(Ed, 'x');
+  EXPECT_EQ(Grid.Cells(1, 2), "Shift+2") << "not edited as text";
 }
 
 TEST_F(StringGridTest, ANumberCellCalculatesInItsDropDown)

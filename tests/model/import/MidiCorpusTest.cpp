@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 // The corpus files that hold no MIDI data.
 const std::set<std::string> kNotMidi = {"test-empty-file.mid", "test-not-a-midi-file.mid",
                                         "test-syx-7e-06-01-id-request.syx"};
+// The corpus files whose last track runs past the end of the file.
+const std::set<std::string> kCutShort = {"test-corrupt-file-missing-byte.mid"};
 
 std::string MidiCorpus()
 {
@@ -59,14 +61,18 @@ public:
   explicit ImportedFile(const fs::path &File)
   {
     Score.AttachWindow(&View);
-    if (File.extension() != ".syx") {
-      LoadDocumentFile(Score, File.string());
-      return;
+    try {
+      if (File.extension() != ".syx") {
+        LoadDocumentFile(Score, File.string());
+        return;
+      }
+      // Not a MIDI file by its name either: the importer itself refuses it.
+      TMemoryStream Stream;
+      Stream.LoadFromFile(File.string());
+      ImportMIDI(Score, Stream);
+    } catch (const EMidiIncomplete &Error) {
+      Incomplete = Error.Message();
     }
-    // Not a MIDI file by its name either: the importer itself refuses it.
-    TMemoryStream Stream;
-    Stream.LoadFromFile(File.string());
-    ImportMIDI(Score, Stream);
   }
   ~ImportedFile() { Score.DetachWindow(&View); }
 
@@ -86,6 +92,8 @@ public:
 
   TFakeScoreView View;
   TNvScore Score;
+  // What an import that kept its music says is missing.
+  std::string Incomplete;
 };
 
 // Every file imports (with every note it plays in its score, struck at the
@@ -104,6 +112,8 @@ TEST(MidiCorpus, EveryFileImportsOrIsRefused)
     try {
       ImportedFile Result(File);
       EXPECT_TRUE(Midi) << "imported";
+      EXPECT_EQ(Result.Incomplete,
+                kCutShort.count(File.filename().string()) ? kMidiCutShortMessage : "");
       ExpectSound(Result.Score);
       TMemoryStream Bytes;
       Bytes.LoadFromFile(File.string());

@@ -93,6 +93,25 @@ TEST_F(MidiImportPlayed, TwoHandPiano)
   EXPECT_EQ(Part().MeasureCount(), 4);
 }
 
+TEST_F(MidiImportPlayed, StemsByTheClefOfTheirStaff)
+{
+  // A on the bass staff stands above its middle line: stem down; on the
+  // treble staff, the same A an octave higher stands below it: stem up. A
+  // second part whose low notes take it to the bass clef likewise.
+  Score.MidiImport.AutoClefs = 1;
+  MidiTrack Piano;
+  Piano.Note(0, 128, 69).Note(0, 128, 57);
+  MidiTrack Cello;
+  Cello.Program(0, 42, 1).Note(0, 128, 57, 100, 1).Note(128, 128, 40, 100, 1);
+  Import(MidiFile(1, 128, {Piano, Cello}));
+  ASSERT_EQ(Piece().PartCount(), 2);
+  for (const TNvNote *Note : Notes(0))
+    EXPECT_EQ((Note->Flags() & TNvNote::nfStemDown) != 0, StaffOfByte(Note->StaffVoice()) == 1)
+        << int(Note->Pitch());
+  ASSERT_EQ(Marks(0, itClef, 1).at(0)->Kind(), 2) << "the cello's low notes: a bass clef";
+  EXPECT_TRUE(Notes(0, 1).at(0)->Flags() & TNvNote::nfStemDown);
+}
+
 TEST_F(MidiImportPlayed, ExactRhythmsComeOutAsWritten)
 {
   // A dotted eighth and a sixteenth, two eighths, a triplet of eighths, a
@@ -139,6 +158,32 @@ TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
   EXPECT_EQ(Part().MeasureCount(), 2);
   EXPECT_EQ(FactsOf(Notes(1)), (std::vector<NoteFacts>{{0, 512, 512, C6}, {0, 512, 512, E6}}));
   EXPECT_FALSE(Tied(*Notes(1).front()));
+}
+
+TEST_F(MidiImportPlayed, HeldNotesMakeRoomInAFullStaff)
+{
+  // C and E held over three bars fill both voices; a G struck in the second
+  // bar ends the C on paper where it starts (untied, no third voice), and
+  // the C still sounds as long as it was held.
+  const MidiBytes File =
+      MidiFile(0, 128, {MidiTrack().Note(0, 1536, 72).Note(128, 1408, 76).Note(768, 128, 79)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_EQ(Part().GetStaff(0)->VoiceCount(), 2);
+  const uint8_t Voice0 = Notes(0).front()->StaffVoice();
+  const std::vector<TNvNote *> Second = Notes(1);
+  EXPECT_EQ(VoiceFacts(Second, Voice0),
+            (std::vector<NoteFacts>{{0, 256, 256, C6}, {256, 128, 128, G6}}));
+  for (const TNvNote *Note : Second)
+    if (Note->Pitch() == C6) {
+      EXPECT_FALSE(Tied(*Note));
+      EXPECT_EQ(Note->PlayLength(), 1024);
+    }
+  std::vector<int> Third;
+  for (const TNvNote *Note : Notes(2))
+    Third.push_back(Note->Pitch());
+  EXPECT_EQ(Third, (std::vector<int>{E6}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
 TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)

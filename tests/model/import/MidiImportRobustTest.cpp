@@ -20,9 +20,20 @@ int NoteCount(TNvPart &Part)
 
 TEST_F(MidiImportRobust, TrackLongerThanTheFile)
 {
+  // A file cut inside its last track: what is there is imported, and the
+  // import says the file is cut short.
   MidiBytes File = MidiHeaderChunk(0, 1, 96);
   Append(File, MidiChunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40}, 0xFFFFFFFF));
-  Import(File);
+  EXPECT_THROW(
+      {
+        try {
+          Import(File);
+        } catch (const EMidiIncomplete &Error) {
+          EXPECT_EQ(Error.Message(), kMidiCutShortMessage);
+          throw;
+        }
+      },
+      EMidiIncomplete);
   ExpectSound(Score);
   EXPECT_EQ(NoteCount(Part()), 1);
 }

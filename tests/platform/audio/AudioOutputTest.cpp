@@ -67,6 +67,17 @@ TEST(AudioReader, StartTimesBelowZeroOrNotNumbersStartAtTheBeginning)
   EXPECT_EQ(Reader.StartTimeMs(), 1250);
 }
 
+TEST(AudioClip, FramesOfTimes)
+{
+  EXPECT_EQ(AudioFrameAt(0), 0u);
+  EXPECT_EQ(AudioFrameAt(-3), 0u);
+  EXPECT_EQ(AudioFrameAt(std::nan("")), 0u);
+  EXPECT_EQ(AudioFrameAt(1000), 44100u);
+  EXPECT_EQ(AudioFrameAt(128 * 3.90625), 22050u) << "a sum of tick lengths lands on its frame";
+  EXPECT_EQ(AudioFrameAt(1e300), uint64_t{1} << 62);
+  EXPECT_EQ(AudioFrameAt(INFINITY), uint64_t{1} << 62);
+}
+
 TEST(AudioDecoding, ACancelledDecodingHasNoClip)
 {
   TAudioDecoding Decoding(TAudioFormat::Wave,
