@@ -65,6 +65,7 @@ int ProgramMain(int argc, char **argv)
     return 1;
   }
   ShowStartModule(true);
+  Main->HandleCommandLine();
   Application().Run();
   Main.reset();
   return 0;

@@ -124,7 +124,7 @@ void TKaCalculatorPanel::SetText(const std::string &Value)
   if (Value == FText)
     return;
   FText = Value;
-  TextChanged();
+  DisplayTextChanged();
   if (OnChange)
     OnChange(this);
 }
@@ -145,7 +145,7 @@ void TKaCalculatorPanel::Error()
 {
   FStatus = TCalcStatus::Error;
   FText = "Error";
-  TextChanged();
+  DisplayTextChanged();
   if (FBeepOnError)
     MessageBeep();
 }

@@ -75,7 +75,7 @@ public:
 
 protected:
   // A copy of the display goes to an attached display (none here).
-  virtual void TextChanged() {}
+  virtual void DisplayTextChanged() {}
   void AddButton(int Key, int Left, int Top, int Width);
   void Error();
 

@@ -28,7 +28,7 @@ TEST(Variants, Conversions)
   EXPECT_EQ(TVariant(2.9).AsInteger(), 2);
   EXPECT_EQ(TVariant("-7").AsInteger(), -7);
   EXPECT_THROW(TVariant("0x10").AsInteger(), EVariantError);
-  EXPECT_THROW(TVariant("1e300").AsDouble() * 0 + TVariant("1e999").AsDouble(), EVariantError);
+  EXPECT_THROW((void)TVariant("1e999").AsDouble(), EVariantError);
   EXPECT_EQ(TVariant(true).AsDouble(), -1);
   struct TCase
   {
