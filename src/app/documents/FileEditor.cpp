@@ -4,9 +4,11 @@
 #include <array>
 #include <filesystem>
 
+#include "app/documents/DocumentLinks.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "components/skins/SkinTemplates.h"
+#include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
@@ -34,6 +36,10 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
       FRoute(*Main->MOScore, [Main] { return Main->MidiOutputHandling().OpenMidiOut(); })
 {
   ApplyFormSkin(this, 0);
+  FLFileEditor = new TKaFormLanguage(this);
+  FLFileEditor->SetName("FLFileEditor");
+  // Every tab reads the one record, whatever its numbered form name.
+  FLFileEditor->SetFormName("FFileEditor");
 
   PClient = new TPanel(this);
   PClient->SetName("PClient");
@@ -219,6 +225,11 @@ int TFFileEditor::GetEffects(TObject *, int ItemType, int)
 void TFFileEditor::ActiveWindowChanged(TObject *)
 {
   FMain.UpdateCommandStates();
+}
+
+std::string TFFileEditor::ParceLink(TObject *, const std::string &Link)
+{
+  return LinkDisplayText(Link, [this](TLinkWord W) { return FLFileEditor->GetString(int(W)); });
 }
 
 } // namespace nv

@@ -16,6 +16,7 @@
 namespace nv {
 
 class TFProgramModule;
+class TKaFormLanguage;
 class TKaMenuItem;
 class TKaTabSheet;
 class TNvScore;
@@ -35,6 +36,7 @@ public:
   explicit TFFileEditor(TFProgramModule *Main);
   ~TFFileEditor() override;
 
+  TKaFormLanguage *FLFileEditor;
   TPanel *PClient;
   TPanel *PEditor;
   TNvScore *NvScore;
@@ -82,6 +84,7 @@ public:
   int GetDinamics(TObject *Sender, int ItemType, int Kind) override;
   int GetEffects(TObject *Sender, int ItemType, int Kind) override;
   void ActiveWindowChanged(TObject *Sender) override;
+  std::string ParceLink(TObject *Sender, const std::string &Link) override;
 
 private:
   TNvDynamicsSettings DynamicsSettings() const;

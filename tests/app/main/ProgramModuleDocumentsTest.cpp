@@ -78,6 +78,8 @@ TEST_F(ProgramModuleDocumentsTest, AFileOnTheCommandLineOpensInATabShowingItsFir
   EXPECT_EQ(std::filesystem::path(E->FileName()).extension(), ".sfd");
   EXPECT_EQ(E->Kind(), dkDocument);
   EXPECT_EQ(Main->ActiveScore(), E->NvScore);
+  // Links are shown in the tab's words.
+  EXPECT_EQ(E->ParceLink(nullptr, "http://x.org"), "Web page x.org");
   EXPECT_GE(E->NvWindow->PageCount(), 1);
   EXPECT_TRUE(E->NvWindow->Showing());
   EXPECT_GT(E->NvWindow->Width(), Main->Width() / 2);
