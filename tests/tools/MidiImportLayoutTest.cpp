@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvDocumentReader.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
-#include "model/NvDocumentReader.h"
 #include "model/import/NvMidiImport.h"
 #include "nvtool/LayoutDump.h"
 #include "platform/graphics/Fonts.h"
@@ -112,10 +112,9 @@ TEST_F(MidiImportLayoutTest, CorpusFilesLayOutAsAFullRelayoutDoes)
   const std::string Corpus = test::CorpusDir();
   if (Corpus.empty() || !fs::is_directory(Corpus + "/midi"))
     GTEST_SKIP() << "no MIDI corpus (NV_CORPUS_DIR/midi)";
-  for (const char *Name :
-       {"test-2-tracks-type-1.mid", "test-karaoke-kar.mid", "test-multichannel-chords-0.mid",
-        "test-all-gm-percussion.mid", "test-all-gm-sounds.mid",
-        "test-corrupt-file-missing-byte.mid"}) {
+  for (const char *Name : {"test-2-tracks-type-1.mid", "test-karaoke-kar.mid",
+                           "test-multichannel-chords-0.mid", "test-all-gm-percussion.mid",
+                           "test-all-gm-sounds.mid", "test-corrupt-file-missing-byte.mid"}) {
     SCOPED_TRACE(Name);
     const std::string File = Corpus + "/midi/" + Name;
     ExpectSameAsAFullRelayout([&](TNvScore &Score) { LoadDocumentFile(Score, File); });
