@@ -169,6 +169,8 @@ void TFChooseTembr::ShowBankControls(bool Show)
   BBTest->SetBounds(kListLeft, ButtonTop, 75, 25);
   BBOk->SetBounds(W - 2 * 80 - kListLeft, ButtonTop, 75, 25);
   BBCancel->SetBounds(W - 80 - kListLeft, ButtonTop, 75, 25);
+  if (TKaPropertyNode *Selected = CVInstruments->GetSelectedNode())
+    CVInstruments->SelectNode(Selected); // into sight at the new height
 }
 
 void TFChooseTembr::SetProgram(int Program)
@@ -209,11 +211,18 @@ void TFChooseTembr::SetNoneEntry(bool Offer)
       None = CVInstruments->GetNode(I);
       break;
     }
+  // The chosen program stays chosen when the rows above it move.
+  TKaPropertyNode *Selected = CVInstruments->GetSelectedNode();
   if (Offer && !None)
     CVInstruments->InsertNode(0, nullptr, ValueData(kNoneValue), esReadOnly,
                               FLChooseTimbr->GetString(0));
-  else if (!Offer && None)
+  else if (!Offer && None) {
+    if (Selected == None)
+      Selected = nullptr;
     CVInstruments->RemoveNode(None);
+  }
+  if (Selected)
+    CVInstruments->SelectNode(Selected);
 }
 
 int TFChooseTembr::GetProgram() const

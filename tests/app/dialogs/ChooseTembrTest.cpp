@@ -96,6 +96,11 @@ TEST_F(ChooseTembrTest, TheNoneRowIsOfferedToVoicesOnly)
   EXPECT_EQ(Form->GetProgram(), -1);
   Form->SetNoneEntry(false);
   EXPECT_EQ(List().GetCount(), 16);
+  Form->SetProgram(33);
+  Form->SetNoneEntry(true);
+  EXPECT_EQ(Form->GetProgram(), 33) << "the choice survives the row put above it";
+  Form->SetNoneEntry(false);
+  EXPECT_EQ(Form->GetProgram(), 33);
   EXPECT_EQ(List().GetNode(0)->Caption(), "Piano");
 }
 
