@@ -5,6 +5,7 @@
 // following the score's items.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,10 +13,13 @@
 #include "app/documents/ProjectTree.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/gui/ComCtrls.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/midi/MidiOutput.h"
 #include "playback/NvMidiRoute.h"
+#include "support/RealWindow.h"
 #include "view/LaidOutScoreFixture.h"
 
 namespace nv {
@@ -297,6 +301,36 @@ TEST_F(ProjectTreeTest, ARowNeverOutlivesItsItem)
   Tree.reset();
   EXPECT_EQ(Row(A), nullptr) << "the model keeps no reference to a freed tree";
   EXPECT_EQ(Row(Score.GetPiece(0)), nullptr);
+}
+
+} // namespace
+} // namespace nv
+
+namespace nv {
+namespace {
+
+// For a look at build/test/project_tree.png.
+using ProjectTreePictures = ProjectTreeTest;
+
+TEST_F(ProjectTreePictures, ShownInARealWindow)
+{
+  if (const std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  A->SetInstrument(40);
+  Lower()->SetVolume(100);
+  Lower()->SetMute(true);
+  Form.SetBounds(40, 40, 300, 420);
+  PV->SetBounds(0, 0, 300, 420);
+  PV->SelectNode(TProjectTree::SecondRowOf(*B));
+  Form.Show();
+  ActivateWindow(Form);
+  for (int I = 0; I < 10; ++I)
+    Application().ProcessMessages();
+  TBitmap Shot;
+  GrabFromScreen(Form, Shot);
+  ASSERT_GT(Shot.Width(), 0);
+  Shot.SaveToFile(
+      (std::filesystem::path(test::ProgramDir()).parent_path() / "project_tree.png").string());
 }
 
 } // namespace
