@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/dialogs/ChooseTembr.h"
+#include "app/documents/VolumeBalance.h"
 #include "app/main/NameTables.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
@@ -165,6 +166,7 @@ TProjectTree::TProjectTree(TKaPropertyView &View, const TKaFormLanguage *Languag
 
 TProjectTree::~TProjectTree()
 {
+  *FAlive = false;
   FChanging = true;
   for (int I = 0; I < FView.GetCount(); ++I)
     ForgetRows(*FView.GetNode(I));
@@ -582,6 +584,8 @@ void TProjectTree::PVTracksEditButtonClick()
   if (Column == ptcVolume || Column == ptcPan) {
     if (OpenVolumeBalance)
       OpenVolumeBalance(*Node, Column);
+    else
+      ShowVolumeBalance(*Node, Column);
     return;
   }
   if (Column != ptcInstrument)
@@ -608,6 +612,32 @@ void TProjectTree::PVTracksEditButtonClick()
     Voice->SetBank(Chooser->GetBank());
     EnableVoiceSoundCells(*Node, *Voice);
   }
+}
+
+TFVolumeBalance *TProjectTree::ShowVolumeBalance(TKaPropertyNode &Node, int Column)
+{
+  const TVariant Cell = Node.GetValue(Slot(Column));
+  int Value = -1;
+  if (Cell.VarType() != varString) {
+    if (!Cell.IsEmpty() && !Cell.IsNull())
+      Value = static_cast<int>(std::clamp<std::int64_t>(Cell.AsInteger(), 0, 127));
+  } else if (const TTreeCellNumber N = ParseTreeCellNumber(Cell.AsString(), 127);
+             N.Valid && N.Value != kNotSet) {
+    Value = N.Value;
+  }
+  auto *Popup = CreateForm<TFVolumeBalance>(nullptr);
+  Popup->SetValue(Value);
+  // The pop-up may outlive the tree: its answers then go nowhere.
+  Popup->OnValueChange = [this, Alive = FAlive](TFVolumeBalance &, int NewValue) {
+    if (*Alive)
+      VolumeBalanceDone(NewValue);
+  };
+  const TRect CellRect = FView.CellRect(Column, FView.Row());
+  const TPoint Corner = FView.ClientToScreen(TPoint{CellRect.Right, CellRect.Bottom});
+  Popup->SetLeft(Corner.X - Popup->Width());
+  Popup->SetTop(Corner.Y);
+  Popup->Show();
+  return Popup;
 }
 
 void TProjectTree::VolumeBalanceDone(int Value)

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nv {
 
 class TFChooseTembr;
+class TFVolumeBalance;
 class TKaFormLanguage;
 class TKaPropertyNode;
 class TKaPropertyView;
@@ -98,11 +100,15 @@ public:
 
   // Shows the chooser; true for OK (tests answer without a window).
   std::function<bool(TFChooseTembr &)> RunChooser;
-  // Opens the volume or pan pop-up for the current row and column.
+  // Opens the volume or pan pop-up for the current row and column (the
+  // tree's own pop-up when not set).
   std::function<void(TKaPropertyNode &Node, int Column)> OpenVolumeBalance;
   // The main window's command states after a row moved the cursor.
   std::function<void()> UpdateCommandStates;
 
+  // The volume pop-up under the cell, right edges aligned, shown without
+  // waiting (it frees itself).
+  TFVolumeBalance *ShowVolumeBalance(TKaPropertyNode &Node, int Column);
   // The pop-up's answer: "--" for a negative value.
   void VolumeBalanceDone(int Value);
 
@@ -127,6 +133,7 @@ private:
   bool FChanging = false; // a cell edit or a row update runs
   bool FMuteAll = true;
   int FSelectedRow = 1;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace nv

@@ -11,6 +11,7 @@
 
 #include "app/dialogs/ChooseTembr.h"
 #include "app/documents/ProjectTree.h"
+#include "app/documents/VolumeBalance.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
@@ -217,6 +218,29 @@ TEST_F(ProjectTreeTest, TheChooserSetsProgramAndBankAndNoneMakesTheVoiceFollow)
   EXPECT_EQ(A->Program(), 255);
   EXPECT_EQ(Row(A)->GetValue(0).AsString(), "--");
   EXPECT_EQ(Enabled(*Row(A)), "110100");
+}
+
+TEST_F(ProjectTreeTest, TheVolumePopupWritesItsValueIntoTheCell)
+{
+  TFVolumeBalance *Popup = nullptr;
+  Tree->OpenVolumeBalance = [&](TKaPropertyNode &Node, int Column) {
+    Popup = Tree->ShowVolumeBalance(Node, Column);
+  };
+  Type(Lower(), ptcVolume, "--");
+  Tree->PVTracksEditButtonClick();
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_EQ(Popup->TBValue->Position(), 63);
+  EXPECT_FALSE(Popup->CBLock->Checked());
+  Popup->TBValue->SetPosition(80);
+  EXPECT_EQ(Lower()->Volume(), 80);
+  EXPECT_EQ(Row(Lower())->GetValue(3).AsInteger(), 80);
+  Popup->CBLock->SetChecked(false);
+  EXPECT_EQ(Lower()->Volume(), 255);
+  EXPECT_EQ(Row(Lower())->GetValue(3).AsString(), "--");
+  Tree.reset();
+  Popup->TBValue->SetPosition(10); // the tree has gone: nothing happens
+  Popup->Close();
+  Application().ProcessMessages();
 }
 
 TEST_F(ProjectTreeTest, TheMuteHeaderMutesEveryShownRowThenUnmutesThem)
