@@ -289,6 +289,28 @@ TEST_F(ProjectTreeTest, SelectingARowMovesTheCursorAndTheCursorSelectsItsVoice)
   EXPECT_EQ(View->Cursor().Voice, 0) << "following the cursor moves no cursor";
 }
 
+TEST_F(ProjectTreeTest, RowsOfStavesHiddenInTheCursorsSystemAreDisabled)
+{
+  PutCursor({0, 0, 0, 0, 0, 0, 0});
+  TNvCalcSystem *System = View->GetCursorSystem();
+  ASSERT_NE(System, nullptr);
+  TNvCalcLine *Hidden = nullptr;
+  for (int L = System->FirstLine; L <= System->LastLine; ++L)
+    if (TNvCalcLine *Line = System->Page->Lines.Items(L); Line->Staff == Upper()->GetStaff(1))
+      Hidden = Line;
+  ASSERT_NE(Hidden, nullptr);
+  Hidden->Flags &= uint8_t(~kLineVisible);
+  Tree->EnableTreeRows();
+  EXPECT_FALSE(Row(Upper()->GetStaff(1))->Enabled());
+  EXPECT_FALSE(Row(C)->Enabled());
+  EXPECT_FALSE(TProjectTree::SecondRowOf(*B)->Enabled()) << "the mirror under the hidden staff";
+  EXPECT_TRUE(Row(B)->Enabled());
+  EXPECT_TRUE(Row(Upper()->GetStaff(0))->Enabled());
+  Hidden->Flags |= kLineVisible;
+  Tree->EnableTreeRows();
+  EXPECT_TRUE(Row(C)->Enabled());
+}
+
 TEST_F(ProjectTreeTest, DragsAreAcceptedWithinTheirKindOnly)
 {
   TKaPropertyNode *Piece0 = PV->GetNode(0), *Piece1 = PV->GetNode(1);
