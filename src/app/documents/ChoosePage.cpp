@@ -19,7 +19,7 @@ constexpr int kMaxHeight = 500;
 
 } // namespace
 
-TFChoosePage::TFChoosePage(TComponent *AOwner) : TForm(AOwner)
+TFChoosePage::TFChoosePage(TComponent *AOwner) : TFPopupForm(AOwner)
 {
   SetName("FChoosePage");
   SetCaption("Choose Page");
@@ -100,18 +100,6 @@ void TFChoosePage::ButtonClick(TKaCharButton &Button)
   if (OnPageChosen)
     OnPageChosen(*this);
   Close();
-}
-
-void TFChoosePage::Deactivate()
-{
-  TForm::Deactivate();
-  Close();
-}
-
-void TFChoosePage::DoClose(TCloseAction &Action)
-{
-  TForm::DoClose(Action);
-  Action = caFree;
 }
 
 } // namespace nv

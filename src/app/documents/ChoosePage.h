@@ -6,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gui/Forms.h"
+#include "app/documents/PopupForm.h"
 
 namespace nv {
 
 class TKaCharButton;
 class TKaScrollWinControl;
 
-class TFChoosePage : public TForm
+class TFChoosePage : public TFPopupForm
 {
 public:
   explicit TFChoosePage(TComponent *AOwner);
@@ -31,10 +31,6 @@ public:
 
   TKaScrollWinControl *SBPages;
   std::function<void(TFChoosePage &)> OnPageChosen;
-
-protected:
-  void Deactivate() override;
-  void DoClose(TCloseAction &Action) override;
 
 private:
   int FPage = 0;

@@ -6,7 +6,7 @@
 
 namespace nv {
 
-TFVolumeBalance::TFVolumeBalance(TComponent *AOwner) : TForm(AOwner)
+TFVolumeBalance::TFVolumeBalance(TComponent *AOwner) : TFPopupForm(AOwner)
 {
   SetName("FVolumeBalance");
   SetCaption("Pitch");
@@ -64,18 +64,6 @@ void TFVolumeBalance::Report()
 {
   if (OnValueChange)
     OnValueChange(*this, GetValue());
-}
-
-void TFVolumeBalance::Deactivate()
-{
-  TForm::Deactivate();
-  Close();
-}
-
-void TFVolumeBalance::DoClose(TCloseAction &Action)
-{
-  TForm::DoClose(Action);
-  Action = caFree;
 }
 
 } // namespace nv

@@ -6,14 +6,14 @@
 
 #include <functional>
 
-#include "platform/gui/Forms.h"
+#include "app/documents/PopupForm.h"
 
 namespace nv {
 
 class TCheckBox;
 class TTrackBar;
 
-class TFVolumeBalance : public TForm
+class TFVolumeBalance : public TFPopupForm
 {
 public:
   explicit TFVolumeBalance(TComponent *AOwner);
@@ -26,10 +26,6 @@ public:
   TCheckBox *CBLock;
   TTrackBar *TBValue;
   std::function<void(TFVolumeBalance &, int Value)> OnValueChange;
-
-protected:
-  void Deactivate() override;
-  void DoClose(TCloseAction &Action) override;
 
 private:
   void Report();

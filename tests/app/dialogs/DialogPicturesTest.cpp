@@ -2,16 +2,13 @@
 // (build/test/dialog_*.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/dialogs/ChooseTembr.h"
 #include "app/dialogs/Statistic.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/GuiTestHooks.h"
 #include "platform/rtl/Settings.h"
 #include "support/MeasureBuilder.h"
 #include "support/RealWindow.h"
@@ -20,29 +17,6 @@
 
 namespace nv {
 namespace {
-
-std::filesystem::path BuildFolder()
-{
-  return std::filesystem::path(test::ProgramDir()).parent_path();
-}
-
-void Settle()
-{
-  for (int I = 0; I < 10; ++I)
-    Application().ProcessMessages();
-}
-
-void Shoot(TCustomForm &Form, const char *Name)
-{
-  Form.Show();
-  ActivateWindow(Form);
-  Settle();
-  TBitmap Shot;
-  GrabFromScreen(Form, Shot);
-  ASSERT_GT(Shot.Width(), 0);
-  Shot.SaveToFile((BuildFolder() / Name).string());
-  Form.Hide();
-}
 
 TEST(DialogPictures, ShownInARealWindow)
 {
@@ -59,7 +33,8 @@ TEST(DialogPictures, ShownInARealWindow)
   Chooser->SetProgram(33);
   Chooser->SetBank(0x8185);
   Chooser->SetNoneEntry(true);
-  Shoot(*Chooser, "dialog_instruments.png");
+  EXPECT_TRUE(test::SaveScreenshot(*Chooser, "dialog_instruments.png"));
+  Chooser->Hide();
 
   test::MeasureBuilder B{{1}, 4};
   B.Piece().BuiltColumns = 4;
@@ -68,7 +43,7 @@ TEST(DialogPictures, ShownInARealWindow)
   B.AddRest(0, 512, 0, 0, 3);
   std::unique_ptr<TFStatistic> Statistic(CreateForm<TFStatistic>(nullptr));
   Statistic->SetScore(&B.Score());
-  Shoot(*Statistic, "dialog_statistic.png");
+  EXPECT_TRUE(test::SaveScreenshot(*Statistic, "dialog_statistic.png"));
 }
 
 } // namespace

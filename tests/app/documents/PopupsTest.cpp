@@ -91,26 +91,20 @@ TEST(PopupPictures, ShownInARealWindow)
 {
   if (const std::string Why = test::NoRealWindow(); !Why.empty())
     GTEST_SKIP() << Why;
-  const auto Shoot = [](TCustomForm &Form, const char *Name) {
-    Form.SetLeft(60);
-    Form.SetTop(60);
-    Form.Show();
-    ActivateWindow(Form);
-    for (int I = 0; I < 10; ++I)
-      Application().ProcessMessages();
-    TBitmap Shot;
-    GrabFromScreen(Form, Shot);
-    ASSERT_GT(Shot.Width(), 0);
-    Shot.SaveToFile((std::filesystem::path(test::ProgramDir()).parent_path() / Name).string());
-  };
   // Each frees itself when it loses the focus or closes.
   TFChoosePage *Pages = CreateForm<TFChoosePage>(nullptr);
   Pages->SetPage(16);
   Pages->SetPageCount(39);
-  Shoot(*Pages, "popup_pages.png");
+  Pages->SetLeft(60);
+  Pages->SetTop(60);
+  EXPECT_TRUE(test::SaveScreenshot(*Pages, "popup_pages.png"));
+  Pages->Close();
+  Application().ProcessMessages();
   TFVolumeBalance *Volume = CreateForm<TFVolumeBalance>(nullptr);
   Volume->SetValue(100);
-  Shoot(*Volume, "popup_volume.png");
+  Volume->SetLeft(60);
+  Volume->SetTop(60);
+  EXPECT_TRUE(test::SaveScreenshot(*Volume, "popup_volume.png"));
   Volume->Close();
   Application().ProcessMessages();
 }

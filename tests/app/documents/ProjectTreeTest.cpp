@@ -368,15 +368,7 @@ TEST_F(ProjectTreePictures, ShownInARealWindow)
   Form.SetBounds(40, 40, 300, 420);
   PV->SetBounds(0, 0, 300, 420);
   PV->SelectNode(TProjectTree::SecondRowOf(*B));
-  Form.Show();
-  ActivateWindow(Form);
-  for (int I = 0; I < 10; ++I)
-    Application().ProcessMessages();
-  TBitmap Shot;
-  GrabFromScreen(Form, Shot);
-  ASSERT_GT(Shot.Width(), 0);
-  Shot.SaveToFile(
-      (std::filesystem::path(test::ProgramDir()).parent_path() / "project_tree.png").string());
+  EXPECT_TRUE(test::SaveScreenshot(Form, "project_tree.png"));
 }
 
 } // namespace
