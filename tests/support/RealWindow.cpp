@@ -24,7 +24,7 @@ std::string NoRealWindow()
 
 bool SaveScreenshot(TControl &Form, const std::string &Name)
 {
-  Form.SetVisible(true);
+  Form.Show();
   ActivateWindow(Form);
   for (int I = 0; I < 10; ++I)
     Application().ProcessMessages();
