@@ -11,6 +11,7 @@
 
 #include "app/dialogs/ChooseTembr.h"
 #include "app/documents/ProjectTree.h"
+#include "app/documents/SecondWindow.h"
 #include "app/documents/VolumeBalance.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
@@ -19,8 +20,10 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/midi/MidiOutput.h"
+#include "platform/rtl/Settings.h"
 #include "playback/NvMidiRoute.h"
 #include "support/RealWindow.h"
+#include "support/TempDir.h"
 #include "view/LaidOutScoreFixture.h"
 
 namespace nv {
@@ -369,6 +372,22 @@ TEST_F(ProjectTreePictures, ShownInARealWindow)
   PV->SetBounds(0, 0, 300, 420);
   PV->SelectNode(TProjectTree::SecondRowOf(*B));
   EXPECT_TRUE(test::SaveScreenshot(Form, "project_tree.png"));
+}
+
+// The score's view floating in a second window: build/test/second_window.png.
+TEST_F(ProjectTreePictures, ASecondWindowShowsTheView)
+{
+  if (const std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+  std::unique_ptr<TFWindow> Window(CreateForm<TFWindow>(nullptr, &Store));
+  Window->SetBounds(60, 60, 660, 300);
+  View->SetParent(Window.get());
+  View->SetAlign(alClient);
+  Window->SetHost(nullptr, View);
+  EXPECT_TRUE(test::SaveScreenshot(*Window, "second_window.png"));
+  View->SetParent(&Form);
 }
 
 } // namespace
