@@ -24,10 +24,16 @@
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/HostileFiles.h"
+#include "support/MidiGeneratedFiles.h"
 
 namespace {
 
-using nv::test::THostileFile;
+using namespace nv::test;
+
+THostileFile Midi(const MidiBytes &Bytes)
+{
+  return {".mid", std::string(Bytes.begin(), Bytes.end())};
+}
 
 double PeakResidentMegabytes()
 {
@@ -78,7 +84,7 @@ void OpenHostileFile(benchmark::State &State, const std::string &Extension,
 #define NV_HOSTILE(Name, Extension, Call)                                                          \
   void Name(benchmark::State &State)                                                               \
   {                                                                                                \
-    OpenHostileFile(State, Extension, [] { return nv::test::Call; });                              \
+    OpenHostileFile(State, Extension, [] { return Call; });                                        \
   }                                                                                                \
   BENCHMARK(Name)->Unit(benchmark::kMillisecond)->Iterations(1)
 
@@ -93,6 +99,9 @@ NV_HOSTILE(ScoreParts2000, ".xml", XmlScoreParts(2000));
 // 4. 20,000 slur starts at the end of one measure; 30,000 chord symbols.
 NV_HOSTILE(SlurStarts20000, ".xml", XmlSlurStarts(20000));
 NV_HOSTILE(ChordSymbols30000, ".xml", XmlChordSymbols(30000));
+// 5. 60,000 MIDI note-ons on one tick; 4,000 held MIDI notes.
+NV_HOSTILE(NoteOnsAtOneTick60000, ".mid", Midi(NoteOnsAtOneTick(60000)));
+NV_HOSTILE(HeldNotes4000, ".mid", Midi(HeldNotes(4000)));
 // 6. An older-format measure record of 15,000 notes.
 NV_HOSTILE(OldMeasureOf15000Notes, ".sfd", OldMeasureOfNotes(15000));
 // 7. Clefs and arpeggios stacked at one tick.

@@ -9,6 +9,7 @@
 
 #include "layout/NvColumnBuild.h"
 #include "layout/NvLayoutMeasure.h"
+#include "layout/NvSwapRounds.h"
 #include "model/NvMark.h"
 #include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
@@ -169,17 +170,15 @@ void TNvColumnBuild::AddToTickGroup(TNvCalcItem &Record)
 
 void TNvColumnBuild::LayoutChordMarks()
 {
-  // Within a voice the accidentals of higher notes come first.
-  for (size_t I = 0; I < TickGroup.size(); ++I) {
-    if (!AccidentalNote(*TickGroup[I]))
-      continue;
-    for (size_t J = I + 1; J < TickGroup.size(); ++J) {
-      const TNvNote *Upper = AccidentalNote(*TickGroup[I]);
-      const TNvNote *Other = AccidentalNote(*TickGroup[J]);
-      if (Other && Other->StaffVoice() == Upper->StaffVoice() && Other->Play.Key > Upper->Play.Key)
-        std::swap(TickGroup[I], TickGroup[J]);
-    }
-  }
+  // Within a voice the accidentals of higher notes come first: each in turn
+  // trades places with every later one of its voice that is higher.
+  OrderBySwapRounds(
+      TickGroup,
+      [](const TNvCalcItem *Record) {
+        const TNvNote *Note = AccidentalNote(*Record);
+        return Note ? int{Note->StaffVoice()} : -1;
+      },
+      [](const TNvCalcItem *Record) { return int{AccidentalNote(*Record)->Play.Key}; });
 
   for (TNvCalcItem *Record : TickGroup) {
     TNvNote *Note = AccidentalNote(*Record);

@@ -4,8 +4,11 @@
 // and the services of the walk (the clef in force, chord records, key
 // tables). The records are made here as the part walk makes them.
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "LayoutFixture.h"
+#include "layout/NvSwapRounds.h"
 #include "model/NvNotation.h"
 
 namespace nv::test {
@@ -162,6 +165,44 @@ TEST_F(TickGroupsTest, AccidentalsOfTheHighestKeysOfAVoiceComeFirst)
   EXPECT_EQ(Middle.DisplayedAccidental, 101) << "codes beyond the plain flat are kept";
   EXPECT_EQ(High.DisplayedAccidental, 0);
   EXPECT_EQ(Group.size(), 3u);
+}
+
+// The order of the swap rounds, found along chains of greater keys, is the
+// order the rounds themselves give: random lists of several classes, items
+// of none, and many equal keys (whose order the rounds shuffle in their own
+// way).
+TEST(SwapRounds, GiveTheOrderOfTheRoundsThemselves)
+{
+  struct TEntry
+  {
+    int Class;
+    int Key;
+    int Id;
+    bool operator==(const TEntry &) const = default;
+  };
+  const auto Literal = [](std::vector<TEntry> L) {
+    for (size_t I = 0; I < L.size(); ++I) {
+      if (L[I].Class < 0)
+        continue;
+      for (size_t J = I + 1; J < L.size(); ++J)
+        if (L[J].Class == L[I].Class && L[J].Key > L[I].Key)
+          std::swap(L[I], L[J]);
+    }
+    return L;
+  };
+  std::mt19937 Random(5);
+  for (int Round = 0; Round < 300; ++Round) {
+    std::vector<TEntry> L;
+    const int Count = static_cast<int>(Random() % 80);
+    const int Keys = 1 + static_cast<int>(Random() % 12);
+    for (int I = 0; I < Count; ++I)
+      L.push_back(
+          {static_cast<int>(Random() % 4) - 1, static_cast<int>(Random() % unsigned(Keys)), I});
+    std::vector<TEntry> Fast = L;
+    OrderBySwapRounds(
+        Fast, [](const TEntry &E) { return E.Class; }, [](const TEntry &E) { return E.Key; });
+    ASSERT_EQ(Fast, Literal(L)) << "round " << Round;
+  }
 }
 
 TEST_F(TickGroupsTest, AMidMeasureClefStandsLeftOfTheWidestAccidental)

@@ -103,6 +103,21 @@ constexpr TDrum kDrums[] = {
     {79, E4, Cross, "Open Cuica"},
     {80, D6, OtherCross, "Mute Triangle"},
     {81, E6, OtherCross, "Open Triangle"},
+    // The later keys of General MIDI 2, each at a place and head of its own.
+    {27, E4, Diamond, "High Q"},
+    {28, F4, Diamond, "Slap"},
+    {29, G4, Diamond, "Scratch Push"},
+    {30, A4, Diamond, "Scratch Pull"},
+    {31, B4, Diamond, "Sticks"},
+    {32, D5, Diamond, "Square Click"},
+    {33, G5, Diamond, "Metronome Click"},
+    {34, G5, OtherNormal, "Metronome Bell"},
+    {82, E5, OtherCross, "Shaker"},
+    {83, F5, OtherCross, "Jingle Bell"},
+    {84, D5, OtherCross, "Bell Tree"},
+    {85, B4, OtherCross, "Castanets"},
+    {86, A4, OtherNormal, "Mute Surdo"},
+    {87, G4, OtherNormal, "Open Surdo"},
 };
 
 // The diatonic number of a place: 7 x octave + step, our octaves counting

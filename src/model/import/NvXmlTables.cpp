@@ -1,5 +1,7 @@
 #include "model/import/NvXmlTables.h"
 
+#include "platform/rtl/Trim.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -83,13 +85,7 @@ std::string WithoutMusicSigns(std::string_view Text)
 
 std::string_view TrimXmlText(std::string_view Text)
 {
-  size_t First = 0;
-  size_t Last = Text.size();
-  while (First < Last && static_cast<unsigned char>(Text[First]) <= ' ')
-    ++First;
-  while (Last > First && static_cast<unsigned char>(Text[Last - 1]) <= ' ')
-    --Last;
-  return Text.substr(First, Last - First);
+  return Trim(Text);
 }
 
 int XmlElementCode(std::string_view Name)

@@ -127,11 +127,13 @@ template <typename UnitAt> std::string Utf16UnitsToUtf8(size_t count, UnitAt uni
 
 } // namespace
 
-char32_t DecodeUtf8(std::string_view text, size_t &i)
+char32_t NextUtf8Char(std::string_view text, size_t &i, bool &valid)
 {
+  valid = false;
   const auto lead = static_cast<uint8_t>(text[i]);
   if (lead < 0x80) {
     ++i;
+    valid = true;
     return lead;
   }
   size_t length = 0;
@@ -164,7 +166,22 @@ char32_t DecodeUtf8(std::string_view text, size_t &i)
     return kReplacement;
   }
   i += length;
+  valid = true;
   return cp;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+  bool valid = true;
+  for (size_t i = 0; i < text.size() && valid;)
+    NextUtf8Char(text, i, valid);
+  return valid;
+}
+
+char32_t DecodeUtf8(std::string_view text, size_t &i)
+{
+  bool valid = true;
+  return NextUtf8Char(text, i, valid);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, unsigned codePage)

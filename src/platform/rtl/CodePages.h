@@ -31,4 +31,9 @@ std::vector<uint8_t> Utf8ToUtf16LE(std::string_view text);
 // sequence, of which one byte is consumed.
 char32_t DecodeUtf8(std::string_view text, size_t &i);
 
+// The code point that starts at byte i of UTF-8 text (i < size), moving i
+// past it; a malformed sequence gives U+FFFD, moves one byte and clears valid.
+char32_t NextUtf8Char(std::string_view text, size_t &i, bool &valid);
+bool IsValidUtf8(std::string_view text);
+
 } // namespace nv

@@ -6,6 +6,8 @@
 // (as a reader of the file that shares nothing with the importer counts).
 #include "model/import/MidiImportFixture.h"
 
+#include <set>
+
 #include "model/NvColumn.h"
 #include "support/MidiGeneratedFiles.h"
 
@@ -342,6 +344,31 @@ TEST_F(MidiImportPlayed, DrumsAsDrumNotationPutsThem)
                                           {0, 128, 0x64, true},
                                           {1, 0, 0x53, false}, // bass drum: F4
                                           {1, 256, 0x51, true}}));
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+}
+
+TEST_F(MidiImportPlayed, EveryDrumKeyHasItsOwnPlaceOnTheStaff)
+{
+  // Every key of General MIDI 1 and 2 on channel 10: on the staff (from the
+  // D below it to the E above it), without an accidental, no two keys at one
+  // place with one head, each sounding its own key.
+  MidiTrack Track;
+  for (int Key = 27; Key <= 87; ++Key)
+    Track.Note(static_cast<uint32_t>((Key - 27) * 64), 10, static_cast<uint8_t>(Key), 100, 9);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  std::set<std::pair<int, int>> Places;
+  int Count = 0;
+  for (int M = 0; M < Part().MeasureCount(); ++M)
+    for (const TNvNote *Note : Notes(M)) {
+      SCOPED_TRACE(Note->Play.Key);
+      EXPECT_GE(Note->Pitch(), 0x51);
+      EXPECT_LE(Note->Pitch(), 0x72);
+      EXPECT_EQ(AccidentalOf(*Note), -1);
+      EXPECT_TRUE(Places.insert({Note->Pitch(), Note->HeadKind()}).second);
+      ++Count;
+    }
+  EXPECT_EQ(Count, 87 - 27 + 1);
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 

@@ -93,5 +93,38 @@ TEST(Utf16, UnpairedSurrogatesAndOddBytesBecomeReplacementCharacters)
   EXPECT_EQ(Utf8ToUtf16("ok\xF0\x9D"), u"ok\uFFFD\uFFFD");
 }
 
+TEST(CodePages, Utf8ValidityAndCodePoints)
+{
+  struct TCase
+  {
+    std::string Text;
+    bool Valid;
+  };
+  const TCase Cases[] = {{"", true},
+                         {"plain", true},
+                         {"Gr\xC3\xBC\xC3\x9F"
+                          "e",
+                          true},
+                         {"\xF0\x9F\x8E\xB5", true},
+                         {"Gr\xFC\xDF"
+                          "e",
+                          false},
+                         {"\xC3", false},
+                         {"\xC0\xAF", false},      // overlong "/"
+                         {"\xED\xA0\x80", false}}; // a surrogate
+  for (const TCase &C : Cases)
+    EXPECT_EQ(IsValidUtf8(C.Text), C.Valid) << C.Text;
+  const std::string Text = "a\xE2\x82\xAC\xFF";
+  size_t I = 0;
+  bool Valid = false;
+  EXPECT_EQ(NextUtf8Char(Text, I, Valid), U'a');
+  EXPECT_TRUE(Valid);
+  EXPECT_EQ(NextUtf8Char(Text, I, Valid), U'\u20AC');
+  EXPECT_EQ(I, 4u);
+  EXPECT_EQ(NextUtf8Char(Text, I, Valid), U'\uFFFD');
+  EXPECT_FALSE(Valid);
+  EXPECT_EQ(I, 5u);
+}
+
 } // namespace
 } // namespace nv
