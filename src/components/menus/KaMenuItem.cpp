@@ -4,6 +4,7 @@
 
 #include "components/menus/KaMenuOwner.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/PropertyRegistry.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringList.h"
 
@@ -33,7 +34,15 @@ std::uint64_t MenuTicks()
 
 TKaMenuItem::TKaMenuItem(TComponent *AOwner) : TComponent(AOwner)
 {
-  FShortCutFont.SetColor(clGray);
+  // What a language file may set: "MIFile.Caption", "MIOpen.ShortCutText".
+  static const bool Published =
+      (Publish<TKaMenuItem>()
+           .Text("Caption", &TKaMenuItem::Caption, &TKaMenuItem::SetCaption)
+           .Text("ShortCutText", &TKaMenuItem::ShortCutText, &TKaMenuItem::SetShortCutText)
+           .Text("Hint", &TKaMenuItem::Hint, &TKaMenuItem::SetHint)
+           .Font("Font", [](TKaMenuItem &Item) -> TFont & { return Item.Font(); }),
+       true);
+  (void)Published;
   FFont.OnChange = [this](TObject *) { ChangedInParent(); };
   FShortCutFont.OnChange = [this](TObject *) { ChangedInParent(); };
   FPicture.OnChange = [this](TObject *) { ChangedChildren(); };

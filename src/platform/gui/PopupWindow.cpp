@@ -1,10 +1,14 @@
-// Pop-up windows: top-level tool windows that the window manager neither
-// places nor activates, and the keyboard that one of them may hold.
+// Pop-up windows: top-level windows that the window manager neither places
+// nor activates, and the keyboard that one of them may hold. The keyboard is
+// taken inside the program, by passing the key events of its windows on to
+// the holder: a grab of the window system's keyboard would deactivate the
+// form under the pop-up.
 #include "platform/gui/PopupWindow.h"
 
 #include "platform/gui/GuiInternal.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 namespace nv {
 
@@ -13,12 +17,39 @@ namespace {
 // The pop-up that holds the keyboard, nullptr when none.
 TPopupWindow *KeyboardHolder = nullptr;
 
-void WatchDeactivation()
+// Hands every key event of the program's windows to the holder.
+class TKeyRedirect : public QObject
 {
-  static bool Connected = false;
-  if (Connected)
+public:
+  bool eventFilter(QObject *Receiver, QEvent *E) override
+  {
+    const QEvent::Type T = E->type();
+    if (!KeyboardHolder ||
+        (T != QEvent::KeyPress && T != QEvent::KeyRelease && T != QEvent::ShortcutOverride))
+      return false;
+    QWidget *Holder = KeyboardHolder->Handle();
+    if (Receiver == Holder || !Receiver->isWidgetType())
+      return false;
+    if (T == QEvent::ShortcutOverride) {
+      E->accept(); // no toolkit shortcut takes the key from the holder
+      return true;
+    }
+    auto *Key = static_cast<QKeyEvent *>(E);
+    QKeyEvent Copy(T, Key->key(), Key->modifiers(), Key->text(), Key->isAutoRepeat(),
+                   ushort(Key->count()));
+    QCoreApplication::sendEvent(Holder, &Copy);
+    return true;
+  }
+};
+
+void Watch()
+{
+  static TKeyRedirect *Redirect = nullptr;
+  if (Redirect)
     return;
-  Connected = true;
+  Redirect = new TKeyRedirect;
+  Redirect->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(Redirect);
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
                    [](Qt::ApplicationState State) {
                      if (State != Qt::ApplicationActive)
@@ -63,9 +94,8 @@ void TPopupWindow::TakeKeyboard()
     return;
   if (KeyboardHolder)
     TakeFromHolder();
-  WatchDeactivation();
+  Watch();
   KeyboardHolder = this;
-  Handle()->grabKeyboard();
 }
 
 void TPopupWindow::GiveKeyboardBack()
@@ -73,7 +103,6 @@ void TPopupWindow::GiveKeyboardBack()
   if (KeyboardHolder != this)
     return;
   KeyboardHolder = nullptr;
-  Handle()->releaseKeyboard();
 }
 
 bool TPopupWindow::HasKeyboard() const

@@ -14,34 +14,9 @@
 namespace nv {
 namespace {
 
-using test::ManualMenuClock;
 using test::TMenuTestForm;
 
-class MenuBar : public test::MenuTest
-{
-protected:
-  void SetUp() override
-  {
-    Form = std::make_unique<TMenuTestForm>(nullptr);
-    Form->Show();
-    ActivateWindow(*Form);
-    Form->Edit->SetFocus();
-    Application().ProcessMessages();
-  }
-  void TearDown() override
-  {
-    Form.reset();
-    test::MenuTest::TearDown();
-  }
-  // One tick of the shared timer, as the message loop would run it.
-  void Tick(std::uint64_t Ms)
-  {
-    Clock.Advance(Ms);
-    RunMenuTimerTick();
-  }
-  ManualMenuClock Clock;
-  std::unique_ptr<TMenuTestForm> Form;
-};
+using MenuBar = test::MenuFormTest;
 
 TEST_F(MenuBar, AClickOpensAMenuHoverSwitchesAndANestedMenuWaitsForTheRestTime)
 {
@@ -338,6 +313,75 @@ TEST_F(MenuBar, PaintsTheHotItemAndItsMenu)
   const std::filesystem::path Build = std::filesystem::path(test::ProgramDir()).parent_path();
   Bar.SaveToFile((Build / "menus_bar.png").string());
   Menu.SaveToFile((Build / "menus_file_menu.png").string());
+}
+
+TEST_F(MenuBar, ATimerTickThatFailsStopsTheTimerClosesTheMenuAndIsReported)
+{
+  TMenuTestForm &F = *Form;
+  std::vector<std::string> Shown;
+  Application().OnException = [&](TObject *, const std::exception &E) {
+    Shown.push_back(E.what());
+  };
+  F.MIRecent->OnMenuShow = [](TObject *) {
+    throw Exception("the list of recent files is damaged");
+  };
+  F.ClickOn(*F.MIFile);
+  F.HoverOver(*F.MIRecent);
+  Tick(301);
+  EXPECT_EQ(Shown, (std::vector<std::string>{"the list of recent files is damaged"}));
+  EXPECT_FALSE(MenuTimerRunning());
+  EXPECT_FALSE(F.IsOpen(*F.MIRecent));
+  EXPECT_FALSE(F.IsOpen(*F.MIFile)) << "no menu is left that no longer follows the mouse";
+  EXPECT_FALSE(F.Bar->OpenMode());
+}
+
+TEST_F(MenuBar, AToolbarPaintsImagesArrowsSeparatorsAndCheckedButtons)
+{
+  TMenuTestForm &F = *Form;
+  TKaMenu Tools(&F);
+  Tools.SetParent(&F);
+  Tools.SetBounds(0, 40, 300, 26);
+  Tools.SetImages(F.Images);
+  TKaMenuItem &Root = *Tools.Item();
+  Root.SetOrientation(ioHorizontal);
+  Root.SetMenuStyle(msToolbar);
+  Root.SetButtonHeight(26);
+  Root.SetColor(0xF1EEEC);
+  TKaMenuItem *Open = Root.AddItem("Open");
+  Open->SetImage(0);
+  TKaMenuItem *Undo = Root.AddItem("Undo");
+  Undo->SetKind(ikDropDown);
+  Undo->SetImage(2);
+  TKaMenuItem *Line = Root.AddItem("");
+  Line->SetKind(ikSeparator);
+  Line->SetHeight(8);
+  TKaMenuItem *Zoom = Root.AddItem("Zoom");
+  Zoom->SetKind(ikUpDown);
+  Zoom->SetImage(3);
+  TKaMenuItem *Grid = Root.AddItem("Grid");
+  Grid->SetKind(ikCheckBox);
+  Grid->SetChecked(true);
+  Grid->SetHeight(40);
+  TKaMenuItem *Text = Root.AddItem("Text");
+  Text->SetHeight(40);
+  Text->SetAlignment(taCenter);
+  Root.LayoutMenuItems();
+  SendMouseMove(Tools, {}, Undo->ItemRect().Right - 3, 13);
+  Application().ProcessMessages();
+  TBitmap Shot;
+  GrabControl(Tools, Shot);
+  Shot.SaveToFile(
+      (std::filesystem::path(test::ProgramDir()).parent_path() / "menus_toolbar.png").string());
+  const TRect U = Undo->ItemRect();
+  EXPECT_EQ(Undo->State(), stArrowHover);
+  EXPECT_EQ(Shot.Pixel(U.Right - 2, U.Top + 3) & 0xFFFFFF, TColor(0xD6BEB5))
+      << "the arrow part hot";
+  EXPECT_EQ(Shot.Pixel(U.Left + 3 + 8, 13) & 0xFFFFFF, TColor(0xFF0000)) << "Undo's blue image";
+  const TRect L = Line->ItemRect();
+  EXPECT_EQ(Shot.Pixel((L.Left + L.Right) / 2, 13) & 0xFFFFFF, TColor(0xAAB2B8)) << "separator";
+  const TRect G = Grid->ItemRect();
+  EXPECT_EQ(Shot.Pixel(G.Left + 2, G.Top + 2) & 0xFFFFFF, TColor(0xB59284)) << "checked: pressed";
+  EXPECT_EQ(Shot.Pixel(Open->ItemRect().Left + 4 + 8, 13) & 0xFFFFFF, TColor(0x0000FF));
 }
 
 } // namespace

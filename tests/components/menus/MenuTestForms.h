@@ -8,6 +8,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/StdCtrls.h"
@@ -167,6 +168,33 @@ protected:
     Application().ProcessMessages();
     Application().OnException = nullptr;
   }
+};
+
+// The test form shown and active, the edit box focused, the clock by hand.
+class MenuFormTest : public MenuTest
+{
+protected:
+  void SetUp() override
+  {
+    Form = std::make_unique<TMenuTestForm>(nullptr);
+    Form->Show();
+    ActivateWindow(*Form);
+    Form->Edit->SetFocus();
+    Application().ProcessMessages();
+  }
+  void TearDown() override
+  {
+    Form.reset();
+    MenuTest::TearDown();
+  }
+  // One tick of the shared timer, as the message loop would run it.
+  void Tick(std::uint64_t Ms)
+  {
+    Clock.Advance(Ms);
+    RunMenuTimerTick();
+  }
+  ManualMenuClock Clock;
+  std::unique_ptr<TMenuTestForm> Form;
 };
 
 } // namespace nv::test
