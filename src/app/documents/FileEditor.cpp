@@ -10,7 +10,6 @@
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
-#include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
@@ -169,7 +168,9 @@ void TFFileEditor::TFileEditorTimer()
 {
   if (FRoute.StopRequested()) {
     FRoute.SetStopRequested(false);
-    FMain.Action("AStop")->Execute();
+    // The command itself, not its action: the end of the music stops also
+    // when the command states were updated after the view had finished.
+    FMain.AStopExecute();
     return;
   }
   TNvWindow *View = GetActiveView();
