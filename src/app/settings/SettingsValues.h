@@ -20,7 +20,8 @@ namespace nv {
   X(SaveBackUp)                                                                                    \
   X(LimitBackUp)                                                                                   \
   X(CountBackUp)                                                                                   \
-  X(AutoSave) X(IntervalAutosave) X(AutoEffect) X(AutoVelocity) X(AutoFillMeasure) X(AutoMeasure)  \
+  X(AutoSave)                                                                                      \
+  X(IntervalAutosave) X(AutoEffect) X(AutoVelocity) X(AutoFillMeasure) X(AutoMeasure)              \
       X(InvertText) X(PlayMouse) X(PlayDrag) X(PlayPiano) X(PlayGuitar) X(PlayMIDI)                \
           X(ShowNoteHint) X(ShowPianoNote) X(ShowPlayback) X(ColorPlayback) X(Duration)            \
               X(FirstVelocity) X(OtherVelocity) X(FirstTembr) X(OtherTembr) X(FirstChannel)        \
