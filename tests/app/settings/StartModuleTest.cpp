@@ -1,64 +1,29 @@
 // The first-start dialog: every choice takes effect and is stored at once.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
-#include "app/main/NameTables.h"
 #include "app/settings/StartModule.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/gui/Application.h"
+#include "app/settings/DialogFixture.h"
 #include "platform/gui/ExtCtrls.h"
-#include "platform/gui/GuiTestHooks.h"
-#include "platform/gui/ProgramFonts.h"
 #include "platform/gui/StdCtrls.h"
-#include "platform/midi/MidiOutput.h"
-#include "support/RealWindow.h"
-#include "support/TempDir.h"
-#include "support/TestPaths.h"
 
 namespace nv {
 namespace {
 
-class StartModuleTest : public testing::Test
+class StartModuleTest : public test::DialogFixture
 {
 protected:
-  test::TempDir Dir;
-  TSettingsStore Store{Dir / "settings"};
-  TProgramSettings Settings{Store, test::ProgramDir()};
-  TMidiOutput Output{nullptr};
-  TMidiInput Input{nullptr};
   std::string Language = "FRA";
   std::vector<std::string> Languages;
-  int MusicChanges = 0;
 
-  void SetUp() override
+  TStartDialogHost StartHost()
   {
-    Application();
-    ResetNameTables();
-    Settings.ReadSettings();
+    return {Host(), [this] { return Language; },
+            [this](const std::string &Code) {
+              Languages.push_back(Code);
+              Language = Code;
+            }};
   }
-  void TearDown() override { ResetNameTables(); }
-
   std::unique_ptr<TFStartModule> Open(bool OfferExamples = true)
   {
-    TStartDialogHost Host{
-        TSettingsDialogHost{Settings, Output, Input, [this] { return Output.Open(); },
-                            [this] { Output.Close(); }, [this] { ++MusicChanges; }, nullptr},
-        [this] { return Language; },
-        [this](const std::string &Code) {
-          Languages.push_back(Code);
-          Language = Code;
-        }};
-    return std::make_unique<TFStartModule>(nullptr, Host, OfferExamples);
-  }
-
-  std::string FileText()
-  {
-    std::ifstream In(Store.FileName());
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
+    return std::make_unique<TFStartModule>(nullptr, StartHost(), OfferExamples);
   }
 };
 
@@ -140,29 +105,15 @@ TEST_F(StartModuleTest, NoteNamesApplyAtEveryChangeButNeverEmpty)
   EXPECT_EQ(FileText(), Stored);
 }
 
-TEST(StartModulePictures, ShownInARealWindow)
+class StartModulePictures : public test::DialogPictures
 {
-  if (std::string Why = test::NoRealWindow(); !Why.empty())
-    GTEST_SKIP() << Why;
-  Application();
-  RegisterProgramFonts(test::ProgramDir());
-  test::TempDir Dir;
-  TSettingsStore Store{Dir / "settings"};
-  TProgramSettings Settings{Store, test::ProgramDir()};
-  Settings.ReadSettings();
-  TMidiOutput Output{nullptr};
-  TMidiInput Input{nullptr};
-  TFStartModule D(nullptr,
-                  TStartDialogHost{TSettingsDialogHost{Settings, Output, Input, nullptr, nullptr,
-                                                       nullptr, nullptr},
-                                   [] { return std::string("ENU"); }, nullptr},
+};
+
+TEST_F(StartModulePictures, ShownInARealWindow)
+{
+  TFStartModule D(nullptr, TStartDialogHost{Host(), [] { return std::string("ENU"); }, nullptr},
                   true);
-  D.Show();
-  ActivateWindow(D);
-  Application().ProcessMessages();
-  TBitmap Shot;
-  GrabFromScreen(D, Shot);
-  Shot.SaveToFile("start_module.png");
+  SavePicture(D, "start_module.png");
   D.Hide();
 }
 
