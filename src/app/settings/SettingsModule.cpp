@@ -83,9 +83,13 @@ TFSettingsModule::TFSettingsModule(TComponent *AOwner, TSettingsDialogHost Host)
                                                  {Left(), Top(), Width(), Height()});
   SetLeft(Stored.Left);
   SetTop(Stored.Top);
-  const int Page = ReadRegInteger(Name(), "PageIndex", 0, Store);
-  if (Page >= 0 && Page < PCSettings->GetPageCount() && PCSettings->GetPage(Page)->Visible())
-    PCSettings->SetActivePage(PCSettings->GetPage(Page));
+  int Page = ReadRegInteger(Name(), "PageIndex", 0, Store);
+  if (Page < 0 || Page >= PCSettings->GetPageCount() || !PCSettings->GetPage(Page)->Visible())
+    Page = 0;
+  // Through no page, so that the notebook lays its pages out again: the
+  // pages added after the first one would cover it otherwise.
+  PCSettings->SetActivePage(nullptr);
+  PCSettings->SetActivePage(PCSettings->GetPage(Page));
   PageChanged();
 
   FOriginal = ReadSettingsValues(FHost.Settings);
@@ -123,7 +127,6 @@ void TFSettingsModule::BuildControls()
     auto *S = new TKaTabSheet(this);
     S->SetName(Name);
     S->SetCaption(Caption);
-    S->SetPageControl(PCSettings);
     return S;
   };
   TSGeneral = Sheet("TSGeneral", "General");
@@ -136,6 +139,8 @@ void TFSettingsModule::BuildControls()
   BuildDevicesPage();
   BuildRecordPage();
   BuildMusicPage();
+  for (TKaTabSheet *Page : {TSGeneral, TSDevices, TSRecord, TSMusic, TSSound})
+    Page->SetPageControl(PCSettings);
 
   const int Y = kClientHeight - 36;
   BBHelp = MakeControl<TButton>(this, this, "BBHelp", 8, Y, 80, 26, "Help");
