@@ -4,6 +4,7 @@
 
 #include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
+#include "app/settings/SettingsCommands.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/FilePaths.h"
@@ -59,6 +60,7 @@ int ProgramMain(int argc, char **argv)
   std::unique_ptr<TFProgramModule> Main;
   try {
     Main.reset(CreateForm<TFProgramModule>(nullptr, Start));
+    InstallSettingsDialogs(*Main);
     Main->Show();
   } catch (const std::exception &E) {
     Application().ShowException(E);

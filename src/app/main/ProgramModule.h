@@ -126,6 +126,8 @@ public:
   void ACloseExecute();
   void ACloseAllExecute();
   void APlayExecute();
+  // The statistics of the active document's score; nothing without one.
+  void AStatisticExecute();
   void AStopExecute();
   void APrintExecute();
   // The print preview of the active document, modal.
