@@ -453,6 +453,7 @@ struct TNvCalcSystemValues
   uint16_t LastLine = 0;
   uint16_t FirstColumn = 0; // measure index of the first column
   uint8_t Flags = 0;        // kSystemVisible
+  int32_t BraceWidth = 0;   // the braces and brackets stacked left of its start
 };
 
 // One system of a page.

@@ -498,16 +498,19 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     if (Part)
       OffsetY(R.Bounds, (Part->TopY + Part->BottomY + R.Bounds.Top - R.Bounds.Bottom) / 2);
     const int Size = StaffSizeOf(R.Staff);
-    if (Mark && Score.Scale() != 0) {
+    // The label (a text item, no mark) stands right-aligned before the
+    // system by its own x offset, left of the braces there.
+    auto *Label = dynamic_cast<TNvLyric *>(&Item);
+    if (Label && Score.Scale() != 0) {
       if (IsOwnRecord(R) && Score.DocumentVersion < kLastOldDocumentVersion && !Score.LaidOut &&
           System->Piece && !System->Piece->Spacing().SystemIndent.empty())
-        Mark->SetXOffset(static_cast<int16_t>(
-            WrapI16(int64_t{Mark->XOffset()} - System->Piece->Spacing().SystemIndent[0])));
-      if (Mark->XOffset() >= 0)
-        Mark->SetXOffset(static_cast<int16_t>(
+        Label->SetXOffset(static_cast<int16_t>(
+            WrapI16(int64_t{Label->XOffset()} - System->Piece->Spacing().SystemIndent[0])));
+      if (Label->XOffset() >= 0)
+        Label->SetXOffset(static_cast<int16_t>(
             WrapI16(-(int64_t{R.Bounds.Right} * 10000 / Score.Scale() / Size) - 64)));
-      R.Bounds.Left +=
-          static_cast<int>(int64_t{Mark->XOffset()} * Score.Scale() * Size / 10000) + Column->LeftX;
+      R.Bounds.Left += static_cast<int>(int64_t{Label->XOffset()} * Score.Scale() * Size / 10000) +
+                       Column->LeftX - System->BraceWidth;
     }
     R.Bounds.Right += R.Bounds.Left;
     R.Anchors = R.Bounds;

@@ -4,70 +4,20 @@
 // keep their places; each class keeps the positions it holds.
 //
 // A round moves the greatest key of the rest forward along the chain of
-// ever greater keys; each step of the chain is looked up in a tree of
-// maxima, so a round costs its chain (at most the number of distinct keys)
-// times the log of the class size, not the whole rest of the list.
+// ever greater keys; each step of the chain is looked up in a tree (of the
+// keys negated: the first greater key is the first lower negation), so a
+// round costs its chain (at most the number of distinct keys) times the log
+// of the class size, not the whole rest of the list.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "model/NvFirstBelow.h"
+
 namespace nv {
-
-namespace swap_rounds {
-
-// Maxima over a list of keys, for the first position from a start whose key
-// is greater than a bound.
-class TMaxTree
-{
-public:
-  explicit TMaxTree(const std::vector<int> &Keys)
-  {
-    while (FLeaves < Keys.size())
-      FLeaves *= 2;
-    FMax.assign(2 * FLeaves, kNone);
-    std::copy(Keys.begin(), Keys.end(), FMax.begin() + static_cast<std::ptrdiff_t>(FLeaves));
-    for (size_t I = FLeaves - 1; I > 0; --I)
-      FMax[I] = std::max(FMax[2 * I], FMax[2 * I + 1]);
-  }
-
-  void Set(size_t Position, int Key)
-  {
-    size_t I = FLeaves + Position;
-    FMax[I] = Key;
-    for (I /= 2; I > 0; I /= 2)
-      FMax[I] = std::max(FMax[2 * I], FMax[2 * I + 1]);
-  }
-
-  // The first position at or after From whose key is greater than Bound;
-  // the list's size when there is none.
-  size_t FirstAbove(size_t From, int Bound, size_t Size) const
-  {
-    const size_t Found = Find(1, 0, FLeaves, From, Bound);
-    return std::min(Found, Size);
-  }
-
-private:
-  static constexpr int kNone = -1;
-
-  size_t Find(size_t Node, size_t Low, size_t High, size_t From, int Bound) const
-  {
-    if (High <= From || FMax[Node] <= Bound)
-      return SIZE_MAX;
-    if (High - Low == 1)
-      return Low;
-    const size_t Middle = (Low + High) / 2;
-    const size_t Left = Find(2 * Node, Low, Middle, From, Bound);
-    return Left != SIZE_MAX ? Left : Find(2 * Node + 1, Middle, High, From, Bound);
-  }
-
-  size_t FLeaves = 1;
-  std::vector<int> FMax;
-};
-
-} // namespace swap_rounds
 
 // ClassOf(Item): its class, negative for none; KeyOf(Item): its key, from 0.
 template <typename T, typename ClassFn, typename KeyFn>
@@ -81,14 +31,14 @@ void OrderBySwapRounds(std::vector<T> &Items, ClassFn ClassOf, KeyFn KeyOf)
     std::vector<int> Keys;
     Keys.reserve(At.size());
     for (const size_t I : At)
-      Keys.push_back(KeyOf(Items[I]));
-    swap_rounds::TMaxTree Tree(Keys);
+      Keys.push_back(-KeyOf(Items[I]));
+    TFirstBelow Higher(Keys);
     for (size_t K = 0; K < At.size(); ++K)
-      for (size_t J = Tree.FirstAbove(K + 1, Keys[K], At.size()); J < At.size();
-           J = Tree.FirstAbove(J + 1, Keys[K], At.size())) {
+      for (size_t J = Higher.From(K + 1, Keys[K]); J != TFirstBelow::kNone;
+           J = Higher.From(J + 1, Keys[K])) {
         std::swap(Items[At[K]], Items[At[J]]);
         std::swap(Keys[K], Keys[J]);
-        Tree.Set(J, Keys[J]);
+        Higher.Set(J, Keys[J]);
       }
   }
 }

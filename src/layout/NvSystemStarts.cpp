@@ -291,6 +291,8 @@ void LayoutColumnBraces(TNvPaginationRun &Run, TNvCalcColumn &Column, bool Syste
         Record.Anchors = TRect{};
         Record.Tick = 0;
         Offset += Width;
+        if (SystemFirst && Run.System)
+          Run.System->BraceWidth = std::max(Run.System->BraceWidth, Scaled(Score, Offset));
         if (Spanned < Brace->Value()) {
           SavedOffset = Offset;
           Spanned += Brace->Value() + 1;

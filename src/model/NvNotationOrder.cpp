@@ -9,13 +9,13 @@
 // left, so the rounds run per tick; an item without a time comes out as soon
 // as every item that stood before it has.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
 
+#include "model/NvFirstBelow.h"
 #include "model/NvNotationShared.h"
 
 namespace nv {
@@ -45,52 +45,6 @@ TSortKey KeyOf(TNvItem *Item)
   Key.IsRest = Item->ItemType() == itRest;
   return Key;
 }
-
-// Over the items of one tick in list order, a value per item (kNever for
-// none): the first item after a position, among those not taken out, whose
-// value is below a bound.
-class TFirstBelow
-{
-public:
-  static constexpr int kNever = INT_MAX;
-  static constexpr size_t kNone = SIZE_MAX;
-
-  explicit TFirstBelow(const std::vector<int> &Values)
-  {
-    while (FLeaves < Values.size())
-      FLeaves *= 2;
-    FMin.assign(2 * FLeaves, kNever);
-    std::copy(Values.begin(), Values.end(), FMin.begin() + static_cast<long>(FLeaves));
-    for (size_t Node = FLeaves; Node-- > 1;)
-      FMin[Node] = std::min(FMin[2 * Node], FMin[2 * Node + 1]);
-  }
-
-  void TakeOut(size_t Position)
-  {
-    size_t Node = FLeaves + Position;
-    FMin[Node] = kNever;
-    for (Node /= 2; Node >= 1; Node /= 2)
-      FMin[Node] = std::min(FMin[2 * Node], FMin[2 * Node + 1]);
-  }
-
-  // The first position at or after From whose value is below Bound.
-  size_t From(size_t First, int Bound) const { return Find(1, 0, FLeaves, First, Bound); }
-
-private:
-  size_t Find(size_t Node, size_t Lo, size_t Hi, size_t First, int Bound) const
-  {
-    if (Hi <= First || FMin[Node] >= Bound)
-      return kNone;
-    if (Hi - Lo == 1)
-      return Lo;
-    const size_t Mid = (Lo + Hi) / 2;
-    const size_t Left = Find(2 * Node, Lo, Mid, First, Bound);
-    return Left != kNone ? Left : Find(2 * Node + 1, Mid, Hi, First, Bound);
-  }
-
-  size_t FLeaves = 1;
-  std::vector<int> FMin;
-};
 
 // The selection rounds over the items of one tick, in their list order:
 // each round starts with the first item left and lets every later one that

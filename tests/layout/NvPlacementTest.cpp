@@ -219,6 +219,23 @@ TEST_F(PlacementTest, AHyphenWithoutAnEarlierSyllableStandsLeftOfIt)
   EXPECT_EQ(A.Anchors.Left, 200) << "the anchors keep the syllable's box";
 }
 
+// A part label stands right-aligned before the system's first column,
+// left of the braces stacked there; its x offset is stored once.
+TEST_F(PlacementTest, APartLabelStandsBeforeTheSystemLeftOfItsBraces)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  auto *Label = dynamic_cast<TNvLyric *>(CreateItemOfKind(itPartLabel, &M));
+  ASSERT_NE(Label, nullptr);
+  TNvCalcSystem &System = AddSystem(1000, {1000}, 0, 400);
+  System.BraceWidth = 48;
+  TNvCalcColumn &C = Col(0);
+  TNvCalcItem &R = Record(C, Label, TRect{0, 0, 100, 40});
+  PlaceSystemItems(Run);
+  EXPECT_EQ(Label->XOffset(), -100 - 64);
+  EXPECT_EQ(R.Bounds.Right, C.LeftX - 64 - 48);
+  EXPECT_EQ(R.Bounds.Right - R.Bounds.Left, 100);
+}
+
 TEST_F(PlacementTest, ATupletBracketRunsFromItsFirstToItsLastNoteAboveThem)
 {
   TNvMeasure &M = *Part->GetMeasure(0);

@@ -247,9 +247,11 @@ TEST_F(SystemStartsTest, PlacingAColumnAgainTakesUpItsRecords)
     for (const TNvCalcItem *R : Col(C).Records.InUse())
       EXPECT_EQ(R->Bounds, Boxes[I++]) << C;
   for (int C = 1; C < Columns; ++C)
-    for (const TNvCalcItem *R : Col(C).Records.InUse())
-      if (const TNvItem *Item = R->AsItem())
+    for (const TNvCalcItem *R : Col(C).Records.InUse()) {
+      if (const TNvItem *Item = R->AsItem()) {
         EXPECT_LE(CalcItemCount(*Item), Columns) << "each record once in its item's chain";
+      }
+    }
 }
 
 TEST_F(SystemStartsTest, BracesAndBracketsStandLeftOfTheirGroups)

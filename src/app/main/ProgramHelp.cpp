@@ -1,5 +1,6 @@
 #include "app/main/ProgramHelp.h"
 
+#include "app/main/ProgramFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/HtmlView.h"
 #include "platform/rtl/ChmFile.h"
@@ -73,13 +74,11 @@ private:
 
 std::string HelpFileName(const std::string &ProgramFolder, const std::string &Language)
 {
-  std::string Own = ProgramFolder + "NotavioPressa." + Language + ".chm";
-  if (std::string Found = FindFileCaseInsensitive(Own); !Found.empty())
-    return Found;
+  std::string Own = ProgramFilePath(ProgramFolder, "NotavioPressa." + Language + ".chm");
+  if (FileExists(Own))
+    return Own;
   std::string Fallback = SameText(Language, "UKR") ? "RUS" : "ENU";
-  std::string Other = ProgramFolder + "NotavioPressa." + Fallback + ".chm";
-  std::string Found = FindFileCaseInsensitive(Other);
-  return Found.empty() ? Other : Found;
+  return ProgramFilePath(ProgramFolder, "NotavioPressa." + Fallback + ".chm");
 }
 
 bool ShowHelpFileTopic(TComponent *Owner, const std::string &File, const std::string &Topic,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiRuntime.h"
@@ -36,7 +37,8 @@ void ShowStartModule(bool ShowExamples, TSettingsStore &Store)
   try {
     if (StartModuleDialog()(ShowExamples) && ShowExamples)
       if (TFProgramModule *Main = ProgramModule())
-        Main->OpenDocument(Main->ProgramFolder() + "DemoFiles/examples.sfd", false);
+        Main->OpenDocument(ProgramFilePath(Main->ProgramFolder(), "DemoFiles\\examples.sfd"),
+                           false);
   } catch (const std::exception &E) {
     WriteRegBool("Tools", "StartModule", false, Store);
     Application().ShowException(E);
@@ -63,6 +65,7 @@ int ProgramMain(int argc, char **argv)
     return 1;
   }
   ShowStartModule(true);
+  Main->HandleCommandLine();
   Application().Run();
   Main.reset();
   return 0;

@@ -69,6 +69,9 @@ TFProgramModule::~TFProgramModule()
     FormClose();
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
+  SaveRecentFiles();
+  FDestroying = true;
+  FreeAllDocuments();
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
@@ -143,6 +146,7 @@ void TFProgramModule::BuildComponents()
   PCFiles->SetParent(this);
   PCFiles->SetAlign(alClient);
   PCFiles->PageSetting().SetDoubleSheet(false);
+  BuildDocumentCommands();
 }
 
 TAction *TFProgramModule::Action(const std::string &Name) const
@@ -172,6 +176,7 @@ void TFProgramModule::DoCreate()
 
   SetFormLoading(true);
   ReadSettings();
+  LoadRecentFiles();
   PCTools->SetHeight(ToolsHeight());
   Action("AReverce")->SetChecked(Reverce());
   ChooseMidiDevices();
@@ -321,13 +326,6 @@ void TFProgramModule::UpdateNewsCommand()
   std::string Base = ProgramFolder() + "News/music_notation_software";
   Action("ANews")->SetVisible(ProgramFileExists(Base + "_" + LMain->Language() + ".rss") ||
                               ProgramFileExists(Base + ".rss"));
-}
-
-void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
-{
-  // Document tabs are not part of this window yet.
-  (void)Path;
-  (void)AskReload;
 }
 
 void TFProgramModule::ApplyMusicSettings()

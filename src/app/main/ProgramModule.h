@@ -13,12 +13,15 @@
 
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramSettings.h"
+#include "app/main/RecentFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Threads.h"
 
 namespace nv {
 
 class TAction;
+class TPrintDialog;
+class TFFileEditor;
 class TActionList;
 class TKaFormDesigner;
 class TKaFormLanguage;
@@ -100,8 +103,46 @@ public:
   bool DockingPhase() const { return FDockingPhase; }
   const std::vector<std::string> &Arguments() const { return FStart.Arguments; }
 
-  // Opens a document in a tab, or brings up the tab that shows it.
+  // --- Documents (ProgramDocuments.cpp) ---
+  // Opens a document in a tab, or brings up the tab that shows it (with
+  // AskReload, after asking whether to load it again). A file that cannot
+  // be read leaves no tab and is told to the user.
   void OpenDocument(const std::string &Path, bool AskReload);
+  // The document of the active tab; the first tab is activated when tabs
+  // exist but none is active.
+  TFFileEditor *GetActiveEditor();
+  // The open documents, in the order of their tabs.
+  std::vector<TFFileEditor *> Editors() const;
+  // Enables the document commands for the active document.
+  void UpdateCommandStates();
+  // Opens the files named on the command line, then plays or prints.
+  void HandleCommandLine();
+  // The playback panel's elapsed and total time, when the panel exists.
+  void ShowPlayTimes();
+  void AOpenExecute();
+  void ACloseExecute();
+  void ACloseAllExecute();
+  void APlayExecute();
+  void AStopExecute();
+  void APrintExecute();
+  // The print dialog, then the score's pages on the printer or into a PDF
+  // file; a failure is told to the user.
+  void PrintScore(TNvScore &Score);
+  TPrintDialog *PrintDialog = nullptr;
+  void SetDocumentZoom(int Zoom);
+  void EZoomChange(const std::string &Text);
+  void WindowItemClick(TObject *Sender);
+  void PCFilesPageChange();
+
+  // The recent files (under Reopen and the Open button's drop-down).
+  const TRecentFileList &RecentFiles() const { return FRecentFiles; }
+  void AddRecentFile(const std::string &Path);
+  void RemoveRecentFile(const std::string &Path);
+  void LoadRecentFiles();
+  void SaveRecentFiles();
+  // Opens an entry's file: found beside the program when it has moved
+  // there, else looked for with the open dialog after asking.
+  void ReopenItemClick(const std::string &Path);
 
   // The language: checks the command of Code, loads it (raising the change
   // event when it differs) and stores it.
@@ -130,7 +171,7 @@ public:
   // Whether the Play command showed the playback panel (Ctrl+Space stops then).
   void SetPlayShowedPanel(bool Value) { FPlayShowedPanel = Value; }
   // The score of the active document (none while no document is open).
-  TNvScore *ActiveScore() const { return nullptr; }
+  TNvScore *ActiveScore() const;
 
   // The context help's topics for the window's state (after activation, a
   // change of tool sheet, documents opened or closed, the settings dialog);
@@ -164,6 +205,12 @@ protected:
 
 private:
   void BuildComponents();
+  void BuildDocumentCommands();
+  TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
+  TFFileEditor *FindOpenDocument(const std::string &Path) const;
+  void FreeDocument(TFFileEditor *Editor);
+  void FreeAllDocuments();
+  void FillRecentMenus();
   void PlaceWindow();
   void RegisterMusicFonts();
   void HideWhatIsNotOffered();
@@ -182,6 +229,8 @@ private:
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
   std::unique_ptr<TLessonThread> FLessonThread;
   bool FPlayShowedPanel = false;
+  bool FDestroying = false;
+  TRecentFileList FRecentFiles;
   bool FDockingPhase = false;
   bool FReady = false;
   bool FClosed = false;

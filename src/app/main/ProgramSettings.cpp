@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/main/ProgramFiles.h"
+
 namespace nv {
 
 namespace {
@@ -36,18 +38,21 @@ void WriteValue(TSettingsStore &S, std::string_view Section, std::string_view Na
   WriteRegString(Section, Name, Value, S);
 }
 
+// The test piece of the device dialogs, under the program folder.
+constexpr const char *kTestFileName = "Templates\\test.mid";
+
 } // namespace
 
 TProgramSettings::TProgramSettings(TSettingsStore &Store, std::string ProgramFolder)
     : FStore(Store), FProgramFolder(std::move(ProgramFolder)),
-      FTestFile(FProgramFolder + "Templates/test.mid")
+      FTestFile(ProgramFilePath(FProgramFolder, kTestFileName))
 {
 }
 
 void TProgramSettings::ReadSettings()
 {
-  FTestFile =
-      ReadRegString("Properties", "TestFile", FProgramFolder + "Templates/test.mid", FStore);
+  FTestFile = ProgramFilePath(FProgramFolder,
+                              ReadRegString("Properties", "TestFile", kTestFileName, FStore));
 #define NV_SETTING_READ_Plain(Section, Name) F##Name = ReadValue(FStore, Section, #Name, F##Name);
 #define NV_SETTING_READ_Custom NV_SETTING_READ_Plain
 #define NV_SETTING_READ_Fixed NV_SETTING_READ_Plain

@@ -178,7 +178,6 @@ private:
   TItemScrollBar FVertScrollBar;
   bool FAutoScroll = true;
   bool FUpdatingBars = false;
-  int FResizing = 0;
 };
 
 class TKaScrollWinControl : public TKaScrolling

@@ -6,7 +6,6 @@ namespace nv {
 
 TKaXMLHelp::TKaXMLHelp(TComponent *AOwner) : TKaNodeView(AOwner, false)
 {
-  SetTabStop(true);
 }
 
 void TKaXMLHelp::SetFileName(const std::string &Value)

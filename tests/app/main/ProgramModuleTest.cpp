@@ -219,6 +219,8 @@ TEST_F(ProgramModuleTest, StoredSettingsReachTheWindow)
   }
   EXPECT_TRUE(Main->Action("AOpen")->Visible());
   EXPECT_EQ(ShortCutToText(Main->Action("APlay")->ShortCut()), "Ctrl+L");
+  // Repeat acts on a document; enabled here as a document would enable it.
+  Main->Action("AReverce")->SetEnabled(true);
   Main->Action("AReverce")->Execute();
   EXPECT_FALSE(ReadRegBool("Tools", "Reverce", true, Store));
 }
@@ -310,6 +312,9 @@ TEST_F(ProgramModuleTest, TheWindowsKeysReachTheirCommands)
   int Plays = 0, Stops = 0;
   Main->Action("APlay")->OnExecute = [&](TObject *) { ++Plays; };
   Main->Action("AStop")->OnExecute = [&](TObject *) { ++Stops; };
+  // Both act on a document; enabled here as a playing document would.
+  Main->Action("APlay")->SetEnabled(true);
+  Main->Action("AStop")->SetEnabled(true);
   auto Press = [&](std::uint16_t Key, TShiftState Shift) { Main->FormKeyDown(Key, Shift); };
   Press(VK_SPACE, {ssCtrl});
   Press(VK_MEDIA_PLAY_PAUSE, {});

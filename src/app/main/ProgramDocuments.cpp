@@ -1,0 +1,475 @@
+// The main window as the host of documents: the tabs of PCFiles, Open,
+// Close, Close all, the command line, Play and Stop, go to beginning and
+// end, and zoom.
+#include <algorithm>
+#include <filesystem>
+
+#include "app/dialogs/ImportMidi.h"
+#include "app/documents/FileEditor.h"
+#include "app/main/DocumentCommands.h"
+#include "app/main/ProgramModule.h"
+#include "components/controls/MessageBlock.h"
+#include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
+#include "components/text/KaLanguage.h"
+#include "model/NvScore.h"
+#include "platform/graphics/Printer.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/midi/MidiOutput.h"
+#include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Settings.h"
+#include "playback/NvMidiOutputHandling.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+namespace {
+
+constexpr const char *Section = "FProgramModule";
+constexpr TColor DocumentSheetColor = 0xDED9CF; // RGB(207, 217, 222)
+constexpr TColor DocumentTabColor = 0xF1EEEC;   // RGB(236, 238, 241)
+
+// The hourglass while something long runs, restored also when it raises.
+class THourGlass
+{
+public:
+  THourGlass() : FPrevious(Screen().Cursor()) { Screen().SetCursor(crHourGlass); }
+  ~THourGlass() { Screen().SetCursor(FPrevious); }
+
+private:
+  TCursor FPrevious;
+};
+
+std::string ReplaceFirst(std::string Text, const std::string &What, const std::string &With)
+{
+  if (auto At = Text.find(What); At != std::string::npos)
+    Text.replace(At, What.size(), With);
+  return Text;
+}
+
+} // namespace
+
+void TFProgramModule::BuildDocumentCommands()
+{
+  PCFiles->OnPageChange = [this](TObject *) { PCFilesPageChange(); };
+  Action("AOpen")->OnExecute = [this](TObject *) { AOpenExecute(); };
+  Action("AClose")->OnExecute = [this](TObject *) { ACloseExecute(); };
+  Action("ACloseAll")->OnExecute = [this](TObject *) { ACloseAllExecute(); };
+  Action("APlay")->OnExecute = [this](TObject *) { APlayExecute(); };
+  Action("AStop")->OnExecute = [this](TObject *) { AStopExecute(); };
+  Action("AGotoBegin")->OnExecute = [this](TObject *) {
+    if (TFFileEditor *E = GetActiveEditor(); E && E->GetActiveView())
+      E->GetActiveView()->GotoBeginning();
+  };
+  Action("AGotoEnd")->OnExecute = [this](TObject *) {
+    if (TFFileEditor *E = GetActiveEditor(); E && E->GetActiveView())
+      E->GetActiveView()->GotoEnd();
+  };
+  Action("AZoomIn")->OnExecute = [this](TObject *) {
+    if (TFFileEditor *E = GetActiveEditor())
+      SetDocumentZoom(ZoomedIn(E->GetZoom()));
+  };
+  Action("AZoomOut")->OnExecute = [this](TObject *) {
+    if (TFFileEditor *E = GetActiveEditor())
+      SetDocumentZoom(ZoomedOut(E->GetZoom()));
+  };
+  Action("AActualScale")->OnExecute = [this](TObject *) { SetDocumentZoom(100); };
+  Action("APrint")->OnExecute = [this](TObject *) { APrintExecute(); };
+  PrintDialog = new TPrintDialog(this);
+  PrintDialog->SetName("PrintDialog");
+  UpdateCommandStates();
+}
+
+TFFileEditor *TFProgramModule::EditorOfSheet(const TKaTabSheet *Sheet) const
+{
+  for (TFFileEditor *E : Editors())
+    if (E->Sheet == Sheet)
+      return E;
+  return nullptr;
+}
+
+std::vector<TFFileEditor *> TFProgramModule::Editors() const
+{
+  std::vector<TFFileEditor *> List;
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto *E = dynamic_cast<TFFileEditor *>(Components(I)); E && E->Sheet)
+      List.push_back(E);
+  std::sort(List.begin(), List.end(), [](TFFileEditor *A, TFFileEditor *B) {
+    return A->Sheet->GetPageIndex() < B->Sheet->GetPageIndex();
+  });
+  return List;
+}
+
+TFFileEditor *TFProgramModule::GetActiveEditor()
+{
+  if (!PCFiles->ActivePage() && PCFiles->GetPageCount() > 0)
+    PCFiles->SetActivePage(PCFiles->GetPage(0));
+  return EditorOfSheet(PCFiles->ActivePage());
+}
+
+TNvScore *TFProgramModule::ActiveScore() const
+{
+  TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
+  return E ? E->NvScore : nullptr;
+}
+
+void TFProgramModule::UpdateCommandStates()
+{
+  if (FDestroying)
+    return;
+  TDocumentState State;
+  TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
+  if (E) {
+    TNvWindow *View = E->GetActiveView();
+    State = {true, View != nullptr, View && View->Playing(), E->Modified()};
+  }
+  for (const TCommandEnabled &C : DocumentCommandStates(State)) {
+    if (TAction *A = Action(C.Name))
+      A->SetEnabled(C.Enabled);
+    else if (TKaMenuItem *Item = MenuItem(C.Name))
+      Item->SetEnabled(C.Enabled);
+  }
+  if (E)
+    if (TKaMenuItem *Zoom = MenuItem("MIZoom"))
+      Zoom->SetCaption(std::to_string(E->GetZoom()));
+}
+
+TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
+{
+  for (TFFileEditor *E : Editors())
+    if (E->Kind() != dkImportedMidi && SameText(E->FileName(), Path))
+      return E;
+  return nullptr;
+}
+
+void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
+{
+  if (TFFileEditor *Open = FindOpenDocument(Path)) {
+    if (!AskReload) {
+      PCFiles->SetActivePage(Open->Sheet);
+      return;
+    }
+    const std::string Question = ReplaceFirst(FLProgramModule->GetString(14), "%s", Path);
+    if (ShowMessageBlock(FLProgramModule->GetString(13), Question, miQuestion, mbYes | mbNo) ==
+        mrYes) {
+      try {
+        THourGlass Wait;
+        Open->LoadFile();
+      } catch (const std::exception &E) {
+        Notice("Notavio Pressa", Path + "\n" + E.what());
+      }
+    }
+    return;
+  }
+
+  std::unique_ptr<TFImportMIDI> Import;
+  if (AsksMidiImportOptions(Path)) {
+    Import.reset(CreateForm<TFImportMIDI>(nullptr, SettingsStore()));
+    if (ShowImportMidi(*Import) != mrOk)
+      return;
+  }
+
+  // The tab, its page and its menu entry come into being only once the file
+  // has loaded: a file that cannot be read leaves nothing behind.
+  std::unique_ptr<TFFileEditor> Editor(new TFFileEditor(this));
+  try {
+    THourGlass Wait;
+    Editor->AfterConstruction();
+    if (Import) {
+      Import->CopyImportOptions(*Editor->NvScore);
+      Editor->SetKind(dkImportedMidi);
+    }
+    Editor->SetFileName(Path);
+  } catch (const std::exception &E) {
+    Notice("Notavio Pressa", Path + "\n" + E.what());
+    return;
+  }
+  RemoveRecentFile(Path);
+  RemoveRecentFile(Editor->FileName());
+
+  auto *Sheet = new TKaTabSheet(this);
+  Sheet->SetCaption(std::filesystem::path(Path).stem().string());
+  Sheet->Brush().SetColor(DocumentSheetColor);
+  Sheet->TabBrush().SetColor(DocumentTabColor);
+  Editor->Sheet = Sheet;
+  Editor->PClient->SetParent(Sheet);
+  Sheet->SetPageControl(PCFiles);
+
+  if (TKaMenuItem *Window = MenuItem("MIWindow")) {
+    auto *Item = new TKaMenuItem(this);
+    Item->SetCaption(Sheet->Caption());
+    Item->SetKind(ikCheckBox);
+    Item->SetTextOffset(12);
+    Item->OnClick = [this](TObject *Sender) { WindowItemClick(Sender); };
+    Window->Add(Item);
+    Editor->WindowItem = Item;
+  }
+  TFFileEditor *Opened = Editor.release();
+  PCFiles->SetActivePage(Sheet);
+  if (Visible())
+    try {
+      Opened->NvWindow->SetFocus();
+    } catch (const std::exception &) {
+      // A view that cannot take the focus yet is still shown.
+    }
+  UpdateCommandStates();
+}
+
+void TFProgramModule::FreeDocument(TFFileEditor *Editor)
+{
+  Editor->PClient->SetParent(Editor);
+  delete Editor->WindowItem;
+  delete Editor->Sheet;
+  Editor->Sheet = nullptr;
+  delete Editor;
+}
+
+void TFProgramModule::FreeAllDocuments()
+{
+  for (TFFileEditor *E : Editors())
+    FreeDocument(E);
+}
+
+void TFProgramModule::AOpenExecute()
+{
+  TOpenDialog Dialog(this);
+  Dialog.SetFilter(FLProgramModule->GetString(6));
+  Dialog.SetOptions({ofAllowMultiSelect, ofFileMustExist, ofHideReadOnly});
+  if (!Dialog.Execute())
+    return;
+  AStopExecute();
+  for (int I = 0; I < Dialog.Files().Count(); ++I)
+    OpenDocument(Dialog.Files().Strings(I), true);
+  UpdateCommandStates();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::ACloseExecute()
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E || !E->CloseEditor())
+    return;
+  AStopExecute();
+  AddRecentFile(E->OpenedFileName());
+  FreeDocument(E);
+  UpdateCommandStates();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::ACloseAllExecute()
+{
+  AStopExecute();
+  std::vector<TFFileEditor *> List = Editors();
+  for (auto It = List.rbegin(); It != List.rend(); ++It)
+    if ((*It)->CloseEditor()) {
+      AddRecentFile((*It)->OpenedFileName());
+      FreeDocument(*It);
+    }
+  UpdateCommandStates();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::HandleCommandLine()
+{
+  const TCommandLine Line =
+      ParseCommandLine(Arguments(), [](const std::string &P) { return FileExists(P); });
+  for (const std::string &File : Line.Files)
+    OpenDocument(File, false);
+  if (Line.Finish == cfPlay)
+    Action("APlay")->Execute();
+  else if (Line.Finish == cfPrint)
+    Action("APrint")->Execute();
+}
+
+void TFProgramModule::APlayExecute()
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E || !MidiOutputHandling().OpenMidiOut())
+    return;
+  E->StartPlayback();
+  if (TNvWindow *View = E->GetActiveView()) {
+    View->SetRepeat(Action("AReverce")->Checked());
+    View->SetShowPlayback(ShowPlayback());
+    View->SetPlaybackColor(TColor(ColorPlayback()));
+  }
+  UpdateCommandStates();
+  SetPlayShowedPanel(true);
+  ShowPlayTimes();
+}
+
+void TFProgramModule::AStopExecute()
+{
+  TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
+  if (!E)
+    return;
+  // The end-of-track bytes are a file's meta event, never a message for a
+  // device (to a port, FF is a reset): nothing is sent for them.
+  SetPlayShowedPanel(false);
+  E->StopPlayback();
+  MidiOutputHandling().CloseMidiOut();
+  UpdateCommandStates();
+}
+
+void TFProgramModule::APrintExecute()
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E)
+    return;
+  Printer().SetTitle(E->Caption());
+  PrintScore(*E->NvScore);
+}
+
+void TFProgramModule::PrintScore(TNvScore &Score)
+{
+  TPrintDialog &D = *PrintDialog;
+  const int Pages = std::max(1, Score.PageCount);
+  D.SetCopies(1);
+  D.SetMinPage(1);
+  D.SetMaxPage(Pages);
+  D.SetToPage(Pages);
+  // A from-page of a longer score printed before is brought into range.
+  D.SetFromPage(std::clamp(D.FromPage(), 1, Pages));
+  if (!D.Execute())
+    return;
+  // Printing runs here on the main thread, with a view of its own that is
+  // bound to the score only while it prints.
+  try {
+    TWinControl Host(nullptr);
+    auto *View = new TNvWindow(&Host);
+    View->SetParent(&Host);
+    {
+      THourGlass Wait;
+      View->SetScore(&Score);
+      if (auto *Shown = dynamic_cast<TNvWindow *>(Score.ActiveWindow()))
+        View->SetNoteShow(Shown->NoteShow());
+      View->Print(D);
+    }
+  } catch (const std::exception &E) {
+    Notice("Print", std::string("The score could not be printed.\n") + E.what());
+  }
+  UpdateCommandStates();
+}
+
+void TFProgramModule::SetDocumentZoom(int Zoom)
+{
+  TFFileEditor *E = GetActiveEditor();
+  if (!E)
+    return;
+  E->SetZoom(Zoom);
+  WriteRegInteger(Section, "Zoom", E->GetZoom(), SettingsStore());
+  UpdateCommandStates();
+}
+
+void TFProgramModule::EZoomChange(const std::string &Text)
+{
+  if (std::optional<int> Zoom = ZoomOfField(Text))
+    SetDocumentZoom(*Zoom);
+}
+
+void TFProgramModule::WindowItemClick(TObject *Sender)
+{
+  for (TFFileEditor *E : Editors())
+    if (E->WindowItem == Sender)
+      PCFiles->SetActivePage(E->Sheet);
+}
+
+void TFProgramModule::PCFilesPageChange()
+{
+  if (FormLoading())
+    return;
+  UpdateCommandStates();
+  if (TNvScore *Score = ActiveScore()) {
+    Score->AutoVelocity = AutoVelocity();
+    Score->AutoEffect = AutoEffect();
+    Score->AutoPages = AutoPages();
+    Score->SetAutoMeasure(AutoMeasure());
+    Score->AutoFillMeasure = TNvAutoFillMeasure(AutoFillMeasure() & 0xFF);
+  }
+  ShowPlayTimes();
+}
+
+void TFProgramModule::LoadRecentFiles()
+{
+  FRecentFiles.Load(SettingsStore(), TodayDay());
+  FillRecentMenus();
+}
+
+void TFProgramModule::SaveRecentFiles()
+{
+  std::vector<std::string> Open;
+  for (TFFileEditor *E : Editors())
+    if (E->Kind() == dkDocument)
+      Open.push_back(E->OpenedFileName());
+  FRecentFiles.Save(SettingsStore(), Open, TodayDay(),
+                    [](const std::string &P) { return FileExists(P); });
+}
+
+void TFProgramModule::AddRecentFile(const std::string &Path)
+{
+  if (FRecentFiles.Add(Path, TodayDay(), [](const std::string &P) { return FileExists(P); }))
+    FillRecentMenus();
+}
+
+void TFProgramModule::RemoveRecentFile(const std::string &Path)
+{
+  if (FRecentFiles.Remove(Path))
+    FillRecentMenus();
+}
+
+void TFProgramModule::FillRecentMenus()
+{
+  // The Reopen menu and the Open button's drop-down always show the same
+  // entries.
+  for (const char *Name : {"MIReopen", "MITOpen"}) {
+    TKaMenuItem *Menu = MenuItem(Name);
+    if (!Menu)
+      continue;
+    while (Menu->GetCount() > 0)
+      delete Menu->GetItem(Menu->GetCount() - 1);
+    for (const TRecentFile &F : FRecentFiles.Entries()) {
+      TKaMenuItem *Item = Menu->AddItem(F.Path);
+      Item->SetTag(F.Day);
+      const std::string Path = F.Path;
+      Item->OnClick = [this, Path](TObject *) { ReopenItemClick(Path); };
+    }
+  }
+}
+
+void TFProgramModule::ReopenItemClick(const std::string &Path)
+{
+  std::string Found = Path;
+  if (!FileExists(Found)) {
+    std::string Relative = Path;
+    while (!Relative.empty() && (Relative.front() == '\\' || Relative.front() == '/'))
+      Relative.erase(0, 1);
+    Found = ProgramFolder() + Relative;
+  }
+  if (!FileExists(Found)) {
+    const std::string Question = ReplaceFirst(FLProgramModule->GetString(11), "%s", Path);
+    if (ShowMessageBlock(FLProgramModule->GetString(13), Question, miQuestion, mbYes | mbNo) !=
+        mrYes)
+      return;
+    TOpenDialog Dialog(this);
+    Dialog.SetFilter(FLProgramModule->GetString(6));
+    Dialog.SetInitialDir(std::filesystem::path(Path).parent_path().string());
+    Dialog.SetFileName(std::filesystem::path(Path).filename().string());
+    if (!Dialog.Execute())
+      return;
+    Found = Dialog.FileName();
+  }
+  AStopExecute();
+  // The entry clicked goes, also when another file was chosen for it.
+  RemoveRecentFile(Path);
+  OpenDocument(Found, false);
+  UpdateCommandStates();
+  UpdateHelperContext(true);
+}
+
+void TFProgramModule::ShowPlayTimes()
+{
+  // The playback panel shows the times; nothing to do while it is absent.
+}
+
+} // namespace nv

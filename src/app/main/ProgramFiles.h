@@ -1,0 +1,16 @@
+// The program's own files. They are named as settings and documents name
+// them ("Templates\test.mid", "DemoFiles\Examples.sfd"): "\" and "/" both
+// delimit, and each component is matched without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+// The file Name names: a relative name under ProgramFolder (which ends with a
+// delimiter), an absolute one as it stands. The existing file when one
+// matches, else the name joined with "/" delimiters.
+std::string ProgramFilePath(const std::string &ProgramFolder, std::string_view Name);
+
+} // namespace nv

@@ -1,0 +1,101 @@
+// The MIDI import options dialog: first use, stored choices, split key,
+// what it copies into a score.
+#include <gtest/gtest.h>
+
+#include "app/dialogs/ImportMidi.h"
+#include "app/main/NameTables.h"
+#include "components/controls/KaCharButton.h"
+#include "model/NvScore.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Settings.h"
+#include "support/TempDir.h"
+
+namespace nv {
+namespace {
+
+class ImportMidiTest : public testing::Test
+{
+protected:
+  void TearDown() override { ResetNameTables(); }
+  std::unique_ptr<TFImportMIDI> Make()
+  {
+    return std::unique_ptr<TFImportMIDI>(CreateForm<TFImportMIDI>(nullptr, Store));
+  }
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+};
+
+TEST_F(ImportMidiTest, FirstUseShowsTheDesignedChoices)
+{
+  auto D = Make();
+  EXPECT_EQ(D->Caption(), "Import MIDI");
+  EXPECT_TRUE(D->CBNotes[2]->Down());
+  EXPECT_EQ(D->GetQuantize(), 32);
+  EXPECT_FALSE(D->CBOneStaff->Checked());
+  EXPECT_FALSE(D->CBTrackNames->Checked());
+  EXPECT_TRUE(D->CBTriplet->Checked());
+  EXPECT_TRUE(D->CBAutoClefs->Checked());
+  EXPECT_TRUE(D->CBHideEmptyStaffs->Checked());
+  EXPECT_EQ(D->CBSplitPointNote->Items().Count(), 12);
+  EXPECT_EQ(D->CBSplitPointNote->Items().Strings(0), NoteNames[0]);
+  EXPECT_EQ(D->CBSplitPointOctave->Items().Strings(D->CBSplitPointOctave->ItemIndex()), "5");
+  EXPECT_EQ(D->GetSplitKey(), 60);
+  EXPECT_TRUE(D->CBSplitPointNote->Enabled());
+  // Nothing is written before the dialog goes.
+  EXPECT_FALSE(Store.ValueExists("FImportMIDI", "Quantize"));
+}
+
+TEST_F(ImportMidiTest, ChoicesAreStoredWhenTheDialogGoesAndReadNextTime)
+{
+  {
+    auto D = Make();
+    D->SetQuantize(128);
+    D->CBOneStaff->SetChecked(true);
+    EXPECT_FALSE(D->CBSplitPointNote->Enabled());
+    EXPECT_FALSE(D->CBSplitPointOctave->Enabled());
+    D->CBTriplet->SetChecked(false);
+    // The user's choices of the lists are written at once.
+    D->CBSplitPointNote->SetItemIndex(11);
+    D->CBSplitPointNote->OnChange(D->CBSplitPointNote);
+    D->CBSplitPointOctave->SetItemIndex(8);
+    D->CBSplitPointOctave->OnChange(D->CBSplitPointOctave);
+    EXPECT_EQ(ReadRegInteger("FImportMIDI", "SplitPointOctave", 0, Store), 8);
+    D->SetModalResult(mrCancel); // a cancel keeps the choices too
+  }
+  EXPECT_EQ(ReadRegInteger("FImportMIDI", "Quantize", 0, Store), 128);
+  auto D = Make();
+  EXPECT_TRUE(D->CBNotes[0]->Down());
+  EXPECT_TRUE(D->CBOneStaff->Checked());
+  EXPECT_FALSE(D->CBSplitPointNote->Enabled()); // opens disabled
+  EXPECT_FALSE(D->CBTriplet->Checked());
+  EXPECT_EQ(D->GetSplitKey(), 11 + 96 + 12);
+  D->CBSplitPointNote->SetItemIndex(0);
+  D->CBSplitPointOctave->SetItemIndex(0);
+  EXPECT_EQ(D->GetSplitKey(), 12);
+
+  TNvScore Score;
+  D->CopyImportOptions(Score);
+  EXPECT_EQ(Score.MidiImport.Quantize, 128);
+  EXPECT_EQ(Score.MidiImport.OneStaff, 1);
+  EXPECT_EQ(Score.MidiImport.Triplet, 0);
+  EXPECT_EQ(Score.MidiImport.AutoClefs, 1);
+  EXPECT_EQ(Score.MidiImport.HideEmpty, 1);
+  EXPECT_EQ(Score.MidiImport.SplitKey, 12); // copied also while the lists are off
+  EXPECT_EQ(Score.MidiImport.VoiceCount, 2);
+}
+
+TEST_F(ImportMidiTest, GridsOutsideTheButtonsChangeNothing)
+{
+  WriteRegInteger("FImportMIDI", "Quantize", 48, Store);
+  auto D = Make();
+  EXPECT_EQ(D->GetQuantize(), 32);
+  for (int Grid : {128, 64, 32, 16, 8}) {
+    D->SetQuantize(Grid);
+    EXPECT_EQ(D->GetQuantize(), Grid);
+  }
+  D->SetQuantize(7);
+  EXPECT_EQ(D->GetQuantize(), 8);
+}
+
+} // namespace
+} // namespace nv

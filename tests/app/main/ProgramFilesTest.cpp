@@ -1,0 +1,98 @@
+// The program-file resolver, and the program files the build writes into the
+// program folder, read back through the program's own readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/main/ProgramFiles.h"
+#include "model/NvMeasure.h"
+#include "model/NvNotes.h"
+#include "model/NvPart.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "platform/rtl/FilePaths.h"
+#include "playback/NvPlayOrder.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace nv {
+namespace {
+
+void Touch(const std::filesystem::path &Path)
+{
+  std::filesystem::create_directories(Path.parent_path());
+  std::ofstream(Path) << "x";
+}
+
+TEST(ProgramFilesTest, NamesResolveUnderTheProgramFolderWithoutRegardToCase)
+{
+  test::TempDir Dir;
+  Touch(Dir.Path() / "templates" / "Test.MID");
+  Touch(Dir.Path() / "DemoFiles" / "examples.sfd");
+  const std::string Folder = Dir.Path().string() + "/";
+  struct
+  {
+    const char *Name;
+    std::string Expected;
+  } Cases[] = {
+      {"Templates\\test.mid", Folder + "templates/Test.MID"},
+      {"TEMPLATES/TEST.mid", Folder + "templates/Test.MID"},
+      {"DemoFiles\\Examples.SFD", Folder + "DemoFiles/examples.sfd"},
+      // Nothing matches: the name as written, with "/" delimiters.
+      {"Templates\\missing.mid", Folder + "Templates/missing.mid"},
+      {"Other\\test.mid", Folder + "Other/test.mid"},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(ProgramFilePath(Folder, Case.Name), Case.Expected) << Case.Name;
+  // The folder may come without its delimiter; an absolute name stands alone.
+  EXPECT_EQ(ProgramFilePath(Dir.Path().string(), "templates\\test.mid"),
+            Folder + "templates/Test.MID");
+  EXPECT_EQ(ProgramFilePath("/nowhere/", Folder + "TEMPLATES/test.mid"),
+            Folder + "templates/Test.MID");
+}
+
+TEST(ProgramFilesTest, TheTestPieceIsAShortGeneralMidiPiece)
+{
+  const std::string File = ProgramFilePath(test::ProgramDir(), "Templates\\test.mid");
+  ASSERT_TRUE(FileExists(File)) << File;
+  TNvScore Score;
+  Score.LoadFromFile(File);
+  ASSERT_GE(Score.PieceCount(), 1);
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  EXPECT_GE(Piece.PartCount(), 4); // piano, strings, bass, drums
+  BuildScorePlayOrder(Score);
+  const double Milliseconds = ScorePlayTime(Score);
+  EXPECT_GT(Milliseconds, 5000);
+  EXPECT_LT(Milliseconds, 15000);
+}
+
+TEST(ProgramFilesTest, TheExampleDocumentOpensWithItsPieces)
+{
+  const std::string File = ProgramFilePath(test::ProgramDir(), "DemoFiles\\examples.sfd");
+  ASSERT_TRUE(FileExists(File)) << File;
+  TNvScore Score;
+  Score.LoadFromFile(File);
+  ASSERT_EQ(Score.PieceCount(), 3);
+  const char *Titles[] = {"Melody", "Duet", "Chords"};
+  const int Parts[] = {1, 2, 1};
+  for (int I = 0; I < 3; ++I) {
+    const TNvPiece &Piece = *Score.GetPiece(I);
+    EXPECT_EQ(Piece.Title(), Titles[I]);
+    ASSERT_EQ(Piece.PartCount(), Parts[I]) << Titles[I];
+    for (int P = 0; P < Piece.PartCount(); ++P) {
+      const TNvPart &Part = *Piece.GetPart(P);
+      ASSERT_GT(Part.MeasureCount(), 0);
+      int Notes = 0;
+      for (int M = 0; M < Part.MeasureCount(); ++M)
+        for (int N = 0; N < Part.GetMeasure(M)->ItemCount(); ++N)
+          Notes += dynamic_cast<const TNvNote *>(Part.GetMeasure(M)->GetItem(N)) != nullptr;
+      EXPECT_GE(Notes, 4) << Titles[I] << " part " << P;
+    }
+  }
+  BuildScorePlayOrder(Score);
+  EXPECT_GT(ScorePlayTime(Score), 10000);
+}
+
+} // namespace
+} // namespace nv

@@ -1,0 +1,201 @@
+// The settings dialog on a settings store of its own: what OK stores and
+// what a restart reads back, Default and Cancel, a refused empty note name,
+// the remembered page, and pictures of its pages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/main/NameTables.h"
+#include "app/settings/SettingsModule.h"
+#include "components/controls/KaCharButton.h"
+#include "components/notebook/KaPageControl.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/ProgramFonts.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/midi/MidiOutput.h"
+#include "support/RealWindow.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace nv {
+namespace {
+
+class SettingsModuleTest : public testing::Test
+{
+protected:
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+  TProgramSettings Settings{Store, test::ProgramDir()};
+  TMidiOutput Output{nullptr};
+  TMidiInput Input{nullptr};
+  int MusicChanges = 0;
+
+  void SetUp() override
+  {
+    Application();
+    ResetNameTables();
+    Settings.ReadSettings();
+  }
+  void TearDown() override { ResetNameTables(); }
+
+  std::unique_ptr<TFSettingsModule> Open()
+  {
+    return std::make_unique<TFSettingsModule>(
+        nullptr,
+        TSettingsDialogHost{Settings, Output, Input, [this] { return Output.Open(); },
+                            [this] { Output.Close(); }, [this] { ++MusicChanges; }, nullptr});
+  }
+
+  // The store's values without the dialog's own place and the devices.
+  std::string SettingsText()
+  {
+    std::ifstream In(Store.FileName());
+    std::string Line, Text, Section;
+    while (std::getline(In, Line)) {
+      if (!Line.empty() && Line[0] == '[')
+        Section = Line;
+      if (!Line.empty() && Line[0] != ';' && Section != "[FSettingsModule]" &&
+          Section != "[Devices]")
+        Text += Line + "\n";
+    }
+    return Text;
+  }
+
+  void ShowPage(TFSettingsModule &D, TKaTabSheet *Page) { D.PCSettings->SetActivePage(Page); }
+};
+
+TEST_F(SettingsModuleTest, OkStoresTheEditsAndARestartReadsThemBack)
+{
+  WriteRegInteger("Record", "FirstVelocity", 200, Store); // beyond the control's range
+  Settings.ReadSettings();
+  {
+    auto D = Open();
+    EXPECT_TRUE(D->CBNews->Checked());
+    EXPECT_TRUE(D->CBDur[4]->Down()) << "the stored 1 is no button's value";
+    EXPECT_EQ(D->EN[11]->Text(), "H");
+    EXPECT_EQ(D->ETKeys[15]->Text(), "a-moll");
+    D->CBNews->SetChecked(false);
+    D->CBDur[2]->SetDown(true);
+    D->EN[0]->SetText("  Do ");
+    D->EOtherTembr->SetText("not a number");
+    D->RGTabulatureStyle->SetItemIndex(1);
+    D->ETKeys[8]->SetText("Fa major");
+    D->BBOkClick();
+    EXPECT_EQ(D->ModalResult(), mrOk);
+    EXPECT_EQ(MusicChanges, 1);
+  }
+  ResetNameTables();
+  TProgramSettings Restarted(Store, test::ProgramDir());
+  Restarted.ReadSettings();
+  LoadNoteNames(Store);
+  LoadKeyNames(Store);
+  EXPECT_FALSE(Restarted.News());
+  EXPECT_EQ(Restarted.Duration(), 32);
+  EXPECT_EQ(Restarted.OtherTembr(), 33);
+  EXPECT_EQ(Restarted.TabulatureStyle(), 1);
+  EXPECT_EQ(Restarted.FirstVelocity(), 200) << "untouched, so not pulled into range";
+  EXPECT_EQ(NoteNames[0], "Do");
+  EXPECT_EQ(NoteLetters[0], 'D');
+  EXPECT_EQ(KeyNames[0][11], "Fa major");
+}
+
+TEST_F(SettingsModuleTest, OkWithoutChangesAndCancelAfterDefaultStoreNothing)
+{
+  const std::string Before = SettingsText();
+  {
+    auto D = Open();
+    D->BBOkClick();
+    EXPECT_EQ(D->ModalResult(), mrOk);
+  }
+  EXPECT_EQ(SettingsText(), Before);
+  EXPECT_EQ(MusicChanges, 0);
+
+  auto D = Open();
+  D->EN[3]->SetText("Ré");
+  ShowPage(*D, D->TSMusic);
+  EXPECT_TRUE(D->BBDefault->Enabled());
+  D->BBDefaultClick();
+  EXPECT_EQ(D->EN[3]->Text(), "Eb");
+  EXPECT_EQ(D->EFlazholetName->Text(), "Fl.");
+  D.reset(); // Cancel: the dialog closes without OK
+  EXPECT_EQ(SettingsText(), Before);
+
+  D = Open();
+  for (TKaTabSheet *Page : {D->TSDevices, D->TSSound}) {
+    ShowPage(*D, Page);
+    EXPECT_FALSE(D->BBDefault->Enabled()) << Page->Name();
+  }
+  ShowPage(*D, D->TSRecord);
+  EXPECT_TRUE(D->BBDefault->Enabled());
+  D->CBPlayMetronome->SetChecked(true);
+  D->BBDefaultClick();
+  EXPECT_FALSE(D->CBPlayMetronome->Checked());
+  EXPECT_TRUE(D->CBDur[1]->Down()) << "an eighth";
+}
+
+TEST_F(SettingsModuleTest, AnEmptyNoteNameIsRefused)
+{
+  auto D = Open();
+  D->EN[5]->SetText("   ");
+  D->BBOkClick();
+  EXPECT_EQ(D->ModalResult(), mrNone);
+  EXPECT_FALSE(D->Refusal().empty());
+  EXPECT_EQ(NoteNames[5], "F");
+  D->EN[5]->SetText("Fa");
+  D->BBOkClick();
+  EXPECT_EQ(D->ModalResult(), mrOk);
+  EXPECT_EQ(NoteNames[5], "Fa");
+}
+
+TEST_F(SettingsModuleTest, ThePageAndPlaceAreRememberedAndTheTestButtonFollowsTheFile)
+{
+  {
+    auto D = Open();
+    EXPECT_EQ(D->PCSettings->ActivePage(), D->TSGeneral);
+    EXPECT_EQ(D->ClientWidth(), 441);
+    EXPECT_EQ(D->ClientHeight(), 468);
+    EXPECT_TRUE(D->BBTest->Visible()) << Settings.TestFile();
+    EXPECT_FALSE(D->BBStop->Visible());
+    ShowPage(*D, D->TSMusic);
+  }
+  EXPECT_EQ(ReadRegInteger("FSettingsModule", "PageIndex", -1, Store), 3);
+  WriteRegString("Properties", "TestFile", "Templates\\none.mid", Store);
+  Settings.ReadSettings();
+  auto D = Open();
+  EXPECT_EQ(D->PCSettings->ActivePage(), D->TSMusic);
+  EXPECT_FALSE(D->BBTest->Visible());
+}
+
+TEST(SettingsModulePictures, ShownInARealWindow)
+{
+  if (std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  Application();
+  RegisterProgramFonts(test::ProgramDir());
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+  TProgramSettings Settings{Store, test::ProgramDir()};
+  Settings.ReadSettings();
+  TMidiOutput Output{nullptr};
+  TMidiInput Input{nullptr};
+  TFSettingsModule D(
+      nullptr, TSettingsDialogHost{Settings, Output, Input, nullptr, nullptr, nullptr, nullptr});
+  D.Show();
+  for (TKaTabSheet *Page : {D.TSGeneral, D.TSDevices, D.TSRecord, D.TSMusic}) {
+    D.PCSettings->SetActivePage(Page);
+    ActivateWindow(D);
+    Application().ProcessMessages();
+    TBitmap Shot;
+    GrabFromScreen(D, Shot);
+    Shot.SaveToFile("settings_" + Page->Name() + ".png");
+  }
+  D.Hide();
+}
+
+} // namespace
+} // namespace nv
