@@ -9,6 +9,7 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
+#include "app/plugins/PluginHost.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
@@ -359,6 +360,38 @@ void TFProgramModule::Deactivate()
 void TFProgramModule::DoShow()
 {
   TForm::DoShow();
+  if (!FPluginsLoaded) {
+    FPluginsLoaded = true;
+    LoadPlugins();
+  }
+}
+
+namespace {
+
+std::string PluginsFolder(const std::string &ProgramFolder)
+{
+  const std::string Found = FindFileCaseInsensitive(ProgramFolder + "Plugins");
+  return Found.empty() ? std::string() : IncludeTrailingPathDelimiter(Found);
+}
+
+} // namespace
+
+void TFProgramModule::LoadPlugins()
+{
+  const std::string Folder = PluginsFolder(FStart.ProgramFolder);
+  BuildPluginMenu(*MenuItem("MIPlugins"),
+                  Folder.empty() ? std::vector<TPluginEntry>{}
+                                 : ReadPluginEntries(Folder, LMain->Language()),
+                  [this](const std::string &IniName) { PluginMenuClick(IniName); });
+}
+
+void TFProgramModule::PluginMenuClick(const std::string &IniName)
+{
+  try {
+    RunPlugin(PluginsFolder(FStart.ProgramFolder), IniName);
+  } catch (const std::exception &) {
+    Application().HandleException(this);
+  }
 }
 
 TMainShortcutState TFProgramModule::ShortcutState() const

@@ -164,7 +164,8 @@ std::string ResolvePluginLibrary(const std::string &PluginsFolder, const std::st
 
 void RunPlugin(const std::string &PluginsFolder, const std::string &IniName)
 {
-  const std::string IniPath = FindFileCaseInsensitive(PluginsFolder + IniName);
+  const std::string IniPath =
+      PluginsFolder.empty() ? std::string() : FindFileCaseInsensitive(PluginsFolder + IniName);
   if (IniPath.empty())
     throw Exception("The plug-in description \"" + IniName + "\" is gone.");
   const std::string Name = TIniFile(IniPath).ReadString("Library", "Name", "");
