@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/about/LogoModule.h"
 #include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
 #include "platform/gui/Application.h"
@@ -57,9 +58,11 @@ int ProgramMain(int argc, char **argv)
   Start.ProgramFolder = ProgramDir();
   Start.Arguments = Arguments;
   std::unique_ptr<TFProgramModule> Main;
+  ShowSplash(Start.ProgramFolder);
   try {
     Main.reset(CreateForm<TFProgramModule>(nullptr, Start));
     Main->Show();
+    ReleaseSplash();
   } catch (const std::exception &E) {
     Application().ShowException(E);
     return 1;

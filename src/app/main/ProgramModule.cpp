@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/about/AboutModule.h"
+#include "app/about/LogoModule.h"
 #include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
@@ -148,6 +150,9 @@ void TFProgramModule::BuildComponents()
   PCFiles->SetAlign(alClient);
   PCFiles->PageSetting().SetDoubleSheet(false);
   BuildDocumentCommands();
+  Action("AAbout")->OnExecute = [this](TObject *) {
+    ShowAboutBox(FStart.ProgramFolder, LMain->Language());
+  };
 }
 
 TAction *TFProgramModule::Action(const std::string &Name) const
@@ -467,6 +472,9 @@ void TFProgramModule::TMainTimer()
     FLessonThread->Tick();
   if (TNvScore *Score = ActiveScore())
     Score->TickWindows();
+  // The splash goes at the first tick after the one the window was made in.
+  if (Splash() && std::uint32_t(GetTickCountMs()) != FCreationTick)
+    CloseSplash();
 }
 
 void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)
