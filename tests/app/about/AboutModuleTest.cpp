@@ -13,6 +13,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/Timer.h"
 #include "support/TempDir.h"
 
 namespace nv {
@@ -102,6 +103,28 @@ TEST(AboutWindowTest, AClickOrKeyClosesOnceAllowed)
   Box->SetClickCloses(true);
   Box->Image->OnClick(nullptr);
   EXPECT_FALSE(Box->Visible());
+}
+
+TEST(AboutWindowTest, TheCommandShowsItModallyUntilAClick)
+{
+  std::string SeenVersion;
+  bool SeenModal = false;
+  TTimer Clicker(nullptr);
+  Clicker.SetInterval(20);
+  Clicker.OnTimer = [&](TObject *) {
+    auto *Box = dynamic_cast<TFAboutModule *>(Screen().FindForm("FAboutModule"));
+    if (!Box || !Box->Visible())
+      return;
+    SeenModal = Box->Modal();
+    SeenVersion = Box->LVersion->Caption();
+    Box->Image->OnClick(nullptr);
+  };
+  Clicker.SetEnabled(true);
+  ShowAboutBox(BuiltProgramFolder(), "RUS");
+  Clicker.SetEnabled(false);
+  EXPECT_TRUE(SeenModal);
+  EXPECT_EQ(SeenVersion, "Версия 6.115");
+  EXPECT_EQ(Screen().FindForm("FAboutModule"), nullptr); // freed
 }
 
 TEST(AboutWindowTest, Screenshot)
