@@ -49,7 +49,8 @@ TLabel *NewLabel(TFAboutModule &Form, const char *Name, int Left, int Top, const
 } // namespace
 
 TFAboutModule::TFAboutModule(TComponent *AOwner, std::string ProgramFolder, std::string Language)
-    : TForm(AOwner), FProgramFolder(std::move(ProgramFolder)), FLanguage(std::move(Language))
+    : TClickClosedForm(AOwner), FProgramFolder(std::move(ProgramFolder)),
+      FLanguage(std::move(Language))
 {
 }
 
@@ -123,7 +124,7 @@ void TFAboutModule::DoCreate()
 
   FLAboutModule = new TKaFormLanguage(this);
   FLAboutModule->SetName("FLAboutModule");
-  TForm::DoCreate();
+  TClickClosedForm::DoCreate();
 }
 
 void TFAboutModule::FillCredits()
@@ -152,7 +153,7 @@ void TFAboutModule::DoShow()
   LVersion->SetCaption(AboutVersionText(FLanguage));
   if (Image->Picture().Empty())
     LoadAboutPicture(Image->Picture(), FProgramFolder);
-  TForm::DoShow();
+  TClickClosedForm::DoShow();
 }
 
 void TFAboutModule::CBDevelopersUpButtonClick()
@@ -182,31 +183,6 @@ void TFAboutModule::LMail1Click()
 void TFAboutModule::LMail2Click()
 {
   MailTo(*LMail2);
-}
-
-void TFAboutModule::CloseByUser()
-{
-  if (FClickCloses)
-    Close();
-}
-
-void TFAboutModule::Deactivate()
-{
-  TForm::Deactivate();
-  // Without a pointer grab, a click on another window reaches us this way.
-  CloseByUser();
-}
-
-void TFAboutModule::KeyDown(std::uint16_t &Key, TShiftState Shift)
-{
-  TForm::KeyDown(Key, Shift);
-  CloseByUser();
-}
-
-void TFAboutModule::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  TForm::MouseDown(Button, Shift, X, Y);
-  CloseByUser();
 }
 
 void ShowAboutBox(const std::string &ProgramFolder, const std::string &Language)

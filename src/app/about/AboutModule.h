@@ -2,7 +2,7 @@
 // the contact lines, closed by any click or key.
 #pragma once
 
-#include "platform/gui/Forms.h"
+#include "app/about/AboutWindow.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ class TKaCharButton;
 class TKaFormDesigner;
 class TKaFormLanguage;
 
-class TFAboutModule : public TForm
+class TFAboutModule : public TClickClosedForm
 {
 public:
   TFAboutModule(TComponent *AOwner, std::string ProgramFolder, std::string Language);
@@ -34,10 +34,6 @@ public:
   TLabel *LPhone = nullptr;
   TKaFormLanguage *FLAboutModule = nullptr;
 
-  // Whether a click or key closes the box.
-  bool ClickCloses() const { return FClickCloses; }
-  void SetClickCloses(bool Value) { FClickCloses = Value; }
-
   // The credits move by 16 pixels, within their text.
   void CBDevelopersUpButtonClick();
   void CBDevelopersDownButtonClick();
@@ -48,18 +44,13 @@ public:
 protected:
   void DoCreate() override;
   void DoShow() override;
-  void Deactivate() override;
-  void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-  void CloseByUser();
   void MailTo(const TLabel &Label);
   void FillCredits();
 
   std::string FProgramFolder;
   std::string FLanguage;
-  bool FClickCloses = false;
 };
 
 // The command "About...": the box, modal, then freed.

@@ -58,6 +58,31 @@ TPoint CentredOnScreen(TSize Screen, TSize Size)
   return TPoint{(Screen.cx - Size.cx) / 2, (Screen.cy - Size.cy) / 2};
 }
 
+void TClickClosedForm::CloseByUser()
+{
+  if (FClickCloses)
+    Close();
+}
+
+void TClickClosedForm::Deactivate()
+{
+  TForm::Deactivate();
+  // Without a pointer grab, a click on another window reaches us this way.
+  CloseByUser();
+}
+
+void TClickClosedForm::KeyDown(std::uint16_t &Key, TShiftState Shift)
+{
+  TForm::KeyDown(Key, Shift);
+  CloseByUser();
+}
+
+void TClickClosedForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  TForm::MouseDown(Button, Shift, X, Y);
+  CloseByUser();
+}
+
 std::string AboutVersionText(const std::string &Language)
 {
   if (Language == "RUS")

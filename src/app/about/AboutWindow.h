@@ -30,6 +30,25 @@ bool LoadAboutPicture(TPicture &Picture, const std::string &ProgramFolder);
 // The top-left corner of a window of Size centred on a screen of Screen.
 TPoint CentredOnScreen(TSize Screen, TSize Size);
 
+// A window that a key, a mouse button or its deactivation close once
+// allowed (the about box and the splash).
+class TClickClosedForm : public TForm
+{
+public:
+  using TForm::TForm;
+  bool ClickCloses() const { return FClickCloses; }
+  void SetClickCloses(bool Value) { FClickCloses = Value; }
+
+protected:
+  void CloseByUser();
+  void Deactivate() override;
+  void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  bool FClickCloses = false;
+};
+
 // The version line in the language of the run.
 std::string AboutVersionText(const std::string &Language);
 

@@ -13,7 +13,8 @@ TFLogoModule *TheSplash = nullptr;
 } // namespace
 
 TFLogoModule::TFLogoModule(TComponent *AOwner, std::string ProgramFolder)
-    : TForm(AOwner), FProgramFolder(std::move(ProgramFolder)), FPictureName(AboutPictureName)
+    : TClickClosedForm(AOwner), FProgramFolder(std::move(ProgramFolder)),
+      FPictureName(AboutPictureName)
 {
 }
 
@@ -31,7 +32,7 @@ void TFLogoModule::DoCreate()
   SetKeyPreview(true);
   SetBounds(0, 0, 540, 410);
   FDAboutModule = GiveAboutOutline(*this);
-  TForm::DoCreate();
+  TClickClosedForm::DoCreate();
 }
 
 void TFLogoModule::DoShow()
@@ -40,46 +41,22 @@ void TFLogoModule::DoShow()
     SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
   const TPoint At = CentredOnScreen({Screen().Width(), Screen().Height()}, {Width(), Height()});
   SetBounds(At.X, At.Y, Width(), Height());
-  TForm::DoShow();
+  TClickClosedForm::DoShow();
 }
 
 void TFLogoModule::Paint()
 {
   if (const TGraphic *G = FPicture.Graphic())
     Canvas().Draw(0, 0, *G);
-  TForm::Paint();
+  TClickClosedForm::Paint();
 }
 
 void TFLogoModule::DoClose(TCloseAction &Action)
 {
-  TForm::DoClose(Action);
+  TClickClosedForm::DoClose(Action);
   Action = caFree;
   if (TheSplash == this)
     TheSplash = nullptr;
-}
-
-void TFLogoModule::CloseByUser()
-{
-  if (FCanClose)
-    Close();
-}
-
-void TFLogoModule::Deactivate()
-{
-  TForm::Deactivate();
-  CloseByUser();
-}
-
-void TFLogoModule::KeyDown(std::uint16_t &Key, TShiftState Shift)
-{
-  TForm::KeyDown(Key, Shift);
-  CloseByUser();
-}
-
-void TFLogoModule::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  TForm::MouseDown(Button, Shift, X, Y);
-  CloseByUser();
 }
 
 TFLogoModule *Splash()
@@ -100,7 +77,7 @@ void ReleaseSplash()
 {
   if (!TheSplash)
     return;
-  TheSplash->SetCanClose(true);
+  TheSplash->SetClickCloses(true);
   TheSplash->Show();
 }
 

@@ -1,8 +1,8 @@
 // The splash: the about picture in a shaped window while the program starts.
 #pragma once
 
+#include "app/about/AboutWindow.h"
 #include "platform/graphics/Picture.h"
-#include "platform/gui/Forms.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace nv {
 
 class TKaFormDesigner;
 
-class TFLogoModule : public TForm
+class TFLogoModule : public TClickClosedForm
 {
 public:
   TFLogoModule(TComponent *AOwner, std::string ProgramFolder);
@@ -20,26 +20,17 @@ public:
 
   TPicture &Picture() { return FPicture; }
   const std::string &PictureName() const { return FPictureName; }
-  // Whether a key, a click, the loss of the focus or the deactivation close it.
-  bool CanClose() const { return FCanClose; }
-  void SetCanClose(bool Value) { FCanClose = Value; }
 
 protected:
   void DoCreate() override;
   void DoShow() override;
   void DoClose(TCloseAction &Action) override;
-  void Deactivate() override;
-  void KeyDown(std::uint16_t &Key, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
 
 private:
-  void CloseByUser();
-
   std::string FProgramFolder;
   std::string FPictureName;
   TPicture FPicture;
-  bool FCanClose = false;
 };
 
 // The splash while it is up (nullptr otherwise).

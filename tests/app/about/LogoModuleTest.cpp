@@ -42,7 +42,7 @@ TEST(LogoModuleTest, SizedToThePictureCentredAndClosedWhenReleased)
   EXPECT_EQ(Logo->Top(), Centre.Y);
   EXPECT_TRUE(WindowOutlineHolds(*Logo, {480, 10}));
   EXPECT_FALSE(WindowOutlineHolds(*Logo, {300, 40}));
-  EXPECT_FALSE(Logo->CanClose());
+  EXPECT_FALSE(Logo->ClickCloses());
 
   ActivateWindow(*Logo);
   TBitmap Shot;
@@ -50,7 +50,7 @@ TEST(LogoModuleTest, SizedToThePictureCentredAndClosedWhenReleased)
   Shot.SaveToFile("splash.png");
 
   ReleaseSplash();
-  EXPECT_TRUE(Logo->CanClose());
+  EXPECT_TRUE(Logo->ClickCloses());
   CloseSplash();
   Application().ProcessMessages();
   EXPECT_EQ(Splash(), nullptr);
