@@ -31,11 +31,23 @@ namespace {
 // stores the column count.
 void BuildPieceColumns(TNvScore &Score, int PieceIndex, int First)
 {
+  TNvPiece *Piece = Score.GetPiece(PieceIndex);
+  if (First <= 0 && Piece->BuiltColumnsCurrent &&
+      static_cast<size_t>(Piece->BuiltColumns) <= Piece->ColumnRecords().size()) {
+    Piece->BuiltColumns2 = Piece->BuiltColumns;
+    return;
+  }
   int Index = std::max(First, 0);
   while (Index <= TNvLayoutPools::MaxIndex && BuildColumn(Score, PieceIndex, Index))
     ++Index;
-  TNvPiece *Piece = Score.GetPiece(PieceIndex);
   Piece->BuiltColumns = Piece->BuiltColumns2 = Index;
+}
+
+// Whatever a recalculation built, the model may change after it.
+void ForgetCurrentColumns(TNvScore &Score)
+{
+  for (int P = 0; P < Score.PieceCount(); ++P)
+    Score.GetPiece(P)->BuiltColumnsCurrent = false;
 }
 
 // The restart point of page FromPage: its first piece and column when the
@@ -255,6 +267,7 @@ void TNvScore::Recalculate(int FromPage)
     for (;;) {
       const bool Rebuilt = ViewStyle() == vsPart ? RebuildPart(*this, Start)
                                                  : (RebuildComposition(*this, Start), true);
+      ForgetCurrentColumns(*this);
       if (!Rebuilt)
         return;
       const int Earlier = PageOfEarlierWrites(*this, Start);

@@ -93,9 +93,14 @@ public:
   // nullptr when there is none.
   TNvCalcColumn *ColumnRecord(int Index) const;
   std::vector<TNvCalcColumn *> &ColumnRecords() { return FColumnRecords; }
-  int ColumnBase = 0;     // columns of the pieces laid out before this one
-  int BuiltColumns = 0;   // column count of the last build
-  int BuiltColumns2 = 0;  // the same, kept by pagination
+  int ColumnBase = 0;    // columns of the pieces laid out before this one
+  int BuiltColumns = 0;  // column count of the last build
+  int BuiltColumns2 = 0; // the same, kept by pagination
+  // The columns of the last build match the model as it stands: the next
+  // recalculation from the start paginates them without building them
+  // again. Set by an import that built them itself; cleared by every
+  // recalculation.
+  bool BuiltColumnsCurrent = false;
   int PlacedColumns = 0;  // columns placed by pagination
   TNvPlayOrder PlayOrder; // kept by playback
 

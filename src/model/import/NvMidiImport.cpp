@@ -178,8 +178,11 @@ void TNvMidiImport::Finish()
   // A part that an error left unassigned plays on the first channel.
   if (FPiece)
     for (int I = 0; I < FPiece->PartCount(); ++I)
-      if (TNvPart *Part = FPiece->GetPart(I); Part->Channel() == kUnassignedChannel)
+      if (TNvPart *Part = FPiece->GetPart(I); Part->Channel() == kUnassignedChannel) {
         Part->Block().SetU8(1, 0);
+        // The columns built for the notation play on the old channel.
+        FPiece->BuiltColumnsCurrent = false;
+      }
   FScore.Settings().SetU8(kJustifyFullByte, 1);
   FScore.Settings().SetU8(kSpreadPagesByte, 1);
   FScore.HideEmptyOnce = FScore.MidiImport.HideEmpty != 0;

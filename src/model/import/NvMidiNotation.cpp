@@ -252,10 +252,15 @@ void BuildMidiNotation(TNvMidiImport &Import)
     Score.AddPart();
   PlaceRawEvents(Context);
   // Room between the staves for what they hold, as one layout of every
-  // finished part measures it.
-  for (int Index = 0; BuildColumn(Score, Import.Piece()->GetIndex(), Index); ++Index) {
-  }
-  FitStaffDistancesToContent(Score, *Import.Piece());
+  // finished part measures it. The recalculation that ends the import
+  // paginates these columns rather than building them again.
+  TNvPiece &Piece = *Import.Piece();
+  int Built = 0;
+  while (BuildColumn(Score, Piece.GetIndex(), Built))
+    ++Built;
+  Piece.BuiltColumns = Built;
+  Piece.BuiltColumnsCurrent = true;
+  FitStaffDistancesToContent(Score, Piece);
 }
 
 } // namespace nv
