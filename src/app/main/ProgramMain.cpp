@@ -5,6 +5,7 @@
 #include "app/about/LogoModule.h"
 #include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
+#include "app/settings/SettingsCommands.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/FilePaths.h"
@@ -61,6 +62,7 @@ int ProgramMain(int argc, char **argv)
   ShowSplash(Start.ProgramFolder);
   try {
     Main.reset(CreateForm<TFProgramModule>(nullptr, Start));
+    InstallSettingsDialogs(*Main);
     Main->Show();
     ReleaseSplash();
   } catch (const std::exception &E) {

@@ -2,9 +2,13 @@
 
 #include <exception>
 
+#include "app/settings/SettingsModule.h"
+#include "app/settings/TestPlayback.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/ExternalPrograms.h"
+#include "platform/rtl/FilePaths.h"
 
 namespace nv {
 
@@ -76,13 +80,9 @@ std::string VolumeControlProgram()
 TNoteNameEdits MakeNoteNameEdits(TComponent *Owner, TWinControl *Parent, int Left, int Top)
 {
   TNoteNameEdits Edits{};
-  for (int I = 0; I < 12; ++I) {
-    auto *Edit = new TEdit(Owner);
-    Edit->SetName("EN" + std::to_string(I + 1));
-    Edit->SetParent(Parent);
-    Edit->SetBounds(Left + (I % 6) * 52, Top + (I / 6) * 26, 46, 22);
-    Edits[I] = Edit;
-  }
+  for (int I = 0; I < 12; ++I)
+    Edits[I] = MakeControl<TEdit>(Owner, Parent, "EN" + std::to_string(I + 1), Left + (I % 6) * 52,
+                                  Top + (I / 6) * 26, 46, 22);
   return Edits;
 }
 
@@ -98,6 +98,57 @@ TNoteNameFields NoteNamesOf(const TNoteNameEdits &Edits)
   for (int I = 0; I < 12; ++I)
     Names[I] = Edits[I]->Text();
   return Names;
+}
+
+TTestButtons::TTestButtons(TComponent *Owner, TButton &Test, TButton &Stop,
+                           const TSettingsDialogHost &Host)
+    : FTest(Test), FStop(Stop), FHost(Host), FTimer(new TTimer(Owner))
+{
+  FTimer->SetInterval(50);
+  FTimer->SetEnabled(false);
+  FTimer->OnTimer = [this](TObject *) { Tick(); };
+  FTest.OnClick = [this](TObject *) { TestClick(); };
+  FStop.OnClick = [this](TObject *) { StopClick(); };
+  FTest.SetVisible(FileExists(FHost.Settings.TestFile()));
+  FStop.SetVisible(false);
+}
+
+TTestButtons::~TTestButtons() = default;
+
+void TTestButtons::Show(bool Testing)
+{
+  FStop.SetVisible(Testing);
+  FTest.SetVisible(!Testing);
+}
+
+void TTestButtons::TestClick()
+{
+  Show(true);
+  if (!FPlayback)
+    FPlayback = std::make_unique<TTestPlayback>(FHost.Output, FHost.OpenOutput, FHost.CloseOutput);
+  try {
+    FPlayback->Start(FHost.Settings.TestFile());
+  } catch (...) {
+    Show(false);
+    throw;
+  }
+  FTimer->SetEnabled(true);
+}
+
+void TTestButtons::StopClick()
+{
+  Show(false);
+  FTimer->SetEnabled(false);
+  if (FPlayback)
+    FPlayback->Stop();
+}
+
+void TTestButtons::Tick()
+{
+  if (FPlayback && FPlayback->Poll()) {
+    FTimer->SetEnabled(false);
+    Show(false);
+  }
 }
 
 } // namespace nv

@@ -1,7 +1,6 @@
 #include "app/settings/SettingsModule.h"
 
 #include "app/main/WindowPlacement.h"
-#include "app/settings/TestPlayback.h"
 #include "components/controls/KaCharButton.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
@@ -10,7 +9,6 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
-#include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/ExternalPrograms.h"
 #include "platform/rtl/FilePaths.h"
@@ -26,19 +24,6 @@ constexpr int kDurations[5] = {128, 64, 32, 16, 8};
 constexpr std::uint8_t kDurationGlyphs[5] = {44, 45, 46, 47, 48};
 const char *const kDurationNames[5] = {"CBDur4", "CBDur8", "CBDur16", "CBDur32", "CBDur64"};
 
-template <class T>
-T *Make(TComponent *Owner, TWinControl *Parent, const std::string &Name, int Left, int Top,
-        int Width, int Height, const std::string &Caption = "")
-{
-  auto *Control = new T(Owner);
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  Control->SetBounds(Left, Top, Width, Height);
-  if (!Caption.empty())
-    Control->SetCaption(Caption);
-  return Control;
-}
-
 TLabel *Label(TComponent *Owner, TWinControl *Parent, int Left, int Top, const std::string &Text)
 {
   auto *L = new TLabel(Owner);
@@ -51,7 +36,7 @@ TLabel *Label(TComponent *Owner, TWinControl *Parent, int Left, int Top, const s
 TComboBox *ChannelList(TComponent *Owner, TWinControl *Parent, const std::string &Name, int Left,
                        int Top)
 {
-  auto *List = Make<TComboBox>(Owner, Parent, Name, Left, Top, 60, 22);
+  auto *List = MakeControl<TComboBox>(Owner, Parent, Name, Left, Top, 60, 22);
   List->SetStyle(csDropDownList);
   for (int C = 0; C < 16; ++C)
     List->Items().Add(std::to_string(C));
@@ -98,17 +83,20 @@ TFSettingsModule::TFSettingsModule(TComponent *AOwner, TSettingsDialogHost Host)
                                                  {Left(), Top(), Width(), Height()});
   SetLeft(Stored.Left);
   SetTop(Stored.Top);
-  const int Page = ReadRegInteger(Name(), "PageIndex", 0, Store);
-  if (Page >= 0 && Page < PCSettings->GetPageCount() && PCSettings->GetPage(Page)->Visible())
-    PCSettings->SetActivePage(PCSettings->GetPage(Page));
+  int Page = ReadRegInteger(Name(), "PageIndex", 0, Store);
+  if (Page < 0 || Page >= PCSettings->GetPageCount() || !PCSettings->GetPage(Page)->Visible())
+    Page = 0;
+  // Through no page, so that the notebook lays its pages out again: the
+  // pages added after the first one would cover it otherwise.
+  PCSettings->SetActivePage(nullptr);
+  PCSettings->SetActivePage(PCSettings->GetPage(Page));
   PageChanged();
 
   FOriginal = ReadSettingsValues(FHost.Settings);
   FBase = FOriginal;
   ShowValues(FOriginal);
 
-  BBTest->SetVisible(FileExists(FHost.Settings.TestFile()));
-  BBStop->SetVisible(false);
+  FTestButtons = std::make_unique<TTestButtons>(this, *BBTest, *BBStop, FHost);
   FVolumeProgram = VolumeControlProgram();
   BBVolume->SetVisible(!FVolumeProgram.empty());
 
@@ -126,12 +114,12 @@ TFSettingsModule::~TFSettingsModule()
   WriteRegString(Name(), "Bounds", FormatStoredBounds({Left(), Top(), Width(), Height()}), Store);
   if (TKaTabSheet *Active = PCSettings->ActivePage())
     WriteRegInteger(Name(), "PageIndex", Active->GetPageIndex(), Store);
-  FTest.reset();
+  FTestButtons.reset();
 }
 
 void TFSettingsModule::BuildControls()
 {
-  PCSettings = Make<TKaPageControl>(this, this, "PCSettings", 0, 0, kClientWidth, 424);
+  PCSettings = MakeControl<TKaPageControl>(this, this, "PCSettings", 0, 0, kClientWidth, 424);
   PCSettings->PageSetting().SetOrientation(poBottom);
   PCSettings->PageSetting().SetDoubleSheet(false);
   PCSettings->OnPageChange = [this](TObject *) { PageChanged(); };
@@ -139,7 +127,6 @@ void TFSettingsModule::BuildControls()
     auto *S = new TKaTabSheet(this);
     S->SetName(Name);
     S->SetCaption(Caption);
-    S->SetPageControl(PCSettings);
     return S;
   };
   TSGeneral = Sheet("TSGeneral", "General");
@@ -148,23 +135,25 @@ void TFSettingsModule::BuildControls()
   TSMusic = Sheet("TSMusic", "Music");
   TSSound = Sheet("TSSound", "Sound Effects");
 
-  CBNews = Make<TCheckBox>(this, TSGeneral, "CBNews", 16, 16, 200, 20, "Get news");
+  CBNews = MakeControl<TCheckBox>(this, TSGeneral, "CBNews", 16, 16, 200, 20, "Get news");
   BuildDevicesPage();
   BuildRecordPage();
   BuildMusicPage();
+  for (TKaTabSheet *Page : {TSGeneral, TSDevices, TSRecord, TSMusic, TSSound})
+    Page->SetPageControl(PCSettings);
 
   const int Y = kClientHeight - 36;
-  BBHelp = Make<TButton>(this, this, "BBHelp", 8, Y, 80, 26, "Help");
+  BBHelp = MakeControl<TButton>(this, this, "BBHelp", 8, Y, 80, 26, "Help");
   BBHelp->OnClick = [this](TObject *) {
     if (FHost.ShowHelp)
       FHost.ShowHelp("ProgSettings");
   };
-  BBDefault = Make<TButton>(this, this, "BBDefault", 96, Y, 80, 26, "Default");
+  BBDefault = MakeControl<TButton>(this, this, "BBDefault", 96, Y, 80, 26, "Default");
   BBDefault->OnClick = [this](TObject *) { BBDefaultClick(); };
-  BBOk = Make<TButton>(this, this, "BBOk", 264, Y, 80, 26, "&Ok");
+  BBOk = MakeControl<TButton>(this, this, "BBOk", 264, Y, 80, 26, "&Ok");
   BBOk->SetDefault(true);
   BBOk->OnClick = [this](TObject *) { BBOkClick(); };
-  BBCancel = Make<TButton>(this, this, "BBCancel", 352, Y, 80, 26, "Cancel");
+  BBCancel = MakeControl<TButton>(this, this, "BBCancel", 352, Y, 80, 26, "Cancel");
   BBCancel->SetCancel(true);
   BBCancel->SetModalResult(mrCancel);
 }
@@ -172,33 +161,28 @@ void TFSettingsModule::BuildControls()
 void TFSettingsModule::BuildDevicesPage()
 {
   Label(this, TSDevices, 16, 16, "Input");
-  CBInput = Make<TComboBox>(this, TSDevices, "CBInput", 16, 36, 300, 22);
+  CBInput = MakeControl<TComboBox>(this, TSDevices, "CBInput", 16, 36, 300, 22);
   CBInput->SetStyle(csDropDownList);
   Label(this, TSDevices, 16, 70, "Output");
-  CBOutput = Make<TComboBox>(this, TSDevices, "CBOutput", 16, 90, 300, 22);
+  CBOutput = MakeControl<TComboBox>(this, TSDevices, "CBOutput", 16, 90, 300, 22);
   CBOutput->SetStyle(csDropDownList);
   CBOutput->OnChange = [this](TObject *) {
     if (FHost.CloseOutput)
       FHost.CloseOutput();
     ChooseDevice(FHost.Output, CBOutput->ItemIndex());
   };
-  BBTest = Make<TButton>(this, TSDevices, "BBTest", 324, 88, 80, 26, "Test");
-  BBTest->OnClick = [this](TObject *) { BBTestClick(); };
-  BBStop = Make<TButton>(this, TSDevices, "BBStop", 324, 88, 80, 26, "Stop");
-  BBStop->OnClick = [this](TObject *) { BBStopClick(); };
-  BBVolume = Make<TButton>(this, TSDevices, "BBVolume", 16, 130, 140, 26, "Volume control");
+  BBTest = MakeControl<TButton>(this, TSDevices, "BBTest", 324, 88, 80, 26, "Test");
+  BBStop = MakeControl<TButton>(this, TSDevices, "BBStop", 324, 88, 80, 26, "Stop");
+  BBVolume = MakeControl<TButton>(this, TSDevices, "BBVolume", 16, 130, 140, 26, "Volume control");
   BBVolume->OnClick = [this](TObject *) { StartProgram(FVolumeProgram); };
-  FTestTimer = new TTimer(this);
-  FTestTimer->SetInterval(50);
-  FTestTimer->SetEnabled(false);
-  FTestTimer->OnTimer = [this](TObject *) { TestTimer(); };
 }
 
 void TFSettingsModule::BuildRecordPage()
 {
-  auto *Group = Make<TGroupBox>(this, TSRecord, "GBMetronome", 8, 8, 420, 210, " Metronome ");
+  auto *Group =
+      MakeControl<TGroupBox>(this, TSRecord, "GBMetronome", 8, 8, 420, 210, " Metronome ");
   for (int I = 0; I < 5; ++I) {
-    auto *B = Make<TKaCharButton>(this, Group, kDurationNames[I], 16 + I * 40, 24, 34, 40);
+    auto *B = MakeControl<TKaCharButton>(this, Group, kDurationNames[I], 16 + I * 40, 24, 34, 40);
     B->Font().SetName("Orlenza Symbols");
     B->Font().SetSize(20);
     B->SetByte(kDurationGlyphs[I]);
@@ -210,8 +194,8 @@ void TFSettingsModule::BuildRecordPage()
   auto Velocity = [this, Group](const std::string &Name, int Top, const std::string &Caption,
                                 TEdit *&Edit, TUpDown *&Up) {
     Label(this, Group, 16, Top + 3, Caption);
-    Edit = Make<TEdit>(this, Group, "E" + Name.substr(2), 140, Top, 50, 22);
-    Up = Make<TUpDown>(this, Group, Name, 190, Top, 16, 22);
+    Edit = MakeControl<TEdit>(this, Group, "E" + Name.substr(2), 140, Top, 50, 22);
+    Up = MakeControl<TUpDown>(this, Group, Name, 190, Top, 16, 22);
     Up->SetMin(0);
     Up->SetMax(127);
     Up->SetAssociate(Edit);
@@ -219,37 +203,39 @@ void TFSettingsModule::BuildRecordPage()
   Velocity("UDVelFirst", 76, "First velocity", EVelFirst, UDVelFirst);
   Velocity("UDVelOther", 104, "Other velocity", EVelOther, UDVelOther);
   Label(this, Group, 220, 79, "Timbre");
-  EFirstTembr = Make<TEdit>(this, Group, "EFirstTembr", 270, 76, 40, 22);
-  EOtherTembr = Make<TEdit>(this, Group, "EOtherTembr", 270, 104, 40, 22);
+  EFirstTembr = MakeControl<TEdit>(this, Group, "EFirstTembr", 270, 76, 40, 22);
+  EOtherTembr = MakeControl<TEdit>(this, Group, "EOtherTembr", 270, 104, 40, 22);
   Label(this, Group, 320, 60, "Channel");
   CBFirstChannel = ChannelList(this, Group, "CBFirstChannel", 320, 76);
   CBOtherChannel = ChannelList(this, Group, "CBOtherChannel", 320, 104);
-  CBPlayMetronome = Make<TCheckBox>(this, Group, "CBPlayMetronome", 16, 144, 200, 20, "When play");
+  CBPlayMetronome =
+      MakeControl<TCheckBox>(this, Group, "CBPlayMetronome", 16, 144, 200, 20, "When play");
 }
 
 void TFSettingsModule::BuildMusicPage()
 {
-  auto *Notes = Make<TGroupBox>(this, TSMusic, "GBNotes", 8, 2, 420, 70, " Notes ");
+  auto *Notes = MakeControl<TGroupBox>(this, TSMusic, "GBNotes", 8, 2, 420, 70, " Notes ");
   EN = MakeNoteNameEdits(this, Notes, 12, 18);
-  SBNVariant1 = Make<TButton>(this, Notes, "SBNVariant1", 340, 18, 30, 22, "1");
+  SBNVariant1 = MakeControl<TButton>(this, Notes, "SBNVariant1", 340, 18, 30, 22, "1");
   SBNVariant1->SetHint("Variant 1");
-  SBNVariant2 = Make<TButton>(this, Notes, "SBNVariant2", 376, 18, 30, 22, "2");
+  SBNVariant2 = MakeControl<TButton>(this, Notes, "SBNVariant2", 376, 18, 30, 22, "2");
   SBNVariant2->SetHint("Variant 2");
   SBNVariant1->OnClick = [this](TObject *) { ShowNoteNames(EN, NoteNameVariant(1)); };
   SBNVariant2->OnClick = [this](TObject *) { ShowNoteNames(EN, NoteNameVariant(2)); };
 
-  auto *Flageolet = Make<TGroupBox>(this, TSMusic, "GBFlazholet", 8, 76, 120, 62, " Flazholet ");
-  EFlazholetName = Make<TEdit>(this, Flageolet, "EFlazholetName", 12, 24, 96, 22);
-  RGFrameOrientation = Make<TRadioGroup>(this, TSMusic, "RGFrameOrientation", 136, 76, 150, 62,
-                                         " Diagram orientation ");
+  auto *Flageolet =
+      MakeControl<TGroupBox>(this, TSMusic, "GBFlazholet", 8, 76, 120, 62, " Flazholet ");
+  EFlazholetName = MakeControl<TEdit>(this, Flageolet, "EFlazholetName", 12, 24, 96, 22);
+  RGFrameOrientation = MakeControl<TRadioGroup>(this, TSMusic, "RGFrameOrientation", 136, 76, 150,
+                                                62, " Diagram orientation ");
   RGFrameOrientation->Items().Add("Vertical");
   RGFrameOrientation->Items().Add("Horizontal");
-  RGTabulatureStyle =
-      Make<TRadioGroup>(this, TSMusic, "RGTabulatureStyle", 294, 76, 134, 62, " Tablature view ");
+  RGTabulatureStyle = MakeControl<TRadioGroup>(this, TSMusic, "RGTabulatureStyle", 294, 76, 134, 62,
+                                               " Tablature view ");
   RGTabulatureStyle->Items().Add("Special");
   RGTabulatureStyle->Items().Add("Standard");
 
-  auto *Keys = Make<TGroupBox>(this, TSMusic, "GBKeys", 8, 142, 420, 208, " Key Signature ");
+  auto *Keys = MakeControl<TGroupBox>(this, TSMusic, "GBKeys", 8, 142, 420, 208, " Key Signature ");
   for (int Field = 0; Field < kKeyNameFieldCount; ++Field) {
     // Columns: C and the sharp majors, the flat majors, A and the sharp
     // minors, the flat minors.
@@ -257,12 +243,12 @@ void TFSettingsModule::BuildMusicPage()
     const int InMode = Field % 15;
     const int Column = Mode * 2 + (InMode > 7 ? 1 : 0);
     const int Row = InMode > 7 ? InMode - 7 : InMode;
-    ETKeys[size_t(Field)] =
-        Make<TEdit>(this, Keys, KeyFieldName(Field), 10 + Column * 100, 16 + Row * 23, 94, 22);
+    ETKeys[size_t(Field)] = MakeControl<TEdit>(this, Keys, KeyFieldName(Field), 10 + Column * 100,
+                                               16 + Row * 23, 94, 22);
   }
-  SBTVariant1 = Make<TButton>(this, Keys, "SBTVariant1", 110, 16, 30, 22, "1");
+  SBTVariant1 = MakeControl<TButton>(this, Keys, "SBTVariant1", 110, 16, 30, 22, "1");
   SBTVariant1->SetHint("Variant 1");
-  SBTVariant2 = Make<TButton>(this, Keys, "SBTVariant2", 146, 16, 30, 22, "2");
+  SBTVariant2 = MakeControl<TButton>(this, Keys, "SBTVariant2", 146, 16, 30, 22, "2");
   SBTVariant2->SetHint("Variant 2");
   auto ShowKeys = [this](int Variant) {
     for (int I = 0; I < kKeyNameFieldCount; ++I)
@@ -372,40 +358,19 @@ void TFSettingsModule::BBOkClick()
   SetModalResult(mrOk);
 }
 
-void TFSettingsModule::ShowTestButtons(bool Testing)
-{
-  BBStop->SetVisible(Testing);
-  BBTest->SetVisible(!Testing);
-}
-
 void TFSettingsModule::BBTestClick()
 {
-  ShowTestButtons(true);
-  if (!FTest)
-    FTest = std::make_unique<TTestPlayback>(FHost.Output, FHost.OpenOutput, FHost.CloseOutput);
-  try {
-    FTest->Start(FHost.Settings.TestFile());
-  } catch (...) {
-    ShowTestButtons(false);
-    throw;
-  }
-  FTestTimer->SetEnabled(true);
+  FTestButtons->TestClick();
 }
 
 void TFSettingsModule::BBStopClick()
 {
-  ShowTestButtons(false);
-  FTestTimer->SetEnabled(false);
-  if (FTest)
-    FTest->Stop();
+  FTestButtons->StopClick();
 }
 
-void TFSettingsModule::TestTimer()
+TTestPlayback *TFSettingsModule::TestPlayback() const
 {
-  if (FTest && FTest->Poll()) {
-    FTestTimer->SetEnabled(false);
-    ShowTestButtons(false);
-  }
+  return FTestButtons->Playback();
 }
 
 } // namespace nv

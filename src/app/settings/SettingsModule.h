@@ -27,8 +27,8 @@ class TKaTabSheet;
 class TMidiInput;
 class TMidiOutput;
 class TRadioGroup;
+class TTestButtons;
 class TTestPlayback;
-class TTimer;
 class TUpDown;
 
 // What the dialog uses of the main window.
@@ -79,7 +79,7 @@ public:
   void BBStopClick();
   // Why OK did not close the dialog ("" when it did).
   const std::string &Refusal() const { return FRefusal; }
-  TTestPlayback *TestPlayback() const { return FTest.get(); }
+  TTestPlayback *TestPlayback() const;
 
 private:
   void BuildControls();
@@ -90,12 +90,9 @@ private:
   TSettingsValues ControlValues() const;
   TSettingsPage ActivePage() const;
   void PageChanged();
-  void TestTimer();
-  void ShowTestButtons(bool Testing);
 
   TSettingsDialogHost FHost;
   TKaFormLanguage *FLSettingsModule = nullptr;
-  TTimer *FTestTimer = nullptr;
   // The values read when the dialog opened, and what the controls showed
   // of them.
   TSettingsValues FOriginal;
@@ -103,7 +100,7 @@ private:
   TSettingsValues FShown;
   std::string FVolumeProgram;
   std::string FRefusal;
-  std::unique_ptr<TTestPlayback> FTest;
+  std::unique_ptr<TTestButtons> FTestButtons;
 };
 
 } // namespace nv

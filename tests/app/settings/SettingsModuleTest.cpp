@@ -1,54 +1,22 @@
 // The settings dialog on a settings store of its own: what OK stores and
 // what a restart reads back, Default and Cancel, a refused empty note name,
 // the remembered page, and pictures of its pages.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
-#include "app/main/NameTables.h"
-#include "app/settings/SettingsModule.h"
+#include "app/settings/DialogFixture.h"
 #include "components/controls/KaCharButton.h"
 #include "components/notebook/KaPageControl.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
-#include "platform/gui/GuiTestHooks.h"
-#include "platform/gui/ProgramFonts.h"
 #include "platform/gui/StdCtrls.h"
-#include "platform/midi/MidiOutput.h"
-#include "support/RealWindow.h"
-#include "support/TempDir.h"
-#include "support/TestPaths.h"
 
 namespace nv {
 namespace {
 
-class SettingsModuleTest : public testing::Test
+class SettingsModuleTest : public test::DialogFixture
 {
 protected:
-  test::TempDir Dir;
-  TSettingsStore Store{Dir / "settings"};
-  TProgramSettings Settings{Store, test::ProgramDir()};
-  TMidiOutput Output{nullptr};
-  TMidiInput Input{nullptr};
-  int MusicChanges = 0;
-
-  void SetUp() override
-  {
-    Application();
-    ResetNameTables();
-    Settings.ReadSettings();
-  }
-  void TearDown() override { ResetNameTables(); }
-
   std::unique_ptr<TFSettingsModule> Open()
   {
-    return std::make_unique<TFSettingsModule>(
-        nullptr,
-        TSettingsDialogHost{Settings, Output, Input, [this] { return Output.Open(); },
-                            [this] { Output.Close(); }, [this] { ++MusicChanges; }, nullptr});
+    return std::make_unique<TFSettingsModule>(nullptr, Host());
   }
 
   // The store's values without the dialog's own place and the devices.
@@ -171,28 +139,16 @@ TEST_F(SettingsModuleTest, ThePageAndPlaceAreRememberedAndTheTestButtonFollowsTh
   EXPECT_FALSE(D->BBTest->Visible());
 }
 
-TEST(SettingsModulePictures, ShownInARealWindow)
+class SettingsModulePictures : public test::DialogPictures
 {
-  if (std::string Why = test::NoRealWindow(); !Why.empty())
-    GTEST_SKIP() << Why;
-  Application();
-  RegisterProgramFonts(test::ProgramDir());
-  test::TempDir Dir;
-  TSettingsStore Store{Dir / "settings"};
-  TProgramSettings Settings{Store, test::ProgramDir()};
-  Settings.ReadSettings();
-  TMidiOutput Output{nullptr};
-  TMidiInput Input{nullptr};
-  TFSettingsModule D(
-      nullptr, TSettingsDialogHost{Settings, Output, Input, nullptr, nullptr, nullptr, nullptr});
-  D.Show();
+};
+
+TEST_F(SettingsModulePictures, ShownInARealWindow)
+{
+  TFSettingsModule D(nullptr, Host());
   for (TKaTabSheet *Page : {D.TSGeneral, D.TSDevices, D.TSRecord, D.TSMusic}) {
     D.PCSettings->SetActivePage(Page);
-    ActivateWindow(D);
-    Application().ProcessMessages();
-    TBitmap Shot;
-    GrabFromScreen(D, Shot);
-    Shot.SaveToFile("settings_" + Page->Name() + ".png");
+    SavePicture(D, "settings_" + Page->Name() + ".png");
   }
   D.Hide();
 }

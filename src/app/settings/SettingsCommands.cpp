@@ -1,0 +1,41 @@
+#include "app/settings/SettingsCommands.h"
+
+#include "app/main/ProgramMain.h"
+#include "app/main/ProgramModule.h"
+#include "app/settings/StartModule.h"
+#include "components/text/KaLanguage.h"
+#include "platform/gui/ActnList.h"
+#include "playback/NvMidiOutputHandling.h"
+
+namespace nv {
+
+TSettingsDialogHost SettingsDialogHostOf(TFProgramModule &Main)
+{
+  return {Main,
+          *Main.MOScore,
+          *Main.MIScore,
+          [&Main] { return Main.MidiOutputHandling().OpenMidiOut(); },
+          [&Main] { Main.MidiOutputHandling().CloseMidiOut(); },
+          [&Main] { Main.ApplyMusicSettings(); },
+          [&Main](const std::string &Topic) { Main.ShowHelpTopic(Topic); }};
+}
+
+void InstallSettingsDialogs(TFProgramModule &Main)
+{
+  if (TAction *Settings = Main.Action("ASettings"))
+    Settings->OnExecute = [&Main](TObject *) {
+      if (TAction *Stop = Main.Action("AStop"))
+        Stop->Execute();
+      Main.MidiOutputHandling().CloseMidiOut();
+      Main.MidiOutputHandling().CloseMidiIn();
+      TFSettingsModule Dialog(nullptr, SettingsDialogHostOf(Main));
+      Dialog.ShowModal();
+    };
+  SetStartModuleDialog([&Main](bool ShowExamples) {
+    TStartDialogHost Host{SettingsDialogHostOf(Main), [&Main] { return Main.LMain->Language(); },
+                          [&Main](const std::string &Code) { Main.LMain->SetLanguage(Code); }};
+    return RunStartModule(Host, ShowExamples);
+  });
+}
+
+} // namespace nv
