@@ -3,8 +3,10 @@
 // end, and zoom.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/dialogs/ImportMidi.h"
+#include "app/dialogs/Statistic.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/DocumentCommands.h"
 #include "app/main/ProgramModule.h"
@@ -58,6 +60,7 @@ void TFProgramModule::BuildDocumentCommands()
   Action("AClose")->OnExecute = [this](TObject *) { ACloseExecute(); };
   Action("ACloseAll")->OnExecute = [this](TObject *) { ACloseAllExecute(); };
   Action("APlay")->OnExecute = [this](TObject *) { APlayExecute(); };
+  Action("AStatistic")->OnExecute = [this](TObject *) { AStatisticExecute(); };
   Action("AStop")->OnExecute = [this](TObject *) { AStopExecute(); };
   Action("AGotoBegin")->OnExecute = [this](TObject *) {
     if (TFFileEditor *E = GetActiveEditor(); E && E->GetActiveView())
@@ -470,6 +473,16 @@ void TFProgramModule::ReopenItemClick(const std::string &Path)
 void TFProgramModule::ShowPlayTimes()
 {
   // The playback panel shows the times; nothing to do while it is absent.
+}
+
+void TFProgramModule::AStatisticExecute()
+{
+  TNvScore *Score = ActiveScore();
+  if (!Score)
+    return;
+  std::unique_ptr<TFStatistic> Dialog(CreateForm<TFStatistic>(nullptr));
+  Dialog->SetScore(Score);
+  Dialog->ShowModal();
 }
 
 } // namespace nv

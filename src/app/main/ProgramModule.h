@@ -123,6 +123,8 @@ public:
   void ACloseExecute();
   void ACloseAllExecute();
   void APlayExecute();
+  // The statistics of the active document's score; nothing without one.
+  void AStatisticExecute();
   void AStopExecute();
   void APrintExecute();
   // The print dialog, then the score's pages on the printer or into a PDF

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/Statistic.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "components/grids/KaPropertyView.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "model/NvScore.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/Timer.h"
 #include "platform/rtl/Settings.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -190,6 +193,42 @@ TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)
   EXPECT_EQ(E->GetZoom(), 100);
   Main->EZoomChange("250");
   EXPECT_EQ(E->GetZoom(), 250);
+}
+
+} // namespace
+} // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(ProgramModuleDocumentsTest, StatisticCountsTheActiveDocument)
+{
+  const std::string Path = Corpus("01a-Pitches-Pitches.xml");
+  if (Path.empty())
+    GTEST_SKIP() << "no corpus";
+  auto Main = Make();
+  Main->Show();
+  Main->AStatisticExecute(); // no document: nothing opens
+  Main->OpenDocument(Path, false);
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+  long Measures = -1, Notes = -1;
+  TTimer Closer(nullptr);
+  Closer.SetInterval(20);
+  Closer.OnTimer = [&](TObject *) {
+    if (auto *Dialog = dynamic_cast<TFStatistic *>(Screen().FindForm("FStatistic"))) {
+      Measures = long(Dialog->PVStatictic->GetNode(srMeasures)->GetValue(0).AsInteger());
+      Notes = long(Dialog->PVStatictic->GetNode(srNotes)->GetValue(0).AsInteger());
+      Dialog->SetModalResult(mrOk);
+    }
+  };
+  Closer.SetEnabled(true);
+  Main->Action("AStatistic")->Execute();
+  Closer.SetEnabled(false);
+  const TScoreStatistics Counts = CountScoreStatistics(*Main->ActiveScore());
+  EXPECT_EQ(Measures, Counts[srMeasures]);
+  EXPECT_GT(Measures, 0);
+  EXPECT_EQ(Notes, Counts[srNotes]);
+  EXPECT_GT(Notes, 0);
 }
 
 } // namespace
