@@ -1,12 +1,14 @@
 // Writes the program files that the build makes into the program folder:
 //   nvprogramfiles PROGRAM_FOLDER
-// gives PROGRAM_FOLDER/Templates/test.mid and PROGRAM_FOLDER/DemoFiles/examples.sfd.
+// gives PROGRAM_FOLDER/Templates/test.mid, PROGRAM_FOLDER/DemoFiles/examples.sfd and
+// PROGRAM_FOLDER/About.bmp.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "programfiles/AboutPicture.h"
 #include "programfiles/ExampleDocument.h"
 #include "programfiles/TestPiece.h"
 
@@ -39,5 +41,6 @@ int main(int argc, char **argv)
   bool Ok = WriteFile(Folder / "Templates" / "test.mid", nv::programfiles::TestPieceFile());
   Ok = WriteFile(Folder / "DemoFiles" / "examples.sfd", nv::programfiles::ExampleDocumentFile()) &&
        Ok;
+  Ok = WriteFile(Folder / "About.bmp", nv::programfiles::AboutPictureFile()) && Ok;
   return Ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/about/LogoModule.h"
 #include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
 #include "app/settings/SettingsCommands.h"
@@ -58,10 +59,12 @@ int ProgramMain(int argc, char **argv)
   Start.ProgramFolder = ProgramDir();
   Start.Arguments = Arguments;
   std::unique_ptr<TFProgramModule> Main;
+  ShowSplash(Start.ProgramFolder);
   try {
     Main.reset(CreateForm<TFProgramModule>(nullptr, Start));
     InstallSettingsDialogs(*Main);
     Main->Show();
+    ReleaseSplash();
   } catch (const std::exception &E) {
     Application().ShowException(E);
     return 1;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/about/AboutModule.h"
+#include "app/about/LogoModule.h"
 #include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
@@ -9,6 +11,7 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
+#include "app/plugins/PluginHost.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
@@ -147,6 +150,9 @@ void TFProgramModule::BuildComponents()
   PCFiles->SetAlign(alClient);
   PCFiles->PageSetting().SetDoubleSheet(false);
   BuildDocumentCommands();
+  Action("AAbout")->OnExecute = [this](TObject *) {
+    ShowAboutBox(FStart.ProgramFolder, LMain->Language());
+  };
 }
 
 TAction *TFProgramModule::Action(const std::string &Name) const
@@ -356,6 +362,38 @@ void TFProgramModule::Deactivate()
 void TFProgramModule::DoShow()
 {
   TForm::DoShow();
+  if (!FPluginsLoaded) {
+    FPluginsLoaded = true;
+    LoadPlugins();
+  }
+}
+
+namespace {
+
+std::string PluginsFolder(const std::string &ProgramFolder)
+{
+  const std::string Found = FindFileCaseInsensitive(ProgramFolder + "Plugins");
+  return Found.empty() ? std::string() : IncludeTrailingPathDelimiter(Found);
+}
+
+} // namespace
+
+void TFProgramModule::LoadPlugins()
+{
+  const std::string Folder = PluginsFolder(FStart.ProgramFolder);
+  BuildPluginMenu(*MenuItem("MIPlugins"),
+                  Folder.empty() ? std::vector<TPluginEntry>{}
+                                 : ReadPluginEntries(Folder, LMain->Language()),
+                  [this](const std::string &IniName) { PluginMenuClick(IniName); });
+}
+
+void TFProgramModule::PluginMenuClick(const std::string &IniName)
+{
+  try {
+    RunPlugin(PluginsFolder(FStart.ProgramFolder), IniName);
+  } catch (const std::exception &) {
+    Application().HandleException(this);
+  }
 }
 
 TMainShortcutState TFProgramModule::ShortcutState() const
@@ -431,6 +469,9 @@ void TFProgramModule::TMainTimer()
     FLessonThread->Tick();
   if (TNvScore *Score = ActiveScore())
     Score->TickWindows();
+  // The splash goes at the first tick after the one the window was made in.
+  if (Splash() && std::uint32_t(GetTickCountMs()) != FCreationTick)
+    CloseSplash();
 }
 
 void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)

@@ -194,6 +194,11 @@ public:
   // the desktop's browser (the entry is hidden while none is stored).
   void MIForumClick();
 
+  // The Plugins menu, built once when the window is first shown, and the
+  // run of one of its entries (an error is shown, the program goes on).
+  void LoadPlugins();
+  void PluginMenuClick(const std::string &IniName);
+
   // The help: the topic of the current language's help file.
   void ShowHelpContents();
   void ShowHelpTopic(const std::string &Topic);
@@ -249,6 +254,7 @@ private:
   bool FReady = false;
   bool FClosed = false;
   bool FNewsBlinkReset = false;
+  bool FPluginsLoaded = false;
   std::uint32_t FCreationTick = 0;
 };
 

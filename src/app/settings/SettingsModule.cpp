@@ -1,5 +1,6 @@
 #include "app/settings/SettingsModule.h"
 
+#include "app/dialogs/ChooseTembr.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/KaCharButton.h"
 #include "components/notebook/KaPageControl.h"
@@ -203,11 +204,15 @@ void TFSettingsModule::BuildRecordPage()
   Velocity("UDVelFirst", 76, "First velocity", EVelFirst, UDVelFirst);
   Velocity("UDVelOther", 104, "Other velocity", EVelOther, UDVelOther);
   Label(this, Group, 220, 79, "Timbre");
-  EFirstTembr = MakeControl<TEdit>(this, Group, "EFirstTembr", 270, 76, 40, 22);
-  EOtherTembr = MakeControl<TEdit>(this, Group, "EOtherTembr", 270, 104, 40, 22);
-  Label(this, Group, 320, 60, "Channel");
-  CBFirstChannel = ChannelList(this, Group, "CBFirstChannel", 320, 76);
-  CBOtherChannel = ChannelList(this, Group, "CBOtherChannel", 320, 104);
+  EFirstTembr = MakeControl<TEdit>(this, Group, "EFirstTembr", 266, 76, 36, 22);
+  EOtherTembr = MakeControl<TEdit>(this, Group, "EOtherTembr", 266, 104, 36, 22);
+  SBFirstTembr = MakeControl<TButton>(this, Group, "SBFirstTembr", 303, 76, 22, 22, "...");
+  SBFirstTembr->OnClick = [this](TObject *) { ChooseTimbre(*EFirstTembr); };
+  SBOtherTembr = MakeControl<TButton>(this, Group, "SBOtherTembr", 303, 104, 22, 22, "...");
+  SBOtherTembr->OnClick = [this](TObject *) { ChooseTimbre(*EOtherTembr); };
+  Label(this, Group, 336, 60, "Channel");
+  CBFirstChannel = ChannelList(this, Group, "CBFirstChannel", 336, 76);
+  CBOtherChannel = ChannelList(this, Group, "CBOtherChannel", 336, 104);
   CBPlayMetronome =
       MakeControl<TCheckBox>(this, Group, "CBPlayMetronome", 16, 144, 200, 20, "When play");
 }
@@ -256,6 +261,16 @@ void TFSettingsModule::BuildMusicPage()
   };
   SBTVariant1->OnClick = [ShowKeys](TObject *) { ShowKeys(1); };
   SBTVariant2->OnClick = [ShowKeys](TObject *) { ShowKeys(2); };
+}
+
+void TFSettingsModule::ChooseTimbre(TEdit &Field)
+{
+  std::unique_ptr<TFChooseTembr> Chooser(
+      CreateForm<TFChooseTembr>(nullptr, &FHost.Settings.SettingsStore()));
+  Chooser->SetProgram(StrToIntDefault(Field.Text(), 33));
+  Chooser->SetNoneEntry(false);
+  if (Chooser->ShowModal() == mrOk)
+    Field.SetText(std::to_string(Chooser->GetProgram()));
 }
 
 void TFSettingsModule::ShowValues(const TSettingsValues &V)

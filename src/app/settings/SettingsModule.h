@@ -60,6 +60,7 @@ public:
   TEdit *EVelFirst = nullptr, *EVelOther = nullptr;
   TUpDown *UDVelFirst = nullptr, *UDVelOther = nullptr;
   TEdit *EFirstTembr = nullptr, *EOtherTembr = nullptr;
+  TButton *SBFirstTembr = nullptr, *SBOtherTembr = nullptr; // the instrument chooser
   TComboBox *CBFirstChannel = nullptr, *CBOtherChannel = nullptr;
   TCheckBox *CBPlayMetronome = nullptr;
   TNoteNameEdits EN{};
@@ -90,6 +91,8 @@ private:
   TSettingsValues ControlValues() const;
   TSettingsPage ActivePage() const;
   void PageChanged();
+  // The instrument chooser over a timbre field (its number, 33 when none).
+  void ChooseTimbre(TEdit &Field);
 
   TSettingsDialogHost FHost;
   TKaFormLanguage *FLSettingsModule = nullptr;

@@ -22,16 +22,17 @@ namespace nv {
   X(CountBackUp)                                                                                   \
   X(AutoSave)                                                                                      \
   X(IntervalAutosave)                                                                              \
-  X(AutoEffect) X(AutoVelocity) X(AutoFillMeasure) X(AutoMeasure) X(InvertText) X(PlayMouse)       \
-      X(PlayDrag) X(PlayPiano) X(PlayGuitar) X(PlayMIDI) X(ShowNoteHint) X(ShowPianoNote)          \
-          X(ShowPlayback) X(ColorPlayback) X(Duration) X(FirstVelocity) X(OtherVelocity)           \
-              X(FirstTembr) X(OtherTembr) X(FirstChannel) X(OtherChannel) X(DefaultVelocity)       \
-                  X(PlayMetronome) X(FlazholetName) X(FrameOrientation) X(TabulatureStyle)         \
-                      X(PianoPianissimo) X(Pianissimo) X(MezzoPiano) X(FortePiano) X(MezzoForte)   \
-                          X(Forte) X(Fortissimo) X(ForteFortissimo) X(SForzato) X(ExtraForzato)    \
-                              X(Forzando) X(SForzando) X(Crechendo) X(Diminuendo) X(Accentus)      \
-                                  X(Bracket) X(Staccato) X(Arpeggio) X(Fermata) X(ETremolo)        \
-                                      X(ETrill) X(SMTPServer) X(Port) X(Authentication) X(UserId)  \
+  X(AutoEffect)                                                                                    \
+  X(AutoVelocity) X(AutoFillMeasure) X(AutoMeasure) X(InvertText) X(PlayMouse) X(PlayDrag)         \
+      X(PlayPiano) X(PlayGuitar) X(PlayMIDI) X(ShowNoteHint) X(ShowPianoNote) X(ShowPlayback)      \
+          X(ColorPlayback) X(Duration) X(FirstVelocity) X(OtherVelocity) X(FirstTembr)             \
+              X(OtherTembr) X(FirstChannel) X(OtherChannel) X(DefaultVelocity) X(PlayMetronome)    \
+                  X(FlazholetName) X(FrameOrientation) X(TabulatureStyle) X(PianoPianissimo)       \
+                      X(Pianissimo) X(MezzoPiano) X(FortePiano) X(MezzoForte) X(Forte)             \
+                          X(Fortissimo) X(ForteFortissimo) X(SForzato) X(ExtraForzato) X(Forzando) \
+                              X(SForzando) X(Crechendo) X(Diminuendo) X(Accentus) X(Bracket)       \
+                                  X(Staccato) X(Arpeggio) X(Fermata) X(ETremolo) X(ETrill)         \
+                                      X(SMTPServer) X(Port) X(Authentication) X(UserId)            \
                                           X(Password) X(Address) X(MailName)
 
 // The dialog's pages, in page order.
