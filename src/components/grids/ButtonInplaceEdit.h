@@ -52,6 +52,22 @@ enum class TCellChars
   Date,
   Time
 };
+// The characters of a cell of an edit type; both grids' type lists name
+// their number, date and time types alike.
+template <class TType> TCellChars CellCharsOfType(TType Type)
+{
+  if (Type == TType::etInteger)
+    return TCellChars::Integer;
+  if (Type == TType::etReal)
+    return TCellChars::Real;
+  if (Type == TType::etCurrency)
+    return TCellChars::Currency;
+  if (Type == TType::etDate)
+    return TCellChars::Date;
+  if (Type == TType::etTime)
+    return TCellChars::Time;
+  return TCellChars::Any;
+}
 // Digits and signs for numbers (with the decimal separator for reals and
 // currencies, and the exponent's "E" where WithExponent), digits and the
 // separator for dates and times, anything for Any.

@@ -389,18 +389,8 @@ void TKaPropertyView::SetShowButtons(bool Value)
 
 void TKaPropertyView::SetImages(TCustomImageList *Value)
 {
-  if (Value == FImages)
-    return;
-  if (FImages) {
-    FImages->UnRegisterChanges(&FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(&FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  Invalidate();
+  if (ReplaceImageList(FImages, Value, FImageChangeLink, *this))
+    Invalidate();
 }
 
 void TKaPropertyView::Notification(TComponent *AComponent, TOperation Operation)
@@ -446,22 +436,7 @@ int TKaPropertyView::CellButtonWidth(int ACol) const
 
 TCellChars KaPropertyView::CellChars(TEditType Type)
 {
-  switch (Type) {
-  case etInteger:
-    return TCellChars::Integer;
-  case etReal:
-    return TCellChars::Real;
-  case etCurrency:
-    return TCellChars::Currency;
-  case etDate:
-    return TCellChars::Date;
-  case etTime:
-    return TCellChars::Time;
-  case etString:
-  case etBoolean:
-    break;
-  }
-  return TCellChars::Any;
+  return CellCharsOfType(Type);
 }
 
 // --- Editing hooks -----------------------------------------------------------------

@@ -11,21 +11,7 @@ using namespace KaStringGrid;
 
 TCellChars KaStringGrid::CellChars(TEditType Type)
 {
-  switch (Type) {
-  case etInteger:
-    return TCellChars::Integer;
-  case etReal:
-    return TCellChars::Real;
-  case etCurrency:
-    return TCellChars::Currency;
-  case etDate:
-    return TCellChars::Date;
-  case etTime:
-    return TCellChars::Time;
-  case etString:
-    break;
-  }
-  return TCellChars::Any;
+  return CellCharsOfType(Type);
 }
 
 // --- Columns ----------------------------------------------------------------------

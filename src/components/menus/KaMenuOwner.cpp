@@ -45,15 +45,8 @@ void TKaMenuOwner::NameRoot(const std::string &MenuName)
 
 void TKaMenuOwner::SetImages(TCustomImageList *Value)
 {
-  if (Value == FImages)
+  if (!ReplaceImageList(FImages, Value, FImagesLink, FSelf))
     return;
-  if (FImages)
-    FImages->UnRegisterChanges(&FImagesLink);
-  FImages = Value;
-  if (Value) {
-    Value->RegisterChanges(&FImagesLink);
-    FSelf.FreeNotification(Value);
-  }
   FItem->LayoutMenuItems();
   FItem->InvalidateChildren();
 }

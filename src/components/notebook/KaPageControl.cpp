@@ -339,18 +339,8 @@ void TKaPageControl::SetImaging(bool Value)
 
 void TKaPageControl::SetImages(TCustomImageList *Value)
 {
-  if (Value == FImages)
-    return;
-  if (FImages) {
-    FImages->UnRegisterChanges(&FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(&FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  Invalidate();
+  if (ReplaceImageList(FImages, Value, FImageChangeLink, *this))
+    Invalidate();
 }
 
 void TKaPageControl::Notification(TComponent *AComponent, TOperation Operation)

@@ -175,4 +175,21 @@ void TCustomImageList::Change()
       Link->OnChange(this);
 }
 
+bool ReplaceImageList(TCustomImageList *&Field, TCustomImageList *Value, TChangeLink &Link,
+                      TComponent &Owner)
+{
+  if (Value == Field)
+    return false;
+  if (Field) {
+    Field->UnRegisterChanges(&Link);
+    Field->RemoveFreeNotification(&Owner);
+  }
+  Field = Value;
+  if (Field) {
+    Field->RegisterChanges(&Link);
+    Field->FreeNotification(&Owner);
+  }
+  return true;
+}
+
 } // namespace nv

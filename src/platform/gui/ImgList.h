@@ -35,6 +35,13 @@ private:
   TCustomImageList *FSender = nullptr;
 };
 
+class TCustomImageList;
+// Points Field at Value: Link listens to the new list instead of the old
+// one, and Owner hears (Notification) when the new one is freed. Answers
+// whether the list changed.
+bool ReplaceImageList(TCustomImageList *&Field, TCustomImageList *Value, TChangeLink &Link,
+                      TComponent &Owner);
+
 class TCustomImageList : public TComponent
 {
 public:
