@@ -12,6 +12,8 @@
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
 #include "app/plugins/PluginHost.h"
+#include "app/tutor/ShowModule.h"
+#include "app/tutor/TicherModule.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
@@ -40,6 +42,8 @@ TFProgramModule *GInstance = nullptr;
 bool GMissingFontsTold = false;
 
 constexpr const char *Section = "FProgramModule";
+// The context help panel (its copies are named "FHelperModule_1", ...).
+constexpr const char *HelperPanelName = "FHelperModule";
 constexpr const char *MusicFontFiles[2] = {"OrlenzaSymbols.ttf", "OrlenzaJazzSymbols.ttf"};
 
 bool ProgramFileExists(const std::string &Path)
@@ -63,7 +67,9 @@ TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
       FStart(std::move(Start))
 {
   GInstance = this;
+  FLessonForm = std::make_unique<TGuardedComponent>();
   BuildComponents();
+  Screen().OnActiveFormChange = [this](TObject *) { RememberActiveForm(); };
 }
 
 TFProgramModule::~TFProgramModule()
@@ -78,6 +84,8 @@ TFProgramModule::~TFProgramModule()
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
+  FreeShowModule();
+  Screen().OnActiveFormChange = nullptr;
   if (GInstance == this)
     GInstance = nullptr;
 }
@@ -465,8 +473,16 @@ void TFProgramModule::TMainTimer()
   }
   if (NewsExists())
     NewsButton->Blink(false);
-  if (FLessonThread && !FLessonThread->Finished())
+  // A lesson that has ended is joined and freed here, on this thread, so
+  // nothing can tick it once it is gone.
+  if (FLessonThread && FLessonThread->Finished()) {
+    StopLessonThread();
+    FLessonEnded = true;
+  }
+  if (FLessonThread)
     FLessonThread->Tick();
+  else if (FLessonEnded)
+    ShowLessons();
   if (TNvScore *Score = ActiveScore())
     Score->TickWindows();
   // The splash goes at the first tick after the one the window was made in.
@@ -478,6 +494,43 @@ void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)
 {
   StopLessonThread();
   FLessonThread = std::move(Thread);
+}
+
+void TFProgramModule::StartLesson(const std::string &Name)
+{
+  if (FLessonThread && !FLessonThread->Finished())
+    return;
+  Screen().SetCursor(crDefault);
+  if (TCustomForm *Helper = Screen().FindForm(HelperPanelName))
+    Helper->Close();
+  if (!IsPlainLessonName(Name))
+    return;
+  const std::string File = FindFileCaseInsensitive(ProgramFolder() + "Teacher/" + Name + ".xml");
+  if (File.empty() || !FileExists(File))
+    return;
+  if (auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get()); Form && Form->Visible())
+    Form->SetFocus();
+  FContinueWithoutStop = false;
+  auto Lesson = std::make_unique<TTicherThread>(
+      TLessonStart{ProgramFolder(), LMain->Language(), File, &FContinueWithoutStop});
+  TTicherThread *Running = Lesson.get();
+  SetLessonThread(std::move(Lesson));
+  Running->Start();
+}
+
+void TFProgramModule::RememberActiveForm()
+{
+  TCustomForm *Form = Screen().ActiveForm();
+  if (Form && Form->Name().rfind(HelperPanelName, 0) != 0)
+    FLessonForm->Set(Form);
+}
+
+void TFProgramModule::ShowLessons()
+{
+  FLessonEnded = false;
+  HelperTopics() = {"Lessons"};
+  if (TAction *Helper = Action("AHelper"))
+    Helper->Execute();
 }
 
 void TFProgramModule::StopLessonThread()
