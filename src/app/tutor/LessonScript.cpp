@@ -14,12 +14,12 @@ namespace nv {
 namespace {
 
 constexpr std::array<const char *, lwCount> LessonWords = {
-    "xml",    "name",   "time",      "x",     "y",      "index",   "button",   "moveto",
-    "control", "click", "doubleclick", "down", "up",    "type",    "press",    "help",
-    "show",   "wait",   "window",    "state", "n",      "offset",  "position", "createnew",
-    "measure", "dole",  "height",    "page",  "piece",  "part",    "staff",    "string",
-    "fret",   "octave", "note",      "tone",  "rule",   "kind",    "tmpfile",  "ok",
-    "context", "exit",  "scroll"};
+    "xml",     "name",   "time",        "x",     "y",     "index",  "button",   "moveto",
+    "control", "click",  "doubleclick", "down",  "up",    "type",   "press",    "help",
+    "show",    "wait",   "window",      "state", "n",     "offset", "position", "createnew",
+    "measure", "dole",   "height",      "page",  "piece", "part",   "staff",    "string",
+    "fret",    "octave", "note",        "tone",  "rule",  "kind",   "tmpfile",  "ok",
+    "context", "exit",   "scroll"};
 
 // The keywords one of which must stand at a lower level for a name to count
 // (empty: it counts anywhere).

@@ -94,6 +94,7 @@ void TFShowModule::DoCreate()
   HShow->SetBounds(ViewerMargin, ViewerMargin, 212, 131);
   HShow->SetParagraph(8);
   HShow->SetAutosize(true);
+  HShow->SetColor(clCream);
   HShow->OnClickRef = [this](TObject *, const std::string &Link) { HShowClickRef(Link); };
 
   auto Button = [this](const char *Name, const char *Caption, TModalResult Result) {
@@ -214,6 +215,9 @@ bool TFShowModule::ShowPage(const TExplanationPage &Page, bool &ContinueWithoutS
         Before->SetFocus();
       break;
     }
+  // A note stays in front of the form that got the focus back.
+  if (Visible())
+    BringToFront();
   return StopLesson;
 }
 

@@ -155,8 +155,8 @@ bool LessonTargetPoint(TGuardedComponent &Target, const TLessonStep &Step, TPoin
 }
 
 TTicherThread::TTicherThread(TLessonStart Start)
-    : FStart(std::move(Start)), FDrawn(std::make_unique<TDrawnPointer>()),
-      FScreen{0, 0, Screen().Width(), Screen().Height()}
+    : FStart(std::move(Start)),
+      FDrawn(std::make_unique<TDrawnPointer>()), FScreen{0, 0, Screen().Width(), Screen().Height()}
 {
   if (!FStart.ContinueWithoutStop)
     FStart.ContinueWithoutStop = &FOwnNotStopMark;
@@ -388,6 +388,8 @@ void TTicherThread::ShowPage(const TLessonStep &Step)
   Page.Stop = Step.Stop;
   if (MakeShowModule().ShowPage(Page, *FStart.ContinueWithoutStop))
     Terminate();
+  if (FDrawn->Shown())
+    FDrawn->MoveTo(FDrawn->Tip()); // back in front of the forms
 }
 
 void TTicherThread::EndLesson()

@@ -51,7 +51,9 @@ struct TDrawnPointer::TImpl
   TPointerWidget Widget;
 };
 
-TDrawnPointer::TDrawnPointer() : FImpl(std::make_unique<TImpl>()) {}
+TDrawnPointer::TDrawnPointer() : FImpl(std::make_unique<TImpl>())
+{
+}
 
 TDrawnPointer::~TDrawnPointer() = default;
 

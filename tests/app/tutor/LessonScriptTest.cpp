@@ -16,7 +16,7 @@ namespace {
 class TRecordingHost : public TLessonHost
 {
 public:
-  std::vector<std::string> Found;   // names looked up ("" for a cleared component)
+  std::vector<std::string> Found;     // names looked up ("" for a cleared component)
   std::vector<TLessonStep> Performed; // click, down, up, press, type, show
   std::vector<int> Sleeps;
   std::vector<TPoint> Moves;
@@ -129,14 +129,14 @@ TEST(LessonScript, StepStateAndWhatCarriesOver)
 {
   TRecordingHost Host;
   Play("<xml>"
-      "<click state=modal button=right time=40 index=2/>"
-      "<help>Intro</help>"
-      "<type time=100>  hello  </type>"
-      "<show time=300 state=\"modal stop\">First</show>"
-      "<press>Esc</press>"
-      "<down/>"
-      "</xml>",
-      Host);
+       "<click state=modal button=right time=40 index=2/>"
+       "<help>Intro</help>"
+       "<type time=100>  hello  </type>"
+       "<show time=300 state=\"modal stop\">First</show>"
+       "<press>Esc</press>"
+       "<down/>"
+       "</xml>",
+       Host);
   ASSERT_EQ(Host.Performed.size(), 5u);
   const TLessonStep &Click = Host.Performed[0];
   EXPECT_EQ(Click.Action, TLessonAction::Click);
@@ -170,15 +170,15 @@ TEST(LessonScript, TargetsAndTheirNames)
 {
   TRecordingHost Host;
   Play("<xml>"
-      // A window part's name is its button text and finds no component.
-      "<moveto><button name=Close/></moveto>"
-      // A dotted name asks for another form, which lessons cannot reach.
-      "<moveto><control name=FOther.BBOk/></moveto>"
-      "<moveto time=0><control name=LBItems index=3 x=4 y=-2/></moveto>"
-      "<moveto time=0><offset x=7 y=9/></moveto>"
-      "<moveto time=0><position/></moveto>"
-      "</xml>",
-      Host);
+       // A window part's name is its button text and finds no component.
+       "<moveto><button name=Close/></moveto>"
+       // A dotted name asks for another form, which lessons cannot reach.
+       "<moveto><control name=FOther.BBOk/></moveto>"
+       "<moveto time=0><control name=LBItems index=3 x=4 y=-2/></moveto>"
+       "<moveto time=0><offset x=7 y=9/></moveto>"
+       "<moveto time=0><position/></moveto>"
+       "</xml>",
+       Host);
   EXPECT_EQ(Host.Found, (std::vector<std::string>{"", "", "LBItems"}));
   // The control target jumps (time 0), the offset adds to where it is; the
   // window part and the position move nothing.

@@ -87,8 +87,8 @@ TEST(ShowModuleFiles, OnlyWebLinksLeaveThePage)
 {
   for (const char *Link : {"https://notavio.example/x", " http://a.example ", "HTTPS://A.EXAMPLE"})
     EXPECT_TRUE(ExplanationLinkOpens(Link)) << Link;
-  for (const char *Link : {"tich://Intro", "mailto:a@b.example", "file:///etc/passwd", "cmd://New",
-                           "httpx://a", ""})
+  for (const char *Link :
+       {"tich://Intro", "mailto:a@b.example", "file:///etc/passwd", "cmd://New", "httpx://a", ""})
     EXPECT_FALSE(ExplanationLinkOpens(Link)) << Link;
 }
 
@@ -163,6 +163,14 @@ TEST_F(ShowModulePopup, ModalPagesEndByTheirKeysAndButtons)
     EXPECT_EQ(Page.ClientHeight(), 85);
     EXPECT_TRUE(Page.BBNext->Visible());
     EXPECT_TRUE(Page.CBNotStop->Visible());
+    if (test::NoRealWindow().empty()) {
+      const std::uint64_t Painted = GetTickCountMs() + 300;
+      while (GetTickCountMs() < Painted)
+        Application().ProcessMessages();
+      TBitmap Shot;
+      GrabFromScreen(Page, Shot);
+      Shot.SaveToFile((fs::path(test::ProgramDir()).parent_path() / "lesson_page.png").string());
+    }
     PressOn(Page, VK_SPACE);
   });
   EXPECT_FALSE(Page.ShowPage(Modal, NotStop));
@@ -180,9 +188,8 @@ TEST_F(ShowModulePopup, ModalPagesEndByTheirKeysAndButtons)
     EXPECT_TRUE(Page.BBStop->Visible());
     EXPECT_FALSE(Page.BBNext->Visible());
     EXPECT_FALSE(Page.CBNotStop->Visible());
-    EXPECT_EQ(Page.ClientHeight(), Page.HShow->DocumentHeight() <= 20
-                                       ? 65
-                                       : Page.HShow->DocumentHeight() + 45);
+    EXPECT_EQ(Page.ClientHeight(),
+              Page.HShow->DocumentHeight() <= 20 ? 65 : Page.HShow->DocumentHeight() + 45);
     PressOn(Page, VK_ESCAPE);
   });
   EXPECT_FALSE(Page.ShowPage(Stop, NotStop));
@@ -214,7 +221,7 @@ TEST_F(ShowModulePopup, ALessonStepOnScreen)
   std::unique_ptr<TForm> Owned(Dialog);
   Dialog->SetName("FLessonDialog");
   Dialog->SetCaption("Lesson dialog");
-  Dialog->SetBounds(100, 80, 420, 260);
+  Dialog->SetBounds(0, 40, 420, 260); // the note, at (20, 100), falls inside
   auto *Ok = new TBitBtn(Dialog);
   Ok->SetName("BBOk");
   Ok->SetParent(Dialog);
@@ -233,7 +240,9 @@ TEST_F(ShowModulePopup, ALessonStepOnScreen)
   while (!(ShowModule() && ShowModule()->Visible()) && GetTickCountMs() < End)
     Application().ProcessMessages();
   ASSERT_TRUE(ShowModule() && ShowModule()->Visible());
-  for (int I = 0; I < 20; ++I)
+  // Let the window system map and paint the note and the pointer.
+  const std::uint64_t Painted = GetTickCountMs() + 300;
+  while (GetTickCountMs() < Painted)
     Application().ProcessMessages();
   const TPoint Tip = Lesson.DrawnPointer().Tip();
   const TPoint Centre = Ok->ClientToScreen({50, 13});
