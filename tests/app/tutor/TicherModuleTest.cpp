@@ -102,6 +102,7 @@ public:
 struct TLessonFixture
 {
   test::TempDir Folder;
+  TSettingsStore Store{""};
 
   std::string Write(const std::string &Name, const std::string &Script)
   {
@@ -109,6 +110,16 @@ struct TLessonFixture
     const fs::path File = Folder.Path() / "Teacher" / (Name + ".xml");
     std::ofstream(File) << Script;
     return File.string();
+  }
+
+  // The main window over this program folder (notices dropped).
+  std::unique_ptr<TFProgramModule> MainWindow()
+  {
+    TProgramStart Start;
+    Start.ProgramFolder = Folder.Path().string() + "/";
+    Start.Store = &Store;
+    Start.Notice = [](const std::string &, const std::string &) {};
+    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
   }
 
   std::unique_ptr<TTicherThread> Start(const std::string &Script)
@@ -282,12 +293,7 @@ TEST(TicherModule, TheMainWindowStartsALessonAndEscStopsIt)
 {
   TLessonFixture F;
   F.Write("Long", "<xml><wait time=60000/><wait time=60000/></xml>");
-  TSettingsStore Store{""};
-  TProgramStart Start;
-  Start.ProgramFolder = F.Folder.Path().string() + "/";
-  Start.Store = &Store;
-  Start.Notice = [](const std::string &, const std::string &) {};
-  std::unique_ptr<TFProgramModule> Main(CreateForm<TFProgramModule>(nullptr, Start));
+  std::unique_ptr<TFProgramModule> Main = F.MainWindow();
 
   // Names that would leave the lessons' folder, and lessons that do not exist.
   for (const char *Name : {"../Teacher/Long", "..\\Long", "Missing", ""}) {
@@ -316,12 +322,7 @@ TEST(TicherModule, AtExitARunningLessonIsJoined)
 {
   TLessonFixture F;
   F.Write("Glide", "<xml><moveto time=100000><offset x=300 y=300/></moveto></xml>");
-  TSettingsStore Store{""};
-  TProgramStart Start;
-  Start.ProgramFolder = F.Folder.Path().string() + "/";
-  Start.Store = &Store;
-  Start.Notice = [](const std::string &, const std::string &) {};
-  std::unique_ptr<TFProgramModule> Main(CreateForm<TFProgramModule>(nullptr, Start));
+  std::unique_ptr<TFProgramModule> Main = F.MainWindow();
   Main->StartLesson("Glide");
   auto *Lesson = dynamic_cast<TTicherThread *>(Main->LessonThread());
   ASSERT_NE(Lesson, nullptr);
