@@ -278,6 +278,14 @@ TEST_F(ProgramModulePlayingTest, TheColumnArrangementIsStoredAndComesBack)
   EXPECT_EQ(P->Left(), 40);
   EXPECT_EQ(P->Top(), 50);
   EXPECT_EQ(P->Width(), Width);
+
+  // Stored bounds out of reach off the left and the top come back.
+  P->SetBounds(-3 * Width, -500, Width + 10, P->Height());
+  EXPECT_EQ(P->Left(), 0);
+  EXPECT_EQ(P->Top(), 0);
+  P->SetBounds(-10, -5, Width, P->Height()); // partly off: stays
+  EXPECT_EQ(P->Left(), -10);
+  EXPECT_EQ(P->Top(), -5);
 }
 
 } // namespace
