@@ -92,9 +92,11 @@ protected:
     Shown = Main.PlayingPanel()->Visible();
     MenuChecked = Main.MenuItem("MIPlaying")->Checked();
     TotalShown = Main.PlayingPanel()->LFullTime->Caption();
-    for (auto Until = GetTickCountMs() + 5000; E.NvWindow->Playing() && GetTickCountMs() < Until;)
-      Application().ProcessMessages();
-    for (auto Until = GetTickCountMs() + 100; GetTickCountMs() < Until;)
+    // The end of the music runs Stop from the tab's follow timer (the
+    // virtual clock may end the music before Play returns); Stop gives the
+    // view its staff cursor back.
+    for (auto Until = GetTickCountMs() + 10000;
+         E.NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
       Application().ProcessMessages();
     E.NvWindow->SetPlayClock(nullptr);
     std::vector<std::pair<int, double>> NoteOns;
