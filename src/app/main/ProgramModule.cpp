@@ -276,6 +276,7 @@ void TFProgramModule::ChooseMidiDevices()
 void TFProgramModule::DockingPhaseSteps()
 {
   FDockingPhase = true;
+  CreateNavigator();
   try {
     int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
