@@ -20,7 +20,9 @@
 #include "platform/gui/Input.h"
 #include "platform/rtl/Settings.h"
 #include "support/DocumentWriter.h"
+#include "support/RealWindow.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "view/NvWindow.h"
 
 namespace nv {
@@ -261,6 +263,34 @@ TEST_F(NavigatorTest, NoDocumentAClosedOneOrAFreedScoreDrawsNothing)
   Navigator->SetClientWidth(2 * kRulerMargin);
   EXPECT_EQ(Drawn(*Viewer).Records, 0u);
   EXPECT_FALSE(Viewer->JumpTo(kRulerMargin, 30));
+}
+
+class NavigatorPictures : public NavigatorTest
+{
+};
+
+// The floating navigator over the main window that shows a corpus score with
+// rehearsal marks, then the same navigator turned upright.
+TEST_F(NavigatorPictures, ShownInARealWindow)
+{
+  if (const std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  const std::string Path = test::CorpusDir() + "/musicxml-suite/31a-Directions.xml";
+  if (test::CorpusDir().empty() || !std::filesystem::exists(Path))
+    GTEST_SKIP() << "no corpus";
+  Main->SetBounds(0, 0, 1200, 900);
+  Main->Show();
+  TNvScore &Score = Open(Path);
+  Main->ANavigatorExecute();
+  ASSERT_TRUE(Navigator->Visible());
+  Navigator->SetLeft(Main->Left() + 60);
+  Navigator->SetTop(Main->Top() + Main->Height() - Navigator->Height() - 40);
+  ASSERT_TRUE(Viewer->JumpTo(RulerPlace(6, 800.0 / Score.ColumnCounter2), 30));
+  EXPECT_TRUE(test::SaveScreenshot(*Navigator, "navigator.png"));
+  EXPECT_TRUE(test::SaveScreenshot(*Main, "navigator_over_score.png"));
+  Navigator->ToggleButtonAlign();
+  Navigator->SetTop(Main->Top() + 60);
+  EXPECT_TRUE(test::SaveScreenshot(*Navigator, "navigator_vertical.png"));
 }
 
 TEST(NavigatorForm, BoundsAndButtonAlignAreKeptInItsSettings)
