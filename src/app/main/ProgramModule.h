@@ -23,6 +23,7 @@ class TAction;
 class TEdit;
 class TPrintDialog;
 class TFFileEditor;
+class TFNavigator;
 class TFPlaying;
 class TGuardedComponent;
 class TActionList;
@@ -205,6 +206,18 @@ public:
   // The score of the active document (none while no document is open).
   TNvScore *ActiveScore() const;
 
+  // --- Navigator (ProgramNavigator.cpp) ---
+  // The navigator window, made during the docking phase (nullptr before or
+  // when it could not be made).
+  TFNavigator *Navigator() const { return FNavigator; }
+  // Shows the active document's score in the navigator, or none; run on
+  // every change of document, tab and cursor.
+  void UpdateNavigator();
+  // A recalculated score: the navigator draws its columns again.
+  void RepaintNavigator();
+  // Alt+V: brings up the navigator (its tool page when docked).
+  void ANavigatorExecute();
+
   // The context help's topics for the window's state (after activation, a
   // change of tool sheet, documents opened or closed, the settings dialog);
   // nothing while a lesson runs.
@@ -256,6 +269,7 @@ private:
   void HideWhatIsNotOffered();
   void ChooseMidiDevices();
   void DockingPhaseSteps();
+  void CreateNavigator();
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
@@ -271,6 +285,7 @@ private:
   std::unique_ptr<TGuardedComponent> FLessonForm;
   bool FLessonEnded = false;
   bool FContinueWithoutStop = false;
+  TFNavigator *FNavigator = nullptr;
   bool FPlayShowedPanel = false;
   TFPlaying *FPlaying = nullptr;
   int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
