@@ -230,6 +230,31 @@ TEST_F(ProgramModulePlayingTest, PlayGivesThePanelsValuesAndShowsItUntilStop)
   EXPECT_EQ(E->NvWindow->Tone(), 2);
 }
 
+TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  TNvVirtualPlayClock Clock;
+  Main->MOScore->SetSink(std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); }));
+  E->NvWindow->SetPlayClock(&Clock);
+  for (std::uint16_t Key : {std::uint16_t(' '), std::uint16_t(178), std::uint16_t(179)}) {
+    // Held half-way, the music is still playing when the key comes.
+    Clock.SetLimit(Clock.NowMs() + E->NvWindow->GetTotalTime() / 2);
+    Main->Action("AGotoBegin")->Execute();
+    Main->Action("APlay")->Execute();
+    ASSERT_TRUE(E->NvWindow->Playing()) << Key;
+    ASSERT_TRUE(P->Visible()) << Key;
+    SendKeyDown(*P->PClient, Key);
+    EXPECT_FALSE(E->NvWindow->Playing()) << Key;
+    EXPECT_FALSE(P->Visible()) << Key;
+    EXPECT_TRUE(Main->Action("APlay")->Enabled()) << Key;
+  }
+  E->NvWindow->SetPlayClock(nullptr);
+}
+
 TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)
 {
   auto Main = Make();
