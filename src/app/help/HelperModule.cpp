@@ -54,6 +54,7 @@ TFHelperModule::TFHelperModule(TComponent *AOwner, TPanelHost Host)
                   "SHelper",
                   "Do not open on start",
                   PanelColour,
+                  clNavy,
                   {{TButtonGlyph::Close, {}},
                    {TButtonGlyph::Forward, [this] { FDHelperButtons1Click(); }},
                    {TButtonGlyph::Back, [this] { FDHelperButtons2Click(); }}},

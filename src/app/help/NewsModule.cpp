@@ -13,6 +13,8 @@ namespace nv {
 namespace {
 
 constexpr const char *Section = "NewsModule";
+// Navy would not show on the black band: a light blue of the same hue.
+constexpr TColor NewsCaptionInk = RGBColor(170, 190, 255);
 
 } // namespace
 
@@ -24,8 +26,14 @@ TFNewsModule::TFNewsModule(TComponent *AOwner, TPanelHost Host)
   HNews = new TKaRssReader(this);
   HNews->SetName("HNews");
   HNews->SetParagraph(8);
-  const TPanelParts Parts = BuildPanel(
-      {"FDTicher", "SNews", "Get news", clBlack, {{TButtonGlyph::Close, {}}}, {295, 284}}, HNews);
+  const TPanelParts Parts = BuildPanel({"FDTicher",
+                                        "SNews",
+                                        "Get news",
+                                        clBlack,
+                                        NewsCaptionInk,
+                                        {{TButtonGlyph::Close, {}}},
+                                        {295, 284}},
+                                       HNews);
   FDTicher = Parts.Designer;
   SNews = Parts.Separator;
   CBCancel = Parts.Box;

@@ -37,7 +37,7 @@ TPanelParts TTextPanel::BuildPanel(const TPanelSpec &Spec, TKaNodeView *Viewer)
   Caption.SetTextLeft(6);
   Caption.Font().SetHeight(-11);
   Caption.Font().SetStyle(TFontStyles{fsBold});
-  Caption.Font().SetColor(clNavy);
+  Caption.Font().SetColor(Spec.CaptionInk);
   int Left = 2;
   for (const TPanelButton &B : Spec.Buttons) {
     TKaFormButton *Button = Designer->Buttons().Add();

@@ -54,6 +54,7 @@ struct TPanelSpec
   std::string SeparatorName;
   std::string BoxCaption;
   TColor Band;
+  TColor CaptionInk;
   std::vector<TPanelButton> Buttons;
   TSize Client;
 };
@@ -74,7 +75,7 @@ public:
 
 protected:
   // Sets the window up: a caption band of Spec.Band 18 pixels high with a
-  // bold navy caption and Spec.Buttons from the right, then Viewer over the
+  // bold caption and Spec.Buttons from the right, then Viewer over the
   // separator and the check box, for a client area of Spec.Client.
   TPanelParts BuildPanel(const TPanelSpec &Spec, TKaNodeView *Viewer);
   // The place stored in Section\Bounds; with WithinScreen an edge beyond the

@@ -364,6 +364,9 @@ void TFProgramModule::DoShow()
   if (!FPluginsLoaded) {
     FPluginsLoaded = true;
     LoadPlugins();
+    // "Do not open on start" was unchecked, and there are pages to show.
+    if (Helper() && FileExists(HelperPageFileName(ProgramFolder(), LMain->Language())))
+      AHelperExecute();
   }
 }
 
