@@ -12,6 +12,7 @@
 #include "components/help/KaXMLHelp.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
+#include "support/NodeViewClicks.h"
 #include "support/RealWindow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -34,12 +35,7 @@ TEST(PanelPictures, ShownInARealWindow)
   ASSERT_TRUE(News) << "the program's news feed is missing";
   News->SetBounds(40, 40, News->Width(), News->Height());
   Application().ProcessMessages();
-  // The first item unfolded.
-  for (const THelpBox &B : News->HNews->Boxes())
-    if (B.Piece == ">>") {
-      SendClick(*News->HNews, (B.Rect.Left + B.Rect.Right) / 2, (B.Rect.Top + B.Rect.Bottom) / 2);
-      break;
-    }
+  test::ClickOnPiece(*News->HNews, ">>"); // the first item unfolded
   EXPECT_TRUE(test::SaveScreenshot(*News, "news_panel.png"));
   News.reset();
 

@@ -20,6 +20,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/StdCtrls.h"
 #include "support/HelpFileWriter.h"
+#include "support/NodeViewClicks.h"
 #include "support/TempDir.h"
 
 namespace nv {
@@ -78,27 +79,6 @@ protected:
     return std::unique_ptr<TFHelperModule>(CreateForm<TFHelperModule>(nullptr, Host()));
   }
 
-  static std::string Pieces(const TKaNodeView &View)
-  {
-    std::string S;
-    for (const THelpBox &B : View.Boxes())
-      if (!B.Piece.empty())
-        S += (S.empty() ? "" : "|") + B.Piece;
-    return S;
-  }
-
-  static void ClickPiece(TKaNodeView &View, const std::string &Piece)
-  {
-    for (const THelpBox &B : View.Boxes())
-      if (B.Piece == Piece) {
-        const TPoint S = View.ScrollPos();
-        SendClick(View, (B.Rect.Left + B.Rect.Right) / 2 - S.X,
-                  (B.Rect.Top + B.Rect.Bottom) / 2 - S.Y);
-        return;
-      }
-    ADD_FAILURE() << "no piece " << Piece << " in " << Pieces(View);
-  }
-
   std::string Stored(const char *Section, const char *Value)
   {
     return ReadRegString(Section, Value, "", Store);
@@ -124,7 +104,7 @@ TEST_F(Panels, TheNewsPanelShowsTheFeedOfTheLanguageOrNothing)
   ASSERT_TRUE(News);
   EXPECT_TRUE(News->Visible());
   EXPECT_EQ(News->HNews->FileName(), Dir / "News/music_notation_software.rss");
-  EXPECT_NE(Pieces(*News->HNews).find("A lesson"), std::string::npos);
+  EXPECT_NE(test::ShownPieces(*News->HNews).find("A lesson"), std::string::npos);
   EXPECT_EQ(News->Caption(), "  Latest News ");
   EXPECT_EQ(News->ClientWidth(), 295);
   EXPECT_EQ(News->ClientHeight(), 284);
@@ -150,12 +130,12 @@ TEST_F(Panels, NewsLinksGoToTheDesktopOnlyWhenTheyAreWebOrMail)
   std::unique_ptr<TFNewsModule> News(ShowNewsPanel(Host()));
   ASSERT_TRUE(News);
   Application().ProcessMessages();
-  ClickPiece(*News->HNews, ">>");
-  ClickPiece(*News->HNews, "tich://Basics"); // a lesson is not started from a feed
+  test::ClickOnPiece(*News->HNews, ">>");
+  test::ClickOnPiece(*News->HNews, "tich://Basics"); // a lesson is not started from a feed
   EXPECT_TRUE(Log.empty());
   // The second item's fold: the first one's link is the first ">>" now shown as "<<".
-  ClickPiece(*News->HNews, ">>");
-  ClickPiece(*News->HNews, "mailto:team@notavio.example");
+  test::ClickOnPiece(*News->HNews, ">>");
+  test::ClickOnPiece(*News->HNews, "mailto:team@notavio.example");
   EXPECT_EQ(Log, std::vector<std::string>{"shell:mailto:team@notavio.example"});
 }
 
@@ -206,7 +186,7 @@ TEST_F(Panels, TheHelperPanelShowsTheTopicsOfTheMainWindowFromThePagesOfTheLangu
   Helper->Show();
   EXPECT_EQ(Helper->HHelper->FileName(), Dir / "Notavio6.ENU.xcf");
   EXPECT_EQ(Helper->HHelper->Topics(), (std::vector<std::string>{"Opened.xml", "Notes.xml"}));
-  EXPECT_NE(Pieces(*Helper->HHelper).find("Notes sheet"), std::string::npos);
+  EXPECT_NE(test::ShownPieces(*Helper->HHelper).find("Notes sheet"), std::string::npos);
   EXPECT_EQ(Helper->Caption(), "Helper");
   EXPECT_EQ(Helper->ClientWidth(), 219);
   EXPECT_EQ(Helper->ClientHeight(), 264);
@@ -219,7 +199,7 @@ TEST_F(Panels, TheHelperPanelShowsTheTopicsOfTheMainWindowFromThePagesOfTheLangu
 
   HelperTopics() = {"Notes"};
   Helper->ShowTopics(NoExplainedControl, 0, 0, 0);
-  EXPECT_EQ(Pieces(*Helper->HHelper), "Notes sheet");
+  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Notes sheet");
   EXPECT_EQ(Helper->Left(), 100);
   // A control under the panel's left edge: the panel moves to its right end.
   Helper->ShowTopics(50, 0, 300, 20);
@@ -232,7 +212,7 @@ TEST_F(Panels, TheHelperPanelShowsTheTopicsOfTheMainWindowFromThePagesOfTheLangu
   Helper->LoadPageFile();
   EXPECT_EQ(Helper->HHelper->FileName(), Dir / "Notavio6.RUS.xcf");
   Helper->ShowTopics(NoExplainedControl, 0, 0, 0);
-  EXPECT_EQ(Pieces(*Helper->HHelper), "Russian pages");
+  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Russian pages");
 }
 
 TEST_F(Panels, HelperCaptionButtonsStepThroughTheTopicsSeen)
@@ -240,15 +220,15 @@ TEST_F(Panels, HelperCaptionButtonsStepThroughTheTopicsSeen)
   auto Helper = MakeHelper();
   Helper->Show();
   Application().ProcessMessages();
-  ClickPiece(*Helper->HHelper, "Tips");
-  EXPECT_EQ(Pieces(*Helper->HHelper), "Tip page");
+  test::ClickOnPiece(*Helper->HHelper, "Tips");
+  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Tip page");
   TKaFormButtons &Buttons = Helper->FDHelper->Buttons();
   ASSERT_EQ(Buttons.Count(), 3);
   EXPECT_EQ(Buttons.Items(0)->Style(), TKaButtonStyle::bsClose);
   Helper->FDHelper->ClickButton(*Buttons.Items(2)); // back
-  EXPECT_NE(Pieces(*Helper->HHelper).find("The score is open."), std::string::npos);
+  EXPECT_NE(test::ShownPieces(*Helper->HHelper).find("The score is open."), std::string::npos);
   Helper->FDHelper->ClickButton(*Buttons.Items(1)); // forward
-  EXPECT_EQ(Pieces(*Helper->HHelper), "Tip page");
+  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Tip page");
 }
 
 TEST_F(Panels, HelperLinksStartLessonsAndLeaveMailAlone)
@@ -256,9 +236,9 @@ TEST_F(Panels, HelperLinksStartLessonsAndLeaveMailAlone)
   auto Helper = MakeHelper();
   Helper->Show();
   Application().ProcessMessages();
-  ClickPiece(*Helper->HHelper, "Mail");
+  test::ClickOnPiece(*Helper->HHelper, "Mail");
   EXPECT_TRUE(Log.empty());
-  ClickPiece(*Helper->HHelper, "Lesson");
+  test::ClickOnPiece(*Helper->HHelper, "Lesson");
   EXPECT_EQ(Log, std::vector<std::string>{"lesson:Basics"});
 }
 

@@ -8,6 +8,7 @@
 #include "app/help/NewsModule.h"
 #include "app/main/HelperContext.h"
 #include "app/main/ProgramModule.h"
+#include "app/main/ProgramTestStart.h"
 #include "components/help/KaXMLHelp.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
@@ -35,13 +36,7 @@ protected:
 
   std::unique_ptr<TFProgramModule> Make()
   {
-    TProgramStart Start;
-    Start.ProgramFolder = Folder.Path().string() + "/";
-    Start.Store = &Store;
-    Start.Notice = [this](const std::string &, const std::string &Text) {
-      Notices.push_back(Text);
-    };
-    return std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
+    return test::MakeProgramModule(Store, Notices, {}, Folder.Path().string() + "/");
   }
 
   test::TempDir Folder;
