@@ -4,6 +4,7 @@
 
 namespace nv {
 
+class TBitmap;
 class TImageList;
 
 enum TToolbarImage
@@ -25,10 +26,18 @@ enum TToolbarImage
   tiReferences,
   tiNews,
   tiExit,
+  tiFirstPage,
+  tiPrevPage,
+  tiNextPage,
+  tiLastPage,
+  tiOnePage,
+  tiTwoPages,
   tiCount
 };
 
 // Fills Images (16 x 16) with the pictures in the order of TToolbarImage.
 void DrawToolbarImages(TImageList &Images);
+// One of the pictures alone, 16 x 16 on its ground (a button's glyph).
+void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image);
 
 } // namespace nv
