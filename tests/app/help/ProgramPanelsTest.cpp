@@ -119,7 +119,8 @@ TEST_F(ProgramPanels, LinksRunTheWindowsCommandsAndStartLessons)
   FollowLink("tich://First steps", TLinkSource::Helper, Links);
   EXPECT_EQ(Lesson, "First steps");
   FollowLink("chm://Basics", TLinkSource::Helper, Links);
-  EXPECT_EQ(Notices, std::vector<std::string>{"No help is installed."});
+  ASSERT_FALSE(Notices.empty()); // after the fonts' notice when this run tells it first
+  EXPECT_EQ(Notices.back(), "No help is installed.");
 }
 
 } // namespace
