@@ -4,6 +4,9 @@
 
 #include "app/about/AboutModule.h"
 #include "app/about/LogoModule.h"
+#include "app/help/HelperModule.h"
+#include "app/help/NewsModule.h"
+#include "app/help/PanelFiles.h"
 #include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
@@ -44,14 +47,7 @@ TFProgramModule *GInstance = nullptr;
 bool GMissingFontsTold = false;
 
 constexpr const char *Section = "FProgramModule";
-// The context help panel (its copies are named "FHelperModule_1", ...).
-constexpr const char *HelperPanelName = "FHelperModule";
 constexpr const char *MusicFontFiles[2] = {"OrlenzaSymbols.ttf", "OrlenzaJazzSymbols.ttf"};
-
-bool ProgramFileExists(const std::string &Path)
-{
-  return !FindFileCaseInsensitive(Path).empty();
-}
 
 std::vector<std::string> DeviceNames(int Count, const std::function<std::string(int)> &NameOf)
 {
@@ -72,12 +68,16 @@ TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
   FLessonForm = std::make_unique<TGuardedComponent>();
   BuildComponents();
   Screen().OnActiveFormChange = [this](TObject *) { RememberActiveForm(); };
+  OnStartLesson = [this](const std::string &Lesson) { StartLesson(Lesson); };
 }
 
 TFProgramModule::~TFProgramModule()
 {
   if (!FClosed)
     FormClose();
+  delete FNews;
+  delete FHelper; // before the settings it writes to
+  FHelper = nullptr;
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
   SaveRecentFiles();
@@ -118,6 +118,7 @@ void TFProgramModule::BuildComponents()
   CreateProgramCommands(this, ALProgram);
   Action("AExit")->OnExecute = [this](TObject *) { Close(); };
   Action("ANews")->OnExecute = [this](TObject *) { ANewsExecute(); };
+  Action("AHelper")->OnExecute = [this](TObject *) { AHelperExecute(); };
   Action("AContents")->OnExecute = [this](TObject *) { ShowHelpContents(); };
   Action("AReferences")->OnExecute = [this](TObject *) {
     ShowHelpTopic("References/NewComposition");
@@ -342,16 +343,13 @@ void TFProgramModule::ChangeLanguage(const std::string &Code)
 void TFProgramModule::LanguageChanged()
 {
   UpdateNewsCommand();
-  std::string Base = ProgramFolder() + "NotavioPressa.";
-  Action("AHelper")->SetVisible(ProgramFileExists(Base + LMain->Language() + ".xcf") ||
-                                ProgramFileExists(Base + "ENU.xcf"));
+  ReloadHelper();
+  UpdateHelperCommand();
 }
 
 void TFProgramModule::UpdateNewsCommand()
 {
-  std::string Base = ProgramFolder() + "News/music_notation_software";
-  Action("ANews")->SetVisible(ProgramFileExists(Base + "_" + LMain->Language() + ".rss") ||
-                              ProgramFileExists(Base + ".rss"));
+  Action("ANews")->SetVisible(!NewsFileName(ProgramFolder(), LMain->Language()).empty());
 }
 
 bool TFProgramModule::HasActiveDocument() const
@@ -385,6 +383,9 @@ void TFProgramModule::DoShow()
   if (!FPluginsLoaded) {
     FPluginsLoaded = true;
     LoadPlugins();
+    // "Do not open on start" was unchecked, and there are pages to show.
+    if (Helper() && FileExists(HelperPageFileName(ProgramFolder(), LMain->Language())))
+      AHelperExecute();
   }
 }
 
@@ -513,8 +514,8 @@ void TFProgramModule::StartLesson(const std::string &Name)
   if (FLessonThread && !FLessonThread->Finished())
     return;
   Screen().SetCursor(crDefault);
-  if (TCustomForm *Helper = Screen().FindForm(HelperPanelName))
-    Helper->Close();
+  if (FHelper)
+    FHelper->Close();
   if (!IsPlainLessonName(Name))
     return;
   const std::string File = FindFileCaseInsensitive(ProgramFolder() + "Teacher/" + Name + ".xml");
@@ -533,16 +534,16 @@ void TFProgramModule::StartLesson(const std::string &Name)
 void TFProgramModule::RememberActiveForm()
 {
   TCustomForm *Form = Screen().ActiveForm();
-  if (Form && Form->Name().rfind(HelperPanelName, 0) != 0)
+  if (Form && Form != FHelper)
     FLessonForm->Set(Form);
 }
 
 void TFProgramModule::ShowLessons()
 {
   FLessonEnded = false;
-  HelperTopics() = {"Lessons"};
-  if (TAction *Helper = Action("AHelper"))
-    Helper->Execute();
+  if (!FHelper)
+    FHelper = CreateForm<TFHelperModule>(this, MakePanelHost());
+  SetHelperTopics({"Lessons"}, true, TRect{NoExplainedControl, 0, NoExplainedControl, 0});
 }
 
 void TFProgramModule::StopLessonThread()
@@ -570,20 +571,12 @@ void TFProgramModule::ShowHelpTopic(const std::string &Topic)
 
 void TFProgramModule::UpdateHelperContext(bool Show)
 {
-  (void)Show; // the panel shows itself when it exists
-  if (FLessonThread && !FLessonThread->Finished())
+  if (FDestroying || (FLessonThread && !FLessonThread->Finished()))
     return;
   TKaTabSheet *Sheet = PCTools->ActivePage();
-  HelperTopics() = HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
-                                       TodayDayNumber(), SettingsStore());
-}
-
-void TFProgramModule::ANewsExecute()
-{
-  FNewsBlinkReset = true;
-  SetNewsExists(false);
-  MenuItem("MITNews")->Blink(true);
-  SetNews(true);
+  SetHelperTopics(HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
+                                      TodayDayNumber(), SettingsStore()),
+                  Show, TRect{NoExplainedControl, 0, 0, 0});
 }
 
 void TFProgramModule::MIForumClick()
