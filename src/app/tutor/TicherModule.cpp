@@ -340,7 +340,8 @@ void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
     else
       SendMouseDown(*Control, Button, {}, At.X, At.Y);
     FButtonHeld = true;
-    Application().ProcessMessages();
+    if (!Posted)
+      Application().ProcessMessages();
     if (Step.Time > 0)
       PauseOnMain(Step.Time, *this);
   }
@@ -359,7 +360,10 @@ void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
   else
     SendMouseUp(*Control, Button, {}, At.X, At.Y);
   FButtonHeld = false;
-  Application().ProcessMessages();
+  // Posted input is left to the message loop: the lesson goes on while a
+  // dialog it opens runs.
+  if (!Posted)
+    Application().ProcessMessages();
 }
 
 void TTicherThread::TypeText(TWinControl &Control, const TLessonStep &Step)

@@ -270,6 +270,30 @@ TEST(TicherModule, TargetPointsByKindOfControl)
   EXPECT_FALSE(LessonTargetPoint(Target, Step, {0, 0}, P));
 }
 
+TEST(TicherModule, AModalClickLeavesTheLessonFreeToDriveTheDialogItOpens)
+{
+  auto Dialog = ShowDialog();
+  TModalResult Answer = mrNone;
+  Dialog->BBOk->OnClick = [&](TObject *) {
+    std::unique_ptr<TForm> Child(CreateForm<TForm>(nullptr));
+    Child->SetName("FChild");
+    Child->SetBounds(150, 120, 200, 100);
+    auto *Ok = new TBitBtn(Child.get());
+    Ok->SetName("BBChildOk");
+    Ok->SetParent(Child.get());
+    Ok->SetBounds(50, 40, 100, 26);
+    Ok->SetModalResult(mrOk);
+    Answer = Child->ShowModal();
+  };
+  TLessonFixture F;
+  auto Lesson = F.Start("<xml><moveto time=0><control name=BBOk/></moveto><click state=modal/>"
+                        "<window>fchild</window>"
+                        "<moveto time=50><control name=BBChildOk/></moveto><click/></xml>");
+  ASSERT_TRUE(RunUntilEnded(*Lesson));
+  Application().ProcessMessages();
+  EXPECT_EQ(Answer, mrOk);
+}
+
 TEST(TicherModule, ATargetFreedDuringTheLessonIsForgotten)
 {
   auto Dialog = ShowDialog();
