@@ -320,19 +320,27 @@ void TTicherThread::PerformAction(const TLessonStep &Step)
   }
 }
 
+// The control that mouse input for the target goes to: the target itself,
+// or for a menu item (clicks only) the window that shows it.
+TControl *TTicherThread::MouseTarget(bool Click) const
+{
+  if (auto *Item = dynamic_cast<TKaMenuItem *>(FTarget.Get())) {
+    TKaItemWindow *Window = Click ? ShowingWindow(*Item) : nullptr;
+    return Window ? &Window->WindowControl() : nullptr;
+  }
+  return dynamic_cast<TControl *>(FTarget.Get());
+}
+
 void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
 {
-  TControl *Control = dynamic_cast<TControl *>(FTarget.Get());
-  if (auto *Item = dynamic_cast<TKaMenuItem *>(FTarget.Get())) {
-    // Only a click reaches a menu item, through the window that shows it.
-    TKaItemWindow *Window = Down && Up ? ShowingWindow(*Item) : nullptr;
-    Control = Window ? &Window->WindowControl() : nullptr;
-  }
+  const bool Click = Down && Up;
+  TControl *Control = MouseTarget(Click);
   if (!Control || !Control->Visible())
     return;
   const TPoint At = Control->ScreenToClient(Pointer());
   const TMouseButton Button = SameNoCase(Step.ButtonText, "right") ? mbRight : mbLeft;
-  // A click that opens a modal dialog must not hold the lesson: posted.
+  // A click that opens a modal dialog must not hold the lesson: posted, and
+  // left to the message loop, so the lesson goes on while the dialog runs.
   const bool Posted = Step.Modal;
   if (Down) {
     if (Posted)
@@ -348,11 +356,7 @@ void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
   if (!Up)
     return;
   // The press may have freed the control (a button that closes its form).
-  Control = dynamic_cast<TControl *>(FTarget.Get());
-  if (auto *Item = dynamic_cast<TKaMenuItem *>(FTarget.Get())) {
-    TKaItemWindow *Window = ShowingWindow(*Item);
-    Control = Window ? &Window->WindowControl() : nullptr;
-  }
+  Control = MouseTarget(Click);
   if (!Control)
     return;
   if (Posted)
@@ -360,8 +364,6 @@ void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
   else
     SendMouseUp(*Control, Button, {}, At.X, At.Y);
   FButtonHeld = false;
-  // Posted input is left to the message loop: the lesson goes on while a
-  // dialog it opens runs.
   if (!Posted)
     Application().ProcessMessages();
 }

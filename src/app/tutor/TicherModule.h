@@ -96,6 +96,7 @@ private:
   // Main thread.
   bool OnMain(std::function<void()> Call);
   void PerformAction(const TLessonStep &Step);
+  TControl *MouseTarget(bool Click) const;
   void ClickOrPress(const TLessonStep &Step, bool Down, bool Up);
   void TypeText(TWinControl &Control, const TLessonStep &Step);
   void ShowPage(const TLessonStep &Step);
