@@ -95,6 +95,15 @@ void TFWindow::Dock()
   FHost->SetAttachedEditors(true);
 }
 
+void TFWindow::WindowStateChanged()
+{
+  TForm::WindowStateChanged();
+  if (WindowState() != TWindowState::wsMinimized)
+    return;
+  SetWindowState(TWindowState::wsNormal);
+  Dock();
+}
+
 void TFWindow::DoShow()
 {
   PWindow->BringToFront();
