@@ -6,6 +6,7 @@
 
 #include "app/documents/ChoosePage.h"
 #include "app/documents/DocumentLinks.h"
+#include "app/documents/PanelButtons.h"
 #include "app/documents/PopupPlacement.h"
 #include "app/documents/ProjectTree.h"
 #include "app/documents/TreeImages.h"
@@ -22,10 +23,10 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Timer.h"
-#include "platform/rtl/Settings.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Settings.h"
 #include "playback/NvMidiOutputHandling.h"
 #include "view/NvWindow.h"
 
@@ -148,7 +149,9 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
     if (TAction *A = FMain.Action(Command))
       A->Execute();
   };
-  FTree->PopupContextMenu = [this](TPoint P) { CMTracks->Popup(P.X, P.Y, true, PClient->Parent()); };
+  FTree->PopupContextMenu = [this](TPoint P) {
+    CMTracks->Popup(P.X, P.Y, true, PClient->Parent());
+  };
 
   // The view is attached before the score loads: the readers lay the
   // document out through it.
@@ -157,6 +160,10 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   NvWindow->SetParent(PEditor);
   NvWindow->SetAlign(alClient);
   NvWindow->SetCursorColor(clYellow);
+  // Room above for the tree switch and left of the page bar for the view
+  // switches.
+  NvWindow->SetVertOffset(24);
+  NvWindow->SetButtonsOffset(90);
   NvWindow->SetScore(NvScore);
   WireView(*NvWindow);
   FTree->SetMainView(NvWindow);
@@ -171,27 +178,17 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   PEdit = NewPanel(this, "PEdit", PEditor);
   PEdit->SetBounds(0, 0, 32, 16);
   PEdit->SetVisible(false);
-  const auto EditButton = [this](const char *Name, const char *Hint, const char *Caption,
-                                 int Left) {
-    auto *B = new TKaCharButton(this);
-    B->SetName(Name);
-    B->SetParent(PEdit);
-    B->SetHint(Hint);
-    B->SetShowHint(true);
-    B->SetFlat(true);
-    B->SetBlackBorder(true);
-    B->SetCaption(Caption);
-    B->SetBounds(Left, 0, 16, 16);
-    return B;
-  };
-  CBUnttachEditor = EditButton("CBUnttachEditor", "Window", "^", 0);
+  CBUnttachEditor = NewPanelButton(this, PEdit, "CBUnttachEditor", "Window", "^", 0);
   CBUnttachEditor->OnClick = [this](TObject *) { SetAttachedEditors(false); };
-  CBCloseEdit = EditButton("CBCloseEdit", "Close editor", "x", 16);
+  CBCloseEdit = NewPanelButton(this, PEdit, "CBCloseEdit", "Close editor", "x", 16);
   // The editing tool bars are never shown; PSplit only stands for a docked
   // view, PVelocity is hidden with it.
+  // They hold no buttons here: they take no room over the views.
   PSplit = NewPanel(this, "PSplit", PClient);
+  PSplit->SetBounds(0, 0, 0, 16);
   PSplit->SetVisible(false);
   PVelocity = NewPanel(this, "PVelocity", PClient);
+  PVelocity->SetBounds(0, 0, 0, 16);
   PVelocity->SetVisible(false);
 
   AFileEditor = new TActionList(this);

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/Keys.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/gui/Keys.h"
 
 namespace nv {
 

@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/gui/ImgList.h"
+#include "app/main/ToolbarArt.h"
+#include "platform/graphics/Canvas.h"
 
 namespace nv {
 
 namespace {
 
-constexpr TColor Ground = 0xFF00FF;
 constexpr TColor Ink = 0x404040;
 constexpr TColor Paper = 0xFFFFFF;
 constexpr TColor Blue = 0xB46E1E;
@@ -125,16 +124,7 @@ void Draw(TCanvas &C, int Image)
 
 void DrawTreeImages(TImageList &Images)
 {
-  Images.SetSize(16, 16);
-  for (int Image = 0; Image < tiTreeImageCount; ++Image) {
-    TBitmap Picture(16, 16);
-    TCanvas &C = Picture.Canvas();
-    C.SetAntialias(false); // a blended edge would keep some of the ground
-    C.Brush().SetColor(Ground);
-    C.FillRect(TRect{0, 0, 16, 16});
-    Draw(C, Image);
-    Images.AddMasked(Picture, Ground);
-  }
+  DrawMaskedImages(Images, tiTreeImageCount, Draw);
 }
 
 } // namespace nv

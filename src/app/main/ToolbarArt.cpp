@@ -149,10 +149,11 @@ void Draw(TCanvas &C, int Image)
 
 } // namespace
 
-void DrawToolbarImages(TImageList &Images)
+void DrawMaskedImages(TImageList &Images, int Count,
+                      const std::function<void(TCanvas &, int)> &Draw)
 {
   Images.SetSize(16, 16);
-  for (int Image = 0; Image < tiCount; ++Image) {
+  for (int Image = 0; Image < Count; ++Image) {
     TBitmap Picture(16, 16);
     TCanvas &C = Picture.Canvas();
     C.SetAntialias(false); // a blended edge would keep some of the ground
@@ -161,6 +162,11 @@ void DrawToolbarImages(TImageList &Images)
     Draw(C, Image);
     Images.AddMasked(Picture, Ground);
   }
+}
+
+void DrawToolbarImages(TImageList &Images)
+{
+  DrawMaskedImages(Images, tiCount, Draw);
 }
 
 } // namespace nv

@@ -2,9 +2,17 @@
 // fuchsia ground that is left out (the image list's mask colour).
 #pragma once
 
+#include <functional>
+
 namespace nv {
 
+class TCanvas;
 class TImageList;
+
+// Adds Count pictures of 16 x 16 to Images, each drawn by Draw (canvas,
+// index) on a fuchsia ground that the list leaves out.
+void DrawMaskedImages(TImageList &Images, int Count,
+                      const std::function<void(TCanvas &, int)> &Draw);
 
 enum TToolbarImage
 {

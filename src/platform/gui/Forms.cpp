@@ -720,7 +720,9 @@ TButton *TCustomForm::CancelButton() const
   return FindButton(true);
 }
 
-void TCustomForm::WindowStateChanged() {}
+void TCustomForm::WindowStateChanged()
+{
+}
 
 void TCustomForm::DoCreate()
 {

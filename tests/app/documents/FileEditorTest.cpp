@@ -21,8 +21,8 @@
 #include "components/menus/KaMenuItem.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
-#include "model/NvStaff.h"
 #include "model/NvScore.h"
+#include "model/NvStaff.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
@@ -185,7 +185,6 @@ TEST_F(FileEditorTest, AVolumeTypedDuringPlaySendsTheControllerAtOnce)
   EXPECT_TRUE(Sent) << "controller 7 of the flute's channel, not 300 cut to 44";
 }
 
-
 TEST_F(FileEditorTest, ASplitDocksAViewOfTheRememberedHeightAndTheNextRemovesIt)
 {
   ASSERT_NE(E, nullptr);
@@ -293,6 +292,33 @@ TEST_F(FileEditorTest, ThePageChooserTurnsTheActiveViewsPage)
   Chooser->ButtonClick(*Chooser->Buttons()[1]); // closes and frees itself
   EXPECT_EQ(E->NvWindow->Cursor().Page, 1);
   Application().ProcessMessages();
+}
+
+// The tab in the main window: build/test/document_tab_tree.png (the tree
+// open beside the view), document_tab_split.png (a docked second view) and
+// document_tab_floating.png (a second window).
+using FileEditorPictures = FileEditorTest;
+
+TEST_F(FileEditorPictures, ShownInARealWindow)
+{
+  if (const std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  ASSERT_NE(E, nullptr);
+  Main->SetBounds(20, 20, 1100, 760);
+  Part(1)->SetVolume(100);
+  E->PVTracks->SelectNode(Row(Part(0)->GetStaff(1)));
+  E->PVTracks->GetNode(0)->SetExpanded(true);
+  EXPECT_TRUE(test::SaveScreenshot(*Main, "document_tab_tree.png"));
+
+  const int TopRow = E->PVTracks->TopRow();
+  E->ToggleSplitView();
+  EXPECT_EQ(E->PVTracks->TopRow(), TopRow);
+  EXPECT_TRUE(test::SaveScreenshot(*Main, "document_tab_split.png"));
+  E->SetAttachedEditors(false);
+  TFWindow *Window = E->HostFormOf(E->SecondViews().front());
+  ASSERT_NE(Window, nullptr);
+  Window->SetBounds(200, 300, 660, 300);
+  EXPECT_TRUE(test::SaveScreenshot(*Window, "document_tab_floating.png"));
 }
 
 } // namespace
