@@ -11,6 +11,7 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
+#include "app/panels/Playing.h"
 #include "app/plugins/PluginHost.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
@@ -75,6 +76,8 @@ TFProgramModule::~TFProgramModule()
   SaveRecentFiles();
   FDestroying = true;
   FreeAllDocuments();
+  delete FPlaying;
+  FPlaying = nullptr;
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
@@ -280,6 +283,11 @@ void TFProgramModule::DockingPhaseSteps()
     int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
   } catch (const std::exception &) {
+  }
+  try {
+    FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
+  } catch (const std::exception &) {
+    // The window works without the panel; Play shows no times then.
   }
   int Active = ReadRegInteger(Section, "ActiveTool", 0, SettingsStore());
   // A page whose tab is hidden is never brought up.

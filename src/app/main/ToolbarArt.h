@@ -6,6 +6,7 @@
 
 namespace nv {
 
+class TBitmap;
 class TCanvas;
 class TImageList;
 
@@ -33,10 +34,18 @@ enum TToolbarImage
   tiReferences,
   tiNews,
   tiExit,
+  tiFirstPage,
+  tiPrevPage,
+  tiNextPage,
+  tiLastPage,
+  tiOnePage,
+  tiTwoPages,
   tiCount
 };
 
 // Fills Images (16 x 16) with the pictures in the order of TToolbarImage.
 void DrawToolbarImages(TImageList &Images);
+// One of the pictures alone, 16 x 16 on its ground (a button's glyph).
+void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image);
 
 } // namespace nv
