@@ -286,6 +286,7 @@ void TFFileEditor::NvWindowActiveChanged(TObject *Sender)
 {
   if (!FTree->NvWindowActiveChanged(Sender))
     return;
+  FMain.UpdateNavigator();
   FTree->EnableTreeRows();
   FMain.ShowPlayTimes();
 }
@@ -440,6 +441,11 @@ int TFFileEditor::GetDinamics(TObject *, int ItemType, int Kind)
 int TFFileEditor::GetEffects(TObject *, int ItemType, int)
 {
   return EffectsAnswer(DynamicsSettings(), ItemType);
+}
+
+void TFFileEditor::Recalculated(TObject *)
+{
+  FMain.RepaintNavigator();
 }
 
 void TFFileEditor::ActiveWindowChanged(TObject *)

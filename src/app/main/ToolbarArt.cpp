@@ -182,8 +182,7 @@ void Draw(TCanvas &C, int Image)
   }
 }
 
-void DrawMaskedPicture(TBitmap &Picture, const std::function<void(TCanvas &, int)> &Draw,
-                       int Image)
+void DrawMaskedPicture(TBitmap &Picture, const std::function<void(TCanvas &, int)> &Draw, int Image)
 {
   Picture.SetSize(16, 16);
   TCanvas &C = Picture.Canvas();
