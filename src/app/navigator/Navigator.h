@@ -40,8 +40,16 @@ public:
   // The tools look (nullptr before creation).
   TKaFormDesigner *Look() const { return FLook; }
 
-  // The dock button of the caption: the main window docks the panel.
-  TNotifyEvent OnDockRequest;
+  // Where a drag of the docked panel out of the tool pages began (screen).
+  void SetDragStart(TPoint Point) { FDragStart = Point; }
+  // The drag ended at the screen point (X, Y): a drop near its start
+  // changes nothing; farther away the window stands with its bottom-left
+  // corner there and asks to float.
+  void FormEndDock(int X, int Y);
+
+  // Asks the main window to dock (true: the caption's dock button) or to
+  // float (false: a drag out of the tool pages) the navigator.
+  TEvent<bool> OnAttachRequest;
 
 protected:
   void DoCreate() override;
@@ -56,6 +64,7 @@ private:
   TSettingsStore &FStore;
   TKaFormDesigner *FLook = nullptr;
   int FButtonAlign = 0;
+  TPoint FDragStart;
 };
 
 } // namespace nv
