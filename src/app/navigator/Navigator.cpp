@@ -153,6 +153,15 @@ void TFNavigator::Activate()
     Main->SetActiveToolSheet(tsiNavigator);
 }
 
+void TFNavigator::WindowStateChanged()
+{
+  TForm::WindowStateChanged();
+  if (WindowState() != TWindowState::wsMinimized || !Floating() || !OnAttachRequest)
+    return;
+  SetWindowState(TWindowState::wsNormal);
+  OnAttachRequest(this, true);
+}
+
 void TFNavigator::Resize()
 {
   TForm::Resize();

@@ -47,8 +47,9 @@ public:
   // corner there and asks to float.
   void FormEndDock(int X, int Y);
 
-  // Asks the main window to dock (true: the caption's dock button) or to
-  // float (false: a drag out of the tool pages) the navigator.
+  // Asks the main window to dock (true: the caption's dock button or the
+  // window's minimise command) or to float (false: a drag out of the tool
+  // pages) the navigator.
   TEvent<bool> OnAttachRequest;
 
 protected:
@@ -56,6 +57,8 @@ protected:
   void DoShow() override;
   void Activate() override;
   void Resize() override;
+  // Minimising a floating navigator docks it instead, when it can be docked.
+  void WindowStateChanged() override;
 
 private:
   // The floating client size of the alignment, within the main window.

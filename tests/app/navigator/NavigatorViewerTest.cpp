@@ -381,14 +381,18 @@ TEST(NavigatorForm, BoundsAndButtonAlignAreKeptInItsSettings)
     Form->Look()->ClickButton(*Form->Look()->Buttons().Items(1));
     EXPECT_EQ(Requests, std::vector<bool>{true});
     EXPECT_TRUE(Form->Look()->Buttons().Items(2)->Visible()) << "the alignment button";
+    // Minimising docks instead.
+    Form->SetWindowState(TWindowState::wsMinimized);
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(Requests, (std::vector<bool>{true, true}));
 
     Form->SetBounds(10, 20, 300, 90);
     Form->SetDragStart({500, 600});
     Form->FormEndDock(540, 560);
-    EXPECT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests.size(), 2u);
     EXPECT_EQ(Form->Left(), 10);
     Form->FormEndDock(541, 600);
-    EXPECT_EQ(Requests, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Requests, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(Form->Left(), 541);
     EXPECT_EQ(Form->Top(), 600 - 90);
     EXPECT_EQ(Form->Width(), 300);
