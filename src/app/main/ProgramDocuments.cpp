@@ -475,11 +475,9 @@ void TFProgramModule::EZoomChange(const std::string &Text)
 
 void TFProgramModule::MIWindowMenuShow()
 {
-  // A floating navigator is checked while its window shows, a docked one
-  // while its tool page does.
   MenuItem("MINavigator")
-      ->SetChecked(FNavigator && FNavigator->Floating() ? FNavigator->Visible()
-                                                        : ToolSheets[tsiNavigator]->Shown());
+      ->SetChecked(ToolSheets[tsiNavigator]->Shown() ||
+                   (FNavigator && FNavigator->Floating() && FNavigator->Visible()));
   // The "Files" separator stands before the documents' entries, when any.
   const std::vector<TFFileEditor *> List = Editors();
   MenuItem("MIWindowsFiles")->SetVisible(!List.empty());

@@ -1,7 +1,6 @@
 #include "app/navigator/Navigator.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/main/ProgramModule.h"
 #include "app/main/WindowPlacement.h"
@@ -21,8 +20,6 @@ constexpr TColor kNavigatorColor = RGBColor(236, 238, 241);
 // The floating client size of a horizontal ruler; a vertical one swaps it.
 constexpr int kFloatingLength = 800;
 constexpr int kFloatingBreadth = 100;
-// A drag out of the tool pages dropped this close to its start is no drag.
-constexpr int kDragThreshold = 40;
 
 } // namespace
 
@@ -36,7 +33,6 @@ TFNavigator::TFNavigator(TComponent *AOwner, TSettingsStore *Store)
   SetDragKind(dkDock);
   SetClientWidth(716);
   SetClientHeight(72);
-  OnEndDock = [this](TObject *, TObject *, int X, int Y) { FormEndDock(X, Y); };
 
   FLNavigator = new TKaFormLanguage(this);
   FLNavigator->SetName("FLNavigator");
@@ -68,8 +64,8 @@ void TFNavigator::DoCreate()
   FLook = ApplyFormSkin(this, 3);
   if (FLook && FLook->Buttons().Count() > 2) {
     FLook->Buttons().Items(1)->OnClick = [this](TObject *) {
-      if (OnAttachRequest)
-        OnAttachRequest(this, true);
+      if (OnDockRequest)
+        OnDockRequest(this);
     };
     TKaFormButton *Align = FLook->Buttons().Items(2);
     Align->SetVisible(true);
@@ -128,15 +124,6 @@ void TFNavigator::FitFloatingSize()
   SetClientHeight(std::max(Height, 0));
 }
 
-void TFNavigator::FormEndDock(int X, int Y)
-{
-  if (std::abs(X - FDragStart.X) <= kDragThreshold && std::abs(Y - FDragStart.Y) <= kDragThreshold)
-    return;
-  SetBounds(X, Y - Height(), Width(), Height());
-  if (OnAttachRequest)
-    OnAttachRequest(this, false);
-}
-
 void TFNavigator::DoShow()
 {
   if (Floating()) {
@@ -156,10 +143,10 @@ void TFNavigator::Activate()
 void TFNavigator::WindowStateChanged()
 {
   TForm::WindowStateChanged();
-  if (WindowState() != TWindowState::wsMinimized || !Floating() || !OnAttachRequest)
+  if (WindowState() != TWindowState::wsMinimized || !Floating() || !OnDockRequest)
     return;
   SetWindowState(TWindowState::wsNormal);
-  OnAttachRequest(this, true);
+  OnDockRequest(this);
 }
 
 void TFNavigator::Resize()

@@ -40,17 +40,9 @@ public:
   // The tools look (nullptr before creation).
   TKaFormDesigner *Look() const { return FLook; }
 
-  // Where a drag of the docked panel out of the tool pages began (screen).
-  void SetDragStart(TPoint Point) { FDragStart = Point; }
-  // The drag ended at the screen point (X, Y): a drop near its start
-  // changes nothing; farther away the window stands with its bottom-left
-  // corner there and asks to float.
-  void FormEndDock(int X, int Y);
-
-  // Asks the main window to dock (true: the caption's dock button or the
-  // window's minimise command) or to float (false: a drag out of the tool
-  // pages) the navigator.
-  TEvent<bool> OnAttachRequest;
+  // The caption's dock button or the window's minimise command: the main
+  // window docks the panel.
+  TNotifyEvent OnDockRequest;
 
 protected:
   void DoCreate() override;
@@ -67,7 +59,6 @@ private:
   TSettingsStore &FStore;
   TKaFormDesigner *FLook = nullptr;
   int FButtonAlign = 0;
-  TPoint FDragStart;
 };
 
 } // namespace nv

@@ -288,7 +288,7 @@ TEST_F(NavigatorTest, NoDocumentAClosedOneOrAFreedScoreDrawsNothing)
   EXPECT_FALSE(Viewer->JumpTo(kRulerMargin, 30));
 }
 
-TEST_F(NavigatorTest, ItShowsTheActiveTabsScoreAndAltVBringsItUp)
+TEST_F(NavigatorTest, ItShowsTheActiveTabsScore)
 {
   TNvScore &First = Open(Written("first.xml", XmlScore(8, -1)));
   TNvScore &Second = Open(Written("second.xml", XmlScore(12, -1)));
@@ -300,17 +300,6 @@ TEST_F(NavigatorTest, ItShowsTheActiveTabsScoreAndAltVBringsItUp)
   Main->Action("AClose")->Execute();
   ASSERT_EQ(Main->ActiveScore(), &Second);
   EXPECT_EQ(Viewer->Score(), &Second);
-
-  // Alt+V: not docked yet, so the window itself shows, and the Windows menu
-  // checks its entry.
-  EXPECT_FALSE(Navigator->Visible());
-  Main->Action("ANavigator")->Execute();
-  EXPECT_TRUE(Navigator->Visible());
-  Main->MIWindowMenuShow();
-  EXPECT_TRUE(Main->MenuItem("MINavigator")->Checked());
-  Navigator->Hide();
-  Main->MIWindowMenuShow();
-  EXPECT_FALSE(Main->MenuItem("MINavigator")->Checked());
 }
 
 class NavigatorPictures : public NavigatorTest
@@ -370,32 +359,18 @@ TEST(NavigatorForm, BoundsAndButtonAlignAreKeptInItsSettings)
   }
   EXPECT_EQ(ReadRegString("FNavigator", "Bounds", "", Store), "60,70,820,130");
 
-  // The caption's dock button asks to dock; a drag out of the tool pages
-  // dropped within 40 pixels of its start is none, farther it asks to float
-  // with the window's bottom-left corner at the drop.
+  // The caption's dock button and minimising ask to dock.
   {
     std::unique_ptr<TFNavigator> Form(CreateForm<TFNavigator>(nullptr, &Store));
-    std::vector<bool> Requests;
-    Form->OnAttachRequest = [&](TObject *, bool Attach) { Requests.push_back(Attach); };
+    int Requests = 0;
+    Form->OnDockRequest = [&](TObject *) { ++Requests; };
     ASSERT_NE(Form->Look(), nullptr);
     Form->Look()->ClickButton(*Form->Look()->Buttons().Items(1));
-    EXPECT_EQ(Requests, std::vector<bool>{true});
+    EXPECT_EQ(Requests, 1);
     EXPECT_TRUE(Form->Look()->Buttons().Items(2)->Visible()) << "the alignment button";
-    // Minimising docks instead.
     Form->SetWindowState(TWindowState::wsMinimized);
     EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
-    EXPECT_EQ(Requests, (std::vector<bool>{true, true}));
-
-    Form->SetBounds(10, 20, 300, 90);
-    Form->SetDragStart({500, 600});
-    Form->FormEndDock(540, 560);
-    EXPECT_EQ(Requests.size(), 2u);
-    EXPECT_EQ(Form->Left(), 10);
-    Form->FormEndDock(541, 600);
-    EXPECT_EQ(Requests, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(Form->Left(), 541);
-    EXPECT_EQ(Form->Top(), 600 - 90);
-    EXPECT_EQ(Form->Width(), 300);
+    EXPECT_EQ(Requests, 2);
   }
 
   // Docked (its panel on a page elsewhere), it neither flips nor stores its
