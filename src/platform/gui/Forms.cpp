@@ -720,6 +720,10 @@ TButton *TCustomForm::CancelButton() const
   return FindButton(true);
 }
 
+void TCustomForm::WindowStateChanged()
+{
+}
+
 void TCustomForm::DoCreate()
 {
   if (OnCreate)
