@@ -23,6 +23,7 @@ class TAction;
 class TEdit;
 class TPrintDialog;
 class TFFileEditor;
+class TFImportMIDI;
 class TFNavigator;
 class TFPlaying;
 class TActionList;
@@ -247,6 +248,12 @@ private:
   void BuildZoomControls();
   TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
+  // A new document tab holding the file, not yet on a page; null, with the
+  // failure told, when the file cannot be read.
+  std::unique_ptr<TFFileEditor> LoadedEditor(const std::string &Path, TFImportMIDI *Import);
+  // Reads the document's file again into a fresh tab that takes the old
+  // one's page only once the whole file has been read.
+  void ReloadDocument(TFFileEditor *Open);
   void FreeDocument(TFFileEditor *Editor);
   void FreeAllDocuments();
   void FillRecentMenus();

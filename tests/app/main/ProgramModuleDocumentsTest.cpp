@@ -16,10 +16,12 @@
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
+#include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Timer.h"
@@ -280,9 +282,77 @@ TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSay
     ;
   Main->OpenDocument(Path, true);
   EXPECT_EQ(Notices.size(), 1u);
-  EXPECT_NE(E->LoadTick(), Before);
-  EXPECT_GE(E->NvWindow->PageCount(), 1);
+  TFFileEditor *Again = Main->GetActiveEditor();
+  ASSERT_NE(Again, nullptr);
+  EXPECT_NE(Again->LoadTick(), Before);
+  EXPECT_GE(Again->NvWindow->PageCount(), 1);
   EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+}
+
+TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWas)
+{
+  const std::filesystem::path Demo =
+      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
+  if (!std::filesystem::exists(Demo))
+    GTEST_SKIP() << "no demo document";
+  const std::string Path = Dir / "score.sfd";
+  std::filesystem::copy_file(Demo, Path);
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(Path, false);
+  ASSERT_TRUE(Notices.empty()) << Notices.front();
+  TFFileEditor *E = Main->GetActiveEditor();
+  ASSERT_NE(E, nullptr);
+  Main->SetDocumentZoom(150);
+  // Pieces, then each piece's parts and measure columns.
+  auto Shape = [](TNvScore &Score) {
+    std::string Text = std::to_string(Score.PieceCount());
+    for (int I = 0; I < Score.PieceCount(); ++I)
+      Text += " " + std::to_string(Score.GetPiece(I)->PartCount()) + "/" +
+              std::to_string(Score.GetPiece(I)->ColumnCount());
+    return Text;
+  };
+  const std::string Before = Shape(*E->NvScore);
+  const int Pages = E->NvWindow->PageCount();
+  ASSERT_GT(E->NvScore->PieceCount(), 0);
+  ASSERT_GT(E->NvScore->GetPiece(0)->ColumnCount(), 0);
+  ModalAnswer<TFMessageBlock>() = [](TFMessageBlock &) { return mrYes; };
+
+  // The file's head is whole, so the reader starts, and fails where it is cut.
+  std::string Content;
+  {
+    std::ifstream In(Demo, std::ios::binary);
+    Content.assign(std::istreambuf_iterator<char>(In), {});
+  }
+  Written("score.sfd", Content.substr(0, Content.size() / 2));
+  Main->OpenDocument(Path, true);
+  ASSERT_EQ(Notices.size(), 1u);
+  EXPECT_NE(Notices[0].find(Path), std::string::npos);
+  EXPECT_GT(Notices[0].size(), Path.size() + std::string("Notavio Pressa\n").size());
+
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+  EXPECT_EQ(Main->GetActiveEditor(), E);
+  EXPECT_EQ(Shape(*E->NvScore), Before);
+  EXPECT_EQ(E->NvWindow->PageCount(), Pages);
+  EXPECT_EQ(E->GetZoom(), 150);
+
+  // A whole file takes the tab's place: same page, same entry, same zoom.
+  TKaTabSheet *Sheet = E->Sheet;
+  TKaMenuItem *Entry = E->WindowItem;
+  Written("score.sfd", Content);
+  Main->OpenDocument(Path, true);
+  EXPECT_EQ(Notices.size(), 1u);
+  TFFileEditor *Fresh = Main->GetActiveEditor();
+  ASSERT_NE(Fresh, nullptr);
+  EXPECT_EQ(Fresh->Sheet, Sheet);
+  EXPECT_EQ(Fresh->WindowItem, Entry);
+  EXPECT_EQ(Fresh->PClient->Parent(), Sheet);
+  EXPECT_EQ(Shape(*Fresh->NvScore), Before);
+  EXPECT_EQ(Fresh->GetZoom(), 150);
+  EXPECT_EQ(Main->Editors().size(), 1u);
+  EXPECT_TRUE(Main->Action("AClose")->Enabled());
+  Main->Action("AClose")->Execute();
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 0);
 }
 
 } // namespace
