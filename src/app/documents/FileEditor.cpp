@@ -11,6 +11,7 @@
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/Clock.h"
@@ -72,6 +73,11 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   FRoute.Attach(*NvWindow);
   NvWindow->OnStopPlay = [this](TObject *) { FRoute.SetStopRequested(true); };
   NvWindow->OnZoomChanged = [this](TObject *) { FMain.UpdateCommandStates(); };
+  NvWindow->OnGotoLink = [this](TObject *, const std::string &Link) {
+    FollowLink(
+        Link, FFileName,
+        {[this](const std::string &Path) { FMain.OpenDocument(Path, false); }, OpenExternalLink});
+  };
   NvWindow->OnActiveChanged = [this](TObject *) {
     FMain.ShowPlayTimes();
     FMain.UpdateNavigator();

@@ -23,6 +23,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Timer.h"
 #include "platform/rtl/Clock.h"
@@ -40,6 +41,7 @@ protected:
   void TearDown() override
   {
     ModalAnswer<TFMessageBlock>() = {};
+    ExternalLinkOpener() = {};
     ResetNameTables();
   }
 
@@ -287,6 +289,46 @@ TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSay
   EXPECT_NE(Again->LoadTick(), Before);
   EXPECT_GE(Again->NvWindow->PageCount(), 1);
   EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+}
+
+TEST_F(ProgramModuleDocumentsTest, AFollowedLinkOpensTheDocumentBesideItOrGoesToTheDesktop)
+{
+  const std::filesystem::path Demo =
+      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
+  if (!std::filesystem::exists(Demo))
+    GTEST_SKIP() << "no demo document";
+  std::filesystem::create_directories(Dir / "songs");
+  const std::string Path = Dir / "songs/score.sfd";
+  std::filesystem::copy_file(Demo, Path);
+  std::filesystem::copy_file(Demo, Dir / "songs/second.sfd");
+  std::vector<std::string> Desktop;
+  ExternalLinkOpener() = [&](const std::string &Link) {
+    Desktop.push_back(Link);
+    return true;
+  };
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(Path, false);
+  TFFileEditor *E = Main->GetActiveEditor();
+  ASSERT_NE(E, nullptr);
+  auto Follow = [&](const std::string &Link) { E->NvWindow->OnGotoLink(E->NvWindow, Link); };
+
+  for (const char *Ignored : {"file://missing.sfd", "second.sfd", "ftp://x.org/a", "sh -c true"})
+    Follow(Ignored);
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+  EXPECT_TRUE(Desktop.empty());
+  EXPECT_TRUE(Notices.empty());
+
+  Follow("https://x.org/a");
+  Follow("mailto:me@x.org");
+  EXPECT_EQ(Desktop, (std::vector<std::string>{"https://x.org/a", "mailto:me@x.org"}));
+
+  Follow("FILE://second.sfd");
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_EQ(Main->GetActiveEditor()->FileName(), Dir / "songs/second.sfd");
+  Follow("file://second.sfd"); // already open: its tab comes up, nothing is asked
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_TRUE(Notices.empty());
 }
 
 TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWas)
