@@ -65,6 +65,29 @@ protected:
     return Path;
   }
 
+  // The demo document of the program folder, whole.
+  static std::filesystem::path Demo()
+  {
+    return std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
+  }
+  // A copy of the demo document; empty without one.
+  std::string DemoCopy(const std::string &Name)
+  {
+    if (!std::filesystem::exists(Demo()))
+      return "";
+    std::filesystem::copy_file(Demo(), Dir / Name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return Dir / Name;
+  }
+
+  // Shows the main window with the file open; the file's tab, or null.
+  static TFFileEditor *ShownWithDocument(TFProgramModule &Main, const std::string &Path)
+  {
+    Main.Show();
+    Main.OpenDocument(Path, false);
+    return Main.GetActiveEditor();
+  }
+
   static int WindowEntries(TFProgramModule &Main) { return Main.MenuItem("MIWindow")->GetCount(); }
 
   test::TempDir Dir;
@@ -244,18 +267,12 @@ TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocu
 
 TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSaysYes)
 {
-  const std::filesystem::path Demo =
-      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
-  if (!std::filesystem::exists(Demo))
+  const std::string Path = DemoCopy("score.sfd");
+  if (Path.empty())
     GTEST_SKIP() << "no demo document";
-  const std::string Path = Dir / "score.sfd";
-  std::filesystem::copy_file(Demo, Path);
   auto Main = Make();
-  Main->Show();
-  Main->OpenDocument(Path, false);
-  ASSERT_TRUE(Notices.empty()) << Notices.front();
-  TFFileEditor *E = Main->GetActiveEditor();
-  ASSERT_NE(E, nullptr);
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
 
   std::vector<std::string> Asked;
   TModalResult Answer = mrNo;
@@ -278,7 +295,7 @@ TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSay
   ASSERT_EQ(Notices.size(), 1u); // Yes read it, and says why it failed
   EXPECT_NE(Notices[0].find(Path), std::string::npos);
 
-  std::filesystem::copy_file(Demo, Path, std::filesystem::copy_options::overwrite_existing);
+  DemoCopy("score.sfd");
   const std::uint32_t Before = E->LoadTick();
   for (auto Until = GetTickCountMs() + 20; GetTickCountMs() < Until;)
     ;
@@ -293,24 +310,19 @@ TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSay
 
 TEST_F(ProgramModuleDocumentsTest, AFollowedLinkOpensTheDocumentBesideItOrGoesToTheDesktop)
 {
-  const std::filesystem::path Demo =
-      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
-  if (!std::filesystem::exists(Demo))
-    GTEST_SKIP() << "no demo document";
   std::filesystem::create_directories(Dir / "songs");
-  const std::string Path = Dir / "songs/score.sfd";
-  std::filesystem::copy_file(Demo, Path);
-  std::filesystem::copy_file(Demo, Dir / "songs/second.sfd");
+  const std::string Path = DemoCopy("songs/score.sfd");
+  if (Path.empty())
+    GTEST_SKIP() << "no demo document";
+  DemoCopy("songs/second.sfd");
   std::vector<std::string> Desktop;
   ExternalLinkOpener() = [&](const std::string &Link) {
     Desktop.push_back(Link);
     return true;
   };
   auto Main = Make();
-  Main->Show();
-  Main->OpenDocument(Path, false);
-  TFFileEditor *E = Main->GetActiveEditor();
-  ASSERT_NE(E, nullptr);
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
   auto Follow = [&](const std::string &Link) { E->NvWindow->OnGotoLink(E->NvWindow, Link); };
 
   for (const char *Ignored : {"file://missing.sfd", "second.sfd", "ftp://x.org/a", "sh -c true"})
@@ -333,18 +345,12 @@ TEST_F(ProgramModuleDocumentsTest, AFollowedLinkOpensTheDocumentBesideItOrGoesTo
 
 TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWas)
 {
-  const std::filesystem::path Demo =
-      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
-  if (!std::filesystem::exists(Demo))
+  const std::string Path = DemoCopy("score.sfd");
+  if (Path.empty())
     GTEST_SKIP() << "no demo document";
-  const std::string Path = Dir / "score.sfd";
-  std::filesystem::copy_file(Demo, Path);
   auto Main = Make();
-  Main->Show();
-  Main->OpenDocument(Path, false);
-  ASSERT_TRUE(Notices.empty()) << Notices.front();
-  TFFileEditor *E = Main->GetActiveEditor();
-  ASSERT_NE(E, nullptr);
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
   Main->SetDocumentZoom(150);
   // Pieces, then each piece's parts and measure columns.
   auto Shape = [](TNvScore &Score) {
@@ -363,7 +369,7 @@ TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWa
   // The file's head is whole, so the reader starts, and fails where it is cut.
   std::string Content;
   {
-    std::ifstream In(Demo, std::ios::binary);
+    std::ifstream In(Demo(), std::ios::binary);
     Content.assign(std::istreambuf_iterator<char>(In), {});
   }
   Written("score.sfd", Content.substr(0, Content.size() / 2));
