@@ -23,6 +23,7 @@
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
@@ -187,6 +188,11 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   NvWindow->SetButtonsOffset(90);
   NvWindow->SetScore(NvScore);
   WireView(*NvWindow);
+  NvWindow->OnGotoLink = [this](TObject *, const std::string &Link) {
+    FollowLink(
+        Link, FFileName,
+        {[this](const std::string &Path) { FMain.OpenDocument(Path, false); }, OpenExternalLink});
+  };
   FTree->SetMainView(NvWindow);
 
   SEditor = new TSplitter(this);
