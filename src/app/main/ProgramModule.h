@@ -25,6 +25,7 @@ class TEdit;
 class TPrintDialog;
 class TFFileEditor;
 class TFHelperModule;
+class TFImportMIDI;
 class TFNavigator;
 class TFNewsModule;
 class TFPlaying;
@@ -158,6 +159,8 @@ public:
   // The Windows menu opens: the navigator's check, the separator before the
   // documents, the active document's check.
   void MIWindowMenuShow();
+  // Split window: the active document's second view comes or goes.
+  void MISplitClick();
   void PCFilesPageChange();
 
   // The recent files (under Reopen and the Open button's drop-down).
@@ -285,6 +288,12 @@ private:
   void BuildZoomControls();
   TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
+  // A new document tab holding the file, not yet on a page; null, with the
+  // failure told, when the file cannot be read.
+  std::unique_ptr<TFFileEditor> LoadedEditor(const std::string &Path, TFImportMIDI *Import);
+  // Reads the document's file again into a fresh tab that takes the old
+  // one's page only once the whole file has been read.
+  void ReloadDocument(TFFileEditor *Open);
   void FreeDocument(TFFileEditor *Editor);
   void FreeAllDocuments();
   void FillRecentMenus();
