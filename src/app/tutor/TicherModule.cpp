@@ -253,13 +253,19 @@ TCustomForm *TTicherThread::ActiveForm()
   if (Form && Form == ShowModule())
     return dynamic_cast<TCustomForm *>(FActiveForm.Get());
   FActiveForm.Set(Form);
+  if (Form)
+    FLastActiveForm.Set(Form);
   return Form;
 }
 
 void TTicherThread::FindComponent(const std::string &Name)
 {
   OnMain([this, Name] {
+    // Between the note going and the form coming back no form may be active
+    // for a moment: the one active last is meant.
     TCustomForm *Form = ActiveForm();
+    if (!Form)
+      Form = dynamic_cast<TCustomForm *>(FLastActiveForm.Get());
     FTarget.Set(Form ? Form->FindComponent(Name) : nullptr);
   });
 }

@@ -107,7 +107,8 @@ private:
   TLessonStart FStart;
   bool FOwnNotStopMark = false;
   TGuardedComponent FTarget;
-  TGuardedComponent FActiveForm;
+  TGuardedComponent FActiveForm;     // as the lesson saw it last (none too)
+  TGuardedComponent FLastActiveForm; // the last one that was active
   std::unique_ptr<TDrawnPointer> FDrawn;
   TRect FScreen;
   TPoint FPointerAtStart;

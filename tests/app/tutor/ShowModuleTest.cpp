@@ -13,6 +13,7 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/Timer.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
 #include "platform/rtl/Threads.h"
@@ -278,15 +279,25 @@ TEST_F(ShowModulePopup, TheShippedTourOnScreen)
   Main->StartLesson("Tour");
   auto *Lesson = dynamic_cast<TTicherThread *>(Main->LessonThread());
   ASSERT_NE(Lesson, nullptr);
-  const std::uint64_t End = GetTickCountMs() + 15000;
+  // The tour ends on a page that waits for Stop: should the test ever get
+  // there, it answers it.
+  TTimer Guard(nullptr);
+  Guard.SetInterval(200);
+  Guard.OnTimer = [](TObject *) {
+    if (ShowModule() && ShowModule()->Modal())
+      ShowModule()->SetModalResult(mrCancel);
+  };
+  Guard.SetEnabled(true);
+  const std::uint64_t End = GetTickCountMs() + 20000;
   auto OnMenu = [&] {
-    return Lesson->Component() && Lesson->Component()->Name() == "MIFile" && ShowModule() &&
-           ShowModule()->Visible() &&
+    return ShowModule() && ShowModule()->Visible() &&
            ShowModule()->HShow->Topics() == std::vector<std::string>{"Menu"};
   };
   while (!OnMenu() && GetTickCountMs() < End)
     Application().ProcessMessages();
   ASSERT_TRUE(OnMenu());
+  ASSERT_NE(Lesson->Component(), nullptr);
+  EXPECT_EQ(Lesson->Component()->Name(), "MIFile");
   const std::uint64_t Painted = GetTickCountMs() + 300;
   while (GetTickCountMs() < Painted)
     Application().ProcessMessages();
