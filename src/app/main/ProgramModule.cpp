@@ -72,7 +72,9 @@ TFProgramModule::~TFProgramModule()
     FormClose();
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
+  RestoreFontToolbar();
   SaveRecentFiles();
+  SaveToolbarLayout();
   FDestroying = true;
   FreeAllDocuments();
   // The note-off scheduler and the lesson are joined before what they use goes.
@@ -134,6 +136,11 @@ void TFProgramModule::BuildComponents()
   PCTools->SetAlign(alBottom);
   PCTools->SetHeight(ToolsHeight());
   PCTools->PageSetting().SetDoubleSheet(false);
+  PCTools->PageSetting().SetOrientation(poTop);
+  PCTools->OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft)
+      PCToolsMouseDown(PCTools->ClientToScreen({X, Y}));
+  };
   for (std::size_t I = 0; I < ToolSheetNames.size(); ++I) {
     auto *Sheet = new TKaTabSheet(this);
     Sheet->SetName(ToolSheetNames[I]);
@@ -149,6 +156,9 @@ void TFProgramModule::BuildComponents()
   PCFiles->SetParent(this);
   PCFiles->SetAlign(alClient);
   PCFiles->PageSetting().SetDoubleSheet(false);
+  BuildFontToolbar();
+  BuildToolPanelButtons();
+  BuildToolCommands();
   BuildDocumentCommands();
   Action("AAbout")->OnExecute = [this](TObject *) {
     ShowAboutBox(FStart.ProgramFolder, LMain->Language());
@@ -203,6 +213,7 @@ void TFProgramModule::DoCreate()
       !ReadRegString("Properties", "ForumPage", "", SettingsStore()).empty());
   FCreationTick = std::uint32_t(GetTickCountMs());
   FitToolbarWidths();
+  CopyFontToolbar();
   TForm::DoCreate();
 }
 
@@ -281,6 +292,8 @@ void TFProgramModule::DockingPhaseSteps()
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
   } catch (const std::exception &) {
   }
+  DockNavigator(true);
+  DockPlaying(true);
   int Active = ReadRegInteger(Section, "ActiveTool", 0, SettingsStore());
   // A page whose tab is hidden is never brought up.
   if (Active >= 0 && Active < PCTools->GetPageCount() && PCTools->GetPage(Active)->TabVisible())
@@ -528,7 +541,7 @@ void TFProgramModule::MIForumClick()
 
 void TFProgramModule::FitToolbarWidths()
 {
-  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram}) {
+  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram, MTSettings}) {
     TKaMenuItem &Root = *Bar->Item();
     Root.LayoutMenuItems();
     int Width = 0;
@@ -564,6 +577,9 @@ void TFProgramModule::FormClose()
   WriteRegString("Tools", "Language", LMain->Language(), S);
   for (TKaTabSheet *Sheet : ToolSheets)
     WriteRegBool(Section, Sheet->Name().substr(2) + "Visible", Sheet->Shown(), S);
+  // A floating tool counts by its window.
+  for (TToolPanelKind Kind : {tpNavigator, tpPlaying})
+    WriteRegBool(Section, ToolPanelSheet(Kind)->Name().substr(2) + "Visible", ToolShown(Kind), S);
   if (TKaTabSheet *Active = PCTools->ActivePage())
     WriteRegInteger(Section, "ActiveTool", Active->GetPageIndex(), S);
 }

@@ -4,6 +4,7 @@
 
 namespace nv {
 
+class TBitmap;
 class TImageList;
 
 enum TToolbarImage
@@ -30,5 +31,23 @@ enum TToolbarImage
 
 // Fills Images (16 x 16) with the pictures in the order of TToolbarImage.
 void DrawToolbarImages(TImageList &Images);
+
+// The small buttons of the tool panel and of the window's top right corner.
+enum TToolPanelGlyph
+{
+  tgUnattach,
+  tgClose,
+  tgSettings,
+  tgRotate,
+  tgHideTools,
+  tgShowTools,
+  tgFullScreen,
+  tgNormalScreen
+};
+// A 12 x 12 glyph on a fuchsia ground (its lower-left pixel, left out).
+void DrawToolPanelGlyph(TBitmap &Glyph, TToolPanelGlyph Which);
+// The tool sheets' tab pictures (16 x 16): 0 for the panel below the
+// documents, 1 for the panel beside them.
+void DrawToolSheetImages(TImageList &Images);
 
 } // namespace nv
