@@ -192,6 +192,7 @@ void TFProgramModule::DoCreate()
 
   SetFormLoading(true);
   ReadSettings();
+  ShowFontToolbarValues();
   LoadRecentFiles();
   PCTools->SetHeight(ToolsHeight());
   Action("AReverce")->SetChecked(Reverce());
@@ -292,8 +293,12 @@ void TFProgramModule::DockingPhaseSteps()
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
   } catch (const std::exception &) {
   }
-  DockNavigator(true);
-  DockPlaying(true);
+  try {
+    StartToolForm(tpNavigator);
+  } catch (const std::exception &) {
+    // The window opens without its navigator.
+  }
+  StartToolForm(tpPlaying);
   int Active = ReadRegInteger(Section, "ActiveTool", 0, SettingsStore());
   // A page whose tab is hidden is never brought up.
   if (Active >= 0 && Active < PCTools->GetPageCount() && PCTools->GetPage(Active)->TabVisible())

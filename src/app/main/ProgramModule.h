@@ -52,6 +52,8 @@ public:
   virtual void Tick() = 0;
 };
 
+class TFProgramModule;
+
 // What the window is made with: the program folder (with its trailing "/"),
 // the settings store, the command line after the program's name, and where
 // the window tells the user something (a message box when empty).
@@ -61,6 +63,9 @@ struct TProgramStart
   TSettingsStore *Store = nullptr; // DefaultSettings() when nullptr
   std::vector<std::string> Arguments;
   std::function<void(const std::string &Caption, const std::string &Text)> Notice;
+  // Makes the tool form of a kind during start-up (the window's own when
+  // empty); the window owns what it answers, nullptr makes none.
+  std::function<TCustomForm *(TFProgramModule &Main, TToolPanelKind Kind)> MakeToolForm;
 };
 
 // The fourteen tool sheets, in their fixed order.
@@ -350,6 +355,9 @@ private:
   void FitToolbarWidths();
   void BuildToolPanelButtons();
   void BuildToolCommands();
+  // The docking phase's step for one tool form: made, linked, docked or
+  // floated as its settings say.
+  void StartToolForm(TToolPanelKind Kind);
   void BuildFontToolbar();
   void ShowFontToolbarValues();
   void SetToolSheetImages(int Image);

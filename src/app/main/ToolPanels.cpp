@@ -57,6 +57,15 @@ void TFProgramModule::BuildToolCommands()
   MenuItem("MITPlaying")->OnClick = [this](TObject *) { MITPlayingClick(); };
 }
 
+void TFProgramModule::StartToolForm(TToolPanelKind Kind)
+{
+  TCustomForm *Form = FStart.MakeToolForm ? FStart.MakeToolForm(*this, Kind) : nullptr;
+  if (!Form)
+    return;
+  LinkToolForm(Kind, *Form);
+  DockToolForm(Kind, true);
+}
+
 void TFProgramModule::LinkToolForm(TToolPanelKind Kind, TCustomForm &Form)
 {
   auto *Client = dynamic_cast<TWinControl *>(Form.FindComponent("PClient"));
