@@ -54,7 +54,8 @@ void TFProgramModule::BuildFontToolbar()
   MTSettings->SetName("MTSettings");
   MTSettings->SetParent(CBProgram);
   MTSettings->SetAlign(alLeft);
-  MTSettings->SetLeft(MTEditors->Left()); // before the tool-sheet toolbar
+  MTSettings->SetLeft(100000); // after the program toolbar
+  MTEditors->SetLeft(200000);  // the last band
   TKaMenuItem &Root = *MTSettings->Item();
   Root.SetOrientation(ioHorizontal);
   Root.SetMenuStyle(msToolbar);

@@ -361,6 +361,7 @@ private:
   void BuildFontToolbar();
   void ShowFontToolbarValues();
   void SetToolSheetImages(int Image);
+  void SplitterBeside(TAlign Side, int At);
   void SetToolsShown(bool Show);
   void ApplyToolPanelLayouts();
   // The tool forms and their links (both owned by the form).

@@ -19,6 +19,7 @@ namespace nv {
 namespace {
 
 constexpr int GlyphButtonSize = 16;
+constexpr int SplitterSize = 3;
 // The tool sheets that follow the panel's orientation with their picture.
 constexpr int TurnedSheets = tsiNavigator + 1;
 
@@ -64,10 +65,9 @@ void TFProgramModule::BuildToolPanelButtons()
 {
   SBottom = new TSplitter(this);
   SBottom->SetName("SBottom");
+  SBottom->SetAlign(alNone);
   SBottom->SetParent(this);
-  SBottom->SetHeight(3);
-  SBottom->SetTop(PCTools->Top() - SBottom->Height());
-  SBottom->SetAlign(alBottom);
+  SplitterBeside(alBottom, PCTools->Top() - SplitterSize);
 
   ILTools = new TImageList(this);
   ILTools->SetName("ILTools");
@@ -100,6 +100,21 @@ void TFProgramModule::BuildToolPanelButtons()
 
   SetToolSheetImages(ToolSheetImageTop);
   PCTools->OnResize = [this](TObject *) { PCToolsResize(); };
+}
+
+void TFProgramModule::SplitterBeside(TAlign Side, int At)
+{
+  // Placed inside the tool panel's edge first, so that aligning puts it
+  // between the panel and the documents.
+  SBottom->SetAlign(alNone);
+  if (Side == alBottom) {
+    SBottom->SetBounds(0, At, ClientWidth(), SplitterSize);
+    SBottom->SetCursor(crVSplit);
+  } else {
+    SBottom->SetBounds(At, 0, SplitterSize, ClientHeight());
+    SBottom->SetCursor(crHSplit);
+  }
+  SBottom->SetAlign(Side);
 }
 
 void TFProgramModule::SetToolSheetImages(int Image)
@@ -186,16 +201,14 @@ void TFProgramModule::CBRotateClick()
   if (Setting.Orientation() == poTop) {
     Setting.SetOrientation(poLeft);
     PCTools->SetAlign(alRight);
-    SBottom->SetAlign(alRight);
     PCTools->SetBounds(PCTools->Left(), PCTools->Top(), Height, Width);
-    SBottom->SetLeft(ClientWidth() - 10);
+    SplitterBeside(alRight, ClientWidth() - 10);
     SetToolSheetImages(ToolSheetImageLeft);
   } else if (Setting.Orientation() == poLeft) {
     Setting.SetOrientation(poTop);
     PCTools->SetAlign(alBottom);
-    SBottom->SetAlign(alBottom);
     PCTools->SetBounds(PCTools->Left(), PCTools->Top(), Height, Width);
-    SBottom->SetTop(ClientHeight() - 10);
+    SplitterBeside(alBottom, ClientHeight() - 10);
     SetToolSheetImages(ToolSheetImageTop);
   } else {
     return;

@@ -66,7 +66,7 @@ protected:
 class ProgramModuleToolPanels : public testing::Test
 {
 protected:
-  std::unique_ptr<TFProgramModule> Make(bool WithForms = true)
+  std::unique_ptr<TFProgramModule> Make(bool WithForms = true, bool Maximised = false)
   {
     TProgramStart Start;
     Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
@@ -80,8 +80,10 @@ protected:
         return Form;
       };
     auto Main = std::unique_ptr<TFProgramModule>(CreateForm<TFProgramModule>(nullptr, Start));
-    Main->SetWindowState(TWindowState::wsNormal);
-    Main->SetBounds(0, 0, 1000, 700);
+    if (!Maximised) {
+      Main->SetWindowState(TWindowState::wsNormal);
+      Main->SetBounds(0, 0, 1000, 700);
+    }
     Main->Show();
     Application().ProcessMessages();
     return Main;
@@ -421,6 +423,40 @@ TEST_F(ProgramModuleToolPanels, TheToolbarLayoutIsWrittenAtExit)
     EXPECT_TRUE(std::regex_match(ReadRegString("FProgramModule", Name, "", Store),
                                  std::regex("-?[0-9]+,-?[0-9]+")))
         << Name;
+}
+
+// Under a real window system: what the window shows with its tools docked,
+// floating, turned and in full screen (each saved for looking at).
+TEST_F(ProgramModuleToolPanels, PicturesOfTheToolsDockedFloatingTurnedAndInFullScreen)
+{
+  auto Main = Make(true, true);
+  auto Save = [](TControl &Control, const char *File) {
+    for (int I = 0; I < 10; ++I) { // the window system places and paints
+      Application().ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    TBitmap Shot;
+    GrabFromScreen(Control, Shot);
+    if (Shot.Width() > 0)
+      Shot.SaveToFile(File);
+  };
+  ActivateWindow(*Main);
+  Main->SBShowToolsClick();
+  Main->SetPlayingAttached(true);
+  Main->SetActiveToolSheet(tsiNavigator);
+  Save(*Main, "tools_docked.png");
+  Main->SetPlayingAttached(false);
+  Form(tpPlaying).SetBounds(500, 400, 260, 110);
+  Save(*Main, "tools_floating_main.png");
+  Save(Form(tpPlaying), "tools_floating_panel.png");
+  Main->CBRotateClick();
+  Save(*Main, "tools_turned.png");
+  Main->CBRotateClick();
+  Main->CBFullScreenClick();
+  Save(*Main, "tools_full_screen.png");
+  Main->CBNormalScreenClick();
+  Save(*Main, "tools_normal_again.png");
+  EXPECT_FALSE(Main->FullScreen());
 }
 
 TEST(PopupPlacement, OpensBelowOrAboveAndStaysOnTheScreen)
