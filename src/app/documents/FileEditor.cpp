@@ -182,13 +182,14 @@ void TFFileEditor::TFileEditorTimer()
     // The next tick tries again.
   }
   if (View->Playing())
-    FMain.ShowPlayTimes();
+    FMain.ShowPlayTime();
 }
 
 void TFFileEditor::ScoreChanged(TObject *)
 {
   FModified = true;
   FMain.UpdateCommandStates();
+  FMain.ShowTotalTime();
 }
 
 TNvDynamicsSettings TFFileEditor::DynamicsSettings() const

@@ -13,6 +13,7 @@
 #include "app/main/DocumentCommands.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/panels/Playing.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
@@ -338,6 +339,12 @@ void TFProgramModule::APlayExecute()
   TFFileEditor *E = GetActiveEditor();
   if (!E || !MidiOutputHandling().OpenMidiOut())
     return;
+  // The panel's scale and transposition are given before the first note
+  // sounds: a change while playing would silence the notes just struck.
+  if (TNvWindow *View = E->GetActiveView(); View && FPlaying) {
+    View->SetTempoScale(FPlaying->TempoScale());
+    View->SetTone(FPlaying->Tone());
+  }
   E->StartPlayback();
   if (TNvWindow *View = E->GetActiveView()) {
     View->SetRepeat(Action("AReverce")->Checked());
@@ -346,7 +353,13 @@ void TFProgramModule::APlayExecute()
   }
   UpdateCommandStates();
   SetPlayShowedPanel(true);
-  ShowPlayTimes();
+  if (FPlaying) {
+    MenuItem("MIPlaying")->SetChecked(true);
+    TKaTabSheet *Page = PCTools->ActivePage();
+    FToolPageBeforePlay = Page ? Page->GetPageIndex() : -1;
+    ShowPlayingPanel(true);
+  }
+  ShowTotalTime();
 }
 
 void TFProgramModule::AStopExecute()
@@ -354,12 +367,36 @@ void TFProgramModule::AStopExecute()
   TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
   if (!E)
     return;
+  if (FPlayShowedPanel) {
+    SetPlayShowedPanel(false);
+    if (FPlaying) {
+      MenuItem("MIPlaying")->SetChecked(false);
+      ShowPlayingPanel(false);
+      if (FToolPageBeforePlay >= 0)
+        SetActiveToolSheet(FToolPageBeforePlay);
+    }
+  }
   // The end-of-track bytes are a file's meta event, never a message for a
   // device (to a port, FF is a reset): nothing is sent for them.
-  SetPlayShowedPanel(false);
   E->StopPlayback();
   MidiOutputHandling().CloseMidiOut();
   UpdateCommandStates();
+}
+
+void TFProgramModule::ShowPlayingPanel(bool Show)
+{
+  if (!FPlaying)
+    return;
+  TKaTabSheet *Sheet = ToolSheets[tsiPlaying];
+  if (FPlaying->Docked()) {
+    Sheet->SetTabVisible(Show);
+    if (Show)
+      PCTools->SetActivePage(Sheet);
+  } else if (Show) {
+    FPlaying->Show();
+  } else {
+    FPlaying->Hide();
+  }
 }
 
 void TFProgramModule::APrintExecute()
@@ -579,7 +616,22 @@ void TFProgramModule::ReopenItemClick(const std::string &Path)
 
 void TFProgramModule::ShowPlayTimes()
 {
-  // The playback panel shows the times; nothing to do while it is absent.
+  ShowPlayTime();
+  ShowTotalTime();
+}
+
+void TFProgramModule::ShowPlayTime()
+{
+  TFFileEditor *E = FPlaying ? GetActiveEditor() : nullptr;
+  if (TNvWindow *View = E ? E->GetActiveView() : nullptr)
+    FPlaying->ShowPlayTime(View->CursorTime());
+}
+
+void TFProgramModule::ShowTotalTime()
+{
+  TFFileEditor *E = FPlaying ? GetActiveEditor() : nullptr;
+  if (TNvWindow *View = E ? E->GetActiveView() : nullptr)
+    FPlaying->ShowTotalTime(View->GetTotalTime());
 }
 
 void TFProgramModule::AStatisticExecute()

@@ -11,6 +11,7 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
+#include "app/panels/Playing.h"
 #include "app/plugins/PluginHost.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
@@ -77,6 +78,8 @@ TFProgramModule::~TFProgramModule()
   SaveToolbarLayout();
   FDestroying = true;
   FreeAllDocuments();
+  delete FPlaying;
+  FPlaying = nullptr;
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
@@ -298,7 +301,11 @@ void TFProgramModule::DockingPhaseSteps()
   } catch (const std::exception &) {
     // The window opens without its navigator.
   }
-  StartToolForm(tpPlaying);
+  try {
+    StartToolForm(tpPlaying);
+  } catch (const std::exception &) {
+    // The window works without the panel; Play shows no times then.
+  }
   int Active = ReadRegInteger(Section, "ActiveTool", 0, SettingsStore());
   // A page whose tab is hidden is never brought up.
   if (Active >= 0 && Active < PCTools->GetPageCount() && PCTools->GetPage(Active)->TabVisible())

@@ -24,6 +24,7 @@ class TAction;
 class TEdit;
 class TPrintDialog;
 class TFFileEditor;
+class TFPlaying;
 class TActionList;
 class TKaFormDesigner;
 class TKaFormLanguage;
@@ -153,8 +154,17 @@ public:
   void UpdateCommandStates();
   // Opens the files named on the command line, then plays or prints.
   void HandleCommandLine();
-  // The playback panel's elapsed and total time, when the panel exists.
+  // The playback panel's elapsed and total time of the active view, when
+  // the panel exists; ShowPlayTime and ShowTotalTime show one of them.
   void ShowPlayTimes();
+  void ShowPlayTime();
+  void ShowTotalTime();
+  // The playback panel (one for the window's life; nullptr when it could
+  // not be made).
+  TFPlaying *PlayingPanel() const { return FPlaying; }
+  // Shows or hides the playback panel where it stands: its tool sheet when
+  // docked, its own window when floating.
+  void ShowPlayingPanel(bool Show);
   void AOpenExecute();
   void ACloseExecute();
   void ACloseAllExecute();
@@ -389,6 +399,8 @@ private:
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
   std::unique_ptr<TLessonThread> FLessonThread;
   bool FPlayShowedPanel = false;
+  TFPlaying *FPlaying = nullptr;
+  int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
   bool FDestroying = false;
   bool FShowingZoom = false;
   TRecentFileList FRecentFiles;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/main/ProgramModule.h"
+#include "app/panels/Playing.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "platform/gui/ActnList.h"
@@ -59,7 +60,14 @@ void TFProgramModule::BuildToolCommands()
 
 void TFProgramModule::StartToolForm(TToolPanelKind Kind)
 {
-  TCustomForm *Form = FStart.MakeToolForm ? FStart.MakeToolForm(*this, Kind) : nullptr;
+  TCustomForm *Form = nullptr;
+  if (FStart.MakeToolForm) {
+    Form = FStart.MakeToolForm(*this, Kind);
+  } else if (Kind == tpPlaying) {
+    FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
+    FPlaying->OnAttach = [this] { SetPlayingAttached(true); };
+    Form = FPlaying;
+  }
   if (!Form)
     return;
   LinkToolForm(Kind, *Form);
@@ -153,11 +161,8 @@ void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
       P.Form->Close();
     P.Link->Dock(); // the panel onto the sheet, drag kind dock, the sheet active
     ApplyLayoutOf(P.Form);
-    if (StartUp) {
-      const bool Visible = LastRunVisible();
-      Sheet->SetVisible(Visible);
-      Sheet->SetTabVisible(Visible);
-    }
+    if (StartUp)
+      Sheet->SetTabVisible(LastRunVisible());
     return;
   }
   // A playback panel that is going keeps its place.
@@ -214,10 +219,8 @@ void TFProgramModule::SBCloseToolClick()
 {
   TKaTabSheet *Active = PCTools->ActivePage();
   for (const TToolPanelInfo &Info : ToolPanelInfo)
-    if (Active && Active == ToolSheets[Info.Sheet]) {
-      Active->SetVisible(false);
+    if (Active && Active == ToolSheets[Info.Sheet])
       Active->SetTabVisible(false);
-    }
 }
 
 namespace {
@@ -230,7 +233,6 @@ void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
   TCustomForm *Form = Main.ToolForm(Kind);
   if (!Form || Main.ToolAttached(Kind)) {
     TKaTabSheet *Sheet = Main.ToolPanelSheet(Kind);
-    Sheet->SetVisible(Checked);
     Sheet->SetTabVisible(Checked);
     if (Checked)
       Main.PCTools->SetActivePage(Sheet);
@@ -275,7 +277,6 @@ void TFProgramModule::MITPlayingClick()
   TCustomForm *Form = ToolForm(tpPlaying);
   if (!Form || PlayingAttached()) {
     TKaTabSheet *Sheet = ToolPanelSheet(tpPlaying);
-    Sheet->SetVisible(true);
     Sheet->SetTabVisible(true);
     PCTools->SetActivePage(Sheet);
     MenuItem("MIPlaying")->SetChecked(true);
@@ -310,10 +311,13 @@ void TFProgramModule::AShowAllToolsExecute()
 
 void TFProgramModule::Notification(TComponent *AComponent, TOperation Operation)
 {
-  if (Operation == opRemove)
+  if (Operation == opRemove) {
     for (TToolPanelLink &P : FToolPanels)
       if (P.Form == AComponent)
         P = {};
+    if (AComponent == FPlaying)
+      FPlaying = nullptr;
+  }
   TForm::Notification(AComponent, Operation);
 }
 

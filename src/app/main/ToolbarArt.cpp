@@ -138,6 +138,41 @@ void Draw(TCanvas &C, int Image)
     Fill(C, Amber, Amber);
     C.Ellipse(10, 0, 16, 6);
     break;
+  case tiFirstPage:
+    Fill(C, Ink, Ink);
+    C.Rectangle(3, 3, 5, 13);
+    Poly(C, {{12, 3}, {12, 12}, {6, 8}});
+    break;
+  case tiPrevPage:
+    Fill(C, Ink, Ink);
+    Poly(C, {{11, 3}, {11, 12}, {5, 8}});
+    break;
+  case tiNextPage:
+    Fill(C, Ink, Ink);
+    Poly(C, {{5, 3}, {5, 12}, {11, 8}});
+    break;
+  case tiLastPage:
+    Fill(C, Ink, Ink);
+    Poly(C, {{4, 3}, {4, 12}, {10, 8}});
+    C.Rectangle(11, 3, 13, 13);
+    break;
+  case tiOnePage:
+    Fill(C, Paper, Ink);
+    C.Rectangle(4, 1, 12, 15);
+    Fill(C, 0xA0A0A0, 0xA0A0A0);
+    C.Rectangle(6, 4, 10, 5);
+    C.Rectangle(6, 7, 10, 8);
+    C.Rectangle(6, 10, 10, 11);
+    break;
+  case tiTwoPages:
+    Fill(C, Paper, Ink);
+    C.Rectangle(0, 2, 8, 14);
+    C.Rectangle(8, 2, 16, 14);
+    Fill(C, 0xA0A0A0, 0xA0A0A0);
+    for (int X : {2, 10})
+      for (int Y : {5, 8, 11})
+        C.Rectangle(X, Y, X + 4, Y + 1);
+    break;
   case tiExit:
     Fill(C, 0xC0C0C0, Ink);
     C.Rectangle(2, 1, 9, 15);
@@ -149,16 +184,22 @@ void Draw(TCanvas &C, int Image)
 
 } // namespace
 
+void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image)
+{
+  Picture.SetSize(16, 16);
+  TCanvas &C = Picture.Canvas();
+  C.SetAntialias(false); // a blended edge would keep some of the ground
+  C.Brush().SetColor(Ground);
+  C.FillRect(TRect{0, 0, 16, 16});
+  Draw(C, Image);
+}
+
 void DrawToolbarImages(TImageList &Images)
 {
   Images.SetSize(16, 16);
   for (int Image = 0; Image < tiCount; ++Image) {
     TBitmap Picture(16, 16);
-    TCanvas &C = Picture.Canvas();
-    C.SetAntialias(false); // a blended edge would keep some of the ground
-    C.Brush().SetColor(Ground);
-    C.FillRect(TRect{0, 0, 16, 16});
-    Draw(C, Image);
+    DrawToolbarPicture(Picture, TToolbarImage(Image));
     Images.AddMasked(Picture, Ground);
   }
 }

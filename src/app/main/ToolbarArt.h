@@ -26,11 +26,19 @@ enum TToolbarImage
   tiReferences,
   tiNews,
   tiExit,
+  tiFirstPage,
+  tiPrevPage,
+  tiNextPage,
+  tiLastPage,
+  tiOnePage,
+  tiTwoPages,
   tiCount
 };
 
 // Fills Images (16 x 16) with the pictures in the order of TToolbarImage.
 void DrawToolbarImages(TImageList &Images);
+// One of the pictures alone, 16 x 16 on its ground (a button's glyph).
+void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image);
 
 // The small buttons of the tool panel and of the window's top right corner.
 enum TToolPanelGlyph

@@ -217,6 +217,15 @@ void TApplication::ActivateHint(TPoint CursorPos)
     QToolTip::hideText();
 }
 
+void TApplication::ShowHint(TControl &Control, TPoint ScreenPos)
+{
+  if (Control.Hint().empty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(QPoint(ScreenPos.X, ScreenPos.Y), QString::fromStdString(Control.Hint()),
+                       Control.Handle());
+}
+
 TApplication &Application()
 {
   static TApplication TheApplication;

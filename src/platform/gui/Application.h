@@ -63,6 +63,9 @@ public:
   void SetHintPause(int Value) { FHintPause = Value; }
   void CancelHint();
   void ActivateHint(TPoint CursorPos);
+  // Shows Control's hint at a screen point now (a hint that follows a
+  // value being dragged); an empty hint removes the one shown.
+  void ShowHint(TControl &Control, TPoint ScreenPos);
 
   // The program's main window: closing it ends the application, and its
   // action lists answer shortcuts typed in forms without their own. Cleared

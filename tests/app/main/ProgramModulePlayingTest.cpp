@@ -1,0 +1,284 @@
+// The playback panel: the tempo scale and the transposition it gives the
+// playing view, the times it shows, its keys and arrangement, and what Play
+// and Stop do with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/dialogs/ImportMidi.h"
+#include "app/dialogs/ModalAnswer.h"
+#include "app/documents/FileEditor.h"
+#include "app/main/NameTables.h"
+#include "app/main/ProgramModule.h"
+#include "app/main/ProgramTestStart.h"
+#include "app/panels/Playing.h"
+#include "components/controls/KaCharButton.h"
+#include "components/controls/KaImageTrack.h"
+#include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
+#include "components/text/Routins.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/midi/MidiOutput.h"
+#include "platform/midi/MidiSink.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Settings.h"
+#include "playback/NvPlayClock.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+namespace {
+
+TEST(TempoHintText, ShowsTheScaleThePieceTempoAndTheirProduct)
+{
+  struct Case
+  {
+    int Scale, Tempo;
+    const char *Text;
+  };
+  for (const Case &C :
+       {Case{50, 120, "Tempo = 50% * 120 = 60"}, Case{200, 90, "Tempo = 200% * 90 = 180"},
+        Case{25, 97, "Tempo = 25% * 97 = 24"}}) // whole beats, rounded down
+    EXPECT_EQ(TempoHintText("Tempo", C.Scale, C.Tempo), C.Text);
+}
+
+class ProgramModulePlayingTest : public testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    ModalAnswer<TFImportMIDI>() = {};
+    ResetNameTables();
+  }
+
+  std::unique_ptr<TFProgramModule> Make()
+  {
+    auto Main = test::MakeProgramModule(Store, Notices);
+    Main->Show();
+    return Main;
+  }
+
+  // The corpus scale, imported into a tab of Main.
+  TFFileEditor *OpenScale(TFProgramModule &Main)
+  {
+    const std::string Dir = test::CorpusDir();
+    const std::filesystem::path From =
+        std::filesystem::path(Dir) / "midi" / "test-c-major-scale.mid";
+    if (Dir.empty() || !std::filesystem::exists(From))
+      return nullptr;
+    ModalAnswer<TFImportMIDI>() = [](TFImportMIDI &) { return mrOk; };
+    Main.OpenDocument(From.string(), false);
+    return Main.GetActiveEditor();
+  }
+
+  // Plays E to its end on a recording device and a virtual clock; answers
+  // the note-ons (key and time).
+  std::vector<std::pair<int, double>> PlayToEnd(TFProgramModule &Main, TFFileEditor &E)
+  {
+    TNvVirtualPlayClock Clock;
+    auto Recorder = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
+    Main.MOScore->SetSink(Recorder);
+    E.NvWindow->SetPlayClock(&Clock);
+    Main.Action("AGotoBegin")->Execute();
+    Main.Action("APlay")->Execute();
+    Shown = Main.PlayingPanel()->Visible();
+    MenuChecked = Main.MenuItem("MIPlaying")->Checked();
+    TotalShown = Main.PlayingPanel()->LFullTime->Caption();
+    for (auto Until = GetTickCountMs() + 5000; E.NvWindow->Playing() && GetTickCountMs() < Until;)
+      Application().ProcessMessages();
+    for (auto Until = GetTickCountMs() + 100; GetTickCountMs() < Until;)
+      Application().ProcessMessages();
+    E.NvWindow->SetPlayClock(nullptr);
+    std::vector<std::pair<int, double>> NoteOns;
+    for (const TRecordedMidiMessage &M : Recorder->Messages())
+      if ((M.Bytes[0] & 0xF0) == 0x90 && M.Bytes.size() == 3 && M.Bytes[2] > 0)
+        NoteOns.emplace_back(M.Bytes[1], M.TimeMs);
+    return NoteOns;
+  }
+
+  test::TempDir Dir;
+  TSettingsStore Store{Dir / "settings"};
+  std::vector<std::string> Notices;
+  bool Shown = false;
+  bool MenuChecked = false;
+  std::string TotalShown;
+};
+
+TEST_F(ProgramModulePlayingTest, ThePanelStartsHiddenAndChangesNothingWithoutADocument)
+{
+  auto Main = Make();
+  TFPlaying *P = Main->PlayingPanel();
+  ASSERT_NE(P, nullptr);
+  EXPECT_FALSE(P->Visible());
+  EXPECT_EQ(P->PClient->Parent(), P); // floating until docked
+  EXPECT_EQ(P->Caption(), "Playback");
+  EXPECT_EQ(P->TBTempo->Position(), -100);
+  EXPECT_EQ(P->TBTone->Position(), 0);
+  EXPECT_EQ(P->LFullTime->Caption(), "00:00:00");
+  EXPECT_FALSE(P->PEqualizer->Visible());
+  // No view to act on: clicks and moves reach nothing and raise nothing.
+  P->SetTempoScale(25);
+  P->SetTone(12);
+  P->TBTone->SetPosition(-5);
+  EXPECT_EQ(P->TBTempo->Hint(), "");
+  EXPECT_EQ(P->TBTone->Hint(), "");
+  Main->ShowPlayTimes();
+  EXPECT_EQ(P->LPlayTime->Caption(), "00:00:00");
+}
+
+TEST_F(ProgramModulePlayingTest, TheKeyOSwitchesTheMetronomeAndStoresIt)
+{
+  auto Main = Make();
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  EXPECT_FALSE(P->CBMetronome->Down());
+  SendKeyDown(*P->PClient, 'O');
+  EXPECT_TRUE(P->CBMetronome->Down());
+  EXPECT_TRUE(Main->PlayMetronome());
+  EXPECT_TRUE(ReadRegBool("Play", "PlayMetronome", false, Store));
+  SendKeyDown(*P->PClient, 'O');
+  EXPECT_FALSE(P->CBMetronome->Down());
+  EXPECT_FALSE(ReadRegBool("Play", "PlayMetronome", true, Store));
+
+  // The stored switch puts the button down in the next run's panel.
+  Main->SetPlayMetronome(true);
+  Main.reset();
+  Main = Make();
+  EXPECT_TRUE(Main->PlayingPanel()->CBMetronome->Down());
+}
+
+TEST_F(ProgramModulePlayingTest, TracksAndLabelsSetTheActiveViewsScaleAndTransposition)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  TNvWindow &View = *E->NvWindow;
+
+  // The top of the tempo track is 200 %, its bottom 25 %.
+  TKaImageTrack &Tempo = *P->TBTempo;
+  SendMouseDown(Tempo, mbLeft, {}, Tempo.Width() / 2, 0);
+  SendMouseUp(Tempo, mbLeft, {}, Tempo.Width() / 2, 0);
+  EXPECT_EQ(Tempo.Position(), -200);
+  EXPECT_EQ(View.TempoScale(), 200);
+  SendMouseDown(Tempo, mbLeft, {}, Tempo.Width() / 2, Tempo.Height() - 1);
+  SendMouseUp(Tempo, mbLeft, {}, Tempo.Width() / 2, Tempo.Height() - 1);
+  EXPECT_EQ(View.TempoScale(), 25);
+
+  SendClick(*P->LTempo100);
+  EXPECT_EQ(Tempo.Position(), -100);
+  EXPECT_EQ(View.TempoScale(), 100);
+  const std::string Piece = std::to_string(View.GetPieceTempo());
+  EXPECT_EQ(Tempo.Hint(), "Tempo = 100% * " + Piece + " = " + Piece);
+
+  SendClick(*P->LTone12);
+  EXPECT_EQ(P->TBTone->Position(), -12);
+  EXPECT_EQ(View.Tone(), 12);
+  EXPECT_EQ(P->TBTone->Hint(), "Transposition 12");
+  SendClick(*P->LTone_12);
+  EXPECT_EQ(View.Tone(), -12);
+  P->TBTone->SetPosition(-3);
+  EXPECT_EQ(View.Tone(), 3);
+  SendClick(*P->LTone0);
+  EXPECT_EQ(View.Tone(), 0);
+}
+
+TEST_F(ProgramModulePlayingTest, PlayGivesThePanelsValuesAndShowsItUntilStop)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  Main->SetActiveToolSheet(tsiNavigator);
+
+  const auto Plain = PlayToEnd(*Main, *E);
+  ASSERT_EQ(Plain.size(), 8u); // the scale
+  EXPECT_TRUE(Shown);
+  EXPECT_TRUE(MenuChecked);
+  EXPECT_EQ(TotalShown, MillisecondsToTime(std::int64_t(E->NvWindow->GetTotalTime())));
+  EXPECT_NE(TotalShown, "00:00:00");
+  // The end of the music ran Stop: the panel went, the tool page came back.
+  EXPECT_FALSE(P->Visible());
+  EXPECT_FALSE(Main->MenuItem("MIPlaying")->Checked());
+  EXPECT_EQ(Main->PCTools->ActivePage(), Main->ToolSheets[tsiNavigator]);
+
+  // Half the tempo, two semitones up: every key 2 higher, every time twice
+  // as far from the first note.
+  P->TBTempo->SetPosition(-50);
+  P->TBTone->SetPosition(-2);
+  const auto Changed = PlayToEnd(*Main, *E);
+  ASSERT_EQ(Changed.size(), Plain.size());
+  for (std::size_t I = 0; I < Plain.size(); ++I) {
+    EXPECT_EQ(Changed[I].first, Plain[I].first + 2);
+    EXPECT_NEAR(Changed[I].second - Changed[0].second, 2 * (Plain[I].second - Plain[0].second), 2.0)
+        << I;
+  }
+  EXPECT_EQ(E->NvWindow->TempoScale(), 50);
+  EXPECT_EQ(E->NvWindow->Tone(), 2);
+}
+
+TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  TNvWindow &View = *E->NvWindow;
+  // Moving the cursor shows its time.
+  Main->Action("AGotoEnd")->Execute();
+  EXPECT_EQ(P->LPlayTime->Caption(), MillisecondsToTime(std::int64_t(View.CursorTime())));
+  EXPECT_EQ(P->LFullTime->Caption(), MillisecondsToTime(std::int64_t(View.GetTotalTime())));
+  EXPECT_NE(P->LPlayTime->Caption(), "00:00:00");
+
+  P->Show();
+  Application().ProcessMessages();
+  ActivateWindow(*P);
+  Application().ProcessMessages();
+  TBitmap Shot;
+  GrabFromScreen(*P, Shot);
+  Shot.SaveToFile("program_playing_panel.png");
+}
+
+TEST_F(ProgramModulePlayingTest, TheColumnArrangementIsStoredAndComesBack)
+{
+  auto Main = Make();
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  const TSize Row = P->PreferredClientSize();
+  EXPECT_GT(Row.cx, Row.cy);
+  // Both tracks beside the time boxes, the boxes one over the other.
+  EXPECT_GT(P->TBTempo->Left(), P->SFullTime->Left() + P->SFullTime->Width());
+  EXPECT_EQ(P->SPlayTime->Top(), P->SFullTime->Top() + P->SFullTime->Height() + 1);
+
+  P->ToggleButtonAlign();
+  EXPECT_EQ(P->ButtonAlign(), 1);
+  EXPECT_EQ(ReadRegInteger("FPlaying", "ButtonAlign", 0, Store), 1);
+  EXPECT_GT(P->TBTempo->Top(), P->SPlayTime->Top() + P->SPlayTime->Height());
+  EXPECT_EQ(P->ClientHeight(), P->PreferredClientSize().cy);
+  EXPECT_GT(P->PreferredClientSize().cy, P->PreferredClientSize().cx);
+  P->SetBounds(40, 50, P->Width(), P->Height());
+  const int Width = P->Width();
+
+  Main.reset();
+  Main = Make();
+  P = Main->PlayingPanel();
+  EXPECT_EQ(P->ButtonAlign(), 1);
+  EXPECT_EQ(P->Left(), 40);
+  EXPECT_EQ(P->Top(), 50);
+  EXPECT_EQ(P->Width(), Width);
+}
+
+} // namespace
+} // namespace nv
