@@ -64,8 +64,8 @@ struct TProgramStart
   TSettingsStore *Store = nullptr; // DefaultSettings() when nullptr
   std::vector<std::string> Arguments;
   std::function<void(const std::string &Caption, const std::string &Text)> Notice;
-  // Makes the tool form of a kind during start-up (the window's own when
-  // empty); the window owns what it answers, nullptr makes none.
+  // Makes the tool form of a kind during start-up; the window owns what it
+  // answers. When it is empty or answers nullptr, the window makes its own.
   std::function<TCustomForm *(TFProgramModule &Main, TToolPanelKind Kind)> MakeToolForm;
 };
 

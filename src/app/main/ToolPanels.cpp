@@ -61,9 +61,9 @@ void TFProgramModule::BuildToolCommands()
 void TFProgramModule::StartToolForm(TToolPanelKind Kind)
 {
   TCustomForm *Form = nullptr;
-  if (FStart.MakeToolForm) {
+  if (FStart.MakeToolForm)
     Form = FStart.MakeToolForm(*this, Kind);
-  } else if (Kind == tpPlaying) {
+  if (!Form && Kind == tpPlaying) {
     FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
     FPlaying->OnAttach = [this] { SetPlayingAttached(true); };
     Form = FPlaying;

@@ -10,6 +10,8 @@
 #include "app/main/PopupPlacement.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolPanels.h"
+#include "app/main/WindowPlacement.h"
+#include "app/panels/Playing.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/KaFormDesigner.h"
@@ -66,14 +68,25 @@ protected:
 class ProgramModuleToolPanels : public testing::Test
 {
 protected:
-  std::unique_ptr<TFProgramModule> Make(bool WithForms = true, bool Maximised = false)
+  // With test forms for both tools, or with one for the navigator and the
+  // program's own playback panel.
+  enum TForms
+  {
+    TestForms,
+    OwnPlayingPanel
+  };
+  std::unique_ptr<TFProgramModule> Make(bool WithForms = true, bool Maximised = false,
+                                        TForms Which = TestForms)
   {
     TProgramStart Start;
     Start.ProgramFolder = std::string(std::getenv("NV_PROGRAM_DIR")) + "/";
     Start.Store = &Store;
     Start.Notice = [](const std::string &, const std::string &) {};
     if (WithForms)
-      Start.MakeToolForm = [this](TFProgramModule &Main, TToolPanelKind Kind) -> TCustomForm * {
+      Start.MakeToolForm = [this, Which](TFProgramModule &Main,
+                                         TToolPanelKind Kind) -> TCustomForm * {
+        if (Kind == tpPlaying && Which == OwnPlayingPanel)
+          return nullptr;
         auto *Form = CreateForm<TTestToolForm>(&Main);
         Form->SetName(Kind == tpNavigator ? "FTestNavigator" : "FTestPlaying");
         Forms[Kind] = Form;
@@ -202,6 +215,52 @@ TEST_F(ProgramModuleToolPanels, DraggingADockedTabFarEnoughFloatsItWhereItWasDro
   Main->PCToolsMouseDown({50, 50});
   EXPECT_EQ(Playing.Left(), Left);
   EXPECT_NE(Main->ToolDragStart(), (TPoint{50, 50}));
+}
+
+// The program's own playback panel: floated, it comes back floating at its
+// bounds after a restart; docked back, it stays docked and arranges itself
+// as a row.
+TEST_F(ProgramModuleToolPanels, ThePlaybackPanelFloatsAtItsBoundsAfterARestartAndDocksBack)
+{
+  {
+    auto Main = Make(false);
+    TFPlaying *Panel = Main->PlayingPanel();
+    ASSERT_NE(Panel, nullptr);
+    EXPECT_EQ(Main->ToolForm(tpPlaying), Panel);
+    EXPECT_FALSE(Panel->Docked());
+    EXPECT_FALSE(Panel->Visible());
+    Main->SetPlayingAttached(true);
+    EXPECT_TRUE(Panel->Docked());
+    Main->SetPlayingAttached(false);
+    EXPECT_FALSE(Panel->Docked());
+    EXPECT_TRUE(Panel->Visible());
+    Panel->SetBounds(310, 220, Panel->Width(), Panel->Height());
+    Main->Close();
+  }
+  TStoredBounds Stored{};
+  {
+    auto Main = Make(false);
+    TFPlaying *Panel = Main->PlayingPanel();
+    EXPECT_FALSE(Panel->Docked());
+    EXPECT_TRUE(Panel->Visible()); // shown at exit, so shown now
+    EXPECT_EQ(Panel->Left(), 310);
+    EXPECT_EQ(Panel->Top(), 220);
+    Stored = {Panel->Left(), Panel->Top(), Panel->Width(), Panel->Height()};
+    Panel->OnAttach(); // the caption button that docks it
+    EXPECT_TRUE(Panel->Docked());
+    EXPECT_EQ(Panel->PClient->Parent(), Main->ToolPanelSheet(tpPlaying));
+    EXPECT_TRUE(ReadRegBool("FProgramModule", "PlayingAttached", false, Store));
+    Main->Close();
+  }
+  auto Main = Make(false);
+  EXPECT_TRUE(Main->PlayingPanel()->Docked());
+  EXPECT_FALSE(Main->PlayingPanel()->Visible());
+  // Play shows the docked panel's sheet, the float button takes it out.
+  Main->MITPlayingClick();
+  EXPECT_TRUE(Main->ToolPanelSheet(tpPlaying)->Shown());
+  Main->SBUnttachToolClick();
+  EXPECT_FALSE(Main->PlayingPanel()->Docked());
+  EXPECT_EQ(Main->PlayingPanel()->Left(), Stored.Left);
 }
 
 TEST(ToolPanelDrop, FloatsOnlyBeyondTheThresholdOnEitherAxis)
@@ -429,7 +488,8 @@ TEST_F(ProgramModuleToolPanels, TheToolbarLayoutIsWrittenAtExit)
 // floating, turned and in full screen (each saved for looking at).
 TEST_F(ProgramModuleToolPanels, PicturesOfTheToolsDockedFloatingTurnedAndInFullScreen)
 {
-  auto Main = Make(true, true);
+  auto Main = Make(true, true, OwnPlayingPanel);
+  TFPlaying &Playing = *Main->PlayingPanel();
   auto Save = [](TControl &Control, const char *File) {
     for (int I = 0; I < 10; ++I) { // the window system places and paints
       Application().ProcessMessages();
@@ -443,12 +503,13 @@ TEST_F(ProgramModuleToolPanels, PicturesOfTheToolsDockedFloatingTurnedAndInFullS
   ActivateWindow(*Main);
   Main->SBShowToolsClick();
   Main->SetPlayingAttached(true);
+  Save(*Main, "tools_docked_playing.png");
   Main->SetActiveToolSheet(tsiNavigator);
   Save(*Main, "tools_docked.png");
   Main->SetPlayingAttached(false);
-  Form(tpPlaying).SetBounds(500, 400, 260, 110);
+  Playing.SetBounds(500, 400, Playing.Width(), Playing.Height());
   Save(*Main, "tools_floating_main.png");
-  Save(Form(tpPlaying), "tools_floating_panel.png");
+  Save(Playing, "tools_floating_panel.png");
   Main->CBRotateClick();
   Save(*Main, "tools_turned.png");
   Main->CBRotateClick();
