@@ -373,6 +373,7 @@ private:
   void SetToolSheetImages(int Image);
   void SplitterBeside(TAlign Side, int At);
   void SetToolsShown(bool Show);
+  void SetScreenMode(bool Full);
   void ApplyToolPanelLayouts();
   // The tool forms and their links (both owned by the form).
   struct TToolPanelLink

@@ -256,46 +256,39 @@ bool TFProgramModule::FullScreen() const
   return CBNormalScreen && CBNormalScreen->Visible();
 }
 
-void TFProgramModule::CBFullScreenClick()
+void TFProgramModule::SetScreenMode(bool Full)
 {
-  CBNormalScreen->SetVisible(true);
-  CBFullScreen->SetVisible(false);
-  SBHideToolsClick();
+  CBNormalScreen->SetVisible(Full);
+  CBFullScreen->SetVisible(!Full);
+  SetToolsShown(!Full);
   if (FSkinDesigner) {
-    FSkinDesigner->SetFullScreen(true);
+    FSkinDesigner->SetFullScreen(Full);
     FrameChanged();
   }
   for (TFFileEditor *E : Editors())
-    ShowProjectTree(*E, false);
-  // The tools go; their size is kept for the way back.
-  SetToolsHeight(IsToolPanelVertical() ? PCTools->Width() : PCTools->Height());
+    ShowProjectTree(*E, !Full);
+  // The tools go with their size kept for the way back.
+  if (Full)
+    SetToolsHeight(IsToolPanelVertical() ? PCTools->Width() : PCTools->Height());
+  const int Size = Full ? 0 : ToolsHeight();
   if (IsToolPanelVertical())
-    PCTools->SetWidth(0);
+    PCTools->SetWidth(Size);
   else
-    PCTools->SetHeight(0);
-  if (WindowState() != TWindowState::wsMaximized)
-    SetWindowState(TWindowState::wsMaximized);
-  UpdateToolButtons();
+    PCTools->SetHeight(Size);
+  const TWindowState State = Full ? TWindowState::wsMaximized : TWindowState::wsNormal;
+  if (WindowState() != State)
+    SetWindowState(State);
+  PCToolsResize();
+}
+
+void TFProgramModule::CBFullScreenClick()
+{
+  SetScreenMode(true);
 }
 
 void TFProgramModule::CBNormalScreenClick()
 {
-  CBNormalScreen->SetVisible(false);
-  CBFullScreen->SetVisible(true);
-  SBShowToolsClick();
-  if (FSkinDesigner) {
-    FSkinDesigner->SetFullScreen(false);
-    FrameChanged();
-  }
-  for (TFFileEditor *E : Editors())
-    ShowProjectTree(*E, true);
-  if (IsToolPanelVertical())
-    PCTools->SetWidth(ToolsHeight());
-  else
-    PCTools->SetHeight(ToolsHeight());
-  if (WindowState() != TWindowState::wsNormal)
-    SetWindowState(TWindowState::wsNormal);
-  PCToolsResize();
+  SetScreenMode(false);
 }
 
 } // namespace nv
