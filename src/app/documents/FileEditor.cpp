@@ -72,7 +72,10 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   FRoute.Attach(*NvWindow);
   NvWindow->OnStopPlay = [this](TObject *) { FRoute.SetStopRequested(true); };
   NvWindow->OnZoomChanged = [this](TObject *) { FMain.UpdateCommandStates(); };
-  NvWindow->OnActiveChanged = [this](TObject *) { FMain.ShowPlayTimes(); };
+  NvWindow->OnActiveChanged = [this](TObject *) {
+    FMain.ShowPlayTimes();
+    FMain.UpdateNavigator();
+  };
 
   TFileEditor = new TTimer(this);
   TFileEditor->SetName("TFileEditor");
@@ -222,6 +225,11 @@ int TFFileEditor::GetDinamics(TObject *, int ItemType, int Kind)
 int TFFileEditor::GetEffects(TObject *, int ItemType, int)
 {
   return EffectsAnswer(DynamicsSettings(), ItemType);
+}
+
+void TFFileEditor::Recalculated(TObject *)
+{
+  FMain.RepaintNavigator();
 }
 
 void TFFileEditor::ActiveWindowChanged(TObject *)

@@ -83,6 +83,7 @@ public:
   void ScoreChanged(TObject *Sender) override;
   int GetDinamics(TObject *Sender, int ItemType, int Kind) override;
   int GetEffects(TObject *Sender, int ItemType, int Kind) override;
+  void Recalculated(TObject *Sender) override;
   void ActiveWindowChanged(TObject *Sender) override;
   std::string ParceLink(TObject *Sender, const std::string &Link) override;
 

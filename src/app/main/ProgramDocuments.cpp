@@ -13,6 +13,7 @@
 #include "app/main/DocumentCommands.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
+#include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
@@ -171,6 +172,7 @@ void TFProgramModule::UpdateCommandStates()
     TNvWindow *View = E->GetActiveView();
     State = {true, View != nullptr, View && View->Playing(), E->Modified()};
   }
+  UpdateNavigator();
   for (const TCommandEnabled &C : DocumentCommandStates(State)) {
     if (TAction *A = Action(C.Name))
       A->SetEnabled(C.Enabled);
@@ -473,7 +475,9 @@ void TFProgramModule::EZoomChange(const std::string &Text)
 
 void TFProgramModule::MIWindowMenuShow()
 {
-  MenuItem("MINavigator")->SetChecked(ToolSheets[tsiNavigator]->Shown());
+  MenuItem("MINavigator")
+      ->SetChecked(ToolSheets[tsiNavigator]->Shown() ||
+                   (FNavigator && FNavigator->Floating() && FNavigator->Visible()));
   // The "Files" separator stands before the documents' entries, when any.
   const std::vector<TFFileEditor *> List = Editors();
   MenuItem("MIWindowsFiles")->SetVisible(!List.empty());

@@ -11,6 +11,7 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
+#include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "app/plugins/PluginHost.h"
 #include "components/controls/MessageBlock.h"
@@ -80,6 +81,8 @@ TFProgramModule::~TFProgramModule()
   FreeAllDocuments();
   delete FPlaying;
   FPlaying = nullptr;
+  delete FNavigator;
+  FNavigator = nullptr;
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
@@ -291,6 +294,7 @@ void TFProgramModule::ChooseMidiDevices()
 void TFProgramModule::DockingPhaseSteps()
 {
   FDockingPhase = true;
+  CreateNavigator();
   try {
     int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));

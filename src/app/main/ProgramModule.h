@@ -24,6 +24,7 @@ class TAction;
 class TEdit;
 class TPrintDialog;
 class TFFileEditor;
+class TFNavigator;
 class TFPlaying;
 class TActionList;
 class TKaFormDesigner;
@@ -303,6 +304,18 @@ public:
   // The score of the active document (none while no document is open).
   TNvScore *ActiveScore() const;
 
+  // --- Navigator (ProgramNavigator.cpp) ---
+  // The navigator window, made during the docking phase (nullptr before or
+  // when it could not be made).
+  TFNavigator *Navigator() const { return FNavigator; }
+  // Shows the active document's score in the navigator, or none; run on
+  // every change of document, tab and cursor.
+  void UpdateNavigator();
+  // A recalculated score: the navigator draws its columns again.
+  void RepaintNavigator();
+  // Alt+V: brings up the navigator (its tool page when docked).
+  void ANavigatorExecute();
+
   // The context help's topics for the window's state (after activation, a
   // change of tool sheet, documents opened or closed, the settings dialog);
   // nothing while a lesson runs.
@@ -356,6 +369,7 @@ private:
   void HideWhatIsNotOffered();
   void ChooseMidiDevices();
   void DockingPhaseSteps();
+  void CreateNavigator();
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
@@ -399,6 +413,7 @@ private:
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
   std::unique_ptr<TLessonThread> FLessonThread;
+  TFNavigator *FNavigator = nullptr;
   bool FPlayShowedPanel = false;
   TFPlaying *FPlaying = nullptr;
   int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
