@@ -213,6 +213,7 @@ void TFProgramModule::DoCreate()
   }
   FReady = true;
   SetFormLoading(false);
+  FActiveToolSheet = PCTools->ActivePage();
 
   ToolSheets[tsiRecording]->SetTabVisible(false);
   ToolSheets[tsiPlaying]->SetTabVisible(false);
@@ -294,7 +295,6 @@ void TFProgramModule::ChooseMidiDevices()
 void TFProgramModule::DockingPhaseSteps()
 {
   FDockingPhase = true;
-  CreateNavigator();
   try {
     int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));

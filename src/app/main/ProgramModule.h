@@ -238,7 +238,6 @@ public:
   void MINavigatorClick();
   void MIPlayingClick();
   void MITPlayingClick();
-  void ANavigatorExecute();
   void APlayingExecute();
   void ACloseAllToolsExecute();
   void AAttachAllToolsExecute();
@@ -259,6 +258,11 @@ public:
   void CBFullScreenClick();
   void CBNormalScreenClick();
   bool FullScreen() const;
+  // A press on the window's frame: the menus of the menu bar and of the
+  // file toolbar close.
+  void WMNCLButtonDown();
+  // The tool panel shows another sheet.
+  void PCToolsPageChange();
   // The cool bar's bands 1 to 6 (0 is the menu bar).
   std::array<TControl *, 6> ToolbarBands() const;
   // The tab pictures of the tool sheets, by the panel's orientation.
@@ -313,7 +317,8 @@ public:
   void UpdateNavigator();
   // A recalculated score: the navigator draws its columns again.
   void RepaintNavigator();
-  // Alt+V: brings up the navigator (its tool page when docked).
+  // Alt+V: checks the Windows menu's entry and brings the navigator up (its
+  // tool page when docked), as the entry's click does (ToolPanels.cpp).
   void ANavigatorExecute();
 
   // The context help's topics for the window's state (after activation, a
@@ -349,6 +354,7 @@ protected:
   void Deactivate() override;
   void DoClose(TCloseAction &Action) override;
   void Resize() override;
+  void NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent *AComponent, TOperation Operation) override;
   bool HasActiveDocument() const override;
   void SettingApplied(std::string_view Name) override;
@@ -397,6 +403,7 @@ private:
   };
   std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
   TPoint FToolDragStart;
+  TKaTabSheet *FActiveToolSheet = nullptr; // the last one PCToolsPageChange saw
   // The font toolbar's values at the end of start-up; size and scale follow
   // typed changes.
   struct TFontToolbarCopy

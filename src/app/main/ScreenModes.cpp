@@ -256,6 +256,18 @@ bool TFProgramModule::FullScreen() const
   return CBNormalScreen && CBNormalScreen->Visible();
 }
 
+void TFProgramModule::NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  TForm::NonClientMouseDown(Button, Shift, X, Y);
+  WMNCLButtonDown();
+}
+
+void TFProgramModule::WMNCLButtonDown()
+{
+  MMProgramModule->Item()->CloseMenu();
+  MTFile->Item()->CloseMenu();
+}
+
 void TFProgramModule::SetScreenMode(bool Full)
 {
   CBNormalScreen->SetVisible(Full);

@@ -3,8 +3,10 @@
 #include "app/main/ToolPanels.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include "app/main/ProgramModule.h"
+#include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
@@ -56,6 +58,7 @@ void TFProgramModule::BuildToolCommands()
   Action("AAttachAllTools")->OnExecute = [this](TObject *) { AAttachAllToolsExecute(); };
   Action("AShowAllTools")->OnExecute = [this](TObject *) { AShowAllToolsExecute(); };
   MenuItem("MITPlaying")->OnClick = [this](TObject *) { MITPlayingClick(); };
+  PCTools->OnPageChange = [this](TObject *) { PCToolsPageChange(); };
 }
 
 void TFProgramModule::StartToolForm(TToolPanelKind Kind)
@@ -63,6 +66,12 @@ void TFProgramModule::StartToolForm(TToolPanelKind Kind)
   TCustomForm *Form = nullptr;
   if (FStart.MakeToolForm)
     Form = FStart.MakeToolForm(*this, Kind);
+  if (!Form && Kind == tpNavigator) {
+    CreateNavigator();
+    if (FNavigator)
+      FNavigator->OnDockRequest = [this](TObject *) { SetNavigatorAttached(true); };
+    Form = FNavigator;
+  }
   if (!Form && Kind == tpPlaying) {
     FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
     FPlaying->OnAttach = [this] { SetPlayingAttached(true); };
@@ -207,6 +216,21 @@ void TFProgramModule::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
   SetToolAttached(Kind, false);
 }
 
+void TFProgramModule::PCToolsPageChange()
+{
+  // Not while the window is made: hiding the sheets it does not offer
+  // moves the active page on.
+  if (FormLoading() || !FReady)
+    return;
+  TKaTabSheet *Page = PCTools->ActivePage();
+  if (Page == FActiveToolSheet)
+    return;
+  FActiveToolSheet = Page;
+  UpdateHelperContext(true);
+  if (Page && !FDockingPhase)
+    WriteRegInteger(Section, "ActiveTool", Page->GetPageIndex(), SettingsStore());
+}
+
 void TFProgramModule::SBUnttachToolClick()
 {
   TKaTabSheet *Active = PCTools->ActivePage();
@@ -240,7 +264,11 @@ void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
   }
   if (Checked) {
     Form->Show();
-    Form->SetFocus();
+    try {
+      Form->SetFocus();
+    } catch (const std::exception &) {
+      // A window the desktop does not let take the focus is shown all the same.
+    }
   } else {
     Form->Hide();
   }
@@ -317,6 +345,8 @@ void TFProgramModule::Notification(TComponent *AComponent, TOperation Operation)
         P = {};
     if (AComponent == FPlaying)
       FPlaying = nullptr;
+    if (AComponent == FNavigator)
+      FNavigator = nullptr;
   }
   TForm::Notification(AComponent, Operation);
 }

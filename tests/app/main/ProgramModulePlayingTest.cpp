@@ -94,6 +94,11 @@ protected:
     TotalShown = Main.PlayingPanel()->LFullTime->Caption();
     for (auto Until = GetTickCountMs() + 5000; E.NvWindow->Playing() && GetTickCountMs() < Until;)
       Application().ProcessMessages();
+    // The end's Stop comes through the document's timer; a loaded machine
+    // may take a while.
+    for (auto Until = GetTickCountMs() + 5000;
+         Main.MenuItem("MIPlaying")->Checked() && GetTickCountMs() < Until;)
+      Application().ProcessMessages();
     for (auto Until = GetTickCountMs() + 100; GetTickCountMs() < Until;)
       Application().ProcessMessages();
     E.NvWindow->SetPlayClock(nullptr);

@@ -11,8 +11,11 @@
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolPanels.h"
 #include "app/main/WindowPlacement.h"
+#include "app/navigator/Navigator.h"
+#include "app/navigator/NavigatorViewer.h"
 #include "app/panels/Playing.h"
 #include "components/menus/KaMenu.h"
+#include "components/menus/MenuTestForms.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/KaFormDesigner.h"
 #include "platform/graphics/Bitmap.h"
@@ -263,6 +266,31 @@ TEST_F(ProgramModuleToolPanels, ThePlaybackPanelFloatsAtItsBoundsAfterARestartAn
   EXPECT_EQ(Main->PlayingPanel()->Left(), Stored.Left);
 }
 
+// The program's own navigator: docked at first, its ruler follows the tool
+// panel's turn; floated and docked again by its caption button.
+TEST_F(ProgramModuleToolPanels, TheNavigatorDocksFloatsAndFollowsTheTurn)
+{
+  auto Main = Make(false);
+  TFNavigator *Navigator = Main->Navigator();
+  ASSERT_NE(Navigator, nullptr);
+  EXPECT_EQ(Main->ToolForm(tpNavigator), Navigator);
+  EXPECT_FALSE(Navigator->Floating());
+  EXPECT_EQ(Navigator->Viewer->Orientation(), noHorizontal);
+  Main->CBRotateClick();
+  EXPECT_EQ(Navigator->Viewer->Orientation(), noVertical);
+  Main->CBRotateClick();
+  EXPECT_EQ(Navigator->Viewer->Orientation(), noHorizontal);
+
+  Main->SBUnttachToolClick(); // the navigator's sheet is the active one
+  EXPECT_TRUE(Navigator->Floating());
+  EXPECT_TRUE(Navigator->Visible());
+  ASSERT_TRUE(Navigator->OnDockRequest);
+  Navigator->OnDockRequest(Navigator);
+  EXPECT_FALSE(Navigator->Floating());
+  EXPECT_TRUE(Main->NavigatorAttached());
+  EXPECT_EQ(Main->PCTools->ActivePage(), Main->ToolPanelSheet(tpNavigator));
+}
+
 TEST(ToolPanelDrop, FloatsOnlyBeyondTheThresholdOnEitherAxis)
 {
   struct TCase
@@ -333,6 +361,24 @@ TEST_F(ProgramModuleToolPanels, AToolFormThatGoesOrHasNoClientPanelIsLeftAlone)
   Main->SBUnttachToolClick();
   Main->Close();
   EXPECT_FALSE(ReadRegBool("FProgramModule", "PlayingVisible", true, Store));
+}
+
+TEST_F(ProgramModuleToolPanels, ASheetChangeIsStoredAndAFramePressClosesTheMenus)
+{
+  auto Main = Make();
+  EXPECT_FALSE(Store.ValueExists("FProgramModule", "ActiveTool")); // not while made
+  Main->SetPlayingAttached(true);                                  // its sheet comes up
+  EXPECT_EQ(ReadRegInteger("FProgramModule", "ActiveTool", -1, Store), tsiPlaying);
+  Main->PCTools->SetActivePage(Main->ToolPanelSheet(tpNavigator));
+  EXPECT_EQ(ReadRegInteger("FProgramModule", "ActiveTool", -1, Store), tsiNavigator);
+
+  ActivateWindow(*Main);
+  test::TMenuTestForm::ClickOn(*Main->MenuItem("MIFile"));
+  Application().ProcessMessages();
+  ASSERT_TRUE(test::TMenuTestForm::IsOpen(*Main->MenuItem("MIFile")));
+  Main->WMNCLButtonDown();
+  Application().ProcessMessages();
+  EXPECT_FALSE(test::TMenuTestForm::IsOpen(*Main->MenuItem("MIFile")));
 }
 
 TEST_F(ProgramModuleToolPanels, TurningTwiceBringsThePanelBackAsItWas)
