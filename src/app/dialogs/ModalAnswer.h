@@ -1,25 +1,5 @@
-// A modal form answered in the user's place: tests (and anyone who answers
-// for the user) set a hook per form class that gives the modal result
-// instead of showing the window.
+// The modal-answer hooks live with the components (the message box uses
+// them too); this name stays for the program's units.
 #pragma once
 
-#include <functional>
-
-#include "platform/gui/Forms.h"
-
-namespace nv {
-
-template <class TF> std::function<TModalResult(TF &)> &ModalAnswer()
-{
-  static std::function<TModalResult(TF &)> Hook;
-  return Hook;
-}
-
-// Shows Form modally, or hands it to the hook of its class.
-template <class TF> TModalResult ShowModalForm(TF &Form)
-{
-  auto &Hook = ModalAnswer<TF>();
-  return Hook ? Hook(Form) : Form.ShowModal();
-}
-
-} // namespace nv
+#include "components/controls/ModalAnswer.h"

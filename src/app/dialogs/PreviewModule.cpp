@@ -1,5 +1,6 @@
 #include "app/dialogs/PreviewModule.h"
 
+#include "app/main/ToolbarArt.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/KaCharButton.h"
 #include "components/menus/KaMenu.h"
@@ -8,6 +9,7 @@
 #include "components/text/KaLanguage.h"
 #include "components/text/Routins.h"
 #include "model/NvScore.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/StdCtrls.h"
@@ -41,7 +43,7 @@ int PreviewStepPage(TPreviewStep Step, int Active, int PageCount, int PerRow, bo
 }
 
 TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int MainWidth,
-                                 int MainHeight)
+                                 int MainHeight, TCustomImageList *Images)
     : TForm(AOwner), FStore(Store), FMainWidth(MainWidth), FMainHeight(MainHeight)
 {
   SetCaption("Preview");
@@ -85,6 +87,9 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
   Root.SetMenuStyle(msToolbar);
   Root.SetColor(PreviewColor);
   Root.SetButtonHeight(24);
+  Root.SetButtonWidth(24);
+  MMPreview->SetImages(Images);
+  MMPreview->SetHeight(28); // one row of 24-pixel buttons
 
   CBScale = new TComboBox(this);
   CBScale->SetName("CBScale");
@@ -95,7 +100,7 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
   for (const char *Item : {"By width", "By height", "50%", "75%", "100%", "150%", "200%"})
     CBScale->Items().Add(Item);
   CBScale->OnChange = [this](TObject *) { CBScaleChange(); };
-  auto Sheets = [this](const char *Name, const char *Hint, int Count) {
+  auto Sheets = [this](const char *Name, const char *Hint, int Count, TToolbarImage Image) {
     auto *B = new TKaCharButton(this);
     B->SetName(Name);
     B->SetParent(this);
@@ -103,12 +108,14 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
     B->SetGroupIndex(1);
     B->SetFlat(true);
     B->SetHint(Hint);
-    B->SetCaption(std::to_string(Count));
+    TBitmap Glyph;
+    DrawToolbarPicture(Glyph, Image);
+    B->SetGlyph(Glyph);
     B->OnClick = [this, Count](TObject *) { SetSheetsPerRow(Count); };
     return B;
   };
-  CBOnePage = Sheets("CBOnePage", "Single sheet", 1);
-  CBTwoPage = Sheets("CBTwoPage", "Double sheet", 2);
+  CBOnePage = Sheets("CBOnePage", "Single sheet", 1, tiOnePage);
+  CBTwoPage = Sheets("CBTwoPage", "Double sheet", 2, tiTwoPages);
   CBOnePage->SetDown(true);
 
   auto Entry = [&Root](const char *Name) {
@@ -120,12 +127,20 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
   Entry("MIOnePages")->SetControl(CBOnePage);
   Entry("MITwoPages")->SetControl(CBTwoPage);
   Root.AddItem("")->SetKind(ikSeparator);
-  Entry("MIFirstPage")->SetAction(AFirst);
-  Entry("MIPrevPage")->SetAction(APrev);
-  Entry("MINextPage")->SetAction(ANext);
-  Entry("MILastPage")->SetAction(ALast);
+  // Picture buttons, the command's caption as their hint.
+  auto Tool = [&Entry](const char *Name, TAction *Action, TToolbarImage Image) {
+    TKaMenuItem *Item = Entry(Name);
+    Item->SetAction(Action);
+    Item->SetHint(Item->Caption());
+    Item->SetCaption("");
+    Item->SetImage(Image);
+  };
+  Tool("MIFirstPage", AFirst, tiFirstPage);
+  Tool("MIPrevPage", APrev, tiPrevPage);
+  Tool("MINextPage", ANext, tiNextPage);
+  Tool("MILastPage", ALast, tiLastPage);
   Root.AddItem("")->SetKind(ikSeparator);
-  Entry("MIPrint")->SetAction(APrint);
+  Tool("MIPrint", APrint, tiPrint);
   Root.AddItem("")->SetKind(ikSeparator);
   TKaMenuItem *Exit = Entry("MIExit");
   Exit->SetCaption("Close");

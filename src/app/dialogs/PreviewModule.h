@@ -11,6 +11,7 @@ namespace nv {
 class TAction;
 class TActionList;
 class TComboBox;
+class TCustomImageList;
 class TKaCharButton;
 class TKaFormLanguage;
 class TKaMenu;
@@ -30,8 +31,10 @@ int PreviewStepPage(TPreviewStep Step, int Active, int PageCount, int PerRow, bo
 class TFPreviewModule : public TForm
 {
 public:
-  // MainWidth and MainHeight: the size the window takes on its first use.
-  TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int MainWidth, int MainHeight);
+  // MainWidth and MainHeight: the size the window takes on its first use;
+  // Images: the main window's pictures (the page buttons show them).
+  TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int MainWidth, int MainHeight,
+                  TCustomImageList *Images = nullptr);
   ~TFPreviewModule() override;
 
   TKaFormLanguage *FLPreviewModule;

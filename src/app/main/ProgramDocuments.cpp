@@ -447,7 +447,7 @@ void TFProgramModule::APreviewExecute()
   if (!E)
     return;
   std::unique_ptr<TFPreviewModule> Preview(
-      CreateForm<TFPreviewModule>(nullptr, SettingsStore(), Width(), Height()));
+      CreateForm<TFPreviewModule>(nullptr, SettingsStore(), Width(), Height(), ILProgram));
   {
     THourGlass Wait;
     Preview->NvPreview->SetScore(E->NvScore);

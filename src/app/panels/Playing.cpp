@@ -260,6 +260,15 @@ void TFPlaying::DoShow()
   TForm::DoShow();
 }
 
+void TFPlaying::Resize()
+{
+  TForm::Resize();
+  if (Left() < -Width())
+    SetLeft(0);
+  if (Top() + ClientHeight() < 0)
+    SetTop(0);
+}
+
 TNvWindow *TFPlaying::ActiveView() const
 {
   TFFileEditor *E = FMain.GetActiveEditor();

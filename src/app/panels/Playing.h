@@ -95,6 +95,8 @@ public:
 protected:
   void DoCreate() override;
   void DoShow() override;
+  // A window left out of reach off the screen's left or top comes back.
+  void Resize() override;
 
 private:
   TNvWindow *ActiveView() const;

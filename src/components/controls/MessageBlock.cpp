@@ -1,5 +1,6 @@
 // The message box: its form, its text layout and its buttons.
 #include "components/controls/MessageBlock.h"
+#include "components/controls/ModalAnswer.h"
 
 #include "components/controls/MessageBlockArt.h"
 #include "components/skins/SkinTemplates.h"
@@ -286,7 +287,7 @@ int ShowMessageBlock(const std::string &Caption, const std::string &Text, std::u
 
   if (Hook)
     Hook(*Form);
-  return Form->ShowModal();
+  return ShowModalForm(*Form);
 }
 
 } // namespace nv

@@ -66,7 +66,8 @@ private:
 // Called with the built box before it is shown.
 using TMessageBlockHook = std::function<void(TFMessageBlock &)>;
 
-// Shows the box and answers its modal result (mrCancel for Esc).
+// Shows the box and answers its modal result (mrCancel for Esc); a
+// ModalAnswer<TFMessageBlock> hook answers in the user's place.
 int ShowMessageBlock(const std::string &Caption, const std::string &Text, std::uint8_t Icon,
                      std::uint16_t Flags, const TMessageBlockHook &Hook = {});
 

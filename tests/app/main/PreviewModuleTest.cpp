@@ -11,6 +11,8 @@
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
 #include "components/controls/KaCharButton.h"
+#include "components/menus/KaMenu.h"
+#include "components/menus/KaMenuItem.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
@@ -80,6 +82,27 @@ TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
     Application().ProcessMessages();
     FirstUse = P.Width() == Main->Width() && P.CBOnePage->Down() && P.CBScale->ItemIndex() == 1 &&
                !P.APrint->Enabled();
+    // The page buttons and Print are pictures of the main window's list,
+    // their commands' captions the hints; the sheet buttons are pictures too.
+    EXPECT_EQ(P.MMPreview->Images(), Main->ILProgram);
+    for (const auto &[Name, Hint] : {std::pair{"MIFirstPage", "First page"},
+                                     {"MIPrevPage", "Previous page"},
+                                     {"MINextPage", "Next page"},
+                                     {"MILastPage", "Last page"},
+                                     {"MIPrint", "Print"}}) {
+      TKaMenuItem *Item = P.MMPreview->Item()->Find(Name);
+      EXPECT_NE(Item, nullptr) << Name;
+      if (!Item)
+        continue;
+      EXPECT_EQ(Item->Caption(), "") << Name;
+      EXPECT_EQ(Item->Hint(), Hint) << Name;
+      EXPECT_GE(Item->Image(), 0) << Name;
+    }
+    EXPECT_LE(P.MMPreview->Height(), 32); // one row of buttons
+    for (TKaCharButton *B : {P.CBOnePage, P.CBTwoPage}) {
+      EXPECT_EQ(B->Caption(), "");
+      EXPECT_EQ(B->Glyph().Width(), 16);
+    }
     TNvWindow &V = *P.NvPreview;
     EXPECT_EQ(V.Score(), Score);
     EXPECT_FALSE(P.AFirst->Enabled());
@@ -106,6 +129,7 @@ TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
     P.SetSheetsPerRow(2);
     EXPECT_EQ(V.PagePerHorz(), 2);
     EXPECT_EQ(P.CBScale->ItemIndex(), 1);
+    Application().ProcessMessages();
     TBitmap Shot;
     GrabFromScreen(P, Shot);
     Shot.SaveToFile("program_preview.png");

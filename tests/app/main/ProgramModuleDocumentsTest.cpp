@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/ModalAnswer.h"
 #include "app/dialogs/Statistic.h"
 #include "app/documents/FileEditor.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "components/controls/MessageBlock.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
@@ -21,6 +23,7 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Timer.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -32,7 +35,11 @@ namespace {
 class ProgramModuleDocumentsTest : public testing::Test
 {
 protected:
-  void TearDown() override { ResetNameTables(); }
+  void TearDown() override
+  {
+    ModalAnswer<TFMessageBlock>() = {};
+    ResetNameTables();
+  }
 
   std::unique_ptr<TFProgramModule> Make(std::vector<std::string> Arguments = {})
   {
@@ -229,6 +236,53 @@ TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocu
   Main->ApplyMusicSettings();
   for (TFFileEditor *E : Main->Editors())
     EXPECT_EQ(E->NvScore->FlazholetName(), "Flag.");
+}
+
+TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSaysYes)
+{
+  const std::filesystem::path Demo =
+      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
+  if (!std::filesystem::exists(Demo))
+    GTEST_SKIP() << "no demo document";
+  const std::string Path = Dir / "score.sfd";
+  std::filesystem::copy_file(Demo, Path);
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(Path, false);
+  ASSERT_TRUE(Notices.empty()) << Notices.front();
+  TFFileEditor *E = Main->GetActiveEditor();
+  ASSERT_NE(E, nullptr);
+
+  std::vector<std::string> Asked;
+  TModalResult Answer = mrNo;
+  ModalAnswer<TFMessageBlock>() = [&](TFMessageBlock &Box) {
+    Asked.push_back(Box.Caption() + "|" + Box.MMessageBlock->Caption());
+    return Answer;
+  };
+  // A damaged file shows whether the answer read it again.
+  Written("score.sfd", "not a score");
+  Main->OpenDocument(Path, true);
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].substr(0, 9), "Question|");
+  EXPECT_NE(Asked[0].find(Path), std::string::npos);
+  EXPECT_TRUE(Notices.empty()); // No: the file is not read
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+
+  Answer = mrYes;
+  Main->OpenDocument(Path, true);
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_EQ(Notices.size(), 1u); // Yes read it, and says why it failed
+  EXPECT_NE(Notices[0].find(Path), std::string::npos);
+
+  std::filesystem::copy_file(Demo, Path, std::filesystem::copy_options::overwrite_existing);
+  const std::uint32_t Before = E->LoadTick();
+  for (auto Until = GetTickCountMs() + 20; GetTickCountMs() < Until;)
+    ;
+  Main->OpenDocument(Path, true);
+  EXPECT_EQ(Notices.size(), 1u);
+  EXPECT_NE(E->LoadTick(), Before);
+  EXPECT_GE(E->NvWindow->PageCount(), 1);
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
 }
 
 } // namespace

@@ -92,14 +92,11 @@ protected:
     Shown = Main.PlayingPanel()->Visible();
     MenuChecked = Main.MenuItem("MIPlaying")->Checked();
     TotalShown = Main.PlayingPanel()->LFullTime->Caption();
-    for (auto Until = GetTickCountMs() + 5000; E.NvWindow->Playing() && GetTickCountMs() < Until;)
-      Application().ProcessMessages();
-    // The end's Stop comes through the document's timer; a loaded machine
-    // may take a while.
-    for (auto Until = GetTickCountMs() + 5000;
-         Main.MenuItem("MIPlaying")->Checked() && GetTickCountMs() < Until;)
-      Application().ProcessMessages();
-    for (auto Until = GetTickCountMs() + 100; GetTickCountMs() < Until;)
+    // The end of the music runs Stop from the tab's follow timer (the
+    // virtual clock may end the music before Play returns); Stop gives the
+    // view its staff cursor back.
+    for (auto Until = GetTickCountMs() + 10000;
+         E.NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
       Application().ProcessMessages();
     E.NvWindow->SetPlayClock(nullptr);
     std::vector<std::pair<int, double>> NoteOns;
@@ -233,6 +230,31 @@ TEST_F(ProgramModulePlayingTest, PlayGivesThePanelsValuesAndShowsItUntilStop)
   EXPECT_EQ(E->NvWindow->Tone(), 2);
 }
 
+TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  TNvVirtualPlayClock Clock;
+  Main->MOScore->SetSink(std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); }));
+  E->NvWindow->SetPlayClock(&Clock);
+  for (std::uint16_t Key : {std::uint16_t(' '), std::uint16_t(178), std::uint16_t(179)}) {
+    // Held half-way, the music is still playing when the key comes.
+    Clock.SetLimit(Clock.NowMs() + E->NvWindow->GetTotalTime() / 2);
+    Main->Action("AGotoBegin")->Execute();
+    Main->Action("APlay")->Execute();
+    ASSERT_TRUE(E->NvWindow->Playing()) << Key;
+    ASSERT_TRUE(P->Visible()) << Key;
+    SendKeyDown(*P->PClient, Key);
+    EXPECT_FALSE(E->NvWindow->Playing()) << Key;
+    EXPECT_FALSE(P->Visible()) << Key;
+    EXPECT_TRUE(Main->Action("APlay")->Enabled()) << Key;
+  }
+  E->NvWindow->SetPlayClock(nullptr);
+}
+
 TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)
 {
   auto Main = Make();
@@ -283,6 +305,14 @@ TEST_F(ProgramModulePlayingTest, TheColumnArrangementIsStoredAndComesBack)
   EXPECT_EQ(P->Left(), 40);
   EXPECT_EQ(P->Top(), 50);
   EXPECT_EQ(P->Width(), Width);
+
+  // Stored bounds out of reach off the left and the top come back.
+  P->SetBounds(-3 * Width, -500, Width + 10, P->Height());
+  EXPECT_EQ(P->Left(), 0);
+  EXPECT_EQ(P->Top(), 0);
+  P->SetBounds(-10, -5, Width, P->Height()); // partly off: stays
+  EXPECT_EQ(P->Left(), -10);
+  EXPECT_EQ(P->Top(), -5);
 }
 
 } // namespace
