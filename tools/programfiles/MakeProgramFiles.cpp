@@ -1,7 +1,8 @@
 // Writes the program files that the build makes into the program folder:
 //   nvprogramfiles PROGRAM_FOLDER
 // gives PROGRAM_FOLDER/Templates/test.mid, PROGRAM_FOLDER/DemoFiles/examples.sfd and
-// PROGRAM_FOLDER/About.bmp.
+// PROGRAM_FOLDER/About.bmp, PROGRAM_FOLDER/News/music_notation_software.rss and
+// PROGRAM_FOLDER/Notavio6.ENU.xcf.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "programfiles/AboutPicture.h"
 #include "programfiles/ExampleDocument.h"
+#include "programfiles/PanelPages.h"
 #include "programfiles/TestPiece.h"
 
 namespace {
@@ -42,5 +44,9 @@ int main(int argc, char **argv)
   Ok = WriteFile(Folder / "DemoFiles" / "examples.sfd", nv::programfiles::ExampleDocumentFile()) &&
        Ok;
   Ok = WriteFile(Folder / "About.bmp", nv::programfiles::AboutPictureFile()) && Ok;
+  Ok = WriteFile(Folder / "News" / "music_notation_software.rss",
+                 nv::programfiles::NewsFeedFile()) &&
+       Ok;
+  Ok = WriteFile(Folder / "Notavio6.ENU.xcf", nv::programfiles::HelperPagesFile()) && Ok;
   return Ok ? 0 : 1;
 }

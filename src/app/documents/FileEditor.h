@@ -1,4 +1,6 @@
-// The document tab: one open document, its score and its main view. The
+// The document tab: one open document, its score, its main view and the
+// project tree beside it, and the second views of the same score (one
+// docked under the main view, or several floating "Second window"s). The
 // main window puts the tab's client panel on a page of its document
 // notebook; the tab answers the score's questions from the program's
 // settings, passes every MIDI message of playback to the main window's
@@ -7,16 +9,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/documents/SecondWindow.h"
 #include "model/NvDocumentHost.h"
 #include "platform/gui/Forms.h"
 #include "playback/NvMidiRoute.h"
 
 namespace nv {
 
+class TAction;
+class TActionList;
+class TFChoosePage;
 class TFProgramModule;
+class TImageList;
+class TKaCharButton;
+class TKaContextMenu;
 class TKaFormLanguage;
+class TKaPropertyView;
+class TProjectTree;
+class TSplitter;
 class TKaMenuItem;
 class TKaTabSheet;
 class TNvScore;
@@ -30,7 +44,7 @@ enum TDocumentKind : std::uint8_t
   dkImportedMidi = 1
 };
 
-class TFFileEditor : public TForm, public INvDocumentHost
+class TFFileEditor : public TForm, public INvDocumentHost, public INvSecondViewHost
 {
 public:
   explicit TFFileEditor(TFProgramModule *Main);
@@ -38,10 +52,26 @@ public:
 
   TKaFormLanguage *FLFileEditor;
   TPanel *PClient;
+  TKaPropertyView *PVTracks; // the project tree
+  TSplitter *SLeft;
   TPanel *PEditor;
   TNvScore *NvScore;
   TNvWindow *NvWindow;
+  TSplitter *SEditor; // above a docked second view
+  TPanel *PEdit;      // the docked second view's buttons
+  TKaCharButton *CBUnttachEditor;
+  TKaCharButton *CBCloseEdit;
+  TPanel *PSplit;
+  TPanel *PVelocity;
   TTimer *TFileEditor; // follows playback every 10 ms
+  TImageList *ILTree;  // the tree's and its menu's pictures
+  TKaContextMenu *CMTracks;
+  TActionList *AFileEditor;
+  TAction *ASolo;
+  TAction *AMoveUp;
+  TAction *AMoveDown;
+
+  TProjectTree &Tree() const { return *FTree; }
 
   // "Untitled.sfd" until a file is given; after loading, the file's path
   // with the extension ".sfd".
@@ -79,16 +109,50 @@ public:
   // The follow timer's tick.
   void TFileEditorTimer();
 
+  // Second views: ToggleSplitView removes the first one, or adds one
+  // (docked or floating as AttachedEditors says); SetAttachedEditors docks
+  // the last one (freeing the others) or floats them all.
+  void ToggleSplitView();
+  bool AttachedEditors() const { return FAttachedEditors; }
+  void SetAttachedEditors(bool Value) override;
+  bool HasSecondView() const { return !FSecondViews.empty(); }
+  const std::vector<TNvWindow *> &SecondViews() const { return FSecondViews; }
+  // The floating window of a second view, nullptr when it has none.
+  TFWindow *HostFormOf(const TNvWindow *View) const;
+  void MoveSecondViewLast(TNvWindow *View) override;
+  // A floating window closed: its view leaves the list and goes with its
+  // window, and the main view takes over when it was the active one.
+  void SecondViewClosed(TNvWindow *View) override;
+
+  // The page chooser under the main view for the active view's pages; its
+  // choice turns the active view's page.
+  TFChoosePage *NvWindowChoosePage();
+  void ChoosePageDone(TFChoosePage &Chooser);
+
   // The score's questions.
   void ScoreChanged(TObject *Sender) override;
+  void AddItem(TObject *Sender, TObject *Owner) override;
+  void ItemChanged(TObject *Sender, TObject *Owner) override;
+  void DeleteItem(TObject *Sender, TObject *Owner) override;
   int GetDinamics(TObject *Sender, int ItemType, int Kind) override;
   int GetEffects(TObject *Sender, int ItemType, int Kind) override;
   void Recalculated(TObject *Sender) override;
   void ActiveWindowChanged(TObject *Sender) override;
   std::string ParceLink(TObject *Sender, const std::string &Link) override;
 
+protected:
+  void DoCreate() override;
+
 private:
   TNvDynamicsSettings DynamicsSettings() const;
+  TSettingsStore &Store() const;
+  void BuildTrackMenu();
+  void WireView(TNvWindow &View);
+  void NvWindowActiveChanged(TObject *Sender);
+  void DockView(TNvWindow &View);
+  void FloatView(TNvWindow &View);
+  void FreeSecondView(TNvWindow *View);
+  int SplitHeight() const;
 
   TFProgramModule &FMain;
   TNvMidiRoute FRoute;
@@ -97,6 +161,11 @@ private:
   bool FModified = false;
   TDocumentKind FKind = dkDocument;
   std::uint32_t FLoadTick = 0;
+  std::unique_ptr<TProjectTree> FTree;
+  std::vector<TNvWindow *> FSecondViews;
+  std::vector<std::pair<TNvWindow *, TFWindow *>> FHostForms;
+  bool FAttachedEditors = true;
+  bool FMoving = false; // a docked view's window closes: it keeps its view
 };
 
 } // namespace nv

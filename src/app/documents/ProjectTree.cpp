@@ -157,11 +157,38 @@ TProjectTree::TProjectTree(TKaPropertyView &View, const TKaFormLanguage *Languag
   };
   FView.OnChangeData = [this](TObject *) { PVTracksChangeData(); };
   FView.OnEditButtonClick = [this](TObject *) { PVTracksEditButtonClick(); };
-  FView.OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
-    int ACol = 0, ARow = 0;
-    if (Button == mbLeft && FView.MouseToCell(X, Y, ACol, ARow) && ARow == 0 && ACol == ptcMute)
-      MuteAllClick();
+  FView.OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    PVTracksMouseDown(Button, Shift, X, Y);
   };
+}
+
+void TProjectTree::PVTracksMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  int ACol = 0, ARow = 0;
+  if (Button == mbLeft && FView.MouseToCell(X, Y, ACol, ARow) && ARow == 0 && ACol == ptcMute) {
+    MuteAllClick();
+    return;
+  }
+  TObject *Item = ItemOf(FView.GetSelectedNode());
+  if (Shift.Contains(ssDouble)) {
+    if (Item && RunProperties)
+      RunProperties(PropertiesCommandOf(*Item));
+  } else if (Button == mbRight && Item && PopupContextMenu) {
+    PopupContextMenu(FView.ClientToScreen(TPoint{X, Y}));
+  }
+}
+
+std::string TProjectTree::PropertiesCommandOf(const TObject &Item)
+{
+  if (dynamic_cast<const TNvPiece *>(&Item))
+    return "APieceProperties";
+  if (dynamic_cast<const TNvPart *>(&Item))
+    return "APartProperties";
+  if (dynamic_cast<const TNvStaff *>(&Item))
+    return "AStaffProperties";
+  if (dynamic_cast<const TNvVoice *>(&Item))
+    return "AVoiceProperties";
+  return "";
 }
 
 TProjectTree::~TProjectTree()

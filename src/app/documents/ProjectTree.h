@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/gui/Keys.h"
+
 namespace nv {
 
 class TFChooseTembr;
@@ -85,6 +88,14 @@ public:
   // A press on the Mute header: every shown row gets the mute-all toggle,
   // which then flips.
   void MuteAllClick();
+  // A press on the tree: the Mute header mutes all; a double click runs the
+  // properties command of the current row's item; the right button opens
+  // the context menu at the screen point.
+  void PVTracksMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // "APieceProperties", "APartProperties", ... for the item of a row.
+  static std::string PropertiesCommandOf(const TObject &Item);
+  std::function<void(const std::string &Command)> RunProperties;
+  std::function<void(TPoint ScreenPoint)> PopupContextMenu;
   // Mutes every shown row but the score's current part, staff and voice.
   void ASoloExecute();
   // Whether Dragged may be dropped on Target (a drop changes nothing).

@@ -1,5 +1,6 @@
 #include "app/documents/SecondWindow.h"
 
+#include "app/documents/PanelButtons.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/KaCharButton.h"
@@ -36,25 +37,12 @@ TFWindow::TFWindow(TComponent *AOwner, TSettingsStore *Store)
   PWindow->SetName("PWindow");
   PWindow->SetParent(this);
   PWindow->SetBounds(0, ClientHeight() - 16, 32, 16);
-  const auto ZoomButton = [this](const char *Name, const char *Hint, int Left) {
-    auto *B = new TKaCharButton(this);
-    B->SetName(Name);
-    B->SetParent(PWindow);
-    B->SetHint(Hint);
-    B->SetShowHint(true);
-    B->SetFlat(true);
-    B->SetBlackBorder(true);
-    B->SetBounds(Left, 0, 16, 16);
-    return B;
-  };
-  CBZoomIn = ZoomButton("CBZoomIn", "Zoom In", 0);
-  CBZoomIn->SetCaption("+");
+  CBZoomIn = NewPanelButton(this, PWindow, "CBZoomIn", "Zoom In", "+", 0);
   CBZoomIn->OnClick = [this](TObject *) {
     if (FHost)
       FHost->ZoomIn();
   };
-  CBZoomOut = ZoomButton("CBZoomOut", "Zoom Out", 16);
-  CBZoomOut->SetCaption("-");
+  CBZoomOut = NewPanelButton(this, PWindow, "CBZoomOut", "Zoom Out", "-", 16);
   CBZoomOut->OnClick = [this](TObject *) {
     if (FHost)
       FHost->ZoomOut();
@@ -93,6 +81,15 @@ void TFWindow::Dock()
     return;
   FHost->MoveSecondViewLast(FView);
   FHost->SetAttachedEditors(true);
+}
+
+void TFWindow::WindowStateChanged()
+{
+  TForm::WindowStateChanged();
+  if (WindowState() != TWindowState::wsMinimized)
+    return;
+  SetWindowState(TWindowState::wsNormal);
+  Dock();
 }
 
 void TFWindow::DoShow()

@@ -53,6 +53,8 @@ protected:
   void DoShow() override;
   void DoClose(TCloseAction &Action) override;
   void Resize() override;
+  // Minimising docks the view instead.
+  void WindowStateChanged() override;
 
 private:
   void WriteBounds();

@@ -247,8 +247,10 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
   Sheet->Brush().SetColor(DocumentSheetColor);
   Sheet->TabBrush().SetColor(DocumentTabColor);
   Editor->Sheet = Sheet;
-  Editor->PClient->SetParent(Sheet);
+  // The sheet takes its size in the notebook first: the tab's panel keeps
+  // the widths of its aligned parts only where it has room for them.
   Sheet->SetPageControl(PCFiles);
+  Editor->PClient->SetParent(Sheet);
 
   if (TKaMenuItem *Window = MenuItem("MIWindow")) {
     auto *Item = new TKaMenuItem(this);

@@ -4,6 +4,9 @@
 
 #include "app/about/AboutModule.h"
 #include "app/about/LogoModule.h"
+#include "app/help/HelperModule.h"
+#include "app/help/NewsModule.h"
+#include "app/help/PanelFiles.h"
 #include "app/main/HelperContext.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
@@ -44,11 +47,6 @@ bool GMissingFontsTold = false;
 constexpr const char *Section = "FProgramModule";
 constexpr const char *MusicFontFiles[2] = {"OrlenzaSymbols.ttf", "OrlenzaJazzSymbols.ttf"};
 
-bool ProgramFileExists(const std::string &Path)
-{
-  return !FindFileCaseInsensitive(Path).empty();
-}
-
 std::vector<std::string> DeviceNames(int Count, const std::function<std::string(int)> &NameOf)
 {
   std::vector<std::string> Names;
@@ -72,6 +70,9 @@ TFProgramModule::~TFProgramModule()
 {
   if (!FClosed)
     FormClose();
+  delete FNews;
+  delete FHelper; // before the settings it writes to
+  FHelper = nullptr;
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
   RestoreFontToolbar();
@@ -112,6 +113,7 @@ void TFProgramModule::BuildComponents()
   CreateProgramCommands(this, ALProgram);
   Action("AExit")->OnExecute = [this](TObject *) { Close(); };
   Action("ANews")->OnExecute = [this](TObject *) { ANewsExecute(); };
+  Action("AHelper")->OnExecute = [this](TObject *) { AHelperExecute(); };
   Action("AContents")->OnExecute = [this](TObject *) { ShowHelpContents(); };
   Action("AReferences")->OnExecute = [this](TObject *) {
     ShowHelpTopic("References/NewComposition");
@@ -351,16 +353,13 @@ void TFProgramModule::ChangeLanguage(const std::string &Code)
 void TFProgramModule::LanguageChanged()
 {
   UpdateNewsCommand();
-  std::string Base = ProgramFolder() + "NotavioPressa.";
-  Action("AHelper")->SetVisible(ProgramFileExists(Base + LMain->Language() + ".xcf") ||
-                                ProgramFileExists(Base + "ENU.xcf"));
+  ReloadHelper();
+  UpdateHelperCommand();
 }
 
 void TFProgramModule::UpdateNewsCommand()
 {
-  std::string Base = ProgramFolder() + "News/music_notation_software";
-  Action("ANews")->SetVisible(ProgramFileExists(Base + "_" + LMain->Language() + ".rss") ||
-                              ProgramFileExists(Base + ".rss"));
+  Action("ANews")->SetVisible(!NewsFileName(ProgramFolder(), LMain->Language()).empty());
 }
 
 bool TFProgramModule::HasActiveDocument() const
@@ -394,6 +393,9 @@ void TFProgramModule::DoShow()
   if (!FPluginsLoaded) {
     FPluginsLoaded = true;
     LoadPlugins();
+    // "Do not open on start" was unchecked, and there are pages to show.
+    if (Helper() && FileExists(HelperPageFileName(ProgramFolder(), LMain->Language())))
+      AHelperExecute();
   }
 }
 
@@ -534,20 +536,12 @@ void TFProgramModule::ShowHelpTopic(const std::string &Topic)
 
 void TFProgramModule::UpdateHelperContext(bool Show)
 {
-  (void)Show; // the panel shows itself when it exists
-  if (FLessonThread && !FLessonThread->Finished())
+  if (FDestroying || (FLessonThread && !FLessonThread->Finished()))
     return;
   TKaTabSheet *Sheet = PCTools->ActivePage();
-  HelperTopics() = HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
-                                       TodayDayNumber(), SettingsStore());
-}
-
-void TFProgramModule::ANewsExecute()
-{
-  FNewsBlinkReset = true;
-  SetNewsExists(false);
-  MenuItem("MITNews")->Blink(true);
-  SetNews(true);
+  SetHelperTopics(HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
+                                      TodayDayNumber(), SettingsStore()),
+                  Show, TRect{NoExplainedControl, 0, 0, 0});
 }
 
 void TFProgramModule::MIForumClick()

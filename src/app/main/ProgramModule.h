@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help/LinkDispatch.h"
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramSettings.h"
 #include "app/main/RecentFiles.h"
@@ -24,8 +25,11 @@ class TAction;
 class TEdit;
 class TPrintDialog;
 class TFFileEditor;
+class TFHelperModule;
 class TFNavigator;
+class TFNewsModule;
 class TFPlaying;
+struct TPanelHost;
 class TActionList;
 class TKaFormDesigner;
 class TKaFormLanguage;
@@ -325,8 +329,30 @@ public:
   // change of tool sheet, documents opened or closed, the settings dialog);
   // nothing while a lesson runs.
   void UpdateHelperContext(bool Show);
-  // The Latest News command: the news are read, the button stops blinking.
+  // The Latest News command: the button stops blinking and the news panel
+  // shows the news, when there are any.
   void ANewsExecute();
+
+  // --- News and helper panels (ProgramPanels.cpp) ---
+  // The Helper command: the helper panel, made when there is none, shown.
+  void AHelperExecute();
+  // The helper panel while one exists.
+  TFHelperModule *HelperPanel() const { return FHelper; }
+  // The topics the helper panel shows (not while a lesson runs); the panel,
+  // when it exists, is shown with Show and steps aside from Area (screen
+  // pixels; Left -1000: none).
+  void SetHelperTopics(const std::vector<std::string> &Topics, bool Show, TRect Area);
+  // The helper panel's pages again (after a change of language).
+  void ReloadHelper();
+  // The Helper command is offered when the helper pages of the language
+  // (or those the panel falls back to) exist.
+  void UpdateHelperCommand();
+  // What the panels' links do here.
+  TLinkActions PanelLinks();
+  // A "cmd://" link's command: the main window's command of that name.
+  void RunLinkCommand(TLinkCommand Command);
+  // Starts the lesson of a "tich://" link; set by the tutor.
+  std::function<void(const std::string &Lesson)> OnStartLesson;
 
   // The Help menu's Forum entry: the page stored as Properties\ForumPage, in
   // the desktop's browser (the entry is hidden while none is stored).
@@ -383,6 +409,7 @@ private:
   void Notice(const std::string &Caption, const std::string &Text);
   void StopLessonThread();
   void FitToolbarWidths();
+  TPanelHost MakePanelHost();
   void BuildToolPanelButtons();
   void BuildToolCommands();
   // The docking phase's step for one tool form: made, linked, docked or
@@ -432,6 +459,8 @@ private:
   bool FClosed = false;
   bool FNewsBlinkReset = false;
   bool FPluginsLoaded = false;
+  TFHelperModule *FHelper = nullptr;
+  TFNewsModule *FNews = nullptr; // it has no owner: freed here at the latest
   std::uint32_t FCreationTick = 0;
 };
 

@@ -7,7 +7,7 @@
 // The value names keep their stored spellings.
 // clang-format off
 #define NV_SETTINGS(NV_SETTING) \
-  NV_SETTING(Kept,   "Properties", Helper, bool, false) \
+  NV_SETTING(Plain,  "Properties", Helper, bool, false) \
   NV_SETTING(Plain,  "MainForm", DisplayNews, bool, false) \
   NV_SETTING(Custom, "MainForm", News, bool, true) \
   NV_SETTING(Plain,  "MainForm", NewsExists, bool, false) \

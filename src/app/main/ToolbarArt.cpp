@@ -182,9 +182,7 @@ void Draw(TCanvas &C, int Image)
   }
 }
 
-} // namespace
-
-void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image)
+void DrawMaskedPicture(TBitmap &Picture, const std::function<void(TCanvas &, int)> &Draw, int Image)
 {
   Picture.SetSize(16, 16);
   TCanvas &C = Picture.Canvas();
@@ -194,14 +192,27 @@ void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image)
   Draw(C, Image);
 }
 
-void DrawToolbarImages(TImageList &Images)
+} // namespace
+
+void DrawMaskedImages(TImageList &Images, int Count,
+                      const std::function<void(TCanvas &, int)> &Draw)
 {
   Images.SetSize(16, 16);
-  for (int Image = 0; Image < tiCount; ++Image) {
+  for (int Image = 0; Image < Count; ++Image) {
     TBitmap Picture(16, 16);
-    DrawToolbarPicture(Picture, TToolbarImage(Image));
+    DrawMaskedPicture(Picture, Draw, Image);
     Images.AddMasked(Picture, Ground);
   }
+}
+
+void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image)
+{
+  DrawMaskedPicture(Picture, Draw, Image);
+}
+
+void DrawToolbarImages(TImageList &Images)
+{
+  DrawMaskedImages(Images, tiCount, Draw);
 }
 
 namespace {

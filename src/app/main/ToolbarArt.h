@@ -2,10 +2,18 @@
 // fuchsia ground that is left out (the image list's mask colour).
 #pragma once
 
+#include <functional>
+
 namespace nv {
 
 class TBitmap;
+class TCanvas;
 class TImageList;
+
+// Adds Count pictures of 16 x 16 to Images, each drawn by Draw (canvas,
+// index) on a fuchsia ground that the list leaves out.
+void DrawMaskedImages(TImageList &Images, int Count,
+                      const std::function<void(TCanvas &, int)> &Draw);
 
 enum TToolbarImage
 {

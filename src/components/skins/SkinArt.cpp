@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace nv {
 
@@ -200,7 +201,46 @@ void DrawGlyph(TBitmap &B, int X0, int Y0, int W, int H, TButtonGlyph Glyph, TCo
     Fill(B, TRect{Mx + 1, My + 1, R + 1, Bt + 1}, Ink);
     break;
   }
+  case TButtonGlyph::Back:
+  case TButtonGlyph::Forward: {
+    // A solid triangle pointing the way the history goes.
+    const int My = (T + Bt) / 2, Half = std::max(1, (Bt - T) / 2);
+    const bool Left = Glyph == TButtonGlyph::Back;
+    const int Tip = Left ? L + (R - L - Half) / 2 : R - (R - L - Half) / 2;
+    for (int I = 0; I <= Half; ++I) {
+      const int X = Left ? Tip + I : Tip - I;
+      Fill(B, TRect{X, My - I, X + 1, My + I + 1}, Ink);
+    }
+    break;
   }
+  }
+}
+
+// The four frames (normal, hover, pressed, inactive window): Background
+// gives each row's colour under a frame, Faces the chip of each frame.
+void DrawStrip(TSkinPicture &Picture, int Width, int Height, TButtonGlyph Glyph,
+               const std::function<TColor(bool Active, int Row)> &Background,
+               const std::array<TColor, 4> &Faces, TColor Outline, TColor InactiveOutline,
+               TColor InactiveInk)
+{
+  TBitmap B(4 * Width, Height);
+  const std::array<bool, 4> ActiveFrame{true, true, true, false};
+  for (int F = 0; F < 4; ++F) {
+    const int X0 = F * Width;
+    for (int Y = 0; Y < Height; ++Y)
+      Fill(B, TRect{X0, Y, X0 + Width, Y + 1}, Background(ActiveFrame[size_t(F)], Y));
+    TCanvas &Cv = B.Canvas();
+    Cv.Brush().SetStyle(bsSolid);
+    Cv.Brush().SetColor(Faces[size_t(F)]);
+    Cv.Pen().SetWidth(1);
+    Cv.Pen().SetColor(ActiveFrame[size_t(F)] ? Outline : InactiveOutline);
+    // Leaves the corners (and so the bottom-left key pixel) free.
+    Cv.RoundRect(X0, 0, X0 + Width, Height, 5, 5);
+    const int Shift = F == 2 ? 1 : 0;
+    DrawGlyph(B, X0 + Shift, Shift, Width, Height, Glyph,
+              ActiveFrame[size_t(F)] ? clWhite : InactiveInk);
+  }
+  Picture.Assign(B);
 }
 
 } // namespace
@@ -208,34 +248,28 @@ void DrawGlyph(TBitmap &B, int X0, int Y0, int W, int H, TButtonGlyph Glyph, TCo
 void DrawButtonStrip(TSkinPicture &Picture, int Width, int Height, TButtonGlyph Glyph,
                      const TSkinPalette &Palette, int Top, int BandHeight)
 {
-  TBitmap B(4 * Width, Height);
   const bool Closing = Glyph == TButtonGlyph::Close;
-  // Normal, hover, pressed, inactive window.
-  const std::array<bool, 4> ActiveFrame{true, true, true, false};
-  for (int F = 0; F < 4; ++F) {
-    const int X0 = F * Width;
-    // On the caption's shade also when transparent: the chip's soft edge
-    // then blends into what the band shows around it.
-    for (int Y = 0; Y < Height; ++Y)
-      Fill(B, TRect{X0, Y, X0 + Width, Y + 1},
-           CaptionShade(Palette, ActiveFrame[F], Top + Y, std::max(BandHeight, Height)));
-    TColor Face = ActiveFrame[F] ? Lighter(Palette.CaptionTop, 0.18) : Palette.InactiveTop;
-    if (F == 1)
-      Face = Closing ? RGBColor(200, 64, 56) : Lighter(Palette.CaptionTop, 0.38);
-    if (F == 2)
-      Face = Closing ? RGBColor(150, 40, 36) : Darker(Palette.CaptionBottom, 0.25);
-    TCanvas &Cv = B.Canvas();
-    Cv.Brush().SetStyle(bsSolid);
-    Cv.Brush().SetColor(Face);
-    Cv.Pen().SetWidth(1);
-    Cv.Pen().SetColor(ActiveFrame[F] ? Palette.Outline : Darker(Palette.InactiveBottom, 0.3));
-    // Leaves the corners (and so the bottom-left key pixel) free.
-    Cv.RoundRect(X0, 0, X0 + Width, Height, 5, 5);
-    const int Shift = F == 2 ? 1 : 0;
-    DrawGlyph(B, X0 + Shift, Shift, Width, Height, Glyph,
-              ActiveFrame[F] ? clWhite : Lighter(Palette.InactiveBottom, 0.7));
-  }
-  Picture.Assign(B);
+  // On the caption's shade also when transparent: the chip's soft edge then
+  // blends into what the band shows around it.
+  DrawStrip(
+      Picture, Width, Height, Glyph,
+      [&](bool Active, int Y) {
+        return CaptionShade(Palette, Active, Top + Y, std::max(BandHeight, Height));
+      },
+      {Lighter(Palette.CaptionTop, 0.18),
+       Closing ? RGBColor(200, 64, 56) : Lighter(Palette.CaptionTop, 0.38),
+       Closing ? RGBColor(150, 40, 36) : Darker(Palette.CaptionBottom, 0.25), Palette.InactiveTop},
+      Palette.Outline, Darker(Palette.InactiveBottom, 0.3), Lighter(Palette.InactiveBottom, 0.7));
+}
+
+void DrawFlatButtonStrip(TSkinPicture &Picture, int Width, int Height, TButtonGlyph Glyph,
+                         TColor Band, TColor Chip)
+{
+  const TColor Grey = Mix(Chip, Band, 0.6);
+  DrawStrip(
+      Picture, Width, Height, Glyph, [&](bool, int) { return Band; },
+      {Chip, Lighter(Chip, 0.3), Darker(Chip, 0.3), Grey}, Darker(Chip, 0.35), Darker(Grey, 0.2),
+      Lighter(Grey, 0.6));
 }
 
 const TSkinPicture &ProgramIcon()

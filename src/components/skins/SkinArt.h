@@ -54,13 +54,21 @@ enum class TButtonGlyph
   Maximize,
   Restore,
   DockBack,
-  Layout
+  Layout,
+  Back,
+  Forward
 };
 // A strip of four frames of Width x Height on the caption's shade, as the
 // button stands Top pixels down in a band BandHeight high (drawn
 // transparent, the bottom row's shade is left out: the band shows through).
 void DrawButtonStrip(TSkinPicture &Picture, int Width, int Height, TButtonGlyph Glyph,
                      const TSkinPalette &Palette, int Top, int BandHeight);
+
+// The same strip on a flat band of Band: a rounded chip of Chip with a
+// white glyph (lighter under the mouse, darker pressed, greyed in an
+// inactive window).
+void DrawFlatButtonStrip(TSkinPicture &Picture, int Width, int Height, TButtonGlyph Glyph,
+                         TColor Band, TColor Chip);
 
 // The program's icon, 16 x 16, on a key colour.
 const TSkinPicture &ProgramIcon();

@@ -84,6 +84,9 @@ public:
   }
   static void StateChanged(TCustomForm *Form)
   {
+    if (!TControlEvents::Live(Form))
+      return;
+    Guarded(Form, [&] { Form->WindowStateChanged(); });
     if (!TControlEvents::Live(Form) || !Form->FFrame)
       return;
     Guarded(Form, [&] { Form->FFrame->FrameStateChanged(); });
@@ -715,6 +718,10 @@ TButton *TCustomForm::DefaultButton() const
 TButton *TCustomForm::CancelButton() const
 {
   return FindButton(true);
+}
+
+void TCustomForm::WindowStateChanged()
+{
 }
 
 void TCustomForm::DoCreate()

@@ -287,6 +287,9 @@ protected:
   virtual void DoClose(TCloseAction &Action);
   virtual void Activate();
   virtual void Deactivate();
+  // The window's state changed (WindowState tells the new one), by the
+  // program or the window system: a form may take the change back here.
+  virtual void WindowStateChanged();
   void Paint() override;
   void TextChanged() override;
   void VisibleChanging(bool Value) override;

@@ -12,6 +12,7 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 #include "support/HelpFileWriter.h"
+#include "support/NodeViewClicks.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -89,20 +90,8 @@ public:
   // Opens the help fold and the first news item, as a reader's clicks do.
   void OpenFolds()
   {
-    ClickOn(*Help, "Show more...");
-    ClickOn(*News, ">>");
-  }
-
-  static void ClickOn(TKaNodeView &View, const std::string &Piece)
-  {
-    for (const THelpBox &B : View.Boxes())
-      if (B.Piece == Piece) {
-        const TPoint S = View.ScrollPos();
-        SendClick(View, (B.Rect.Left + B.Rect.Right) / 2 - S.X,
-                  (B.Rect.Top + B.Rect.Bottom) / 2 - S.Y);
-        return;
-      }
-    ADD_FAILURE() << "no box " << Piece;
+    ClickOnPiece(*Help, "Show more...");
+    ClickOnPiece(*News, ">>");
   }
 
   TKaXMLHelp *Help;
@@ -184,7 +173,7 @@ TEST(HelpPictures, ShownInARealWindow)
   ExpectPictures(Shot, *Form);
   EXPECT_GT(Ink(Shot, *Form->Help), 500);
   // The second topic through its link, and back.
-  TFHelpPictures::ClickOn(*Form->Help, "Go to the second topic");
+  ClickOnPiece(*Form->Help, "Go to the second topic");
   for (int I = 0; I < 5; ++I)
     Application().ProcessMessages();
   GrabFromScreen(*Form, Shot);

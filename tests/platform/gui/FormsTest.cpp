@@ -464,6 +464,39 @@ TEST_F(Forms, WindowStatesAndTheirNames)
   EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
 }
 
+// A form that refuses to be minimised, as a floating tool window does.
+class TFUnminimisable : public TForm
+{
+public:
+  using TForm::TForm;
+  std::vector<TWindowState> Heard;
+
+protected:
+  void WindowStateChanged() override
+  {
+    Heard.push_back(WindowState());
+    if (WindowState() == TWindowState::wsMinimized)
+      SetWindowState(TWindowState::wsNormal);
+  }
+};
+
+TEST_F(Forms, AFormHearsEachWindowStateChangeAndMayTakeItBack)
+{
+  std::unique_ptr<TFUnminimisable> Form(CreateForm<TFUnminimisable>(nullptr));
+  Form->Show();
+  Form->SetWindowState(TWindowState::wsMinimized);
+  Application().ProcessMessages();
+  EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+  ASSERT_GE(Form->Heard.size(), 2u);
+  EXPECT_EQ(Form->Heard[0], TWindowState::wsMinimized);
+  EXPECT_EQ(Form->Heard[1], TWindowState::wsNormal);
+  Form->Heard.clear();
+  Form->SetWindowState(TWindowState::wsMaximized);
+  Application().ProcessMessages();
+  ASSERT_FALSE(Form->Heard.empty());
+  EXPECT_EQ(Form->Heard[0], TWindowState::wsMaximized);
+}
+
 TEST_F(Forms, AFormInsideAnotherFormsPageIsAChildWindowOfIt)
 {
   std::unique_ptr<TForm> Main(CreateForm<TForm>(nullptr));

@@ -1,0 +1,32 @@
+#include "app/help/PanelFiles.h"
+
+#include "app/main/ProgramFiles.h"
+#include "platform/rtl/FilePaths.h"
+
+namespace nv {
+namespace {
+
+std::string ExistingProgramFile(const std::string &ProgramFolder, const std::string &Name)
+{
+  return FindFileCaseInsensitive(ProgramFilePath(ProgramFolder, Name));
+}
+
+} // namespace
+
+std::string NewsFileName(const std::string &ProgramFolder, const std::string &Language)
+{
+  const std::string Base = "News/music_notation_software";
+  std::string Own = ExistingProgramFile(ProgramFolder, Base + "_" + Language + ".rss");
+  return Own.empty() ? ExistingProgramFile(ProgramFolder, Base + ".rss") : Own;
+}
+
+std::string HelperPageFileName(const std::string &ProgramFolder, const std::string &Language)
+{
+  std::string Own = ExistingProgramFile(ProgramFolder, "Notavio6." + Language + ".xcf");
+  if (!Own.empty())
+    return Own;
+  const char *Fallback = SameText(Language, "UKR") ? "RUS" : "ENU";
+  return ProgramFilePath(ProgramFolder, std::string("Notavio6.") + Fallback + ".xcf");
+}
+
+} // namespace nv
