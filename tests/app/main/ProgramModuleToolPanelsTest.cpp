@@ -7,7 +7,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/main/PopupPlacement.h"
+#include "app/documents/PopupPlacement.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolPanels.h"
 #include "app/main/WindowPlacement.h"
