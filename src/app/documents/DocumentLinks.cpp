@@ -1,8 +1,11 @@
 #include "app/documents/DocumentLinks.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "model/NvRoutins.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/rtl/FilePaths.h"
 
 namespace nv {
@@ -72,6 +75,28 @@ std::string LinkDisplayText(const std::string &Link,
   else
     return Text;
   return Parts.size() > 1 ? Word(W) + " " + Parts[1] : Word(W);
+}
+
+void FollowLink(const std::string &Link, const std::string &DocumentPath, const TLinkOpeners &Open)
+{
+  constexpr std::size_t PathLimit = 1000;
+  if (Link.size() > 7 && SameText(Link.substr(0, 7), "FILE://")) {
+    const std::filesystem::path Named(Link.substr(7, PathLimit));
+    std::error_code Error;
+    if (std::filesystem::is_regular_file(Named, Error)) {
+      Open.OpenDocument(Named.string());
+      return;
+    }
+    if (Named.is_relative()) {
+      const std::filesystem::path Beside =
+          std::filesystem::path(DocumentPath).parent_path() / Named;
+      if (std::filesystem::is_regular_file(Beside, Error))
+        Open.OpenDocument(Beside.string());
+    }
+    return;
+  }
+  if (IsExternalLink(Link))
+    Open.OpenExternal(Link);
 }
 
 } // namespace nv

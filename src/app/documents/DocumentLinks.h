@@ -1,6 +1,7 @@
 // The text a score shows for a link of a text object: "doc://" links name
 // the section, measure and page they lead to, "file://", "http(s)://" and
 // "mailto:" links say what they open; any other text is shown as it is.
+// FollowLink is what a followed link does.
 #pragma once
 
 #include <functional>
@@ -22,5 +23,16 @@ enum TLinkWord
 
 std::string LinkDisplayText(const std::string &Link,
                             const std::function<std::string(TLinkWord)> &Word);
+
+// Where a followed link leads: a "FILE://" link (any case) to the document
+// it names, as given or else beside DocumentPath, when that file exists;
+// "http://", "https://" and "mailto:" links to the desktop's opener. Any
+// other link does nothing: a link comes from the file, and is never run.
+struct TLinkOpeners
+{
+  std::function<void(const std::string &Path)> OpenDocument;
+  std::function<bool(const std::string &Link)> OpenExternal;
+};
+void FollowLink(const std::string &Link, const std::string &DocumentPath, const TLinkOpeners &Open);
 
 } // namespace nv

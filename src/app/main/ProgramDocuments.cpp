@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/dialogs/ImportMidi.h"
 #include "app/dialogs/ModalAnswer.h"
@@ -206,14 +207,8 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
     }
     const std::string Question = ReplaceFirst(FLProgramModule->GetString(14), "%s", Path);
     if (ShowMessageBlock(FLProgramModule->GetString(13), Question, miQuestion, mbYes | mbNo) ==
-        mrYes) {
-      try {
-        THourGlass Wait;
-        Open->LoadFile();
-      } catch (const std::exception &E) {
-        Notice("Notavio Pressa", Path + "\n" + E.what());
-      }
-    }
+        mrYes)
+      ReloadDocument(Open);
     return;
   }
 
@@ -226,19 +221,9 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
 
   // The tab, its page and its menu entry come into being only once the file
   // has loaded: a file that cannot be read leaves nothing behind.
-  std::unique_ptr<TFFileEditor> Editor(new TFFileEditor(this));
-  try {
-    THourGlass Wait;
-    Editor->AfterConstruction();
-    if (Import) {
-      Import->CopyImportOptions(*Editor->NvScore);
-      Editor->SetKind(dkImportedMidi);
-    }
-    Editor->SetFileName(Path);
-  } catch (const std::exception &E) {
-    Notice("Notavio Pressa", Path + "\n" + E.what());
+  std::unique_ptr<TFFileEditor> Editor = LoadedEditor(Path, Import.get());
+  if (!Editor)
     return;
-  }
   RemoveRecentFile(Path);
   RemoveRecentFile(Editor->FileName());
 
@@ -270,6 +255,51 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
       // A view that cannot take the focus yet is still shown.
     }
   UpdateCommandStates();
+}
+
+std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &Path,
+                                                            TFImportMIDI *Import)
+{
+  std::unique_ptr<TFFileEditor> Editor(new TFFileEditor(this));
+  try {
+    THourGlass Wait;
+    Editor->AfterConstruction();
+    if (Import) {
+      Import->CopyImportOptions(*Editor->NvScore);
+      Editor->SetKind(dkImportedMidi);
+    }
+    Editor->SetFileName(Path);
+  } catch (const std::exception &E) {
+    Notice("Notavio Pressa", Path + "\n" + E.what());
+    return nullptr;
+  }
+  return Editor;
+}
+
+void TFProgramModule::ReloadDocument(TFFileEditor *Open)
+{
+  // The reader clears a score before it reads, so a file that fails half-way
+  // would leave half a document: it is read into a score of its own instead.
+  std::unique_ptr<TFFileEditor> Fresh = LoadedEditor(Open->FileName(), nullptr);
+  if (!Fresh)
+    return;
+  Fresh->SetZoom(Open->GetZoom());
+  Fresh->Sheet = std::exchange(Open->Sheet, nullptr);
+  Fresh->WindowItem = std::exchange(Open->WindowItem, nullptr);
+  const bool Active = PCFiles->ActivePage() == Fresh->Sheet;
+  Open->PClient->SetParent(Open);
+  Fresh->PClient->SetParent(Fresh->Sheet);
+  delete Open;
+  TFFileEditor *Shown = Fresh.release();
+  if (Active && Visible())
+    try {
+      Shown->NvWindow->SetFocus();
+    } catch (const std::exception &) {
+      // A view that cannot take the focus yet is still shown.
+    }
+  UpdateCommandStates();
+  UpdateNavigator();
+  ShowPlayTimes();
 }
 
 void TFProgramModule::FreeDocument(TFFileEditor *Editor)
@@ -475,6 +505,13 @@ void TFProgramModule::EZoomChange(const std::string &Text)
     SetDocumentZoom(*Zoom);
 }
 
+void TFProgramModule::MISplitClick()
+{
+  if (TFFileEditor *E = GetActiveEditor())
+    E->ToggleSplitView();
+  UpdateCommandStates();
+}
+
 void TFProgramModule::MIWindowMenuShow()
 {
   MenuItem("MINavigator")
@@ -482,8 +519,11 @@ void TFProgramModule::MIWindowMenuShow()
                    (FNavigator && FNavigator->Floating() && FNavigator->Visible()));
   // The "Files" separator stands before the documents' entries, when any.
   const std::vector<TFFileEditor *> List = Editors();
-  MenuItem("MIWindowsFiles")->SetVisible(!List.empty());
   TKaTabSheet *Active = PCFiles->ActivePage();
+  const TFFileEditor *Document = EditorOfSheet(Active);
+  MenuItem("MISplit")->SetEnabled(Document != nullptr);
+  MenuItem("MISplit")->SetChecked(Document && Document->HasSecondView());
+  MenuItem("MIWindowsFiles")->SetVisible(!List.empty());
   for (TFFileEditor *E : List)
     E->WindowItem->SetChecked(E->Sheet == Active);
 }

@@ -17,6 +17,8 @@
 #include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "app/plugins/PluginHost.h"
+#include "app/tutor/ShowModule.h"
+#include "app/tutor/TicherModule.h"
 #include "components/controls/MessageBlock.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
@@ -63,7 +65,10 @@ TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
       FStart(std::move(Start))
 {
   GInstance = this;
+  FLessonForm = std::make_unique<TGuardedComponent>();
   BuildComponents();
+  Screen().OnActiveFormChange = [this](TObject *) { RememberActiveForm(); };
+  OnStartLesson = [this](const std::string &Lesson) { StartLesson(Lesson); };
 }
 
 TFProgramModule::~TFProgramModule()
@@ -87,6 +92,8 @@ TFProgramModule::~TFProgramModule()
   // The note-off scheduler and the lesson are joined before what they use goes.
   FMidiHandling.reset();
   StopLessonThread();
+  FreeShowModule();
+  Screen().OnActiveFormChange = nullptr;
   if (GInstance == this)
     GInstance = nullptr;
 }
@@ -496,8 +503,16 @@ void TFProgramModule::TMainTimer()
   }
   if (NewsExists())
     NewsButton->Blink(false);
-  if (FLessonThread && !FLessonThread->Finished())
+  // A lesson that has ended is joined and freed here, on this thread, so
+  // nothing can tick it once it is gone.
+  if (FLessonThread && FLessonThread->Finished()) {
+    StopLessonThread();
+    FLessonEnded = true;
+  }
+  if (FLessonThread)
     FLessonThread->Tick();
+  else if (FLessonEnded)
+    ShowLessons();
   if (TNvScore *Score = ActiveScore())
     Score->TickWindows();
   // The splash goes at the first tick after the one the window was made in.
@@ -509,6 +524,43 @@ void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)
 {
   StopLessonThread();
   FLessonThread = std::move(Thread);
+}
+
+void TFProgramModule::StartLesson(const std::string &Name)
+{
+  if (FLessonThread && !FLessonThread->Finished())
+    return;
+  Screen().SetCursor(crDefault);
+  if (FHelper)
+    FHelper->Close();
+  if (!IsPlainLessonName(Name))
+    return;
+  const std::string File = FindFileCaseInsensitive(ProgramFolder() + "Teacher/" + Name + ".xml");
+  if (File.empty() || !FileExists(File))
+    return;
+  if (auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get()); Form && Form->Visible())
+    Form->SetFocus();
+  FContinueWithoutStop = false;
+  auto Lesson = std::make_unique<TTicherThread>(
+      TLessonStart{ProgramFolder(), LMain->Language(), File, &FContinueWithoutStop});
+  TTicherThread *Running = Lesson.get();
+  SetLessonThread(std::move(Lesson));
+  Running->Start();
+}
+
+void TFProgramModule::RememberActiveForm()
+{
+  TCustomForm *Form = Screen().ActiveForm();
+  if (Form && Form != FHelper)
+    FLessonForm->Set(Form);
+}
+
+void TFProgramModule::ShowLessons()
+{
+  FLessonEnded = false;
+  if (!FHelper)
+    FHelper = CreateForm<TFHelperModule>(this, MakePanelHost());
+  SetHelperTopics({"Lessons"}, true, TRect{NoExplainedControl, 0, NoExplainedControl, 0});
 }
 
 void TFProgramModule::StopLessonThread()

@@ -26,9 +26,11 @@ class TEdit;
 class TPrintDialog;
 class TFFileEditor;
 class TFHelperModule;
+class TFImportMIDI;
 class TFNavigator;
 class TFNewsModule;
 class TFPlaying;
+class TGuardedComponent;
 struct TPanelHost;
 class TActionList;
 class TKaFormDesigner;
@@ -190,6 +192,8 @@ public:
   // The Windows menu opens: the navigator's check, the separator before the
   // documents, the active document's check.
   void MIWindowMenuShow();
+  // Split window: the active document's second view comes or goes.
+  void MISplitClick();
   void PCFilesPageChange();
 
   // The recent files (under Reopen and the Open button's drop-down).
@@ -303,6 +307,17 @@ public:
   // and joined at exit (the wait keeps running its calls into this thread).
   void SetLessonThread(std::unique_ptr<TLessonThread> Thread);
   TLessonThread *LessonThread() const { return FLessonThread.get(); }
+  // Plays the lesson "Teacher/<Name>.xml" of the program folder unless one
+  // runs (a name that would leave that folder, or no such file: nothing).
+  void StartLesson(const std::string &Name);
+  // The screen's active form changed: the form a lesson will start in,
+  // unless it is the helper panel.
+  void RememberActiveForm();
+  // After a lesson ended (from the timer): the helper panel shows "Lessons".
+  void ShowLessons();
+  bool LessonEnded() const { return FLessonEnded; }
+  // The explanation pages' "Continue without stop" mark, cleared at each start.
+  bool ContinueWithoutStop() const { return FContinueWithoutStop; }
 
   // The Latest News command is shown when the news file of the language, or
   // the general one, exists.
@@ -391,6 +406,12 @@ private:
   void BuildZoomControls();
   TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
+  // A new document tab holding the file, not yet on a page; null, with the
+  // failure told, when the file cannot be read.
+  std::unique_ptr<TFFileEditor> LoadedEditor(const std::string &Path, TFImportMIDI *Import);
+  // Reads the document's file again into a fresh tab that takes the old
+  // one's page only once the whole file has been read.
+  void ReloadDocument(TFFileEditor *Open);
   void FreeDocument(TFFileEditor *Editor);
   void FreeAllDocuments();
   void FillRecentMenus();
@@ -447,6 +468,9 @@ private:
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
   std::unique_ptr<TLessonThread> FLessonThread;
+  std::unique_ptr<TGuardedComponent> FLessonForm;
+  bool FLessonEnded = false;
+  bool FContinueWithoutStop = false;
   TFNavigator *FNavigator = nullptr;
   bool FPlayShowedPanel = false;
   TFPlaying *FPlaying = nullptr;

@@ -60,10 +60,18 @@ bool IsExternalLink(const std::string &Link)
   return false;
 }
 
+std::function<bool(const std::string &Link)> &ExternalLinkOpener()
+{
+  static std::function<bool(const std::string &)> Opener;
+  return Opener;
+}
+
 bool OpenExternalLink(const std::string &Link)
 {
   if (!IsExternalLink(Link))
     return false;
+  if (ExternalLinkOpener())
+    return ExternalLinkOpener()(Link);
   QUrl Url(QString::fromStdString(Link), QUrl::StrictMode);
   return Url.isValid() && QDesktopServices::openUrl(Url);
 }

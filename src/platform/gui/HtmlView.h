@@ -4,6 +4,7 @@
 // "mailto:" links to the desktop's opener and refuses every other kind.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/gui/Controls.h"
@@ -30,5 +31,8 @@ public:
 bool OpenExternalLink(const std::string &Link);
 // Whether a link is of a kind that OpenExternalLink hands on.
 bool IsExternalLink(const std::string &Link);
+// While set, takes the desktop opener's place for the links OpenExternalLink
+// hands on (tests record what would have opened).
+std::function<bool(const std::string &Link)> &ExternalLinkOpener();
 
 } // namespace nv

@@ -1,7 +1,12 @@
-// The display texts of links.
+// The display texts of links, and where a followed link leads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "app/documents/DocumentLinks.h"
+#include "support/TempDir.h"
 
 namespace nv {
 namespace {
@@ -28,6 +33,58 @@ TEST(DocumentLinksTest, LinksShowWhatTheyOpen)
   };
   for (const Row &R : Rows)
     EXPECT_EQ(LinkDisplayText(R.Link, Word), R.Shown) << R.Link;
+}
+
+TEST(DocumentLinksTest, FileLinksOpenDocumentsAndOnlyWebAndMailLinksGoToTheDesktop)
+{
+  test::TempDir Dir;
+  std::filesystem::create_directories(Dir / "sub");
+  std::ofstream(Dir / "sub/beside.sfd") << "x";
+  std::ofstream(Dir / "elsewhere.sfd") << "x";
+  const std::string Document = Dir / "sub/score.sfd";
+  const std::string Absolute = Dir / "elsewhere.sfd";
+  struct Row
+  {
+    std::string Link, Opened, External;
+  };
+  const std::vector<Row> Rows = {
+      {"FILE://beside.sfd", Dir / "sub/beside.sfd", ""},
+      {"file://" + Absolute, Absolute, ""},
+      {"File://missing.sfd", "", ""},
+      {"file://" + Dir / "sub", "", ""}, // a folder is no document
+      {"file://", "", ""},
+      {"http://x.org/a", "", "http://x.org/a"},
+      {"HTTPS://x.org", "", "HTTPS://x.org"},
+      {"mailto:me@x.org", "", "mailto:me@x.org"},
+      {"ftp://x.org/f", "", ""},
+      {"javascript:alert(1)", "", ""},
+      {"rm -rf /tmp/x", "", ""},
+      {"beside.sfd", "", ""},
+      {"doc://page:3", "", ""},
+  };
+  for (const Row &R : Rows) {
+    std::string Opened, External;
+    FollowLink(R.Link, Document,
+               {[&](const std::string &Path) { Opened = Path; },
+                [&](const std::string &Link) {
+                  External = Link;
+                  return true;
+                }});
+    EXPECT_EQ(Opened, R.Opened) << R.Link;
+    EXPECT_EQ(External, R.External) << R.Link;
+  }
+  // Only the first 1000 characters after the scheme name the file.
+  auto Follows = [&](int Steps) {
+    std::string Rest;
+    for (int I = 0; I < Steps; ++I)
+      Rest += "./";
+    bool Opened = false;
+    FollowLink("file://" + Rest + "beside.sfd", Document,
+               {[&](const std::string &) { Opened = true; }, nullptr});
+    return Opened;
+  };
+  EXPECT_TRUE(Follows(495));  // 1000 characters
+  EXPECT_FALSE(Follows(496)); // 1002: cut inside the name
 }
 
 } // namespace

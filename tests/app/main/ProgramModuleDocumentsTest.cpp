@@ -16,11 +16,14 @@
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
+#include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
+#include "platform/gui/HtmlView.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/Timer.h"
 #include "platform/rtl/Clock.h"
@@ -38,6 +41,7 @@ protected:
   void TearDown() override
   {
     ModalAnswer<TFMessageBlock>() = {};
+    ExternalLinkOpener() = {};
     ResetNameTables();
   }
 
@@ -59,6 +63,29 @@ protected:
     const std::string Path = Dir / Name;
     std::ofstream(Path) << Text;
     return Path;
+  }
+
+  // The demo document of the program folder, whole.
+  static std::filesystem::path Demo()
+  {
+    return std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
+  }
+  // A copy of the demo document; empty without one.
+  std::string DemoCopy(const std::string &Name)
+  {
+    if (!std::filesystem::exists(Demo()))
+      return "";
+    std::filesystem::copy_file(Demo(), Dir / Name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return Dir / Name;
+  }
+
+  // Shows the main window with the file open; the file's tab, or null.
+  static TFFileEditor *ShownWithDocument(TFProgramModule &Main, const std::string &Path)
+  {
+    Main.Show();
+    Main.OpenDocument(Path, false);
+    return Main.GetActiveEditor();
   }
 
   static int WindowEntries(TFProgramModule &Main) { return Main.MenuItem("MIWindow")->GetCount(); }
@@ -240,18 +267,12 @@ TEST_F(ProgramModuleDocumentsTest, TheWindowsMenuAndChangedSettingsFollowTheDocu
 
 TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSaysYes)
 {
-  const std::filesystem::path Demo =
-      std::filesystem::path(test::ProgramDir()) / "DemoFiles" / "examples.sfd";
-  if (!std::filesystem::exists(Demo))
+  const std::string Path = DemoCopy("score.sfd");
+  if (Path.empty())
     GTEST_SKIP() << "no demo document";
-  const std::string Path = Dir / "score.sfd";
-  std::filesystem::copy_file(Demo, Path);
   auto Main = Make();
-  Main->Show();
-  Main->OpenDocument(Path, false);
-  ASSERT_TRUE(Notices.empty()) << Notices.front();
-  TFFileEditor *E = Main->GetActiveEditor();
-  ASSERT_NE(E, nullptr);
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
 
   std::vector<std::string> Asked;
   TModalResult Answer = mrNo;
@@ -274,15 +295,112 @@ TEST_F(ProgramModuleDocumentsTest, AnOpenDocumentIsLoadedAgainOnlyWhenTheUserSay
   ASSERT_EQ(Notices.size(), 1u); // Yes read it, and says why it failed
   EXPECT_NE(Notices[0].find(Path), std::string::npos);
 
-  std::filesystem::copy_file(Demo, Path, std::filesystem::copy_options::overwrite_existing);
+  DemoCopy("score.sfd");
   const std::uint32_t Before = E->LoadTick();
   for (auto Until = GetTickCountMs() + 20; GetTickCountMs() < Until;)
     ;
   Main->OpenDocument(Path, true);
   EXPECT_EQ(Notices.size(), 1u);
-  EXPECT_NE(E->LoadTick(), Before);
-  EXPECT_GE(E->NvWindow->PageCount(), 1);
+  TFFileEditor *Again = Main->GetActiveEditor();
+  ASSERT_NE(Again, nullptr);
+  EXPECT_NE(Again->LoadTick(), Before);
+  EXPECT_GE(Again->NvWindow->PageCount(), 1);
   EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+}
+
+TEST_F(ProgramModuleDocumentsTest, AFollowedLinkOpensTheDocumentBesideItOrGoesToTheDesktop)
+{
+  std::filesystem::create_directories(Dir / "songs");
+  const std::string Path = DemoCopy("songs/score.sfd");
+  if (Path.empty())
+    GTEST_SKIP() << "no demo document";
+  DemoCopy("songs/second.sfd");
+  std::vector<std::string> Desktop;
+  ExternalLinkOpener() = [&](const std::string &Link) {
+    Desktop.push_back(Link);
+    return true;
+  };
+  auto Main = Make();
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
+  auto Follow = [&](const std::string &Link) { E->NvWindow->OnGotoLink(E->NvWindow, Link); };
+
+  for (const char *Ignored : {"file://missing.sfd", "second.sfd", "ftp://x.org/a", "sh -c true"})
+    Follow(Ignored);
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+  EXPECT_TRUE(Desktop.empty());
+  EXPECT_TRUE(Notices.empty());
+
+  Follow("https://x.org/a");
+  Follow("mailto:me@x.org");
+  EXPECT_EQ(Desktop, (std::vector<std::string>{"https://x.org/a", "mailto:me@x.org"}));
+
+  Follow("FILE://second.sfd");
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_EQ(Main->GetActiveEditor()->FileName(), Dir / "songs/second.sfd");
+  Follow("file://second.sfd"); // already open: its tab comes up, nothing is asked
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_TRUE(Notices.empty());
+}
+
+TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWas)
+{
+  const std::string Path = DemoCopy("score.sfd");
+  if (Path.empty())
+    GTEST_SKIP() << "no demo document";
+  auto Main = Make();
+  TFFileEditor *E = ShownWithDocument(*Main, Path);
+  ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
+  Main->SetDocumentZoom(150);
+  // Pieces, then each piece's parts and measure columns.
+  auto Shape = [](TNvScore &Score) {
+    std::string Text = std::to_string(Score.PieceCount());
+    for (int I = 0; I < Score.PieceCount(); ++I)
+      Text += " " + std::to_string(Score.GetPiece(I)->PartCount()) + "/" +
+              std::to_string(Score.GetPiece(I)->ColumnCount());
+    return Text;
+  };
+  const std::string Before = Shape(*E->NvScore);
+  const int Pages = E->NvWindow->PageCount();
+  ASSERT_GT(E->NvScore->PieceCount(), 0);
+  ASSERT_GT(E->NvScore->GetPiece(0)->ColumnCount(), 0);
+  ModalAnswer<TFMessageBlock>() = [](TFMessageBlock &) { return mrYes; };
+
+  // The file's head is whole, so the reader starts, and fails where it is cut.
+  std::string Content;
+  {
+    std::ifstream In(Demo(), std::ios::binary);
+    Content.assign(std::istreambuf_iterator<char>(In), {});
+  }
+  Written("score.sfd", Content.substr(0, Content.size() / 2));
+  Main->OpenDocument(Path, true);
+  ASSERT_EQ(Notices.size(), 1u);
+  EXPECT_NE(Notices[0].find(Path), std::string::npos);
+  EXPECT_GT(Notices[0].size(), Path.size() + std::string("Notavio Pressa\n").size());
+
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+  EXPECT_EQ(Main->GetActiveEditor(), E);
+  EXPECT_EQ(Shape(*E->NvScore), Before);
+  EXPECT_EQ(E->NvWindow->PageCount(), Pages);
+  EXPECT_EQ(E->GetZoom(), 150);
+
+  // A whole file takes the tab's place: same page, same entry, same zoom.
+  TKaTabSheet *Sheet = E->Sheet;
+  TKaMenuItem *Entry = E->WindowItem;
+  Written("score.sfd", Content);
+  Main->OpenDocument(Path, true);
+  EXPECT_EQ(Notices.size(), 1u);
+  TFFileEditor *Fresh = Main->GetActiveEditor();
+  ASSERT_NE(Fresh, nullptr);
+  EXPECT_EQ(Fresh->Sheet, Sheet);
+  EXPECT_EQ(Fresh->WindowItem, Entry);
+  EXPECT_EQ(Fresh->PClient->Parent(), Sheet);
+  EXPECT_EQ(Shape(*Fresh->NvScore), Before);
+  EXPECT_EQ(Fresh->GetZoom(), 150);
+  EXPECT_EQ(Main->Editors().size(), 1u);
+  EXPECT_TRUE(Main->Action("AClose")->Enabled());
+  Main->Action("AClose")->Execute();
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 0);
 }
 
 } // namespace
