@@ -6,6 +6,7 @@
 #include "app/documents/FileEditor.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolbarArt.h"
+#include "components/grids/KaPropertyView.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/KaFormDesigner.h"
@@ -55,8 +56,7 @@ TSpeedButton *GlyphButton(TFProgramModule &F, TPanel &Parent, const char *Name, 
 // A document's project tree goes in full screen and comes back after.
 void ShowProjectTree(TFFileEditor &Editor, bool Show)
 {
-  if (auto *Tree = dynamic_cast<TControl *>(Editor.FindComponent("PVTracks")))
-    Tree->SetVisible(Show);
+  Editor.PVTracks->SetVisible(Show);
 }
 
 } // namespace

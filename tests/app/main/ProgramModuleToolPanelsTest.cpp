@@ -7,6 +7,7 @@
 #include <regex>
 #include <thread>
 
+#include "app/documents/FileEditor.h"
 #include "app/documents/PopupPlacement.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolPanels.h"
@@ -14,6 +15,7 @@
 #include "app/navigator/Navigator.h"
 #include "app/navigator/NavigatorViewer.h"
 #include "app/panels/Playing.h"
+#include "components/grids/KaPropertyView.h"
 #include "components/menus/KaMenu.h"
 #include "components/menus/MenuTestForms.h"
 #include "components/notebook/KaPageControl.h"
@@ -444,6 +446,21 @@ TEST_F(ProgramModuleToolPanels, TheToolPanelsSizeIsKeptThroughZeroAndFullScreen)
   EXPECT_EQ(Main->WindowState(), TWindowState::wsNormal);
   EXPECT_FALSE(Main->SkinDesigner()->FullScreen());
   EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 0, Store), 160);
+}
+
+TEST_F(ProgramModuleToolPanels, FullScreenHidesTheOpenDocumentsProjectTrees)
+{
+  auto Main = Make();
+  Main->OpenDocument(Main->ProgramFolder() + "DemoFiles/examples.sfd", false);
+  TFFileEditor *E = Main->GetActiveEditor();
+  ASSERT_NE(E, nullptr);
+  ASSERT_TRUE(E->PVTracks->Visible());
+  Main->CBFullScreenClick();
+  EXPECT_FALSE(E->PVTracks->Visible());
+  EXPECT_EQ(Main->PCTools->Height(), 0);
+  Main->CBNormalScreenClick();
+  EXPECT_TRUE(E->PVTracks->Visible());
+  EXPECT_EQ(Main->PCTools->Height(), 110);
 }
 
 TEST_F(ProgramModuleToolPanels, ShowToolsRevealsTheToolbarsThatStartHidden)
