@@ -182,16 +182,8 @@ void TFProgramModule::UpdateToolButtons()
   TFFileEditor *Editor = PCFiles ? EditorOfSheet(PCFiles->ActivePage()) : nullptr;
   if (!Editor)
     return;
-  auto Show = [Editor](const char *Name, bool Visible) {
-    if (auto *Button = dynamic_cast<TControl *>(Editor->FindComponent(Name)))
-      Button->SetVisible(Visible);
-  };
   const bool Vertical = IsToolPanelVertical();
-  const int Size = Vertical ? PCTools->Width() : PCTools->Height();
-  Show("SBHideTools", !Vertical && Size > 0);
-  Show("SBShowTools", !Vertical && Size == 0);
-  Show("SBHideTools2", Vertical && Size > 0);
-  Show("SBShowTools2", Vertical && Size == 0);
+  Editor->UpdateToolButtons(Vertical, Vertical ? PCTools->Width() : PCTools->Height());
 }
 
 void TFProgramModule::CBRotateClick()

@@ -133,6 +133,10 @@ TFPlaying::TFPlaying(TFProgramModule &Main, TSettingsStore &Store)
   PClient->SetAlign(alClient);
   PClient->SetBevelOuter(bvNone);
   PClient->SetCaption("");
+  PClient->OnResize = [this](TObject *) {
+    if (Docked())
+      ArrangeControls();
+  };
 
   CBMetronome = new TKaCharButton(this);
   CBMetronome->SetName("CBMetronome");
@@ -381,15 +385,38 @@ void TFPlaying::FormKeyDown(std::uint16_t &Key, TShiftState)
   }
 }
 
+namespace {
+
+// Bottom of the row layout's lowest control (the "-12" and "25%" labels) plus the margin.
+constexpr int RowLayoutHeight = TrackHeight + 7;
+
+} // namespace
+
 void TFPlaying::ArrangeControls()
 {
   CBMetronome->SetBounds(2, 2, BoxWidth, MetronomeHeight);
   const bool Row = FButtonAlign == 0 || Docked();
+  const int Room = PClient->ClientHeight();
+  // A docked sheet lower than the row layout gets everything side by side, in the same order.
+  const bool Compact = Docked() && Room > 0 && Room < RowLayoutHeight;
   const int FullTop = MetronomeHeight + 3;
   const int V = MetronomeHeight + BoxHeight + 4;
   const int W = V + BoxHeight + 1;
-  int PlayTop, TempoLeft, TempoTop, ToneLeft;
-  if (Row) {
+  int BoxLeft = 2, FullBoxTop = FullTop, PlayLeft = 2, PlayTop, TempoLeft, TempoTop, ToneLeft;
+  int Track = TrackHeight;
+  if (Compact) {
+    BoxLeft = PlayLeft = BoxWidth + 4;
+    FullBoxTop = 2;
+    PlayTop = 2 + BoxHeight + 1;
+    if (PlayTop + BoxHeight + 2 > Room) {
+      PlayTop = 2;
+      PlayLeft = BoxLeft + BoxWidth + 2;
+    }
+    TempoLeft = PlayLeft + BoxWidth + 4;
+    TempoTop = 2;
+    ToneLeft = TempoLeft + 48;
+    Track = std::max(ThumbLength + 4, Room - 4);
+  } else if (Row) {
     PlayTop = FullTop + BoxHeight + 1;
     TempoLeft = BoxWidth + 4;
     TempoTop = 2;
@@ -400,22 +427,27 @@ void TFPlaying::ArrangeControls()
     TempoTop = W;
     ToneLeft = TempoLeft + 48;
   }
-  auto PlaceBox = [](TShape *Box, TShape *Face, TLabel *Label, int Top) {
-    Box->SetBounds(2, Top, BoxWidth, BoxHeight);
-    Face->SetBounds(5, Top + 2, BoxWidth - 6, BoxHeight - 4);
-    Label->SetBounds(9, Top + 2, BoxWidth - 14, BoxHeight - 4);
+  auto PlaceBox = [](TShape *Box, TShape *Face, TLabel *Label, int Left, int Top) {
+    Box->SetBounds(Left, Top, BoxWidth, BoxHeight);
+    Face->SetBounds(Left + 3, Top + 2, BoxWidth - 6, BoxHeight - 4);
+    Label->SetBounds(Left + 7, Top + 2, BoxWidth - 14, BoxHeight - 4);
   };
-  PlaceBox(SFullTime, SFullTime1, LFullTime, FullTop);
-  PlaceBox(SPlayTime, SPlayTime1, LPlayTime, PlayTop);
-  TBTempo->SetBounds(TempoLeft, TempoTop, TrackWidth, TrackHeight);
-  TBTone->SetBounds(ToneLeft, TempoTop, TrackWidth, TrackHeight);
+  PlaceBox(SFullTime, SFullTime1, LFullTime, BoxLeft, FullBoxTop);
+  PlaceBox(SPlayTime, SPlayTime1, LPlayTime, PlayLeft, PlayTop);
+  TBTempo->SetBounds(TempoLeft, TempoTop, TrackWidth, Track);
+  TBTone->SetBounds(ToneLeft, TempoTop, TrackWidth, Track);
+  // The scale labels sit beside their tracks at the marks' heights, shrunk with a shorter track.
   const int Base = Row ? 0 : W;
-  LTempo200->SetBounds(TempoLeft + LabelOffset, Base + 2, LabelWidth, LabelHeight);
-  LTempo100->SetBounds(TempoLeft + LabelOffset, Base + 36, LabelWidth, LabelHeight);
-  LTempo25->SetBounds(TempoLeft + LabelOffset, Base + 60, LabelWidth, LabelHeight);
-  LTone12->SetBounds(ToneLeft + LabelOffset, Base + 2, LabelWidth, LabelHeight);
-  LTone0->SetBounds(ToneLeft + LabelOffset, Base + 31, LabelWidth, LabelHeight);
-  LTone_12->SetBounds(ToneLeft + LabelOffset, Base + 60, LabelWidth, LabelHeight);
+  auto LabelTop = [&](int Offset) {
+    const int Top = Base + 2 + Offset * (Track - 6) / (TrackHeight - 6);
+    return Compact ? std::min(Top, Room - LabelHeight) : Top;
+  };
+  LTempo200->SetBounds(TempoLeft + LabelOffset, LabelTop(0), LabelWidth, LabelHeight);
+  LTempo100->SetBounds(TempoLeft + LabelOffset, LabelTop(34), LabelWidth, LabelHeight);
+  LTempo25->SetBounds(TempoLeft + LabelOffset, LabelTop(58), LabelWidth, LabelHeight);
+  LTone12->SetBounds(ToneLeft + LabelOffset, LabelTop(0), LabelWidth, LabelHeight);
+  LTone0->SetBounds(ToneLeft + LabelOffset, LabelTop(29), LabelWidth, LabelHeight);
+  LTone_12->SetBounds(ToneLeft + LabelOffset, LabelTop(58), LabelWidth, LabelHeight);
 }
 
 TSize TFPlaying::PreferredClientSize() const

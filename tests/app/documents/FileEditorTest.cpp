@@ -355,6 +355,30 @@ TEST_F(FileEditorTest, TheSwitchesOverTheViewsHideTheTreeAndSetTheViewsLook)
   EXPECT_LE(E->PBottomHide->Width(), E->NvWindow->ButtonsOffset());
 }
 
+TEST_F(FileEditorTest, TheToolSwitchesFollowTheToolPanelWhenItIsResizedOrTurned)
+{
+  ASSERT_NE(E, nullptr);
+  Main->PCTools->SetHeight(0);
+  Application().ProcessMessages();
+  EXPECT_TRUE(E->SBShowTools->Visible());
+  EXPECT_FALSE(E->SBHideTools->Visible());
+
+  Main->PCTools->SetHeight(Main->ToolsHeight());
+  Main->CBRotateClick();
+  Application().ProcessMessages();
+  ASSERT_EQ(Main->PCTools->Align(), alRight);
+  EXPECT_TRUE(E->PRightHide->Visible());
+  EXPECT_TRUE(E->SBHideTools2->Visible());
+  EXPECT_FALSE(E->SBShowTools2->Visible());
+  EXPECT_FALSE(E->SBShowTools->Visible());
+  EXPECT_FALSE(E->SBHideTools->Visible());
+
+  Main->CBRotateClick();
+  Application().ProcessMessages();
+  EXPECT_FALSE(E->PRightHide->Visible());
+  EXPECT_TRUE(E->SBHideTools->Visible());
+}
+
 TEST_F(FileEditorTest, TheViewsMenuShowsAndSetsTheBookmarks)
 {
   ASSERT_NE(E, nullptr);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "app/documents/FileEditor.h"
 #include "app/documents/PopupPlacement.h"
@@ -15,6 +16,8 @@
 #include "app/navigator/Navigator.h"
 #include "app/navigator/NavigatorViewer.h"
 #include "app/panels/Playing.h"
+#include "components/controls/KaCharButton.h"
+#include "components/controls/KaImageTrack.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/menus/KaMenu.h"
 #include "components/menus/MenuTestForms.h"
@@ -172,6 +175,33 @@ TEST_F(ProgramModuleToolPanels, DockAndFloatRoundTripThroughTheirSettings)
   auto Main = Make();
   EXPECT_TRUE(OnSheet(*Main, tpNavigator));
   EXPECT_TRUE(OnSheet(*Main, tpPlaying));
+}
+
+// The docked playback sheet is lower than the panel's floating layout: every
+// control must still lie whole inside it, metronome, times, tempo, tone in order.
+TEST_F(ProgramModuleToolPanels, TheDockedPlaybackPanelFitsItsSheet)
+{
+  auto Main = Make(true, false, OwnPlayingPanel);
+  TFPlaying &P = *Main->PlayingPanel();
+  Main->SBShowToolsClick();
+  Main->SetPlayingAttached(true);
+  Application().ProcessMessages();
+  const int Room = P.PClient->ClientHeight();
+  ASSERT_GT(Room, 0);
+  const std::vector<const TControl *> InOrder = {P.CBMetronome, P.SFullTime, P.TBTempo, P.TBTone};
+  const std::vector<const TControl *> All = {P.CBMetronome, P.SFullTime, P.SPlayTime,
+                                             P.TBTempo,     P.TBTone,    P.LTempo200,
+                                             P.LTempo25,    P.LTone12,   P.LTone_12};
+  for (const TControl *C : All) {
+    EXPECT_GE(C->Top(), 0) << C->Name();
+    EXPECT_LE(C->Top() + C->Height(), Room) << C->Name();
+  }
+  for (std::size_t I = 1; I < InOrder.size(); ++I) {
+    EXPECT_GE(InOrder[I]->Left(), InOrder[I - 1]->Left() + InOrder[I - 1]->Width())
+        << InOrder[I]->Name();
+  }
+  EXPECT_GE(P.SPlayTime->Left(), P.SFullTime->Left());
+  EXPECT_LE(P.SPlayTime->Left() + P.SPlayTime->Width(), P.TBTempo->Left());
 }
 
 TEST_F(ProgramModuleToolPanels, AFloatingPlaybackPanelShownAtExitShowsAtTheNextStart)
