@@ -8,6 +8,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Threads.h"
 
 namespace nv {
 namespace {
@@ -58,7 +59,13 @@ TPanelParts TTextPanel::BuildPanel(const TPanelSpec &Spec, TKaNodeView *Viewer)
   Viewer->SetParent(this);
   Viewer->SetAutosize(false);
   Viewer->OnClickRef = [this](TObject *, const std::string &Link) {
-    FollowLink(Link, FSource, FHost.Links);
+    // Once the viewer's click has been handled: a command may open a modal
+    // window, and this panel may be closed and freed while that runs.
+    TThread::ForceQueue(
+        [Alive = std::weak_ptr<int>(FAlive), Link, Source = FSource, Links = FHost.Links] {
+          if (!Alive.expired())
+            FollowLink(Link, Source, Links);
+        });
   };
 
   FSeparator = new TShape(this);

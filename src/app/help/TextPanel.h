@@ -8,6 +8,7 @@
 #include "platform/gui/Forms.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
   // main window's settings are gone.
   TSettingsStore &FStore;
   TLinkSource FSource;
+  // A link followed later is dropped once the panel is gone.
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
   TKaNodeView *FViewer = nullptr;
   TShape *FSeparator = nullptr;
   TCheckBox *FBox = nullptr;

@@ -31,6 +31,7 @@ const char *const Feed =
     "<item><title>A lesson</title><link>tich://Basics</link>"
     "<pubDate>Sat, 07 Sep 2002 09:30:00 GMT</pubDate></item>\n"
     "<item><title>Write to us</title><link>mailto:team@notavio.example</link></item>\n"
+    "<item><title>Your score</title><link>cmd://Open</link></item>\n"
     "</channel></rss>\n";
 
 class Panels : public testing::Test
@@ -132,10 +133,12 @@ TEST_F(Panels, NewsLinksGoToTheDesktopOnlyWhenTheyAreWebOrMail)
   Application().ProcessMessages();
   test::ClickOnPiece(*News->HNews, ">>");
   test::ClickOnPiece(*News->HNews, "tich://Basics"); // a lesson is not started from a feed
+  Application().ProcessMessages();
   EXPECT_TRUE(Log.empty());
   // The second item's fold: the first one's link is the first ">>" now shown as "<<".
   test::ClickOnPiece(*News->HNews, ">>");
   test::ClickOnPiece(*News->HNews, "mailto:team@notavio.example");
+  Application().ProcessMessages();
   EXPECT_EQ(Log, std::vector<std::string>{"shell:mailto:team@notavio.example"});
 }
 
@@ -165,6 +168,33 @@ TEST_F(Panels, TheNewsPanelKeepsItsPlaceAndGetNewsSetting)
   ActivateWindow(Other);
   Application().ProcessMessages();
   EXPECT_EQ(Stored("NewsModule", "Bounds"), "70,40,320,330");
+  EXPECT_EQ(Gone, 1);
+  EXPECT_EQ(Screen().FindForm("FNewsModule"), nullptr);
+}
+
+TEST_F(Panels, ACommandThatTakesTheFocusFreesTheNewsPanelOnlyAfterItsClick)
+{
+  // The Open command's dialog takes the focus while the link runs: the panel
+  // closes and goes, and its viewer's click must be over by then.
+  WriteFeed("music_notation_software.rss");
+  TFNewsModule *News = ShowNewsPanel(Host());
+  ASSERT_TRUE(News);
+  ActivateWindow(*News);
+  TForm Dialog(nullptr);
+  bool Ran = false;
+  News->Host().Links.RunCommand = [&](TLinkCommand C) {
+    Ran = C == TLinkCommand::Open;
+    Dialog.Show();
+    ActivateWindow(Dialog);
+    Application().ProcessMessages();
+  };
+  test::ClickOnPiece(*News->HNews, ">>");
+  test::ClickOnPiece(*News->HNews, ">>");
+  test::ClickOnPiece(*News->HNews, ">>");
+  test::ClickOnPiece(*News->HNews, "cmd://Open");
+  Application().ProcessMessages();
+  EXPECT_TRUE(Ran);
+  Application().ProcessMessages();
   EXPECT_EQ(Gone, 1);
   EXPECT_EQ(Screen().FindForm("FNewsModule"), nullptr);
 }
@@ -237,8 +267,11 @@ TEST_F(Panels, HelperLinksStartLessonsAndLeaveMailAlone)
   Helper->Show();
   Application().ProcessMessages();
   test::ClickOnPiece(*Helper->HHelper, "Mail");
+  Application().ProcessMessages();
   EXPECT_TRUE(Log.empty());
   test::ClickOnPiece(*Helper->HHelper, "Lesson");
+  EXPECT_TRUE(Log.empty()); // once the click has been handled
+  Application().ProcessMessages();
   EXPECT_EQ(Log, std::vector<std::string>{"lesson:Basics"});
 }
 
