@@ -16,8 +16,10 @@
 #include "components/grids/KaPropertyView.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
+#include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
@@ -48,6 +50,25 @@ TPanel *NewPanel(TComponent *Owner, const char *Name, TWinControl *Parent)
   P->SetParent(Parent);
   P->SetBevelOuter(bvNone);
   return P;
+}
+
+// A menu entry under Parent: a separator for "-"; otherwise it shows
+// Command's caption and state, or Caption when the command has none (the
+// inert commands carry no caption of their own).
+TKaMenuItem *AddMenuEntry(TComponent *Owner, TKaMenuItem &Parent, const std::string &Caption,
+                          TAction *Command = nullptr)
+{
+  auto *Item = new TKaMenuItem(Owner);
+  Parent.Add(Item);
+  if (Caption == "-") {
+    Item->SetKind(ikSeparator);
+    Item->SetHeight(6);
+    return Item;
+  }
+  Item->SetAction(Command);
+  if (!Command || Command->Caption().empty())
+    Item->SetCaption(Caption);
+  return Item;
 }
 
 // The entries of the tree's context menu: a caption, the main window's
@@ -213,6 +234,8 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   ASolo = LocalAction("ASolo", "Solo", -1);
   ASolo->OnExecute = [this](TObject *) { FTree->ASoloExecute(); };
   BuildTrackMenu();
+  BuildWindowMenu();
+  BuildSwitchPanels();
 
   TFileEditor = new TTimer(this);
   TFileEditor->SetName("TFileEditor");
@@ -238,7 +261,17 @@ void TFFileEditor::DoCreate()
   // The section is the form's name, unique only once the form is named.
   const int Left = ReadRegInteger(Name(), "LeftPanel", TreeWidth, Store());
   PVTracks->SetWidth(std::max(Left, 0));
+  FLeftWidth = ReadRegInteger(Name(), "LeftWidth", TreeWidth, Store());
+  if (TreeShown())
+    FLeftWidth = PVTracks->Width();
+  SBShowInstruments->SetVisible(!TreeShown());
+  SBHideInstruments->SetVisible(TreeShown());
   FAttachedEditors = ReadRegBool(Name(), "AttachedEditors", true, Store());
+  NvWindow->SetDataStyle(ReadRegInteger("Score", "ViewStyle", 0, Store()) == 1 ? dsActiveVoice
+                                                                               : dsAll);
+  NvWindow->SetNoteShow(ReadRegBool("Score", "NoteShow", false, Store()));
+  const bool Vertical = FMain.PCTools->Align() == alLeft || FMain.PCTools->Align() == alRight;
+  UpdateToolButtons(Vertical, Vertical ? FMain.PCTools->Width() : FMain.PCTools->Height());
   TForm::DoCreate();
 }
 
@@ -256,18 +289,9 @@ void TFFileEditor::BuildTrackMenu()
   // The entry shows its command's caption and state; hidden ones stay so.
   const auto Add = [this, &Root](const std::string &Caption, int Image, bool Hidden,
                                  TAction *Command) {
-    auto *Item = new TKaMenuItem(this);
-    Root.Add(Item);
-    if (Caption == "-") {
-      Item->SetKind(ikSeparator);
-      Item->SetHeight(6);
-    } else {
-      Item->SetAction(Command);
-      // The inert structure commands carry no caption of their own.
-      if (!Command || Command->Caption().empty())
-        Item->SetCaption(Caption);
+    TKaMenuItem *Item = AddMenuEntry(this, Root, Caption, Command);
+    if (Caption != "-")
       Item->SetImage(Image);
-    }
     Item->SetVisible(!Hidden);
   };
   Add("Move up", tiMoveUp, true, AMoveUp);
@@ -286,6 +310,9 @@ void TFFileEditor::WireView(TNvWindow &View)
   View.OnZoomChanged = [this](TObject *) { FMain.UpdateCommandStates(); };
   View.OnActiveChanged = [this](TObject *Sender) { NvWindowActiveChanged(Sender); };
   View.OnChoosePage = [this](TObject *) { NvWindowChoosePage(); };
+  View.OnMouseDown = [this, &View](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+    NvWindowMouseDown(Button, X, Y, View);
+  };
 }
 
 void TFFileEditor::NvWindowActiveChanged(TObject *Sender)
@@ -314,6 +341,8 @@ void TFFileEditor::LoadFile()
   FFileName = std::filesystem::path(FFileName).replace_extension(".sfd").string();
   FModified = false;
   FLoadTick = std::uint32_t(GetTickCountMs());
+  CBPiece->SetDown(NvScore->ViewStyle() == vsComposition);
+  CBPart->SetDown(NvScore->ViewStyle() == vsPart);
   FTree->EnableTreeRows();
 }
 
@@ -456,7 +485,281 @@ void TFFileEditor::Recalculated(TObject *)
 
 void TFFileEditor::ActiveWindowChanged(TObject *)
 {
+  if (TNvWindow *View = GetActiveView()) {
+    CBSelecting->SetDown(View->DataStyle() == dsActiveVoice);
+    CBNoteShow->SetDown(View->NoteShow());
+  }
   FMain.UpdateCommandStates();
+}
+
+// ------------------------------------------------------------ switches
+
+void TFFileEditor::BuildSwitchPanels()
+{
+  PBottomHide = NewPanel(this, "PBottomHide", PEditor);
+  PBottomHide->SetBounds(4, 0, 80, 16);
+  SBShowTools = NewPanelButton(this, PBottomHide, "SBShowTools", "Show tools panel", "^", 0);
+  SBShowTools->OnClick = [this](TObject *) { SBShowToolsClick(); };
+  SBHideTools = NewPanelButton(this, PBottomHide, "SBHideTools", "Hide tools panel", "v", 0);
+  SBHideTools->OnClick = [this](TObject *) { SBHideToolsClick(); };
+  CBPiece = NewPanelButton(this, PBottomHide, "CBPiece", "Entire composition", "C", 16);
+  CBPiece->SetGroupIndex(1);
+  CBPiece->SetDown(true);
+  CBPiece->OnClick = [this](TObject *) { CBPieceClick(); };
+  CBPart = NewPanelButton(this, PBottomHide, "CBPart", "Active part only", "P", 32);
+  CBPart->SetGroupIndex(1);
+  CBPart->OnClick = [this](TObject *) { CBPartClick(); };
+  CBSelecting = NewPanelButton(this, PBottomHide, "CBSelecting", "Gray inactive items", "G", 48);
+  CBSelecting->SetGroupIndex(2);
+  CBSelecting->SetAllowAllUp(true);
+  CBSelecting->OnClick = [this](TObject *) { CBSelectingClick(); };
+  CBNoteShow = NewPanelButton(this, PBottomHide, "CBNoteShow", "Show notes with name", "N", 64);
+  CBNoteShow->SetGroupIndex(3);
+  CBNoteShow->SetAllowAllUp(true);
+  CBNoteShow->OnClick = [this](TObject *) { CBNoteShowClick(); };
+
+  PLeftHide = NewPanel(this, "PLeftHide", PEditor);
+  PLeftHide->SetBounds(4, 4, 16, 16);
+  SBShowInstruments =
+      NewPanelButton(this, PLeftHide, "SBShowInstruments", "Show project tree", ">", 0);
+  SBShowInstruments->OnClick = [this](TObject *) { SBShowInstrumentsClick(); };
+  SBHideInstruments =
+      NewPanelButton(this, PLeftHide, "SBHideInstruments", "Hide project tree", "<", 0);
+  SBHideInstruments->OnClick = [this](TObject *) { SBHideInstrumentsClick(); };
+
+  PRightHide = NewPanel(this, "PRightHide", PEditor);
+  PRightHide->SetBounds(0, 0, 16, 16);
+  SBShowTools2 = NewPanelButton(this, PRightHide, "SBShowTools2", "Show tools panel", "<", 0);
+  SBShowTools2->OnClick = [this](TObject *) { SBShowToolsClick(); };
+  SBHideTools2 = NewPanelButton(this, PRightHide, "SBHideTools2", "Hide tools panel", ">", 0);
+  SBHideTools2->OnClick = [this](TObject *) { SBHideToolsClick(); };
+
+  PTopRight = NewPanel(this, "PTopRight", PEditor);
+  PTopRight->SetBounds(0, 0, 16, 16);
+  CBClose = NewPanelButton(this, PTopRight, "CBClose", "Close", "x", 0);
+  CBClose->OnClick = [this](TObject *) {
+    if (TAction *A = FMain.Action("AClose"))
+      A->Execute();
+  };
+
+  PEditor->OnResize = [this](TObject *) { PlaceSmallPanels(); };
+  PlaceSmallPanels();
+}
+
+void TFFileEditor::PlaceSmallPanels()
+{
+  const int W = PEditor->ClientWidth();
+  const int H = PEditor->ClientHeight();
+  const int Bottom = H - 16;
+  PBottomHide->SetLeft(4);
+  PBottomHide->SetTop(Bottom);
+  PRightHide->SetLeft(W - 16);
+  PRightHide->SetTop(Bottom);
+  PLeftHide->SetLeft(4);
+  PLeftHide->SetTop(4);
+  PTopRight->SetLeft(W - PTopRight->Width());
+  PTopRight->SetTop(0);
+  PVelocity->SetLeft(4);
+  PVelocity->SetTop(Bottom);
+  PSplit->SetLeft(200);
+  PSplit->SetTop(Bottom);
+  PEdit->SetLeft(NvWindow->Left() + NvWindow->Width() - PEdit->Width());
+  PEdit->SetTop(NvWindow->Top() + NvWindow->Height() +
+                (SEditor->Visible() ? SEditor->Height() : 0));
+  for (TPanel *P : {PBottomHide, PRightHide, PLeftHide, PTopRight, PEdit})
+    P->BringToFront();
+}
+
+bool TFFileEditor::TreeShown() const
+{
+  return PVTracks->Width() > 0;
+}
+
+void TFFileEditor::SBShowInstrumentsClick()
+{
+  const int Width = std::max(FLeftWidth, 30);
+  PVTracks->SetWidth(Width);
+  WriteRegInteger(Name(), "LeftPanel", Width, Store());
+  SBShowInstruments->SetVisible(false);
+  SBHideInstruments->SetVisible(true);
+}
+
+void TFFileEditor::SBHideInstrumentsClick()
+{
+  FLeftWidth = PVTracks->Width();
+  WriteRegInteger(Name(), "LeftWidth", FLeftWidth, Store());
+  PVTracks->SetWidth(0);
+  WriteRegInteger(Name(), "LeftPanel", 0, Store());
+  SBShowInstruments->SetVisible(true);
+  SBHideInstruments->SetVisible(false);
+}
+
+void TFFileEditor::UpdateToolButtons(bool Vertical, int Size)
+{
+  SBHideTools->SetVisible(!Vertical && Size > 0);
+  SBShowTools->SetVisible(!Vertical && Size <= 0);
+  SBHideTools2->SetVisible(Vertical && Size > 0);
+  SBShowTools2->SetVisible(Vertical && Size <= 0);
+  PRightHide->SetVisible(Vertical);
+}
+
+namespace {
+
+bool ToolPanelAtTheSide(const TControl &Panel)
+{
+  return Panel.Align() == alLeft || Panel.Align() == alRight;
+}
+
+void SetToolPanelSize(TControl &Panel, int Size)
+{
+  if (ToolPanelAtTheSide(Panel))
+    Panel.SetWidth(Size);
+  else
+    Panel.SetHeight(Size);
+}
+
+} // namespace
+
+void TFFileEditor::SBShowToolsClick()
+{
+  const int Size = FMain.ToolsHeight() > 0 ? FMain.ToolsHeight() : 110;
+  SetToolPanelSize(*FMain.PCTools, Size);
+  UpdateToolButtons(ToolPanelAtTheSide(*FMain.PCTools), Size);
+}
+
+void TFFileEditor::SBHideToolsClick()
+{
+  SetToolPanelSize(*FMain.PCTools, 0);
+  UpdateToolButtons(ToolPanelAtTheSide(*FMain.PCTools), 0);
+}
+
+void TFFileEditor::ShowStandAloneSections(bool Value)
+{
+  for (int I = 0; I < PVTracks->GetCount(); ++I) {
+    TKaPropertyNode *Row = PVTracks->GetNode(I);
+    if (auto *Piece = static_cast<TNvPiece *>(Row->Data()); Piece && Piece->StandAlone())
+      Row->SetVisible(Value);
+  }
+}
+
+void TFFileEditor::CBPieceClick()
+{
+  ShowStandAloneSections(true);
+  NvScore->SetViewStyle(vsComposition);
+}
+
+void TFFileEditor::CBPartClick()
+{
+  ShowStandAloneSections(false);
+  NvScore->SetViewStyle(vsPart);
+}
+
+void TFFileEditor::CBSelectingClick()
+{
+  if (TNvWindow *View = GetActiveView())
+    View->SetDataStyle(CBSelecting->Down() ? dsActiveVoice : dsAll);
+  WriteRegInteger("Score", "ViewStyle", CBSelecting->Down() ? 1 : 0, Store());
+}
+
+void TFFileEditor::CBNoteShowClick()
+{
+  if (TNvWindow *View = GetActiveView())
+    View->SetNoteShow(CBNoteShow->Down());
+  WriteRegBool("Score", "NoteShow", CBNoteShow->Down(), Store());
+}
+
+// ------------------------------------------------------------ view menu
+
+namespace {
+
+// The editing entries of the views' menu: there for the language files and
+// lessons, hidden.
+constexpr const char *HiddenEditEntries[] = {"Move up",
+                                             "Move down",
+                                             "Edit text",
+                                             "Edit image",
+                                             "Edit lyric",
+                                             "Edit inscription",
+                                             "Edit instrument name",
+                                             "Edit tempo",
+                                             "Edit chord",
+                                             "Edit barre",
+                                             "Edit grace notes",
+                                             "Edit Duplet, Triplet, Quadruplet",
+                                             "Edit flajolet",
+                                             "Edit link",
+                                             "Action",
+                                             "Duration",
+                                             "Point"};
+
+} // namespace
+
+void TFFileEditor::BuildWindowMenu()
+{
+  CMWindow = new TKaContextMenu(this);
+  CMWindow->SetName("CMWindow");
+  CMWindow->SetImages(FMain.ILProgram);
+  const auto Add = [this](TKaMenuItem &Parent, const std::string &Caption) {
+    return AddMenuEntry(this, Parent, Caption);
+  };
+  TKaMenuItem &Root = *CMWindow->Item();
+  for (const char *Caption : HiddenEditEntries)
+    Add(Root, Caption)->SetVisible(false);
+  for (const char *Caption : {"Edit clef", "Edit Key Signature", "Edit repeat", "Insert Object"})
+    Add(Root, Caption);
+  Add(Root, "-");
+  // The clipboard, measure and page entries show the main window's commands.
+  for (const char *Command : {"ACut", "ACopy", "APaste", "-", "AAddMeasure", "ADeleteMeasure", "-",
+                              "AAddPage", "ADeletePage"}) {
+    const std::string Name = Command;
+    AddMenuEntry(this, Root, Name == "-" ? Name : Name.substr(1), FMain.Action(Name));
+  }
+  Add(Root, "-");
+  TKaMenuItem &Goto = *Add(Root, "Goto Bookmarks");
+  TKaMenuItem &Toggle = *Add(Root, "Toggle Bookmarks");
+  for (int N = 0; N < 10; ++N) {
+    const std::string Caption = "Bookmark " + std::to_string(N);
+    TKaMenuItem *G = Add(Goto, Caption);
+    G->SetKind(ikCheckBox);
+    G->SetShortCutText("Ctrl+" + std::to_string(N));
+    G->OnClick = [this, N](TObject *) { NvScore->GotoBookmark(N); };
+    TKaMenuItem *T = Add(Toggle, Caption);
+    T->SetKind(ikCheckBox);
+    T->SetShortCutText("Ctrl+Shift+" + std::to_string(N));
+    T->OnClick = [this, N](TObject *) { NvScore->SetBookmark(N); };
+  }
+  TKaMenuItem &Fret = *Add(Root, "Fret");
+  Fret.SetVisible(false);
+  for (int N = 0; N < 24; ++N) {
+    TKaMenuItem *F = Add(Fret, std::to_string(N));
+    F->SetKind(ikCheckBox);
+    F->OnClick = [this, N](TObject *) {
+      if (TNvWindow *View = GetActiveView())
+        View->SetCursorFret(std::uint8_t(N));
+    };
+  }
+}
+
+TKaMenuItem *TFFileEditor::BookmarkEntry(bool Toggle, int N) const
+{
+  TKaMenuItem &Root = *CMWindow->Item();
+  for (int I = 0; I < Root.GetCount(); ++I)
+    if (Root.GetItem(I)->Caption() == (Toggle ? "Toggle Bookmarks" : "Goto Bookmarks"))
+      return Root.GetItem(I)->GetItem(N);
+  return nullptr;
+}
+
+void TFFileEditor::NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindow &View)
+{
+  if (Button != mbRight)
+    return;
+  for (int N = 0; N < 10; ++N) {
+    const bool Set = NvScore->IsBookmarkSet(N);
+    BookmarkEntry(false, N)->SetChecked(Set);
+    BookmarkEntry(true, N)->SetChecked(Set);
+  }
+  const TPoint At = View.ClientToScreen(TPoint{X, Y});
+  CMWindow->Popup(At.X, At.Y);
 }
 
 // ---------------------------------------------------------- second views
@@ -489,9 +792,7 @@ void TFFileEditor::DockView(TNvWindow &View)
   SEditor->SetVisible(true);
   PSplit->SetVisible(true);
   PEdit->SetVisible(true);
-  PEdit->SetBounds(View.Left() + View.Width() - PEdit->Width(), View.Top(), PEdit->Width(),
-                   PEdit->Height());
-  PEdit->BringToFront();
+  PlaceSmallPanels();
 }
 
 void TFFileEditor::FloatView(TNvWindow &View)

@@ -63,8 +63,27 @@ public:
   TKaCharButton *CBCloseEdit;
   TPanel *PSplit;
   TPanel *PVelocity;
-  TTimer *TFileEditor; // follows playback every 10 ms
-  TImageList *ILTree;  // the tree's and its menu's pictures
+  // The switches over the views: tool panel, composition or part, grey
+  // inactive items, note names (bottom left); the tree (top left); the tool
+  // panel at the side (bottom right); closing the document (top right).
+  TPanel *PBottomHide;
+  TKaCharButton *SBShowTools;
+  TKaCharButton *SBHideTools;
+  TKaCharButton *CBPiece;
+  TKaCharButton *CBPart;
+  TKaCharButton *CBSelecting;
+  TKaCharButton *CBNoteShow;
+  TPanel *PLeftHide;
+  TKaCharButton *SBShowInstruments;
+  TKaCharButton *SBHideInstruments;
+  TPanel *PRightHide;
+  TKaCharButton *SBShowTools2;
+  TKaCharButton *SBHideTools2;
+  TPanel *PTopRight;
+  TKaCharButton *CBClose;
+  TKaContextMenu *CMWindow; // the views' menu
+  TTimer *TFileEditor;      // follows playback every 10 ms
+  TImageList *ILTree;       // the tree's and its menu's pictures
   TKaContextMenu *CMTracks;
   TActionList *AFileEditor;
   TAction *ASolo;
@@ -72,6 +91,31 @@ public:
   TAction *AMoveDown;
 
   TProjectTree &Tree() const { return *FTree; }
+
+  // The tree at its remembered width (at least 30), or hidden with its
+  // width remembered; LeftPanel keeps what is shown.
+  void SBShowInstrumentsClick();
+  void SBHideInstrumentsClick();
+  bool TreeShown() const;
+  // The main window's tool panel shown at its remembered size, or hidden.
+  void SBShowToolsClick();
+  void SBHideToolsClick();
+  // Which tool-panel buttons show: those at the bottom left for a panel
+  // above or below the documents, those at the bottom right for one at the
+  // side; each offers what Size (the panel's size across) makes possible.
+  void UpdateToolButtons(bool Vertical, int Size);
+  void CBPieceClick();
+  void CBPartClick();
+  void CBSelectingClick();
+  void CBNoteShowClick();
+  // A press on a view: the right button opens CMWindow with the bookmarks
+  // of the active view checked.
+  void NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindow &View);
+  // The small panels at their places over the views.
+  void PlaceSmallPanels();
+  // An entry of the views' menu: "Goto Bookmarks" or (Toggle) "Toggle
+  // Bookmarks", bookmark N.
+  TKaMenuItem *BookmarkEntry(bool Toggle, int N) const;
 
   // "Untitled.sfd" until a file is given; after loading, the file's path
   // with the extension ".sfd".
@@ -147,6 +191,9 @@ private:
   TNvDynamicsSettings DynamicsSettings() const;
   TSettingsStore &Store() const;
   void BuildTrackMenu();
+  void BuildWindowMenu();
+  void BuildSwitchPanels();
+  void ShowStandAloneSections(bool Value);
   void WireView(TNvWindow &View);
   void NvWindowActiveChanged(TObject *Sender);
   void DockView(TNvWindow &View);
@@ -166,6 +213,7 @@ private:
   std::vector<std::pair<TNvWindow *, TFWindow *>> FHostForms;
   bool FAttachedEditors = true;
   bool FMoving = false; // a docked view's window closes: it keeps its view
+  int FLeftWidth = 0;   // the tree's width while it is hidden
 };
 
 } // namespace nv

@@ -505,6 +505,13 @@ void TFProgramModule::EZoomChange(const std::string &Text)
     SetDocumentZoom(*Zoom);
 }
 
+void TFProgramModule::MISplitClick()
+{
+  if (TFFileEditor *E = GetActiveEditor())
+    E->ToggleSplitView();
+  UpdateCommandStates();
+}
+
 void TFProgramModule::MIWindowMenuShow()
 {
   MenuItem("MINavigator")
@@ -512,8 +519,11 @@ void TFProgramModule::MIWindowMenuShow()
                    (FNavigator && FNavigator->Floating() && FNavigator->Visible()));
   // The "Files" separator stands before the documents' entries, when any.
   const std::vector<TFFileEditor *> List = Editors();
-  MenuItem("MIWindowsFiles")->SetVisible(!List.empty());
   TKaTabSheet *Active = PCFiles->ActivePage();
+  const TFFileEditor *Document = EditorOfSheet(Active);
+  MenuItem("MISplit")->SetEnabled(Document != nullptr);
+  MenuItem("MISplit")->SetChecked(Document && Document->HasSecondView());
+  MenuItem("MIWindowsFiles")->SetVisible(!List.empty());
   for (TFFileEditor *E : List)
     E->WindowItem->SetChecked(E->Sheet == Active);
 }

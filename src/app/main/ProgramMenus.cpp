@@ -166,6 +166,9 @@ void BuildMenuBar(TFProgramModule &F, TMenuBuilder &B)
   B.Separator(Window);
   for (const char *A : {"ACloseAllTools", "AAttachAllTools", "AShowAllTools"})
     B.Command(Window, A);
+  TKaMenuItem *Split = B.Sub(Window, "MISplit", "Split window");
+  Split->SetKind(ikCheckBox);
+  Split->OnClick = [&F](TObject *) { F.MISplitClick(); };
   B.Separator(Window, "MIWindowsFiles", true)->SetCaption("Files");
 
   TKaMenuItem &Help = *B.Sub(Root, "MIHelp", "Help");

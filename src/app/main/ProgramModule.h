@@ -159,6 +159,8 @@ public:
   // The Windows menu opens: the navigator's check, the separator before the
   // documents, the active document's check.
   void MIWindowMenuShow();
+  // Split window: the active document's second view comes or goes.
+  void MISplitClick();
   void PCFilesPageChange();
 
   // The recent files (under Reopen and the Open button's drop-down).

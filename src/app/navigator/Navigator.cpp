@@ -140,6 +140,15 @@ void TFNavigator::Activate()
     Main->SetActiveToolSheet(tsiNavigator);
 }
 
+void TFNavigator::WindowStateChanged()
+{
+  TForm::WindowStateChanged();
+  if (WindowState() != TWindowState::wsMinimized || !Floating() || !OnDockRequest)
+    return;
+  SetWindowState(TWindowState::wsNormal);
+  OnDockRequest(this);
+}
+
 void TFNavigator::Resize()
 {
   TForm::Resize();

@@ -40,7 +40,8 @@ public:
   // The tools look (nullptr before creation).
   TKaFormDesigner *Look() const { return FLook; }
 
-  // The dock button of the caption: the main window docks the panel.
+  // The caption's dock button or the window's minimise command: the main
+  // window docks the panel.
   TNotifyEvent OnDockRequest;
 
 protected:
@@ -48,6 +49,8 @@ protected:
   void DoShow() override;
   void Activate() override;
   void Resize() override;
+  // Minimising a floating navigator docks it instead, when it can be docked.
+  void WindowStateChanged() override;
 
 private:
   // The floating client size of the alignment, within the main window.

@@ -19,6 +19,7 @@
 #include "components/grids/KaPropertyView.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
@@ -212,8 +213,12 @@ TEST_F(FileEditorTest, ASplitDocksAViewOfTheRememberedHeightAndTheNextRemovesIt)
   EXPECT_FALSE(E->SEditor->Visible());
   EXPECT_FALSE(E->PEdit->Visible());
 
-  E->ToggleSplitView();
+  // The main window's Split window does the same and shows it checked.
+  Main->MISplitClick();
   EXPECT_EQ(E->SecondViews().front()->Height(), 150) << "the remembered height";
+  Main->MIWindowMenuShow();
+  EXPECT_TRUE(Main->MenuItem("MISplit")->Enabled());
+  EXPECT_TRUE(Main->MenuItem("MISplit")->Checked());
 }
 
 TEST_F(FileEditorTest, FloatingViewsDockByTheirWindowAndTheOthersGo)
@@ -292,6 +297,80 @@ TEST_F(FileEditorTest, ThePageChooserTurnsTheActiveViewsPage)
   Chooser->ButtonClick(*Chooser->Buttons()[1]); // closes and frees itself
   EXPECT_EQ(E->NvWindow->Cursor().Page, 1);
   Application().ProcessMessages();
+}
+
+TEST_F(FileEditorTest, TheSwitchesOverTheViewsHideTheTreeAndSetTheViewsLook)
+{
+  ASSERT_NE(E, nullptr);
+  // The tree switch remembers the width it hides.
+  ASSERT_TRUE(E->SBHideInstruments->Visible());
+  EXPECT_FALSE(E->SBShowInstruments->Visible());
+  E->PVTracks->SetWidth(200);
+  E->SBHideInstrumentsClick();
+  EXPECT_EQ(E->PVTracks->Width(), 0);
+  EXPECT_TRUE(E->SBShowInstruments->Visible());
+  EXPECT_EQ(ReadRegInteger(E->Name(), "LeftPanel", -1, Store), 0);
+  EXPECT_EQ(ReadRegInteger(E->Name(), "LeftWidth", -1, Store), 200);
+  E->SBShowInstrumentsClick();
+  EXPECT_EQ(E->PVTracks->Width(), 200);
+  EXPECT_EQ(ReadRegInteger(E->Name(), "LeftPanel", -1, Store), 200);
+  EXPECT_FALSE(E->SBShowInstruments->Visible());
+
+  // Grey inactive items and note names act on the active view and are kept.
+  E->CBSelecting->SetDown(true);
+  E->CBSelectingClick();
+  EXPECT_EQ(E->NvWindow->DataStyle(), dsActiveVoice);
+  EXPECT_EQ(ReadRegInteger("Score", "ViewStyle", -1, Store), 1);
+  E->CBNoteShow->SetDown(true);
+  E->CBNoteShowClick();
+  EXPECT_TRUE(E->NvWindow->NoteShow());
+  EXPECT_TRUE(ReadRegBool("Score", "NoteShow", false, Store));
+  E->CBPart->SetDown(true);
+  E->CBPartClick();
+  EXPECT_EQ(E->NvScore->ViewStyle(), vsPart);
+  EXPECT_FALSE(E->CBPiece->Down());
+  E->CBPiece->SetDown(true);
+  E->CBPieceClick();
+  EXPECT_EQ(E->NvScore->ViewStyle(), vsComposition);
+
+  // The tool panel above or below the documents: the bottom-left buttons.
+  E->SBHideToolsClick();
+  EXPECT_EQ(Main->PCTools->Height(), 0);
+  EXPECT_TRUE(E->SBShowTools->Visible());
+  EXPECT_FALSE(E->SBHideTools->Visible());
+  EXPECT_FALSE(E->PRightHide->Visible());
+  E->SBShowToolsClick();
+  EXPECT_EQ(Main->PCTools->Height(), Main->ToolsHeight());
+  EXPECT_TRUE(E->SBHideTools->Visible());
+  E->UpdateToolButtons(true, 0);
+  EXPECT_TRUE(E->PRightHide->Visible());
+  EXPECT_TRUE(E->SBShowTools2->Visible());
+  EXPECT_FALSE(E->SBShowTools->Visible());
+
+  // Places: the view switches left of the page bar, close at the top right.
+  Application().ProcessMessages();
+  EXPECT_EQ(E->PBottomHide->Left(), 4);
+  EXPECT_EQ(E->PBottomHide->Top(), E->PEditor->ClientHeight() - 16);
+  EXPECT_EQ(E->PTopRight->Left() + E->PTopRight->Width(), E->PEditor->ClientWidth());
+  EXPECT_LE(E->PBottomHide->Width(), E->NvWindow->ButtonsOffset());
+}
+
+TEST_F(FileEditorTest, TheViewsMenuShowsAndSetsTheBookmarks)
+{
+  ASSERT_NE(E, nullptr);
+  E->NvScore->SetBookmark(3);
+  ASSERT_TRUE(E->NvScore->IsBookmarkSet(3));
+  E->NvWindowMouseDown(mbRight, 100, 100, *E->NvWindow);
+  EXPECT_TRUE(E->CMWindow->MenuOpen());
+  for (int N = 0; N < 10; ++N) {
+    EXPECT_EQ(E->BookmarkEntry(false, N)->Checked(), N == 3) << N;
+    EXPECT_EQ(E->BookmarkEntry(true, N)->Checked(), N == 3) << N;
+  }
+  EXPECT_EQ(E->BookmarkEntry(false, 7)->ShortCutText(), "Ctrl+7");
+  EXPECT_EQ(E->BookmarkEntry(true, 7)->ShortCutText(), "Ctrl+Shift+7");
+  E->CMWindow->Item()->CloseMenu();
+  E->BookmarkEntry(true, 5)->OnClick(E->BookmarkEntry(true, 5));
+  EXPECT_TRUE(E->NvScore->IsBookmarkSet(5));
 }
 
 // The tab in the main window: build/test/document_tab_tree.png (the tree

@@ -12,6 +12,9 @@
 #include "app/navigator/Navigator.h"
 #include "app/navigator/NavigatorRuler.h"
 #include "app/navigator/NavigatorViewer.h"
+#include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
+#include "components/skins/KaFormDesigner.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
@@ -59,6 +62,9 @@ struct TRulerDrawing
   std::vector<int> Rehearsals;  // across 18..26 (the two end strokes too)
   std::vector<std::string> Numbers;
   std::vector<std::string> RehearsalLabels;
+  std::vector<TCanvasRecord> Frames; // rectangles and ellipses over the bar
+  std::vector<TCanvasRecord> Band;   // the page segments, across 52..58
+  std::vector<std::string> PageNumbers;
   size_t Records = 0;
 };
 
@@ -78,7 +84,13 @@ TRulerDrawing Drawn(TNvNavigatorViewer &Viewer)
         D.PieceStarts.push_back(R.X1);
       else if (R.Y1 == 18 && R.Y2 == 26)
         D.Rehearsals.push_back(R.X1);
-    } else if (R.Kind == TCanvasRecordKind::Text && R.Y1 == 26)
+    } else if (R.Kind == TCanvasRecordKind::Shape && R.Y1 == 4)
+      D.Frames.push_back(R);
+    else if (R.Kind == TCanvasRecordKind::Shape && R.Y1 == 52)
+      D.Band.push_back(R);
+    else if (R.Kind == TCanvasRecordKind::Text && R.Y1 == 42)
+      D.PageNumbers.push_back(R.Text);
+    else if (R.Kind == TCanvasRecordKind::Text && R.Y1 == 26)
       D.Numbers.push_back(R.Text);
     else if (R.Kind == TCanvasRecordKind::Text && R.Y1 == 7)
       D.RehearsalLabels.push_back(R.Text);
@@ -164,6 +176,10 @@ TEST_F(NavigatorTest, EveryTenthMeasureIsNumberedAndAClickMovesTheCursorToItsCol
   // The end strokes, then the rehearsal mark's at column 13.
   EXPECT_EQ(D.Rehearsals, (std::vector<int>{10, RulerPlace(Total, 10), 140}));
   EXPECT_EQ(D.RehearsalLabels, std::vector<std::string>{"A"});
+  ASSERT_EQ(D.Frames.size(), 1u) << "letters in a box";
+  EXPECT_EQ(D.Frames[0].X1, 141);
+  EXPECT_EQ(D.Frames[0].Y2, 16);
+  EXPECT_EQ(D.Frames[0].Shape.Kind, TShapeKind::Rectangle);
 
   // A click on column 20 moves the cursor there, and the marker follows.
   TNvWindow &View = ActiveView(Score);
@@ -218,6 +234,13 @@ TEST_F(NavigatorTest, PiecesStartWithAStrokeAndStandAlonePiecesAreLeftOut)
   SizeRuler(Score, 20);
   const TRulerDrawing D = Drawn(*Viewer);
   EXPECT_EQ(D.PieceStarts, (std::vector<int>{RulerPlace(0, 20), RulerPlace(10, 20)}));
+  // The page band: page 1 grey over its ten columns, page 2 white after it.
+  ASSERT_EQ(D.Band.size(), 2u);
+  EXPECT_EQ(D.Band[0].Rect(), (TRect{10, 52, RulerPlace(10, 20), 58}));
+  EXPECT_EQ(D.Band[0].Color, RGBColor(128, 128, 128));
+  EXPECT_EQ(D.Band[1].Rect(), (TRect{RulerPlace(10, 20), 52, RulerPlace(20, 20), 58}));
+  EXPECT_EQ(D.Band[1].Color, clWhite);
+  EXPECT_EQ(D.PageNumbers, (std::vector<std::string>{"1", "2"}));
 
   // A click on the second piece's third measure.
   TNvWindow &View = ActiveView(Score);
@@ -263,6 +286,20 @@ TEST_F(NavigatorTest, NoDocumentAClosedOneOrAFreedScoreDrawsNothing)
   Navigator->SetClientWidth(2 * kRulerMargin);
   EXPECT_EQ(Drawn(*Viewer).Records, 0u);
   EXPECT_FALSE(Viewer->JumpTo(kRulerMargin, 30));
+}
+
+TEST_F(NavigatorTest, ItShowsTheActiveTabsScore)
+{
+  TNvScore &First = Open(Written("first.xml", XmlScore(8, -1)));
+  TNvScore &Second = Open(Written("second.xml", XmlScore(12, -1)));
+  EXPECT_EQ(Viewer->Score(), &Second);
+  Main->PCFiles->SetActivePage(Main->PCFiles->GetPage(0));
+  ASSERT_EQ(Main->ActiveScore(), &First);
+  EXPECT_EQ(Viewer->Score(), &First);
+  // Closing the shown document leaves the other one on the ruler.
+  Main->Action("AClose")->Execute();
+  ASSERT_EQ(Main->ActiveScore(), &Second);
+  EXPECT_EQ(Viewer->Score(), &Second);
 }
 
 class NavigatorPictures : public NavigatorTest
@@ -321,6 +358,20 @@ TEST(NavigatorForm, BoundsAndButtonAlignAreKeptInItsSettings)
     Form->SetBounds(60, 70, 820, 130);
   }
   EXPECT_EQ(ReadRegString("FNavigator", "Bounds", "", Store), "60,70,820,130");
+
+  // The caption's dock button and minimising ask to dock.
+  {
+    std::unique_ptr<TFNavigator> Form(CreateForm<TFNavigator>(nullptr, &Store));
+    int Requests = 0;
+    Form->OnDockRequest = [&](TObject *) { ++Requests; };
+    ASSERT_NE(Form->Look(), nullptr);
+    Form->Look()->ClickButton(*Form->Look()->Buttons().Items(1));
+    EXPECT_EQ(Requests, 1);
+    EXPECT_TRUE(Form->Look()->Buttons().Items(2)->Visible()) << "the alignment button";
+    Form->SetWindowState(TWindowState::wsMinimized);
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(Requests, 2);
+  }
 
   // Docked (its panel on a page elsewhere), it neither flips nor stores its
   // place.
