@@ -68,7 +68,6 @@ TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
   FLessonForm = std::make_unique<TGuardedComponent>();
   BuildComponents();
   Screen().OnActiveFormChange = [this](TObject *) { RememberActiveForm(); };
-  OnStartLesson = [this](const std::string &Lesson) { StartLesson(Lesson); };
 }
 
 TFProgramModule::~TFProgramModule()

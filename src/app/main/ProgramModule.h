@@ -251,8 +251,6 @@ public:
   TLinkActions PanelLinks();
   // A "cmd://" link's command: the main window's command of that name.
   void RunLinkCommand(TLinkCommand Command);
-  // Starts the lesson of a "tich://" link; set by the tutor.
-  std::function<void(const std::string &Lesson)> OnStartLesson;
 
   // The Help menu's Forum entry: the page stored as Properties\ForumPage, in
   // the desktop's browser (the entry is hidden while none is stored).

@@ -29,10 +29,7 @@ TLinkActions TFProgramModule::PanelLinks()
   TLinkActions Links;
   Links.OpenInShell = [](const std::string &Link) { OpenExternalLink(Link); };
   Links.ShowHelpTopic = [this](const std::string &Topic) { ShowHelpTopic(Topic); };
-  Links.StartLesson = [this](const std::string &Lesson) {
-    if (OnStartLesson)
-      OnStartLesson(Lesson);
-  };
+  Links.StartLesson = [this](const std::string &Lesson) { StartLesson(Lesson); };
   Links.RunCommand = [this](TLinkCommand Command) { RunLinkCommand(Command); };
   return Links;
 }

@@ -107,8 +107,6 @@ TEST_F(ProgramPanels, LinksRunTheWindowsCommandsAndStartLessons)
   for (const char *Name : {"ANew", "AOpen", "APlay"})
     Main->Action(Name)->OnExecute = [&Ran, Name](TObject *) { Ran.push_back(Name); };
   Main->Action("APlay")->SetEnabled(false);
-  std::string Lesson;
-  Main->OnStartLesson = [&Lesson](const std::string &Name) { Lesson = Name; };
 
   const TLinkActions Links = Main->PanelLinks();
   FollowLink("cmd://new", TLinkSource::News, Links);
@@ -116,8 +114,11 @@ TEST_F(ProgramPanels, LinksRunTheWindowsCommandsAndStartLessons)
   FollowLink("cmd://OPEN", TLinkSource::Helper, Links);
   FollowLink("cmd://Stop", TLinkSource::Helper, Links);
   EXPECT_EQ(Ran, (std::vector<std::string>{"ANew", "AOpen"}));
+  // A lesson's start closes the helper panel; there is no such lesson here.
+  Main->AHelperExecute();
   FollowLink("tich://First steps", TLinkSource::Helper, Links);
-  EXPECT_EQ(Lesson, "First steps");
+  EXPECT_EQ(Main->HelperPanel(), nullptr);
+  EXPECT_EQ(Main->LessonThread(), nullptr);
   FollowLink("chm://Basics", TLinkSource::Helper, Links);
   ASSERT_FALSE(Notices.empty()); // after the fonts' notice when this run tells it first
   EXPECT_EQ(Notices.back(), "No help is installed.");
