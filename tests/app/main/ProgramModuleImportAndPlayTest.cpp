@@ -145,8 +145,7 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
   EXPECT_EQ(E->NvWindow->CursorType(), ctPiece);
   for (auto Until = GetTickCountMs() + 5000; !Clock.LimitReached() && GetTickCountMs() < Until;)
     Application().ProcessMessages();
-  // The play thread and the follow timer get there in their own time on a
-  // busy machine.
+  // The tab's follow timer moves the cursor; a loaded machine may take a while.
   for (auto Until = GetTickCountMs() + 5000;
        E->NvWindow->GetCursorMeasure() == Start && GetTickCountMs() < Until;)
     Application().ProcessMessages();
