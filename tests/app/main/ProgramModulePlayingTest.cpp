@@ -30,6 +30,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvPlayClock.h"
+#include "support/PlayClockScope.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "view/NvWindow.h"
@@ -86,7 +87,7 @@ protected:
     TNvVirtualPlayClock Clock;
     auto Recorder = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
     Main.MOScore->SetSink(Recorder);
-    E.NvWindow->SetPlayClock(&Clock);
+    test::PlayClockScope Lent(*E.NvWindow, Clock);
     Main.Action("AGotoBegin")->Execute();
     Main.Action("APlay")->Execute();
     Shown = Main.PlayingPanel()->Visible();
@@ -98,7 +99,6 @@ protected:
     for (auto Until = GetTickCountMs() + 10000;
          E.NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
       Application().ProcessMessages();
-    E.NvWindow->SetPlayClock(nullptr);
     std::vector<std::pair<int, double>> NoteOns;
     for (const TRecordedMidiMessage &M : Recorder->Messages())
       if ((M.Bytes[0] & 0xF0) == 0x90 && M.Bytes.size() == 3 && M.Bytes[2] > 0)
@@ -267,7 +267,7 @@ TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
   TFPlaying *P = Main->PlayingPanel();
   TNvVirtualPlayClock Clock;
   Main->MOScore->SetSink(std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); }));
-  E->NvWindow->SetPlayClock(&Clock);
+  test::PlayClockScope Lent(*E->NvWindow, Clock);
   for (std::uint16_t Key : {std::uint16_t(' '), std::uint16_t(178), std::uint16_t(179)}) {
     // Held half-way, the music is still playing when the key comes.
     Clock.SetLimit(Clock.NowMs() + E->NvWindow->GetTotalTime() / 2);
@@ -280,7 +280,6 @@ TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
     EXPECT_FALSE(P->Visible()) << Key;
     EXPECT_TRUE(Main->Action("APlay")->Enabled()) << Key;
   }
-  E->NvWindow->SetPlayClock(nullptr);
 }
 
 TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)
