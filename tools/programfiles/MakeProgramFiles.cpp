@@ -11,6 +11,7 @@
 
 #include "programfiles/AboutPicture.h"
 #include "programfiles/ExampleDocument.h"
+#include "programfiles/LessonFiles.h"
 #include "programfiles/PanelPages.h"
 #include "programfiles/TestPiece.h"
 
@@ -48,5 +49,7 @@ int main(int argc, char **argv)
                  nv::programfiles::NewsFeedFile()) &&
        Ok;
   Ok = WriteFile(Folder / "Notavio6.ENU.xcf", nv::programfiles::HelperPagesFile()) && Ok;
+  Ok = WriteFile(Folder / "Teacher" / "Tour.xml", nv::programfiles::TourLessonFile()) && Ok;
+  Ok = WriteFile(Folder / "Teacher" / "Tour.enu.xcf", nv::programfiles::TourPagesFile()) && Ok;
   return Ok ? 0 : 1;
 }
