@@ -3,7 +3,8 @@
 // gives PROGRAM_FOLDER/Templates/test.mid, PROGRAM_FOLDER/DemoFiles/examples.sfd and
 // PROGRAM_FOLDER/About.bmp, PROGRAM_FOLDER/News/music_notation_software.rss and
 // PROGRAM_FOLDER/Notavio6.ENU.xcf (the helper panel's pages) with its twin
-// PROGRAM_FOLDER/NotavioPressa.ENU.xcf, whose presence shows the Helper command.
+// PROGRAM_FOLDER/NotavioPressa.ENU.xcf, whose presence shows the Helper command, and the
+// tour lesson PROGRAM_FOLDER/Teacher/Tour.xml with its pages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "programfiles/AboutPicture.h"
 #include "programfiles/ExampleDocument.h"
+#include "programfiles/LessonFiles.h"
 #include "programfiles/PanelPages.h"
 #include "programfiles/TestPiece.h"
 
@@ -51,5 +53,7 @@ int main(int argc, char **argv)
   const auto HelperPages = nv::programfiles::HelperPagesFile();
   Ok = WriteFile(Folder / "Notavio6.ENU.xcf", HelperPages) && Ok;
   Ok = WriteFile(Folder / "NotavioPressa.ENU.xcf", HelperPages) && Ok;
+  Ok = WriteFile(Folder / "Teacher" / "Tour.xml", nv::programfiles::TourLessonFile()) && Ok;
+  Ok = WriteFile(Folder / "Teacher" / "Tour.enu.xcf", nv::programfiles::TourPagesFile()) && Ok;
   return Ok ? 0 : 1;
 }

@@ -85,7 +85,8 @@ std::vector<uint8_t> HelperPagesFile()
                                "frame to move the view over the page.</p>"));
   W.AddTopic("Lessons.xml",
              Page("Lessons", "<p>A lesson moves the pointer over the program and explains "
-                             "each step. Esc stops it.</p>"));
+                             "each step. Esc stops it.</p><p>" +
+                                 Link("tich://Tour", "A tour of the main window") + "</p>"));
   return W.Bytes();
 }
 

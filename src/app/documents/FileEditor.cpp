@@ -193,6 +193,12 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
         Link, FFileName,
         {[this](const std::string &Path) { FMain.OpenDocument(Path, false); }, OpenExternalLink});
   };
+  NvWindow->OnGetRuleButton = [this](TObject *, int Marker) { return RuleButtonHint(Marker); };
+  NvWindow->OnGetPageButton = [this](TObject *, int Item) { return PageButtonHint(Item); };
+  NvWindow->OnSetFocus = [this](TObject *Sender) {
+    FFocusedView = dynamic_cast<TNvWindow *>(Sender);
+    FMain.UpdateCommandStates();
+  };
   FTree->SetMainView(NvWindow);
 
   SEditor = new TSplitter(this);
@@ -490,6 +496,43 @@ void TFFileEditor::ActiveWindowChanged(TObject *)
     CBNoteShow->SetDown(View->NoteShow());
   }
   FMain.UpdateCommandStates();
+}
+
+std::string TFFileEditor::RuleButtonHint(int Marker) const
+{
+  // Staff left and right edge, staff top, measure end, cursor, staff top offset.
+  static constexpr int Strings[] = {63, 64, 67, 65, 66, 75};
+  if (Marker < 1 || Marker > 6)
+    return "";
+  return FLFileEditor->GetString(Strings[Marker - 1]);
+}
+
+std::string TFFileEditor::PageButtonHint(int Item) const
+{
+  const auto CommandCaption = [this](const char *Name) {
+    const TAction *A = FMain.Action(Name);
+    return A ? A->Caption() : std::string();
+  };
+  switch (Item) {
+  case 1:
+    return CommandCaption("AGotoBegin");
+  case 2:
+    return FLFileEditor->GetString(79);
+  case 3:
+    return FLFileEditor->GetString(80);
+  case 4:
+    return FLFileEditor->GetString(78);
+  case 5:
+    return CommandCaption("AGotoEnd");
+  case 6:
+    return CommandCaption("AAddPage");
+  case 7:
+    return CommandCaption("ADeletePage");
+  case 8:
+    return FLFileEditor->GetString(74);
+  default:
+    return "";
+  }
 }
 
 // ------------------------------------------------------------ switches

@@ -111,6 +111,11 @@ public:
   // A press on a view: the right button opens CMWindow with the bookmarks
   // of the active view checked.
   void NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindow &View);
+  // The main view's hints: ruler marker 1..6 and page-bar item 1..8.
+  std::string RuleButtonHint(int Marker) const;
+  std::string PageButtonHint(int Item) const;
+  // The view that got the keyboard focus last.
+  TNvWindow *FocusedView() const { return FFocusedView; }
   // The small panels at their places over the views.
   void PlaceSmallPanels();
   // An entry of the views' menu: "Goto Bookmarks" or (Toggle) "Toggle
@@ -213,7 +218,8 @@ private:
   std::vector<std::pair<TNvWindow *, TFWindow *>> FHostForms;
   bool FAttachedEditors = true;
   bool FMoving = false; // a docked view's window closes: it keeps its view
-  int FLeftWidth = 0;   // the tree's width while it is hidden
+  int FLeftWidth = 0;
+  TNvWindow *FFocusedView = nullptr; // the tree's width while it is hidden
 };
 
 } // namespace nv

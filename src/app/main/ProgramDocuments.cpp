@@ -543,6 +543,8 @@ void TFProgramModule::ApplySettingToDocuments(std::string_view Name)
     Score->AutoFillMeasure = TNvAutoFillMeasure(AutoFillMeasure() & 0xFF);
   else if (Name == "AddState")
     Score->SetAddState(TNvAddState(AddState()));
+  else if (Name == "FontScale")
+    Score->SetFontScale(FontScale());
   else if (Name == "PlayMetronome")
     if (TNvWindow *View = GetActiveEditor()->GetActiveView())
       View->SetMetronome(PlayMetronome());

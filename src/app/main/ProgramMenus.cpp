@@ -238,7 +238,7 @@ void BuildToolbars(TFProgramModule &F, TMenuBuilder &B)
   F.MTEditors = Toolbar("MTEditors");
   for (const char *Name : {"MITNotes", "MITSymbols", "MITExpanded", "MITTerms", "MITChords",
                            "MITDesign", "MITIntervals", "MITKeyboard", "MITPiano", "MITGuitar",
-                           "MITModify", "MITNavigator", "MITRecording"})
+                           "MITModify", "MITNavigator", "MITPlaying", "MITRecording"})
     B.Sub(*F.MTEditors->Item(), Name, Name + 3)->SetVisible(false);
   F.MTEditors->SetVisible(false);
 }

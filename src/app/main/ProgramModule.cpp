@@ -79,7 +79,9 @@ TFProgramModule::~TFProgramModule()
   FHelper = nullptr;
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
+  RestoreFontToolbar();
   SaveRecentFiles();
+  SaveToolbarLayout();
   FDestroying = true;
   FreeAllDocuments();
   delete FPlaying;
@@ -148,6 +150,11 @@ void TFProgramModule::BuildComponents()
   PCTools->SetAlign(alBottom);
   PCTools->SetHeight(ToolsHeight());
   PCTools->PageSetting().SetDoubleSheet(false);
+  PCTools->PageSetting().SetOrientation(poTop);
+  PCTools->OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft)
+      PCToolsMouseDown(PCTools->ClientToScreen({X, Y}));
+  };
   for (std::size_t I = 0; I < ToolSheetNames.size(); ++I) {
     auto *Sheet = new TKaTabSheet(this);
     Sheet->SetName(ToolSheetNames[I]);
@@ -163,6 +170,9 @@ void TFProgramModule::BuildComponents()
   PCFiles->SetParent(this);
   PCFiles->SetAlign(alClient);
   PCFiles->PageSetting().SetDoubleSheet(false);
+  BuildFontToolbar();
+  BuildToolPanelButtons();
+  BuildToolCommands();
   BuildDocumentCommands();
   Action("AAbout")->OnExecute = [this](TObject *) {
     ShowAboutBox(FStart.ProgramFolder, LMain->Language());
@@ -196,6 +206,7 @@ void TFProgramModule::DoCreate()
 
   SetFormLoading(true);
   ReadSettings();
+  ShowFontToolbarValues();
   LoadRecentFiles();
   PCTools->SetHeight(ToolsHeight());
   Action("AReverce")->SetChecked(Reverce());
@@ -210,6 +221,7 @@ void TFProgramModule::DoCreate()
   }
   FReady = true;
   SetFormLoading(false);
+  FActiveToolSheet = PCTools->ActivePage();
 
   ToolSheets[tsiRecording]->SetTabVisible(false);
   ToolSheets[tsiPlaying]->SetTabVisible(false);
@@ -217,6 +229,7 @@ void TFProgramModule::DoCreate()
       !ReadRegString("Properties", "ForumPage", "", SettingsStore()).empty());
   FCreationTick = std::uint32_t(GetTickCountMs());
   FitToolbarWidths();
+  CopyFontToolbar();
   TForm::DoCreate();
 }
 
@@ -290,14 +303,18 @@ void TFProgramModule::ChooseMidiDevices()
 void TFProgramModule::DockingPhaseSteps()
 {
   FDockingPhase = true;
-  CreateNavigator();
   try {
     int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
   } catch (const std::exception &) {
   }
   try {
-    FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
+    StartToolForm(tpNavigator);
+  } catch (const std::exception &) {
+    // The window opens without its navigator.
+  }
+  try {
+    StartToolForm(tpPlaying);
   } catch (const std::exception &) {
     // The window works without the panel; Play shows no times then.
   }
@@ -585,7 +602,7 @@ void TFProgramModule::MIForumClick()
 
 void TFProgramModule::FitToolbarWidths()
 {
-  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram}) {
+  for (TKaMenu *Bar : {MTFile, MTEdit, MTTools, MTEditors, MTProgram, MTSettings}) {
     TKaMenuItem &Root = *Bar->Item();
     Root.LayoutMenuItems();
     int Width = 0;
@@ -621,6 +638,9 @@ void TFProgramModule::FormClose()
   WriteRegString("Tools", "Language", LMain->Language(), S);
   for (TKaTabSheet *Sheet : ToolSheets)
     WriteRegBool(Section, Sheet->Name().substr(2) + "Visible", Sheet->Shown(), S);
+  // A floating tool counts by its window.
+  for (TToolPanelKind Kind : {tpNavigator, tpPlaying})
+    WriteRegBool(Section, ToolPanelSheet(Kind)->Name().substr(2) + "Visible", ToolShown(Kind), S);
   if (TKaTabSheet *Active = PCTools->ActivePage())
     WriteRegInteger(Section, "ActiveTool", Active->GetPageIndex(), S);
 }

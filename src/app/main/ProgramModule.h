@@ -15,6 +15,7 @@
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramSettings.h"
 #include "app/main/RecentFiles.h"
+#include "app/main/ToolPanels.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Threads.h"
 
@@ -42,6 +43,10 @@ class TImageList;
 class TPanel;
 class TKaPageControl;
 class TKaTabSheet;
+class TDockLink;
+class TSpeedButton;
+class TSplitter;
+class TImageList;
 class TMidiInput;
 class TMidiOutput;
 class TNvMidiOutputHandling;
@@ -55,6 +60,8 @@ public:
   virtual void Tick() = 0;
 };
 
+class TFProgramModule;
+
 // What the window is made with: the program folder (with its trailing "/"),
 // the settings store, the command line after the program's name, and where
 // the window tells the user something (a message box when empty).
@@ -64,6 +71,9 @@ struct TProgramStart
   TSettingsStore *Store = nullptr; // DefaultSettings() when nullptr
   std::vector<std::string> Arguments;
   std::function<void(const std::string &Caption, const std::string &Text)> Notice;
+  // Makes the tool form of a kind during start-up; the window owns what it
+  // answers. When it is empty or answers nullptr, the window makes its own.
+  std::function<TCustomForm *(TFProgramModule &Main, TToolPanelKind Kind)> MakeToolForm;
 };
 
 // The fourteen tool sheets, in their fixed order.
@@ -104,6 +114,29 @@ public:
   TKaContextMenu *CMFiles = nullptr;
   TEdit *EZoom = nullptr;           // the zoom field, in MIZoom
   TKaContextMenu *CMZoom = nullptr; // the zoom menu under it
+  // The splitter above (beside) the tool panel; the tool panel's title
+  // buttons; its turn button; the window's hide/show-tools and screen-mode
+  // buttons at the top right.
+  TSplitter *SBottom = nullptr;
+  TPanel *PTools = nullptr;
+  TSpeedButton *SBUnttachTool = nullptr;
+  TSpeedButton *SBCloseTool = nullptr;
+  TSpeedButton *CBSettings = nullptr;
+  TPanel *PRotate = nullptr;
+  TSpeedButton *CBRotate = nullptr;
+  TPanel *PTopHide = nullptr;
+  TSpeedButton *SBHideTools = nullptr;
+  TSpeedButton *SBShowTools = nullptr;
+  TSpeedButton *CBFullScreen = nullptr;
+  TSpeedButton *CBNormalScreen = nullptr;
+  TImageList *ILTools = nullptr; // the tool sheets' tab pictures: ITop, ILeft
+  // The font toolbar (band 5) and its fields.
+  TKaMenu *MTSettings = nullptr;
+  TKaContextMenu *CMNoteStyle = nullptr;
+  TEdit *ENoteStyle = nullptr;
+  TEdit *EFontName = nullptr;
+  TEdit *EFontSize = nullptr;
+  TEdit *EFontScale = nullptr;
 
   TAction *Action(const std::string &Name) const;
   TKaTabSheet *ToolSheet(const std::string &Name) const;
@@ -182,6 +215,87 @@ public:
   // Makes Index the active tool page; stored unless the docking phase runs.
   void SetActiveToolSheet(int Index);
 
+  // --- Tool panels (ToolPanels.cpp) ---
+  // Links a tool form with its sheet; a form without a "PClient" panel is
+  // not linked (docking it then does nothing). Its end of a dock drag
+  // floats it where it was dropped unless the form handles OnEndDock.
+  void LinkToolForm(TToolPanelKind Kind, TCustomForm &Form);
+  TCustomForm *ToolForm(TToolPanelKind Kind) const;
+  TKaTabSheet *ToolPanelSheet(TToolPanelKind Kind) const;
+  bool ToolAttached(TToolPanelKind Kind) const;
+  // Stores and writes a changed value, then docks or floats the form.
+  void SetNavigatorAttached(const bool &Value);
+  void SetPlayingAttached(const bool &Value);
+  void SetToolAttached(TToolPanelKind Kind, bool Value);
+  // Puts the form where its setting says; at start-up the visibility comes
+  // from <Sheet>Visible of the last run.
+  void DockNavigator(bool StartUp);
+  void DockPlaying(bool StartUp);
+  void DockToolForm(TToolPanelKind Kind, bool StartUp);
+  // A press on the tool panel: a docked tool's form is put under the mouse
+  // and a dock drag of it begins (not while a lesson runs).
+  void PCToolsMouseDown(TPoint ScreenPoint);
+  // Where the last dock drag began (on the screen).
+  TPoint ToolDragStart() const { return FToolDragStart; }
+  // The end of a tool form's dock drag: floats it at the drop point when it
+  // was dropped far enough away.
+  void ToolFormEndDock(TToolPanelKind Kind, int X, int Y);
+  void SBUnttachToolClick();
+  void SBCloseToolClick();
+  // The Windows menu's tool entries and the tool commands.
+  void MINavigatorClick();
+  void MIPlayingClick();
+  void MITPlayingClick();
+  void APlayingExecute();
+  void ACloseAllToolsExecute();
+  void AAttachAllToolsExecute();
+  void AShowAllToolsExecute();
+  // Visible as a sheet (docked) or as a window (floating).
+  bool ToolShown(TToolPanelKind Kind) const;
+
+  // --- Tool panel size, turning and screen modes (ScreenModes.cpp) ---
+  // Stores a changed size (not while the window is made), then FormResize.
+  void SetToolsHeight(const std::int32_t &Value);
+  bool IsToolPanelVertical() const;
+  void PCToolsResize();
+  void FormResize();
+  void UpdateToolButtons();
+  void CBRotateClick();
+  void SBHideToolsClick();
+  void SBShowToolsClick();
+  void CBFullScreenClick();
+  void CBNormalScreenClick();
+  bool FullScreen() const;
+  // A press on the window's frame: the menus of the menu bar and of the
+  // file toolbar close.
+  void WMNCLButtonDown();
+  // The tool panel shows another sheet.
+  void PCToolsPageChange();
+  // The cool bar's bands 1 to 6 (0 is the menu bar).
+  std::array<TControl *, 6> ToolbarBands() const;
+  // The tab pictures of the tool sheets, by the panel's orientation.
+  static constexpr int ToolSheetImageTop = 0;
+  static constexpr int ToolSheetImageLeft = 1;
+
+  // --- The font toolbar (FontToolbar.cpp) ---
+  void SetNoteStyle(const std::int32_t &Value);
+  void SetFontName(const std::string &Value);
+  void SetFontSize(const std::int32_t &Value);
+  void SetFontScale(const std::int32_t &Value);
+  void SetTextColor(const std::int32_t &Value);
+  void SetFontStyle(std::uint8_t Flags);
+  void EFontSizeChange();
+  void EFontScaleChange();
+  // Half 0: the up part, 1: the down part.
+  void MIFontSizeDropDownClick(int Half);
+  void MIFontScaleDropDownClick(int Half);
+  // Copies the six values aside (the end of start-up) and brings them back
+  // at shut-down.
+  void CopyFontToolbar();
+  void RestoreFontToolbar();
+  void SaveToolbarLayout();
+  void LoadToolbarLayout() {}
+
   // The window-wide keys (the form previews every key; none is consumed).
   void FormKeyDown(std::uint16_t &Key, TShiftState Shift);
   // What the keys find.
@@ -222,7 +336,8 @@ public:
   void UpdateNavigator();
   // A recalculated score: the navigator draws its columns again.
   void RepaintNavigator();
-  // Alt+V: brings up the navigator (its tool page when docked).
+  // Alt+V: checks the Windows menu's entry and brings the navigator up (its
+  // tool page when docked), as the entry's click does (ToolPanels.cpp).
   void ANavigatorExecute();
 
   // The context help's topics for the window's state (after activation, a
@@ -277,6 +392,9 @@ protected:
   void Activate() override;
   void Deactivate() override;
   void DoClose(TCloseAction &Action) override;
+  void Resize() override;
+  void NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Notification(TComponent *AComponent, TOperation Operation) override;
   bool HasActiveDocument() const override;
   void SettingApplied(std::string_view Name) override;
 
@@ -311,6 +429,38 @@ private:
   void StopLessonThread();
   void FitToolbarWidths();
   TPanelHost MakePanelHost();
+  void BuildToolPanelButtons();
+  void BuildToolCommands();
+  // The docking phase's step for one tool form: made, linked, docked or
+  // floated as its settings say.
+  void StartToolForm(TToolPanelKind Kind);
+  void BuildFontToolbar();
+  void ShowFontToolbarValues();
+  void SetToolSheetImages(int Image);
+  void SplitterBeside(TAlign Side, int At);
+  void SetToolsShown(bool Show);
+  void SetScreenMode(bool Full);
+  void ApplyToolPanelLayouts();
+  // The tool forms and their links (both owned by the form).
+  struct TToolPanelLink
+  {
+    TCustomForm *Form = nullptr;
+    TDockLink *Link = nullptr;
+  };
+  std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
+  TPoint FToolDragStart;
+  TKaTabSheet *FActiveToolSheet = nullptr; // the last one PCToolsPageChange saw
+  // The font toolbar's values at the end of start-up; size and scale follow
+  // typed changes.
+  struct TFontToolbarCopy
+  {
+    std::int32_t NoteStyle = 0;
+    std::int32_t TextColor = 0;
+    std::uint8_t Style = 0;
+    std::string Name;
+    std::int32_t Size = 10;
+    std::int32_t Scale = 100;
+  } FFontCopy;
 
   TProgramStart FStart;
   TKaFormDesigner *FSkinDesigner = nullptr;

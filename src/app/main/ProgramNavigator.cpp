@@ -1,5 +1,6 @@
-// The main window's side of the navigator: making it, telling it the active
-// document, and the command that brings it up.
+// The main window's side of the navigator: making it and telling it the
+// active document. Its docking and its commands are those of every tool form
+// (ToolPanels.cpp).
 #include <exception>
 
 #include "app/main/ProgramModule.h"
@@ -20,8 +21,6 @@ void TFProgramModule::CreateNavigator()
     // Without its navigator the window opens all the same.
     FNavigator = nullptr;
   }
-  if (TAction *Show = Action("ANavigator"))
-    Show->OnExecute = [this](TObject *) { ANavigatorExecute(); };
 }
 
 void TFProgramModule::UpdateNavigator()
@@ -34,24 +33,6 @@ void TFProgramModule::RepaintNavigator()
 {
   if (FNavigator)
     FNavigator->Viewer->Invalidate();
-}
-
-void TFProgramModule::ANavigatorExecute()
-{
-  if (!FNavigator)
-    return;
-  MenuItem("MINavigator")->SetChecked(true);
-  if (!FNavigator->Floating()) {
-    ToolSheets[tsiNavigator]->SetTabVisible(true);
-    PCTools->SetActivePage(ToolSheets[tsiNavigator]);
-    return;
-  }
-  FNavigator->Show();
-  try {
-    FNavigator->SetFocus();
-  } catch (const std::exception &) {
-    // A window the desktop does not let take the focus is shown all the same.
-  }
 }
 
 } // namespace nv

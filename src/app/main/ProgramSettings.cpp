@@ -158,6 +158,12 @@ void TProgramSettings::SetFontScale(const std::int32_t &Value)
     SettingApplied("FontScale");
 }
 
+void TProgramSettings::SetTypedFontScale(std::int32_t Value)
+{
+  if (Change(FFontScale, Value, "Music", "FontScale"))
+    SettingApplied("FontScale");
+}
+
 void TProgramSettings::SetFontStyle(std::uint8_t Flags)
 {
   Change(FFontBold, (Flags & pfsBold) != 0, "Music", "FontBold");

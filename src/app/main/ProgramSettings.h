@@ -80,6 +80,9 @@ public:
   void SetFontName(const std::string &Value);
   // Clamped to 50..125; also given to the active score.
   void SetFontScale(const std::int32_t &Value);
+  // A scale typed into the font toolbar: kept as typed (the score clamps
+  // what it uses), also given to the active score.
+  void SetTypedFontScale(std::int32_t Value);
   // The four style values (TProgramFontStyle bits); each is written when it
   // changes.
   void SetFontStyle(std::uint8_t Flags);

@@ -215,4 +215,97 @@ void DrawToolbarImages(TImageList &Images)
   DrawMaskedImages(Images, tiCount, Draw);
 }
 
+namespace {
+
+void PaintGround(TBitmap &Picture, int Size)
+{
+  Picture.SetSize(Size, Size);
+  TCanvas &C = Picture.Canvas();
+  C.SetAntialias(false);
+  C.Brush().SetColor(Ground);
+  C.Pen().SetColor(Ground);
+  C.FillRect(TRect{0, 0, Size, Size});
+  C.Brush().SetColor(Ink);
+  C.Pen().SetColor(Ink);
+}
+
+// A small window: its frame and a caption band.
+void Window(TCanvas &C, int Left, int Top, int Right, int Bottom)
+{
+  C.Brush().SetStyle(bsClear);
+  C.Rectangle(Left, Top, Right, Bottom);
+  C.Brush().SetStyle(bsSolid);
+  C.FillRect(TRect{Left, Top, Right, Top + 2});
+}
+
+} // namespace
+
+void DrawToolPanelGlyph(TBitmap &Glyph, TToolPanelGlyph Which)
+{
+  PaintGround(Glyph, 12);
+  TCanvas &C = Glyph.Canvas();
+  switch (Which) {
+  case tgUnattach:
+    Window(C, 4, 1, 11, 7);
+    Poly(C, {{1, 10}, {1, 6}, {5, 10}});
+    C.MoveTo(2, 9);
+    C.LineTo(5, 6);
+    break;
+  case tgClose:
+    for (int D = 0; D < 2; ++D) {
+      C.MoveTo(2 + D, 2);
+      C.LineTo(10 + D, 10);
+      C.MoveTo(9 + D, 2);
+      C.LineTo(1 + D, 10);
+    }
+    break;
+  case tgSettings:
+    Window(C, 1, 1, 11, 10);
+    C.FillRect(TRect{3, 5, 9, 6});
+    C.FillRect(TRect{3, 7, 7, 8});
+    break;
+  case tgRotate:
+    C.Brush().SetStyle(bsClear);
+    C.Arc(1, 1, 11, 11, 11, 6, 6, 1);
+    C.Brush().SetStyle(bsSolid);
+    Poly(C, {{5, 0}, {8, 2}, {5, 4}});
+    break;
+  case tgHideTools:
+    Poly(C, {{1, 8}, {10, 8}, {5, 3}});
+    break;
+  case tgShowTools:
+    Poly(C, {{1, 3}, {10, 3}, {5, 8}});
+    break;
+  case tgFullScreen:
+    C.Brush().SetStyle(bsClear);
+    C.Rectangle(1, 1, 11, 11);
+    C.Brush().SetStyle(bsSolid);
+    C.FillRect(TRect{1, 1, 11, 3});
+    break;
+  case tgNormalScreen:
+    Window(C, 3, 1, 11, 7);
+    C.Brush().SetColor(Ground);
+    C.FillRect(TRect{1, 4, 8, 11});
+    C.Brush().SetColor(Ink);
+    Window(C, 1, 4, 8, 11);
+    break;
+  }
+}
+
+void DrawToolSheetImages(TImageList &Images)
+{
+  Images.SetSize(16, 16);
+  for (int Vertical = 0; Vertical < 2; ++Vertical) {
+    TBitmap Picture;
+    PaintGround(Picture, 16);
+    TCanvas &C = Picture.Canvas();
+    // A grip of three bars across the direction the sheets follow.
+    for (int I = 0; I < 3; ++I) {
+      const int At = 4 + 3 * I;
+      C.FillRect(Vertical ? TRect{At, 3, At + 2, 13} : TRect{3, At, 13, At + 2});
+    }
+    Images.AddMasked(Picture, Ground);
+  }
+}
+
 } // namespace nv

@@ -48,4 +48,22 @@ void DrawToolbarImages(TImageList &Images);
 // One of the pictures alone, 16 x 16 on its ground (a button's glyph).
 void DrawToolbarPicture(TBitmap &Picture, TToolbarImage Image);
 
+// The small buttons of the tool panel and of the window's top right corner.
+enum TToolPanelGlyph
+{
+  tgUnattach,
+  tgClose,
+  tgSettings,
+  tgRotate,
+  tgHideTools,
+  tgShowTools,
+  tgFullScreen,
+  tgNormalScreen
+};
+// A 12 x 12 glyph on a fuchsia ground (its lower-left pixel, left out).
+void DrawToolPanelGlyph(TBitmap &Glyph, TToolPanelGlyph Which);
+// The tool sheets' tab pictures (16 x 16): 0 for the panel below the
+// documents, 1 for the panel beside them.
+void DrawToolSheetImages(TImageList &Images);
+
 } // namespace nv

@@ -5,6 +5,7 @@
 // FNavigator\ButtonAlign.
 #pragma once
 
+#include "app/main/ToolPanels.h"
 #include "platform/gui/Forms.h"
 
 namespace nv {
@@ -16,7 +17,7 @@ class TNvScore;
 class TPanel;
 class TSettingsStore;
 
-class TFNavigator : public TForm
+class TFNavigator : public TForm, public IToolPanelForm
 {
 public:
   explicit TFNavigator(TComponent *AOwner, TSettingsStore *Store = nullptr);
@@ -32,6 +33,8 @@ public:
   // The ruler's direction: docked, it follows the tool pages' tabs (left or
   // right: vertical); floating, the button alignment, with its floating size.
   void ApplyButtonAlign();
+  // Docked, floated or the tool panel turned.
+  void ApplyToolPanelLayout() override { ApplyButtonAlign(); }
   // Flips the button alignment of the floating window and stores it.
   void ToggleButtonAlign();
   int ButtonAlign() const { return FButtonAlign; }

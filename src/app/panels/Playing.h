@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "app/main/ToolPanels.h"
 #include "platform/gui/Forms.h"
 
 namespace nv {
@@ -29,7 +30,7 @@ class TNvWindow;
 // The tempo track's hint: "<word> = 50% * 120 = 60".
 std::string TempoHintText(const std::string &Word, int TempoScale, int PieceTempo);
 
-class TFPlaying : public TForm
+class TFPlaying : public TForm, public IToolPanelForm
 {
 public:
   TFPlaying(TFProgramModule &Main, TSettingsStore &Store);
@@ -80,6 +81,8 @@ public:
   int ButtonAlign() const { return FButtonAlign; }
   void ToggleButtonAlign();
   void ArrangeControls();
+  // Docked, floated or the tool panel turned.
+  void ApplyToolPanelLayout() override { ArrangeControls(); }
   // The client size the arrangement wants.
   TSize PreferredClientSize() const;
   // Whether PClient stands on a tool sheet; the arrangement is a row then.

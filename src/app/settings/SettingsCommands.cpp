@@ -1,5 +1,6 @@
 #include "app/settings/SettingsCommands.h"
 
+#include "app/main/HelperContext.h"
 #include "app/main/ProgramMain.h"
 #include "app/main/ProgramModule.h"
 #include "app/settings/StartModule.h"
@@ -17,7 +18,13 @@ TSettingsDialogHost SettingsDialogHostOf(TFProgramModule &Main)
           [&Main] { return Main.MidiOutputHandling().OpenMidiOut(); },
           [&Main] { Main.MidiOutputHandling().CloseMidiOut(); },
           [&Main] { Main.ApplyMusicSettings(); },
-          [&Main](const std::string &Topic) { Main.ShowHelpTopic(Topic); }};
+          [&Main](const std::string &Topic) { Main.ShowHelpTopic(Topic); },
+          [&Main](const std::vector<std::string> &Topics, const TRect &) {
+            // Not while a lesson runs: the lesson owns the helper then.
+            if (!Main.ShortcutState().LessonRunning)
+              HelperTopics() = Topics;
+          },
+          [&Main] { Main.UpdateHelperContext(true); }};
 }
 
 void InstallSettingsDialogs(TFProgramModule &Main)

@@ -1,12 +1,14 @@
 #include "app/settings/SettingsModule.h"
 
 #include "app/dialogs/ChooseTembr.h"
+#include "app/dialogs/ModalAnswer.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/KaCharButton.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "components/text/Routins.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -263,13 +265,32 @@ void TFSettingsModule::BuildMusicPage()
   SBTVariant2->OnClick = [ShowKeys](TObject *) { ShowKeys(2); };
 }
 
+void TFSettingsModule::DoShow()
+{
+  TForm::DoShow();
+  // Centred now rather than after this, so the helper learns where the
+  // dialog stands.
+  if (Position() == poScreenCenter)
+    SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
+              Height());
+  if (FHost.HelperTopics)
+    FHost.HelperTopics({"Settings"}, {Left(), Top(), Left() + Width(), Top() + Height()});
+}
+
+void TFSettingsModule::DoClose(TCloseAction &Action)
+{
+  TForm::DoClose(Action);
+  if (FHost.Closed)
+    FHost.Closed();
+}
+
 void TFSettingsModule::ChooseTimbre(TEdit &Field)
 {
   std::unique_ptr<TFChooseTembr> Chooser(
       CreateForm<TFChooseTembr>(nullptr, &FHost.Settings.SettingsStore()));
   Chooser->SetProgram(StrToIntDefault(Field.Text(), 33));
   Chooser->SetNoneEntry(false);
-  if (Chooser->ShowModal() == mrOk)
+  if (ShowModalForm(*Chooser) == mrOk)
     Field.SetText(std::to_string(Chooser->GetProgram()));
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings/DeviceDialogParts.h"
 #include "app/settings/SettingsValues.h"
@@ -42,6 +43,10 @@ struct TSettingsDialogHost
   // The open scores take the new note names and music settings.
   std::function<void()> MusicSettingsChanged;
   std::function<void(const std::string &Topic)> ShowHelp;
+  // The context help: the dialog's topics and rectangle when it shows (the
+  // helper panel to be shown), and the window's own topics after it closed.
+  std::function<void(const std::vector<std::string> &Topics, const TRect &Area)> HelperTopics;
+  std::function<void()> Closed;
 };
 
 class TFSettingsModule : public TForm
@@ -81,6 +86,10 @@ public:
   // Why OK did not close the dialog ("" when it did).
   const std::string &Refusal() const { return FRefusal; }
   TTestPlayback *TestPlayback() const;
+
+protected:
+  void DoShow() override;
+  void DoClose(TCloseAction &Action) override;
 
 private:
   void BuildControls();

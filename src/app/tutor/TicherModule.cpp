@@ -161,6 +161,7 @@ TTicherThread::TTicherThread(TLessonStart Start)
   if (!FStart.ContinueWithoutStop)
     FStart.ContinueWithoutStop = &FOwnNotStopMark;
   FPointerAtStart = CursorPos();
+  ActiveForm();
   FPointerX = FPointerAtStart.X;
   FPointerY = FPointerAtStart.Y;
 }
@@ -244,10 +245,27 @@ bool TTicherThread::OnMain(std::function<void()> Call)
   return Synchronize(std::move(Call));
 }
 
+TCustomForm *TTicherThread::ActiveForm()
+{
+  // The explanation note takes the activation for a moment when it shows:
+  // the form it explains stays the one the lesson works in.
+  TCustomForm *Form = Screen().ActiveForm();
+  if (Form && Form == ShowModule())
+    return dynamic_cast<TCustomForm *>(FActiveForm.Get());
+  FActiveForm.Set(Form);
+  if (Form)
+    FLastActiveForm.Set(Form);
+  return Form;
+}
+
 void TTicherThread::FindComponent(const std::string &Name)
 {
   OnMain([this, Name] {
-    TCustomForm *Form = Screen().ActiveForm();
+    // Between the note going and the form coming back no form may be active
+    // for a moment: the one active last is meant.
+    TCustomForm *Form = ActiveForm();
+    if (!Form)
+      Form = dynamic_cast<TCustomForm *>(FLastActiveForm.Get());
     FTarget.Set(Form ? Form->FindComponent(Name) : nullptr);
   });
 }
@@ -274,7 +292,7 @@ bool TTicherThread::ActiveFormIs(const std::string &Name)
 {
   bool Same = false;
   OnMain([&] {
-    const TCustomForm *Form = Screen().ActiveForm();
+    const TCustomForm *Form = ActiveForm();
     Same = Form && SameNoCase(Form->Name(), Name);
   });
   return Same;
@@ -284,9 +302,9 @@ void TTicherThread::CloseActiveWindow()
 {
   // Only a dialog of the program: never the main window (that would end the
   // program) nor the lesson's own page.
-  OnMain([] {
-    TCustomForm *Form = Screen().ActiveForm();
-    if (Form && Form != Application().MainForm() && Form != ShowModule())
+  OnMain([this] {
+    TCustomForm *Form = ActiveForm();
+    if (Form && Form != Application().MainForm())
       PostCloseRequest(*Form);
   });
 }

@@ -95,6 +95,8 @@ private:
 
   // Main thread.
   bool OnMain(std::function<void()> Call);
+  // The program's active form, the explanation note aside (nullptr: none).
+  TCustomForm *ActiveForm();
   void PerformAction(const TLessonStep &Step);
   TControl *MouseTarget(bool Click) const;
   void ClickOrPress(const TLessonStep &Step, bool Down, bool Up);
@@ -105,6 +107,8 @@ private:
   TLessonStart FStart;
   bool FOwnNotStopMark = false;
   TGuardedComponent FTarget;
+  TGuardedComponent FActiveForm;     // as the lesson saw it last (none too)
+  TGuardedComponent FLastActiveForm; // the last one that was active
   std::unique_ptr<TDrawnPointer> FDrawn;
   TRect FScreen;
   TPoint FPointerAtStart;

@@ -373,6 +373,30 @@ TEST_F(FileEditorTest, TheViewsMenuShowsAndSetsTheBookmarks)
   EXPECT_TRUE(E->NvScore->IsBookmarkSet(5));
 }
 
+TEST_F(FileEditorTest, TheMainViewsHintsComeFromTheLanguageAndTheCommands)
+{
+  ASSERT_NE(E, nullptr);
+  ASSERT_TRUE(E->NvWindow->OnGetRuleButton && E->NvWindow->OnGetPageButton);
+  const std::pair<int, std::string> Rule[] = {{1, "Left edge of the staff"},
+                                              {3, "Top of the staff"},
+                                              {4, "End of the measure"},
+                                              {6, "Space above the staff"},
+                                              {0, ""},
+                                              {7, ""}};
+  for (const auto &[Marker, Text] : Rule)
+    EXPECT_EQ(E->NvWindow->OnGetRuleButton(E->NvWindow, Marker), Text) << Marker;
+  const std::pair<int, std::string> Page[] = {{1, Main->Action("AGotoBegin")->Caption()},
+                                              {2, "Previous page"},
+                                              {3, "Choose page"},
+                                              {4, "Next page"},
+                                              {5, Main->Action("AGotoEnd")->Caption()},
+                                              {8, "Insert or overwrite"},
+                                              {9, ""}};
+  for (const auto &[Item, Text] : Page)
+    EXPECT_EQ(E->NvWindow->OnGetPageButton(E->NvWindow, Item), Text) << Item;
+  EXPECT_FALSE(E->NvWindow->OnGetPageButton(E->NvWindow, 1).empty());
+}
+
 // The tab in the main window: build/test/document_tab_tree.png (the tree
 // open beside the view), document_tab_split.png (a docked second view) and
 // document_tab_floating.png (a second window).

@@ -145,7 +145,9 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
   EXPECT_EQ(E->NvWindow->CursorType(), ctPiece);
   for (auto Until = GetTickCountMs() + 5000; !Clock.LimitReached() && GetTickCountMs() < Until;)
     Application().ProcessMessages();
-  for (auto Until = GetTickCountMs() + 200; GetTickCountMs() < Until;)
+  // The tab's follow timer moves the cursor; a loaded machine may take a while.
+  for (auto Until = GetTickCountMs() + 5000;
+       E->NvWindow->GetCursorMeasure() == Start && GetTickCountMs() < Until;)
     Application().ProcessMessages();
   EXPECT_NE(E->NvWindow->GetCursorMeasure(), Start);
 

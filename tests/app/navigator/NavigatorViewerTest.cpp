@@ -103,6 +103,8 @@ class NavigatorTest : public testing::Test
 protected:
   void SetUp() override
   {
+    // Floating, so that the ruler is sized through the navigator's window.
+    WriteRegBool("FProgramModule", "NavigatorAttached", false, Store);
     Main = test::MakeProgramModule(Store, Notices);
     Navigator = Main->Navigator();
     ASSERT_NE(Navigator, nullptr);

@@ -30,6 +30,9 @@ protected:
   TMidiOutput Output{nullptr};
   TMidiInput Input{nullptr};
   int MusicChanges = 0;
+  std::vector<std::string> HelperTopics; // asked for when a dialog shows
+  TRect HelperArea;
+  int Closings = 0;
 
   void SetUp() override
   {
@@ -47,7 +50,12 @@ protected:
             [this] { return Output.Open(); },
             [this] { Output.Close(); },
             [this] { ++MusicChanges; },
-            nullptr};
+            nullptr,
+            [this](const std::vector<std::string> &Topics, const TRect &Area) {
+              HelperTopics = Topics;
+              HelperArea = Area;
+            },
+            [this] { ++Closings; }};
   }
 
   std::string FileText()

@@ -1,6 +1,8 @@
 // The settings dialog on a settings store of its own: what OK stores and
 // what a restart reads back, Default and Cancel, a refused empty note name,
 // the remembered page, and pictures of its pages.
+#include "app/dialogs/ChooseTembr.h"
+#include "app/dialogs/ModalAnswer.h"
 #include "app/settings/DialogFixture.h"
 #include "components/controls/KaCharButton.h"
 #include "components/notebook/KaPageControl.h"
@@ -137,6 +139,53 @@ TEST_F(SettingsModuleTest, ThePageAndPlaceAreRememberedAndTheTestButtonFollowsTh
   auto D = Open();
   EXPECT_EQ(D->PCSettings->ActivePage(), D->TSMusic);
   EXPECT_FALSE(D->BBTest->Visible());
+}
+
+TEST_F(SettingsModuleTest, TheTimbreButtonsRunTheInstrumentChooserOverTheirField)
+{
+  struct TSeen
+  {
+    int Program = -2;
+    bool NoneOffered = false;
+  } Seen;
+  TModalResult Answer = mrOk;
+  ModalAnswer<TFChooseTembr>() = [&](TFChooseTembr &Chooser) {
+    Seen.Program = Chooser.GetProgram();
+    Chooser.SetProgram(TFChooseTembr::kNoneValue); // the first row
+    Seen.NoneOffered = Chooser.GetProgram() == TFChooseTembr::kNoneValue;
+    Chooser.SetProgram(52);
+    return Answer;
+  };
+  auto D = Open();
+  D->EFirstTembr->SetText("48");
+  D->SBFirstTembr->Click();
+  EXPECT_EQ(Seen.Program, 48);
+  EXPECT_FALSE(Seen.NoneOffered);
+  EXPECT_EQ(D->EFirstTembr->Text(), "52");
+
+  Answer = mrCancel;
+  D->EOtherTembr->SetText("not a number");
+  D->SBOtherTembr->Click();
+  EXPECT_EQ(Seen.Program, 33);
+  EXPECT_EQ(D->EOtherTembr->Text(), "not a number");
+  ModalAnswer<TFChooseTembr>() = {};
+  // The chosen timbre is stored by OK like a typed one.
+  D->BBOkClick();
+  Settings.ReadSettings();
+  EXPECT_EQ(Settings.FirstTembr(), 52);
+}
+
+TEST_F(SettingsModuleTest, TheContextHelpHearsTheDialogShowAndClose)
+{
+  auto D = Open();
+  EXPECT_TRUE(HelperTopics.empty());
+  D->Show();
+  EXPECT_EQ(HelperTopics, std::vector<std::string>{"Settings"});
+  EXPECT_EQ(HelperArea.Left, D->Left());
+  EXPECT_EQ(HelperArea.Bottom, D->Top() + D->Height());
+  EXPECT_EQ(Closings, 0);
+  D->Close();
+  EXPECT_EQ(Closings, 1);
 }
 
 class SettingsModulePictures : public test::DialogPictures

@@ -2,6 +2,7 @@
 // links it hands on, and how each mode ends; and a lesson step on screen.
 #include <gtest/gtest.h>
 
+#include "app/main/ProgramModule.h"
 #include "app/tutor/ShowModule.h"
 #include "app/tutor/TicherModule.h"
 #include "components/help/KaXMLHelp.h"
@@ -12,7 +13,9 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/Timer.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Settings.h"
 #include "platform/rtl/Threads.h"
 #include "support/HelpFileWriter.h"
 #include "support/RealWindow.h"
@@ -257,6 +260,57 @@ TEST_F(ShowModulePopup, ALessonStepOnScreen)
   while (!Lesson.Finished())
     Application().ProcessMessages();
   EXPECT_FALSE(ShowModule()->Visible());
+}
+
+// The lesson that ships with the program, played over the main window up to
+// its second page: the pointer rests on the File menu.
+TEST_F(ShowModulePopup, TheShippedTourOnScreen)
+{
+  if (std::string Why = test::NoRealWindow(); !Why.empty())
+    GTEST_SKIP() << Why;
+  TSettingsStore Store{""};
+  TProgramStart Start;
+  Start.ProgramFolder = test::ProgramDir() + "/";
+  Start.Store = &Store;
+  Start.Notice = [](const std::string &, const std::string &) {};
+  std::unique_ptr<TFProgramModule> Main(CreateForm<TFProgramModule>(nullptr, Start));
+  Main->Show();
+  ActivateWindow(*Main);
+  Main->StartLesson("Tour");
+  auto *Lesson = dynamic_cast<TTicherThread *>(Main->LessonThread());
+  ASSERT_NE(Lesson, nullptr);
+  // The tour ends on a page that waits for Stop: should the test ever get
+  // there, it answers it.
+  TTimer Guard(nullptr);
+  Guard.SetInterval(200);
+  Guard.OnTimer = [](TObject *) {
+    if (ShowModule() && ShowModule()->Modal())
+      ShowModule()->SetModalResult(mrCancel);
+  };
+  Guard.SetEnabled(true);
+  const std::uint64_t End = GetTickCountMs() + 20000;
+  auto OnMenu = [&] {
+    return ShowModule() && ShowModule()->Visible() &&
+           ShowModule()->HShow->Topics() == std::vector<std::string>{"Menu"};
+  };
+  while (!OnMenu() && GetTickCountMs() < End)
+    Application().ProcessMessages();
+  ASSERT_TRUE(OnMenu());
+  ASSERT_NE(Lesson->Component(), nullptr);
+  EXPECT_EQ(Lesson->Component()->Name(), "MIFile");
+  const std::uint64_t Painted = GetTickCountMs() + 300;
+  while (GetTickCountMs() < Painted)
+    Application().ProcessMessages();
+  TBitmap Shot;
+  GrabFromScreen(*Main, Shot);
+  Shot.SaveToFile((fs::path(test::ProgramDir()).parent_path() / "lesson_tour.png").string());
+  std::uint16_t Esc = VK_ESCAPE;
+  Main->FormKeyDown(Esc, {});
+  while (Main->LessonThread() && GetTickCountMs() < End + 5000) {
+    Application().ProcessMessages();
+    Main->TMainTimer();
+  }
+  EXPECT_EQ(Main->LessonThread(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,354 @@
+// Docking and floating of the tool forms, the tool panel's title buttons and
+// the Windows menu's tool entries.
+#include "app/main/ToolPanels.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "app/main/ProgramModule.h"
+#include "app/navigator/Navigator.h"
+#include "app/panels/Playing.h"
+#include "components/menus/KaMenu.h"
+#include "components/notebook/KaPageControl.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Docking.h"
+#include "platform/gui/Input.h"
+
+namespace nv {
+
+namespace {
+
+constexpr const char *Section = "FProgramModule";
+
+struct TToolPanelInfo
+{
+  int Sheet;
+  const char *VisibleName; // of the last run, read at start-up
+  bool VisibleDefault;
+  const char *MenuItem;
+};
+
+constexpr TToolPanelInfo ToolPanelInfo[ToolPanelKindCount] = {
+    {tsiNavigator, "NavigatorVisible", true, "MINavigator"},
+    {tsiPlaying, "PlayingVisible", false, "MIPlaying"},
+};
+
+void ApplyLayoutOf(TCustomForm *Form)
+{
+  if (auto *Tool = dynamic_cast<IToolPanelForm *>(Form))
+    Tool->ApplyToolPanelLayout();
+}
+
+} // namespace
+
+TToolDrop ToolPanelDrop(TPoint Start, TPoint Drop, int FormHeight)
+{
+  TToolDrop Result;
+  Result.Floats = std::abs(Drop.X - Start.X) > ToolDragThreshold ||
+                  std::abs(Drop.Y - Start.Y) > ToolDragThreshold;
+  Result.TopLeft = {Drop.X, Drop.Y - FormHeight};
+  return Result;
+}
+
+void TFProgramModule::BuildToolCommands()
+{
+  Action("ANavigator")->OnExecute = [this](TObject *) { ANavigatorExecute(); };
+  Action("APlaying")->OnExecute = [this](TObject *) { APlayingExecute(); };
+  Action("ACloseAllTools")->OnExecute = [this](TObject *) { ACloseAllToolsExecute(); };
+  Action("AAttachAllTools")->OnExecute = [this](TObject *) { AAttachAllToolsExecute(); };
+  Action("AShowAllTools")->OnExecute = [this](TObject *) { AShowAllToolsExecute(); };
+  MenuItem("MITPlaying")->OnClick = [this](TObject *) { MITPlayingClick(); };
+  PCTools->OnPageChange = [this](TObject *) { PCToolsPageChange(); };
+}
+
+void TFProgramModule::StartToolForm(TToolPanelKind Kind)
+{
+  TCustomForm *Form = nullptr;
+  if (FStart.MakeToolForm)
+    Form = FStart.MakeToolForm(*this, Kind);
+  if (!Form && Kind == tpNavigator) {
+    CreateNavigator();
+    if (FNavigator)
+      FNavigator->OnDockRequest = [this](TObject *) { SetNavigatorAttached(true); };
+    Form = FNavigator;
+  }
+  if (!Form && Kind == tpPlaying) {
+    FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
+    FPlaying->OnAttach = [this] { SetPlayingAttached(true); };
+    Form = FPlaying;
+  }
+  if (!Form)
+    return;
+  LinkToolForm(Kind, *Form);
+  DockToolForm(Kind, true);
+}
+
+void TFProgramModule::LinkToolForm(TToolPanelKind Kind, TCustomForm &Form)
+{
+  auto *Client = dynamic_cast<TWinControl *>(Form.FindComponent("PClient"));
+  if (!Client)
+    return;
+  TKaTabSheet *Sheet = ToolPanelSheet(Kind);
+  PCTools->LinkDockPage(Form, Sheet);
+  TToolPanelLink &P = FToolPanels[Kind];
+  P.Form = &Form;
+  P.Link = new TDockLink(Form, *Client, *PCTools);
+  Form.FreeNotification(this);
+  if (!Form.OnEndDock)
+    Form.OnEndDock = [this, Kind](TObject *, TObject *, int X, int Y) {
+      ToolFormEndDock(Kind, X, Y);
+    };
+}
+
+TCustomForm *TFProgramModule::ToolForm(TToolPanelKind Kind) const
+{
+  return FToolPanels[Kind].Form;
+}
+
+TKaTabSheet *TFProgramModule::ToolPanelSheet(TToolPanelKind Kind) const
+{
+  return ToolSheets[ToolPanelInfo[Kind].Sheet];
+}
+
+bool TFProgramModule::ToolAttached(TToolPanelKind Kind) const
+{
+  return Kind == tpNavigator ? NavigatorAttached() : PlayingAttached();
+}
+
+bool TFProgramModule::ToolShown(TToolPanelKind Kind) const
+{
+  const TToolPanelLink &P = FToolPanels[Kind];
+  if (P.Form && !P.Link->Docked())
+    return P.Form->Visible();
+  return ToolPanelSheet(Kind)->Shown();
+}
+
+void TFProgramModule::SetNavigatorAttached(const bool &Value)
+{
+  SetToolAttached(tpNavigator, Value);
+}
+
+void TFProgramModule::SetPlayingAttached(const bool &Value)
+{
+  SetToolAttached(tpPlaying, Value);
+}
+
+void TFProgramModule::SetToolAttached(TToolPanelKind Kind, bool Value)
+{
+  if (ToolAttached(Kind) == Value)
+    return;
+  if (Kind == tpNavigator)
+    TProgramSettings::SetNavigatorAttached(Value);
+  else
+    TProgramSettings::SetPlayingAttached(Value);
+  DockToolForm(Kind, false);
+}
+
+void TFProgramModule::DockNavigator(bool StartUp)
+{
+  DockToolForm(tpNavigator, StartUp);
+}
+
+void TFProgramModule::DockPlaying(bool StartUp)
+{
+  DockToolForm(tpPlaying, StartUp);
+}
+
+void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
+{
+  TToolPanelLink &P = FToolPanels[Kind];
+  if (!P.Form)
+    return;
+  const TToolPanelInfo &Info = ToolPanelInfo[Kind];
+  TKaTabSheet *Sheet = ToolSheets[Info.Sheet];
+  const bool Attached = ToolAttached(Kind);
+  auto LastRunVisible = [&] {
+    return ReadRegBool(Section, Info.VisibleName, Info.VisibleDefault, SettingsStore());
+  };
+  if (Attached) {
+    if (P.Form->Visible())
+      P.Form->Close();
+    P.Link->Dock(); // the panel onto the sheet, drag kind dock, the sheet active
+    ApplyLayoutOf(P.Form);
+    if (StartUp)
+      Sheet->SetTabVisible(LastRunVisible());
+    return;
+  }
+  // A playback panel that is going keeps its place.
+  if (Kind == tpPlaying && P.Form->ComponentState().Contains(csDestroying))
+    return;
+  P.Link->Float(false); // the sheet hides; normal state, drag kind drag
+  ApplyLayoutOf(P.Form);
+  if (!StartUp)
+    P.Form->Show();
+  else if (LastRunVisible())
+    P.Form->Show();
+  else
+    P.Form->Hide();
+}
+
+void TFProgramModule::PCToolsMouseDown(TPoint ScreenPoint)
+{
+  if (FLessonThread && !FLessonThread->Finished())
+    return;
+  TKaTabSheet *Active = PCTools->ActivePage();
+  for (int K = 0; K < ToolPanelKindCount; ++K) {
+    TToolPanelLink &P = FToolPanels[K];
+    if (!P.Form || Active != ToolSheets[ToolPanelInfo[K].Sheet])
+      continue;
+    FToolDragStart = ScreenPoint;
+    P.Form->SetBounds(ScreenPoint.X, ScreenPoint.Y - P.Form->Height(), P.Form->Width(),
+                      P.Form->Height());
+    BeginDockDrag(*P.Form, *PCTools, ScreenPoint, ToolDragThreshold);
+    return;
+  }
+}
+
+void TFProgramModule::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
+{
+  TCustomForm *Form = FToolPanels[Kind].Form;
+  if (!Form)
+    return;
+  const TToolDrop Drop = ToolPanelDrop(FToolDragStart, {X, Y}, Form->Height());
+  if (!Drop.Floats)
+    return;
+  Form->SetBounds(Drop.TopLeft.X, Drop.TopLeft.Y, Form->Width(), Form->Height());
+  SetToolAttached(Kind, false);
+}
+
+void TFProgramModule::PCToolsPageChange()
+{
+  // Not while the window is made: hiding the sheets it does not offer
+  // moves the active page on.
+  if (FormLoading() || !FReady)
+    return;
+  TKaTabSheet *Page = PCTools->ActivePage();
+  if (Page == FActiveToolSheet)
+    return;
+  FActiveToolSheet = Page;
+  UpdateHelperContext(true);
+  if (Page && !FDockingPhase)
+    WriteRegInteger(Section, "ActiveTool", Page->GetPageIndex(), SettingsStore());
+}
+
+void TFProgramModule::SBUnttachToolClick()
+{
+  TKaTabSheet *Active = PCTools->ActivePage();
+  for (int K = 0; K < ToolPanelKindCount; ++K)
+    if (Active == ToolSheets[ToolPanelInfo[K].Sheet])
+      SetToolAttached(TToolPanelKind(K), false);
+}
+
+void TFProgramModule::SBCloseToolClick()
+{
+  TKaTabSheet *Active = PCTools->ActivePage();
+  for (const TToolPanelInfo &Info : ToolPanelInfo)
+    if (Active && Active == ToolSheets[Info.Sheet])
+      Active->SetTabVisible(false);
+}
+
+namespace {
+
+// The menu entry's check decides: a docked tool's sheet shows (and comes
+// up) or hides; a floating tool's form shows (with the focus) or hides.
+void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
+{
+  const bool Checked = Main.MenuItem(ToolPanelInfo[Kind].MenuItem)->Checked();
+  TCustomForm *Form = Main.ToolForm(Kind);
+  if (!Form || Main.ToolAttached(Kind)) {
+    TKaTabSheet *Sheet = Main.ToolPanelSheet(Kind);
+    Sheet->SetTabVisible(Checked);
+    if (Checked)
+      Main.PCTools->SetActivePage(Sheet);
+    return;
+  }
+  if (Checked) {
+    Form->Show();
+    try {
+      Form->SetFocus();
+    } catch (const std::exception &) {
+      // A window the desktop does not let take the focus is shown all the same.
+    }
+  } else {
+    Form->Hide();
+  }
+}
+
+} // namespace
+
+void TFProgramModule::MINavigatorClick()
+{
+  FollowToolEntry(*this, tpNavigator);
+}
+
+void TFProgramModule::MIPlayingClick()
+{
+  FollowToolEntry(*this, tpPlaying);
+}
+
+void TFProgramModule::ANavigatorExecute()
+{
+  MenuItem("MINavigator")->SetChecked(true);
+  MINavigatorClick();
+}
+
+void TFProgramModule::APlayingExecute()
+{
+  if (!MenuItem("MIPlaying")->Visible())
+    return;
+  MenuItem("MIPlaying")->SetChecked(true);
+  MIPlayingClick();
+}
+
+void TFProgramModule::MITPlayingClick()
+{
+  TCustomForm *Form = ToolForm(tpPlaying);
+  if (!Form || PlayingAttached()) {
+    TKaTabSheet *Sheet = ToolPanelSheet(tpPlaying);
+    Sheet->SetTabVisible(true);
+    PCTools->SetActivePage(Sheet);
+    MenuItem("MIPlaying")->SetChecked(true);
+    return;
+  }
+  const bool Show = !Form->Visible();
+  Form->SetVisible(Show);
+  MenuItem("MIPlaying")->SetChecked(Show);
+  if (Show)
+    Form->SetFocus();
+}
+
+void TFProgramModule::ACloseAllToolsExecute()
+{
+  for (TToolPanelLink &P : FToolPanels)
+    if (P.Form && !P.Link->Docked())
+      P.Form->Close();
+}
+
+void TFProgramModule::AAttachAllToolsExecute()
+{
+  SetPlayingAttached(true);
+  SetNavigatorAttached(true);
+}
+
+void TFProgramModule::AShowAllToolsExecute()
+{
+  TToolPanelLink &P = FToolPanels[tpNavigator];
+  if (P.Form && !NavigatorAttached())
+    P.Form->Show();
+}
+
+void TFProgramModule::Notification(TComponent *AComponent, TOperation Operation)
+{
+  if (Operation == opRemove) {
+    for (TToolPanelLink &P : FToolPanels)
+      if (P.Form == AComponent)
+        P = {};
+    if (AComponent == FPlaying)
+      FPlaying = nullptr;
+    if (AComponent == FNavigator)
+      FNavigator = nullptr;
+  }
+  TForm::Notification(AComponent, Operation);
+}
+
+} // namespace nv
