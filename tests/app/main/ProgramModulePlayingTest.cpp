@@ -136,6 +136,34 @@ TEST_F(ProgramModulePlayingTest, ThePanelStartsHiddenAndChangesNothingWithoutADo
   EXPECT_EQ(P->LPlayTime->Caption(), "00:00:00");
 }
 
+TEST_F(ProgramModulePlayingTest, TheFirstShowPlacesThePanelOverTheScoreNotOverTheBars)
+{
+  TPoint Stored;
+  {
+    auto Main = Make();
+    Main->SetBounds(100, 80, 900, 700);
+    Main->Show();
+    TFPlaying *P = Main->PlayingPanel();
+    P->Show();
+    const TPoint Client = Main->ClientToScreen(TPoint{0, 0});
+    // Inside the main window, right of its middle, under its menu and bar.
+    EXPECT_GE(P->Left(), Client.X + Main->ClientWidth() / 2);
+    EXPECT_LE(P->Left() + P->Width(), Client.X + Main->ClientWidth());
+    EXPECT_GE(P->Top(), Client.Y + 48);
+    EXPECT_LE(P->Top() + P->Height(), Client.Y + Main->ClientHeight());
+    P->Hide();
+    P->SetBounds(30, 40, P->Width(), P->Height());
+    Stored = {P->Left(), P->Top()};
+  }
+  // A stored place is kept.
+  auto Main = Make();
+  Main->Show();
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  EXPECT_EQ(P->Left(), Stored.X);
+  EXPECT_EQ(P->Top(), Stored.Y);
+}
+
 TEST_F(ProgramModulePlayingTest, TheKeyOSwitchesTheMetronomeAndStoresIt)
 {
   auto Main = Make();
