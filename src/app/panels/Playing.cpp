@@ -28,9 +28,10 @@ namespace {
 
 constexpr const char *Section = "FPlaying";
 constexpr TColor PanelColor = TColor(15855340);
-// The first place of the panel: in from the main window's right edge, and
+// The first place of the panel: in from the main window's right edge (clear
+// of the scroll bar, the document tabs and the close button), and
 // down from its client top past the menu and the tool bar.
-constexpr int FirstPlaceMargin = 24;
+constexpr int FirstPlaceMargin = 60;
 constexpr int FirstPlaceTop = 64;
 
 // The time boxes, the metronome button above them, the tracks beside them.
