@@ -2,7 +2,9 @@
 //   nvprogramfiles PROGRAM_FOLDER
 // gives PROGRAM_FOLDER/Templates/test.mid, PROGRAM_FOLDER/DemoFiles/examples.sfd and
 // PROGRAM_FOLDER/About.bmp, PROGRAM_FOLDER/News/music_notation_software.rss and
-// PROGRAM_FOLDER/Notavio6.ENU.xcf.
+// PROGRAM_FOLDER/Notavio6.ENU.xcf (the helper panel's pages) with its twin
+// PROGRAM_FOLDER/NotavioPressa.ENU.xcf, whose presence shows the Helper command, and the
+// tour lesson PROGRAM_FOLDER/Teacher/Tour.xml with its pages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +50,9 @@ int main(int argc, char **argv)
   Ok = WriteFile(Folder / "News" / "music_notation_software.rss",
                  nv::programfiles::NewsFeedFile()) &&
        Ok;
-  Ok = WriteFile(Folder / "Notavio6.ENU.xcf", nv::programfiles::HelperPagesFile()) && Ok;
+  const auto HelperPages = nv::programfiles::HelperPagesFile();
+  Ok = WriteFile(Folder / "Notavio6.ENU.xcf", HelperPages) && Ok;
+  Ok = WriteFile(Folder / "NotavioPressa.ENU.xcf", HelperPages) && Ok;
   Ok = WriteFile(Folder / "Teacher" / "Tour.xml", nv::programfiles::TourLessonFile()) && Ok;
   Ok = WriteFile(Folder / "Teacher" / "Tour.enu.xcf", nv::programfiles::TourPagesFile()) && Ok;
   return Ok ? 0 : 1;

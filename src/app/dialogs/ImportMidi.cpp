@@ -7,6 +7,7 @@
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Fonts.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Settings.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char *Section = "FImportMIDI";
 constexpr std::array<int, 5> Grids = {128, 64, 32, 16, 8};
+// The line the note heads of the quantize buttons sit on, from their top.
+constexpr int NoteHeadLine = 22;
 constexpr std::array<const char *, 5> NoteButtonNames = {"CBNote4", "CBNote8", "CBNote16",
                                                          "CBNote32", "CBNote64"};
 
@@ -77,6 +80,11 @@ TFImportMIDI::TFImportMIDI(TComponent *AOwner, TSettingsStore &Store) : TForm(AO
     B->Font().SetName(MusicFaceName);
     B->Font().SetHeight(-24);
     B->SetByte(std::uint8_t(44 + I));
+    // The face draws a note with its head on the baseline, far below the
+    // cell's top: the head goes on a line near the button's foot, the
+    // note in the middle across.
+    B->SetPosX((B->Width() - CharWidth(B->Font(), char32_t(44 + I))) / 2);
+    B->SetPosY(NoteHeadLine - GetTextMetrics(B->Font()).tmAscent);
     CBNotes[I] = B;
   }
   CBNotes[2]->SetDown(true);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "app/documents/FileEditor.h"
 #include "app/main/ProgramModule.h"
@@ -27,6 +28,11 @@ namespace {
 
 constexpr const char *Section = "FPlaying";
 constexpr TColor PanelColor = TColor(15855340);
+// The first place of the panel: in from the main window's right edge (clear
+// of the scroll bar, the document tabs and the close button), and
+// down from its client top past the menu and the tool bar.
+constexpr int FirstPlaceMargin = 60;
+constexpr int FirstPlaceTop = 64;
 
 // The time boxes, the metronome button above them, the tracks beside them.
 constexpr int BoxWidth = 78;
@@ -239,6 +245,7 @@ void TFPlaying::DoCreate()
   SetColor(PanelColor);
   PClient->SetColor(Color());
   const std::string Bounds = ReadRegString(Section, "Bounds", "", FStore);
+  FPlaceOnShow = Bounds.empty();
   if (!Bounds.empty()) {
     const TStoredBounds B = ParseStoredBounds(Bounds, {Left(), Top(), Width(), Height()});
     SetBounds(B.Left, B.Top, B.Width, B.Height);
@@ -259,6 +266,13 @@ void TFPlaying::DoShow()
   const TSize Size = PreferredClientSize();
   SetClientWidth(std::min(Size.cx, FMain.ClientWidth()));
   SetClientHeight(std::min(Size.cy, FMain.ClientHeight()));
+  if (std::exchange(FPlaceOnShow, false) && !Docked()) {
+    // Never placed before: the main window's top right corner, under its
+    // menu and tool bar, rather than over them at the screen's corner.
+    const TPoint Corner = FMain.ClientToScreen(TPoint{FMain.ClientWidth(), 0});
+    SetLeft(std::max(0, Corner.X - Width() - FirstPlaceMargin));
+    SetTop(Corner.Y + FirstPlaceTop);
+  }
   if (TNvWindow *View = ActiveView())
     ShowTotalTime(View->GetTotalTime());
   TForm::DoShow();

@@ -106,6 +106,8 @@ private:
   TSettingsStore &FStore;
   int FButtonAlign = 0;
   bool FUpdating = false;
+  // No stored place yet: the first show puts the panel beside the score.
+  bool FPlaceOnShow = false;
 };
 
 } // namespace nv

@@ -52,7 +52,38 @@ std::vector<QEventLoop *> &ModalLoops()
   return Loops;
 }
 
+// Calls waiting for the modal loops above their level to end.
+struct TLevelCall
+{
+  std::size_t Level;
+  std::function<void()> Call;
+};
+
+std::vector<TLevelCall> &WaitingLevelCalls()
+{
+  static std::vector<TLevelCall> Calls;
+  return Calls;
+}
+
+void PostLevelCall(TLevelCall Pending)
+{
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [Pending = std::move(Pending)]() mutable {
+        if (ModalLoops().size() > Pending.Level)
+          WaitingLevelCalls().push_back(std::move(Pending));
+        else
+          Pending.Call();
+      },
+      Qt::QueuedConnection);
+}
+
 } // namespace
+
+void RunWhenBackAtThisLevel(std::function<void()> Call)
+{
+  PostLevelCall({ModalLoops().size(), std::move(Call)});
+}
 
 bool DisplayLess()
 {
@@ -69,6 +100,14 @@ void LeaveModalLoop(QEventLoop *Loop)
 {
   auto &Loops = ModalLoops();
   Loops.erase(std::remove(Loops.begin(), Loops.end(), Loop), Loops.end());
+  auto &Waiting = WaitingLevelCalls();
+  const auto Due = std::stable_partition(
+      Waiting.begin(), Waiting.end(), [&](const TLevelCall &C) { return C.Level < Loops.size(); });
+  std::vector<TLevelCall> Ready(std::make_move_iterator(Due),
+                                std::make_move_iterator(Waiting.end()));
+  Waiting.erase(Due, Waiting.end());
+  for (auto &Pending : Ready)
+    PostLevelCall(std::move(Pending));
 }
 
 bool InModalLoop()

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -33,18 +34,20 @@ template <class F> void Guarded(TObject *Sender, F &&Call)
   }
 }
 
-// Frees *Self once the message loop runs again, unless it went meanwhile
-// (its destructor then set *Self to nullptr): a window's own handler may ask
-// for its end.
+// Runs Call once the message loop runs again at no deeper modal level than
+// now: a modal loop that the caller opens meanwhile does not run it, so
+// nothing the caller's frames still use goes away under them.
+void RunWhenBackAtThisLevel(std::function<void()> Call);
+
+// Frees *Self once the message loop runs again (see above), unless it went
+// meanwhile (its destructor then set *Self to nullptr): a window's own
+// handler may ask for its end.
 template <class T> void DeleteLater(const std::shared_ptr<T *> &Self)
 {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Self] {
-        if (*Self)
-          delete *Self;
-      },
-      Qt::QueuedConnection);
+  RunWhenBackAtThisLevel([Self] {
+    if (*Self)
+      delete *Self;
+  });
 }
 
 // Whether the toolkit runs without a display (offscreen, minimal), where

@@ -32,6 +32,7 @@
 #include "platform/midi/MidiSink.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvPlayClock.h"
+#include "support/PlayClockScope.h"
 #include "support/RealWindow.h"
 #include "support/TempDir.h"
 #include "view/NvWindow.h"
@@ -171,7 +172,7 @@ TEST_F(FileEditorTest, AVolumeTypedDuringPlaySendsTheControllerAtOnce)
   Clock.SetLimit(0);
   auto Sink = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
   Main->MOScore->SetSink(Sink);
-  E->NvWindow->SetPlayClock(&Clock);
+  test::PlayClockScope Lent(*E->NvWindow, Clock);
   Main->Action("APlay")->Execute();
   ASSERT_TRUE(E->NvWindow->Playing());
   E->PVTracks->SetCol(ptcVolume);

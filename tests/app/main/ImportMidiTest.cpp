@@ -1,14 +1,18 @@
 // The MIDI import options dialog: first use, stored choices, split key,
-// what it copies into a score.
+// what it copies into a score, the note pictures of the grid buttons.
 #include <gtest/gtest.h>
 
 #include "app/dialogs/ImportMidi.h"
 #include "app/main/NameTables.h"
 #include "components/controls/KaCharButton.h"
 #include "model/NvScore.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Fonts.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Settings.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace nv {
 namespace {
@@ -95,6 +99,31 @@ TEST_F(ImportMidiTest, GridsOutsideTheButtonsChangeNothing)
   }
   D->SetQuantize(7);
   EXPECT_EQ(D->GetQuantize(), 8);
+}
+
+TEST_F(ImportMidiTest, EachGridButtonShowsItsWholeNote)
+{
+  ASSERT_TRUE(RegisterMusicFonts(test::ProgramDir()));
+  auto D = Make();
+  for (TKaCharButton *B : D->CBNotes) {
+    TBitmap Shot(B->Width(), B->Height());
+    Shot.Canvas().Brush().SetColor(clWhite);
+    Shot.Canvas().FillRect(TRect{0, 0, B->Width(), B->Height()});
+    B->PaintTo(Shot.Canvas());
+    // The ink inside the frame: head and stem, not a stem's top cut off by
+    // the button's foot.
+    int Top = B->Height(), Bottom = -1, Ink = 0;
+    for (int Y = 3; Y < B->Height() - 3; ++Y)
+      for (int X = 3; X < B->Width() - 3; ++X)
+        if (const TColor C = Shot.Pixel(X, Y);
+            GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90) {
+          Top = std::min(Top, Y);
+          Bottom = std::max(Bottom, Y);
+          ++Ink;
+        }
+    EXPECT_GE(Bottom - Top, 15) << B->Name();
+    EXPECT_GE(Ink, 40) << B->Name();
+  }
 }
 
 } // namespace

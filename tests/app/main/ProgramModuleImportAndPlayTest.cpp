@@ -25,6 +25,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvPlayClock.h"
+#include "support/PlayClockScope.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "view/NvWindow.h"
@@ -133,7 +134,7 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
   TNvVirtualPlayClock Clock;
   auto Recorder = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
   Main->MOScore->SetSink(Recorder);
-  E->NvWindow->SetPlayClock(&Clock);
+  test::PlayClockScope Lent(*E->NvWindow, Clock);
   // Played half-way, the cursor stands in a later measure than at the start.
   Clock.SetLimit(E->NvWindow->GetTotalTime() / 2);
   TNvMeasure *Start = E->NvWindow->GetCursorMeasure();
@@ -152,9 +153,11 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
   EXPECT_NE(E->NvWindow->GetCursorMeasure(), Start);
 
   Clock.SetLimit(std::numeric_limits<double>::infinity());
-  for (auto Until = GetTickCountMs() + 5000; E->NvWindow->Playing() && GetTickCountMs() < Until;)
-    Application().ProcessMessages();
-  for (auto Until = GetTickCountMs() + 200; GetTickCountMs() < Until;)
+  // The end is noticed by the tab's follow timer, which then runs Stop.
+  for (auto Until = GetTickCountMs() + 10000;
+       (E->NvWindow->Playing() || !Main->Action("APlay")->Enabled() ||
+        E->NvWindow->CursorType() != ctStaff) &&
+       GetTickCountMs() < Until;)
     Application().ProcessMessages();
   EXPECT_FALSE(E->NvWindow->Playing());
   EXPECT_TRUE(Main->Action("APlay")->Enabled());

@@ -30,6 +30,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvPlayClock.h"
+#include "support/PlayClockScope.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "view/NvWindow.h"
@@ -86,7 +87,7 @@ protected:
     TNvVirtualPlayClock Clock;
     auto Recorder = std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); });
     Main.MOScore->SetSink(Recorder);
-    E.NvWindow->SetPlayClock(&Clock);
+    test::PlayClockScope Lent(*E.NvWindow, Clock);
     Main.Action("AGotoBegin")->Execute();
     Main.Action("APlay")->Execute();
     Shown = Main.PlayingPanel()->Visible();
@@ -98,7 +99,6 @@ protected:
     for (auto Until = GetTickCountMs() + 10000;
          E.NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
       Application().ProcessMessages();
-    E.NvWindow->SetPlayClock(nullptr);
     std::vector<std::pair<int, double>> NoteOns;
     for (const TRecordedMidiMessage &M : Recorder->Messages())
       if ((M.Bytes[0] & 0xF0) == 0x90 && M.Bytes.size() == 3 && M.Bytes[2] > 0)
@@ -134,6 +134,34 @@ TEST_F(ProgramModulePlayingTest, ThePanelStartsHiddenAndChangesNothingWithoutADo
   EXPECT_EQ(P->TBTone->Hint(), "");
   Main->ShowPlayTimes();
   EXPECT_EQ(P->LPlayTime->Caption(), "00:00:00");
+}
+
+TEST_F(ProgramModulePlayingTest, TheFirstShowPlacesThePanelOverTheScoreNotOverTheBars)
+{
+  TPoint Stored;
+  {
+    auto Main = Make();
+    Main->SetBounds(100, 80, 900, 700);
+    Main->Show();
+    TFPlaying *P = Main->PlayingPanel();
+    P->Show();
+    const TPoint Client = Main->ClientToScreen(TPoint{0, 0});
+    // Inside the main window, right of its middle, under its menu and bar.
+    EXPECT_GE(P->Left(), Client.X + Main->ClientWidth() / 2);
+    EXPECT_LE(P->Left() + P->Width(), Client.X + Main->ClientWidth());
+    EXPECT_GE(P->Top(), Client.Y + 48);
+    EXPECT_LE(P->Top() + P->Height(), Client.Y + Main->ClientHeight());
+    P->Hide();
+    P->SetBounds(30, 40, P->Width(), P->Height());
+    Stored = {P->Left(), P->Top()};
+  }
+  // A stored place is kept.
+  auto Main = Make();
+  Main->Show();
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  EXPECT_EQ(P->Left(), Stored.X);
+  EXPECT_EQ(P->Top(), Stored.Y);
 }
 
 TEST_F(ProgramModulePlayingTest, TheKeyOSwitchesTheMetronomeAndStoresIt)
@@ -239,7 +267,7 @@ TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
   TFPlaying *P = Main->PlayingPanel();
   TNvVirtualPlayClock Clock;
   Main->MOScore->SetSink(std::make_shared<TRecordingMidiSink>([&Clock] { return Clock.NowMs(); }));
-  E->NvWindow->SetPlayClock(&Clock);
+  test::PlayClockScope Lent(*E->NvWindow, Clock);
   for (std::uint16_t Key : {std::uint16_t(' '), std::uint16_t(178), std::uint16_t(179)}) {
     // Held half-way, the music is still playing when the key comes.
     Clock.SetLimit(Clock.NowMs() + E->NvWindow->GetTotalTime() / 2);
@@ -252,7 +280,6 @@ TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
     EXPECT_FALSE(P->Visible()) << Key;
     EXPECT_TRUE(Main->Action("APlay")->Enabled()) << Key;
   }
-  E->NvWindow->SetPlayClock(nullptr);
 }
 
 TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)

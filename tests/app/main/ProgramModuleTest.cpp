@@ -273,6 +273,14 @@ TEST_F(ProgramModuleTest, TheNewsAndHelperCommandsFollowTheirFiles)
   Main->TMainTimer();
 }
 
+TEST_F(ProgramModuleTest, TheBuiltProgramFolderOffersTheHelperOnceALanguageIsChosen)
+{
+  auto Main = Make();
+  EXPECT_FALSE(Main->Action("AHelper")->Visible()); // hidden at start
+  Main->ChangeLanguage("DEU");                      // no German pages: the English ones stand in
+  EXPECT_TRUE(Main->Action("AHelper")->Visible());
+}
+
 // A lesson that keeps calling into the main thread until it is stopped.
 class TCallingLesson : public TLessonThread
 {

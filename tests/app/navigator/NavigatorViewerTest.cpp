@@ -19,6 +19,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Input.h"
 #include "platform/rtl/Settings.h"
@@ -330,6 +331,34 @@ TEST_F(NavigatorPictures, ShownInARealWindow)
   Navigator->ToggleButtonAlign();
   Navigator->SetTop(Main->Top() + 60);
   EXPECT_TRUE(test::SaveScreenshot(*Navigator, "navigator_vertical.png"));
+}
+
+// Docked (as at a first start), the ruler fills the navigator's tool page
+// under the score and answers clicks there.
+TEST_F(NavigatorPictures, DockedUnderTheScore)
+{
+  Main.reset();
+  WriteRegBool("FProgramModule", "NavigatorAttached", true, Store);
+  Main = test::MakeProgramModule(Store, Notices);
+  Navigator = Main->Navigator();
+  ASSERT_NE(Navigator, nullptr);
+  Viewer = Navigator->Viewer;
+  EXPECT_FALSE(Navigator->Floating());
+  Main->SetWindowState(TWindowState::wsNormal);
+  Main->SetBounds(0, 0, 1200, 900);
+  Main->Show();
+  Application().ProcessMessages();
+  TNvScore &Score = Open(Written("docked.xml", XmlScore(30, 4)));
+  ASSERT_EQ(Viewer->Score(), &Score);
+  ASSERT_GT(Viewer->ClientWidth(), 2 * kRulerMargin) << "the tool page gives it room";
+  EXPECT_FALSE(Drawn(*Viewer).Numbers.empty());
+  const double Scale = double(Viewer->ClientWidth() - 2 * kRulerMargin) / Score.ColumnCounter2;
+  EXPECT_TRUE(Viewer->JumpTo(RulerPlace(12, Scale) + 1, 30));
+  EXPECT_EQ(dynamic_cast<TNvWindow *>(Score.ActiveWindow())->Cursor().Measure, 12);
+
+  if (!test::NoRealWindow().empty())
+    return;
+  EXPECT_TRUE(test::SaveScreenshot(*Main, "navigator_docked.png"));
 }
 
 TEST(NavigatorForm, BoundsAndButtonAlignAreKeptInItsSettings)

@@ -345,6 +345,45 @@ TEST_F(Forms, AFormFreedOrHiddenWhileModalEndsItsLoop)
   EXPECT_EQ(Hidden->ShowModal(), mrCancel);
 }
 
+// A panel that a handler releases and that then opens a dialog (a command
+// run from a link, a focus change) must outlive the handler's frames.
+TEST_F(Forms, AFormReleasedBeforeItsHandlerOpensADialogGoesOnlyAfterTheHandler)
+{
+  bool Freed = false;
+  class TFlag : public TComponent
+  {
+  public:
+    TFlag(TComponent *Owner, bool &Freed) : TComponent(Owner), FFreed(Freed) {}
+    ~TFlag() override { FFreed = true; }
+
+  private:
+    bool &FFreed;
+  };
+  auto *Panel = CreateForm<TFTestDialog>(nullptr);
+  new TFlag(Panel, Freed);
+  Panel->Show();
+  bool FreedDuringDialog = true;
+  Panel->Field->OnClick = [&](TObject *) {
+    Panel->Release();
+    std::unique_ptr<TFTestDialog> Dialog(CreateForm<TFTestDialog>(nullptr));
+    TTimer Close(nullptr);
+    int Ticks = 0;
+    Close.SetInterval(1);
+    Close.OnTimer = [&](TObject *) {
+      if (++Ticks == 5)
+        Dialog->SetModalResult(mrOk);
+    };
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    FreedDuringDialog = Freed;
+    Panel->Field->SetTag(1); // the handler's own form is still there
+  };
+  PostClick(*Panel->Field, 5, 5);
+  for (int I = 0; I < 200 && !Freed; ++I)
+    Application().ProcessMessages();
+  EXPECT_FALSE(FreedDuringDialog);
+  EXPECT_TRUE(Freed);
+}
+
 TEST_F(Forms, KeyPreviewLetsTheFormSeeAndTakeKeysFirst)
 {
   std::unique_ptr<TFTestDialog> Form(CreateForm<TFTestDialog>(nullptr));
