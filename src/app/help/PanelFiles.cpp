@@ -4,14 +4,6 @@
 #include "platform/rtl/FilePaths.h"
 
 namespace nv {
-namespace {
-
-std::string ExistingProgramFile(const std::string &ProgramFolder, const std::string &Name)
-{
-  return FindFileCaseInsensitive(ProgramFilePath(ProgramFolder, Name));
-}
-
-} // namespace
 
 std::string NewsFileName(const std::string &ProgramFolder, const std::string &Language)
 {

@@ -16,4 +16,10 @@ std::string ProgramFilePath(const std::string &ProgramFolder, std::string_view N
   return Found.empty() ? Path : Found;
 }
 
+std::string ExistingProgramFile(const std::string &ProgramFolder, std::string_view Name)
+{
+  std::string Path = ProgramFilePath(ProgramFolder, Name);
+  return FileExists(Path) ? Path : std::string();
+}
+
 } // namespace nv

@@ -13,4 +13,7 @@ namespace nv {
 // matches, else the name joined with "/" delimiters.
 std::string ProgramFilePath(const std::string &ProgramFolder, std::string_view Name);
 
+// The same file when it exists (not a folder); "" when nothing matches.
+std::string ExistingProgramFile(const std::string &ProgramFolder, std::string_view Name);
+
 } // namespace nv

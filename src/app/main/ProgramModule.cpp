@@ -11,6 +11,7 @@
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
+#include "app/main/ProgramFiles.h"
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramMenus.h"
 #include "app/main/WindowPlacement.h"
@@ -534,8 +535,8 @@ void TFProgramModule::StartLesson(const std::string &Name)
     FHelper->Close();
   if (!IsPlainLessonName(Name))
     return;
-  const std::string File = FindFileCaseInsensitive(ProgramFolder() + "Teacher/" + Name + ".xml");
-  if (File.empty() || !FileExists(File))
+  const std::string File = ExistingProgramFile(ProgramFolder(), "Teacher/" + Name + ".xml");
+  if (File.empty())
     return;
   if (auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get()); Form && Form->Visible())
     Form->SetFocus();

@@ -3,6 +3,7 @@
 #include "app/help/NewsModule.h"
 #include "app/help/PanelFiles.h"
 #include "app/main/HelperContext.h"
+#include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
 #include "components/menus/KaMenu.h"
 #include "components/notebook/KaPageControl.h"
@@ -86,10 +87,10 @@ void TFProgramModule::ReloadHelper()
 
 void TFProgramModule::UpdateHelperCommand()
 {
-  std::string Base = ProgramFolder() + "NotavioPressa.";
   Action("AHelper")->SetVisible(
-      !FindFileCaseInsensitive(Base + LMain->Language() + ".xcf").empty() ||
-      !FindFileCaseInsensitive(Base + "ENU.xcf").empty());
+      !ExistingProgramFile(ProgramFolder(), "NotavioPressa." + LMain->Language() + ".xcf")
+           .empty() ||
+      !ExistingProgramFile(ProgramFolder(), "NotavioPressa.ENU.xcf").empty());
 }
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "app/tutor/ShowModule.h"
 
+#include "app/main/ProgramFiles.h"
 #include "components/help/KaXMLHelp.h"
 #include "components/help/TagText.h"
 #include "components/text/KaLanguage.h"
@@ -39,26 +40,19 @@ bool StartsWithNoCase(const std::string &Text, std::string_view Prefix)
   return Text.size() >= Prefix.size() && Lower(Text.substr(0, Prefix.size())) == Prefix;
 }
 
-// The file as it is on disk, matched without case; "" when there is none.
-std::string ExistingFile(const std::string &Name)
-{
-  std::string Found = FindFileCaseInsensitive(Name);
-  return !Found.empty() && FileExists(Found) ? Found : "";
-}
-
 } // namespace
 
 std::string ExplanationPageFile(const std::string &ProgramFolder, const std::string &Page,
                                 const std::string &Language)
 {
-  const std::string Base = ProgramFolder + "Teacher/" + Page;
+  const std::string Base = "Teacher/" + Page;
   const std::string First = Base + "." + Language + ".xcf";
-  if (std::string Found = ExistingFile(First); !Found.empty())
+  if (std::string Found = ExistingProgramFile(ProgramFolder, First); !Found.empty())
     return Found;
   const std::string Fallback = Base + (Lower(Language) == "ukr" ? ".rus.xcf" : ".enu.xcf");
-  if (std::string Found = ExistingFile(Fallback); !Found.empty())
+  if (std::string Found = ExistingProgramFile(ProgramFolder, Fallback); !Found.empty())
     return Found;
-  return First;
+  return ProgramFolder + First;
 }
 
 bool ExplanationLinkOpens(const std::string &Link)
