@@ -6,6 +6,13 @@
 // settings, passes every MIDI message of playback to the main window's
 // output and follows the play position with its timer, which ends playback
 // once the music has ended.
+//
+// The class is defined over the units named after its concerns:
+// FileEditor.cpp (the tab, its file and the score's questions),
+// FileEditorTree.cpp (hosting the project tree), FileEditorPanels.cpp (the
+// small panels, switches and the views' menu), FileEditorViews.cpp (second
+// views and the page chooser), FileEditorPlayback.cpp (playing and
+// following) and FileEditorLinks.cpp (links).
 #pragma once
 
 #include <cstdint>
@@ -195,6 +202,12 @@ protected:
 private:
   TNvDynamicsSettings DynamicsSettings() const;
   TSettingsStore &Store() const;
+  void BuildTreePanel();
+  void HostTree();
+  void BuildTreeCommands();
+  void BuildDockPanels();
+  void BuildFollowTimer();
+  void NvWindowGotoLink(const std::string &Link);
   void BuildTrackMenu();
   void BuildWindowMenu();
   void BuildSwitchPanels();
@@ -218,8 +231,8 @@ private:
   std::vector<std::pair<TNvWindow *, TFWindow *>> FHostForms;
   bool FAttachedEditors = true;
   bool FMoving = false; // a docked view's window closes: it keeps its view
-  int FLeftWidth = 0;
-  TNvWindow *FFocusedView = nullptr; // the tree's width while it is hidden
+  int FLeftWidth = 0;   // the tree's width while it is hidden
+  TNvWindow *FFocusedView = nullptr;
 };
 
 } // namespace nv

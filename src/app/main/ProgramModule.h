@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/help/LinkDispatch.h"
+#include "app/main/FontToolbar.h"
+#include "app/main/LessonThread.h"
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramSettings.h"
+#include "app/main/ProgramStart.h"
 #include "app/main/RecentFiles.h"
 #include "app/main/ToolPanels.h"
 #include "platform/gui/Forms.h"
-#include "platform/rtl/Threads.h"
 
 namespace nv {
 
@@ -46,46 +48,11 @@ class TKaTabSheet;
 class TDockLink;
 class TSpeedButton;
 class TSplitter;
-class TImageList;
 class TMidiInput;
 class TMidiOutput;
 class TNvMidiOutputHandling;
 class TNvScore;
 class TTimer;
-
-// A running lesson: its own thread, ticked by the main timer.
-class TLessonThread : public TThread
-{
-public:
-  virtual void Tick() = 0;
-};
-
-class TFProgramModule;
-
-// What the window is made with: the program folder (with its trailing "/"),
-// the settings store, the command line after the program's name, and where
-// the window tells the user something (a message box when empty).
-struct TProgramStart
-{
-  std::string ProgramFolder;
-  TSettingsStore *Store = nullptr; // DefaultSettings() when nullptr
-  std::vector<std::string> Arguments;
-  std::function<void(const std::string &Caption, const std::string &Text)> Notice;
-  // Makes the tool form of a kind during start-up; the window owns what it
-  // answers. When it is empty or answers nullptr, the window makes its own.
-  std::function<TCustomForm *(TFProgramModule &Main, TToolPanelKind Kind)> MakeToolForm;
-};
-
-// The fourteen tool sheets, in their fixed order.
-inline constexpr std::array<const char *, 14> ToolSheetNames = {
-    "TSNotes", "TSSymbols", "TSExpanded", "TSTerms",  "TSChords",    "TSIntervals", "TSDesign",
-    "TSPiano", "TSGuitar",  "TSKeyboard", "TSModify", "TSNavigator", "TSPlaying",   "TSRecording"};
-enum TToolSheetIndex
-{
-  tsiNavigator = 11,
-  tsiPlaying = 12,
-  tsiRecording = 13
-};
 
 class TFProgramModule : public TForm, public TProgramSettings
 {
@@ -442,25 +409,10 @@ private:
   void SetScreenMode(bool Full);
   void ApplyToolPanelLayouts();
   // The tool forms and their links (both owned by the form).
-  struct TToolPanelLink
-  {
-    TCustomForm *Form = nullptr;
-    TDockLink *Link = nullptr;
-  };
   std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
   TPoint FToolDragStart;
   TKaTabSheet *FActiveToolSheet = nullptr; // the last one PCToolsPageChange saw
-  // The font toolbar's values at the end of start-up; size and scale follow
-  // typed changes.
-  struct TFontToolbarCopy
-  {
-    std::int32_t NoteStyle = 0;
-    std::int32_t TextColor = 0;
-    std::uint8_t Style = 0;
-    std::string Name;
-    std::int32_t Size = 10;
-    std::int32_t Scale = 100;
-  } FFontCopy;
+  TFontToolbarCopy FFontCopy;
 
   TProgramStart FStart;
   TKaFormDesigner *FSkinDesigner = nullptr;

@@ -3,12 +3,28 @@
 // of its own. A form takes part through its client panel "PClient", which
 // moves between the sheet and the form (TDockLink); the main window links
 // the form with its sheet (TFProgramModule::LinkToolForm) and keeps whether
-// it is attached in its settings.
+// it is attached in its settings. The tool panel holds fourteen sheets.
 #pragma once
+
+#include <array>
 
 #include "platform/graphics/GraphicsTypes.h"
 
 namespace nv {
+
+class TCustomForm;
+class TDockLink;
+
+// The fourteen tool sheets, in their fixed order.
+inline constexpr std::array<const char *, 14> ToolSheetNames = {
+    "TSNotes", "TSSymbols", "TSExpanded", "TSTerms",  "TSChords",    "TSIntervals", "TSDesign",
+    "TSPiano", "TSGuitar",  "TSKeyboard", "TSModify", "TSNavigator", "TSPlaying",   "TSRecording"};
+enum TToolSheetIndex
+{
+  tsiNavigator = 11,
+  tsiPlaying = 12,
+  tsiRecording = 13
+};
 
 enum TToolPanelKind
 {
@@ -16,6 +32,13 @@ enum TToolPanelKind
   tpPlaying
 };
 inline constexpr int ToolPanelKindCount = 2;
+
+// A tool form and its link with its sheet (both owned by the main window).
+struct TToolPanelLink
+{
+  TCustomForm *Form = nullptr;
+  TDockLink *Link = nullptr;
+};
 
 // How far a docked panel's tab must be dragged before the drag begins, and
 // how far from its start a drop must land before the panel floats.

@@ -1,0 +1,306 @@
+// The document tab's small panels over its views: the switches for the
+// tool panel, composition or part, grey inactive items and note names, the
+// close button, the views' context menu with its bookmarks and frets, and
+// the hints of the main view's ruler and page bar.
+#include "app/documents/FileEditor.h"
+
+#include "app/documents/FileEditorControls.h"
+#include "app/documents/PanelButtons.h"
+#include "app/main/ProgramModule.h"
+#include "components/controls/KaCharButton.h"
+#include "components/grids/KaPropertyView.h"
+#include "components/menus/KaContextMenu.h"
+#include "components/menus/KaMenuItem.h"
+#include "components/notebook/KaPageControl.h"
+#include "components/text/KaLanguage.h"
+#include "model/NvPiece.h"
+#include "model/NvScore.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/rtl/Settings.h"
+#include "view/NvWindow.h"
+
+namespace nv {
+
+void TFFileEditor::BuildSwitchPanels()
+{
+  PBottomHide = NewPanel(this, "PBottomHide", PEditor);
+  PBottomHide->SetBounds(4, 0, 80, 16);
+  SBShowTools = NewPanelButton(this, PBottomHide, "SBShowTools", "Show tools panel", "^", 0);
+  SBShowTools->OnClick = [this](TObject *) { SBShowToolsClick(); };
+  SBHideTools = NewPanelButton(this, PBottomHide, "SBHideTools", "Hide tools panel", "v", 0);
+  SBHideTools->OnClick = [this](TObject *) { SBHideToolsClick(); };
+  CBPiece = NewPanelButton(this, PBottomHide, "CBPiece", "Entire composition", "C", 16);
+  CBPiece->SetGroupIndex(1);
+  CBPiece->SetDown(true);
+  CBPiece->OnClick = [this](TObject *) { CBPieceClick(); };
+  CBPart = NewPanelButton(this, PBottomHide, "CBPart", "Active part only", "P", 32);
+  CBPart->SetGroupIndex(1);
+  CBPart->OnClick = [this](TObject *) { CBPartClick(); };
+  CBSelecting = NewPanelButton(this, PBottomHide, "CBSelecting", "Gray inactive items", "G", 48);
+  CBSelecting->SetGroupIndex(2);
+  CBSelecting->SetAllowAllUp(true);
+  CBSelecting->OnClick = [this](TObject *) { CBSelectingClick(); };
+  CBNoteShow = NewPanelButton(this, PBottomHide, "CBNoteShow", "Show notes with name", "N", 64);
+  CBNoteShow->SetGroupIndex(3);
+  CBNoteShow->SetAllowAllUp(true);
+  CBNoteShow->OnClick = [this](TObject *) { CBNoteShowClick(); };
+
+  PLeftHide = NewPanel(this, "PLeftHide", PEditor);
+  PLeftHide->SetBounds(4, 4, 16, 16);
+  SBShowInstruments =
+      NewPanelButton(this, PLeftHide, "SBShowInstruments", "Show project tree", ">", 0);
+  SBShowInstruments->OnClick = [this](TObject *) { SBShowInstrumentsClick(); };
+  SBHideInstruments =
+      NewPanelButton(this, PLeftHide, "SBHideInstruments", "Hide project tree", "<", 0);
+  SBHideInstruments->OnClick = [this](TObject *) { SBHideInstrumentsClick(); };
+
+  PRightHide = NewPanel(this, "PRightHide", PEditor);
+  PRightHide->SetBounds(0, 0, 16, 16);
+  SBShowTools2 = NewPanelButton(this, PRightHide, "SBShowTools2", "Show tools panel", "<", 0);
+  SBShowTools2->OnClick = [this](TObject *) { SBShowToolsClick(); };
+  SBHideTools2 = NewPanelButton(this, PRightHide, "SBHideTools2", "Hide tools panel", ">", 0);
+  SBHideTools2->OnClick = [this](TObject *) { SBHideToolsClick(); };
+
+  PTopRight = NewPanel(this, "PTopRight", PEditor);
+  PTopRight->SetBounds(0, 0, 16, 16);
+  CBClose = NewPanelButton(this, PTopRight, "CBClose", "Close", "x", 0);
+  CBClose->OnClick = [this](TObject *) {
+    if (TAction *A = FMain.Action("AClose"))
+      A->Execute();
+  };
+
+  PEditor->OnResize = [this](TObject *) { PlaceSmallPanels(); };
+  PlaceSmallPanels();
+}
+
+void TFFileEditor::PlaceSmallPanels()
+{
+  const int W = PEditor->ClientWidth();
+  const int H = PEditor->ClientHeight();
+  const int Bottom = H - 16;
+  PBottomHide->SetLeft(4);
+  PBottomHide->SetTop(Bottom);
+  PRightHide->SetLeft(W - 16);
+  PRightHide->SetTop(Bottom);
+  PLeftHide->SetLeft(4);
+  PLeftHide->SetTop(4);
+  PTopRight->SetLeft(W - PTopRight->Width());
+  PTopRight->SetTop(0);
+  PVelocity->SetLeft(4);
+  PVelocity->SetTop(Bottom);
+  PSplit->SetLeft(200);
+  PSplit->SetTop(Bottom);
+  PEdit->SetLeft(NvWindow->Left() + NvWindow->Width() - PEdit->Width());
+  PEdit->SetTop(NvWindow->Top() + NvWindow->Height() +
+                (SEditor->Visible() ? SEditor->Height() : 0));
+  for (TPanel *P : {PBottomHide, PRightHide, PLeftHide, PTopRight, PEdit})
+    P->BringToFront();
+}
+
+void TFFileEditor::UpdateToolButtons(bool Vertical, int Size)
+{
+  SBHideTools->SetVisible(!Vertical && Size > 0);
+  SBShowTools->SetVisible(!Vertical && Size <= 0);
+  SBHideTools2->SetVisible(Vertical && Size > 0);
+  SBShowTools2->SetVisible(Vertical && Size <= 0);
+  PRightHide->SetVisible(Vertical);
+}
+
+namespace {
+
+bool ToolPanelAtTheSide(const TControl &Panel)
+{
+  return Panel.Align() == alLeft || Panel.Align() == alRight;
+}
+
+void SetToolPanelSize(TControl &Panel, int Size)
+{
+  if (ToolPanelAtTheSide(Panel))
+    Panel.SetWidth(Size);
+  else
+    Panel.SetHeight(Size);
+}
+
+} // namespace
+
+void TFFileEditor::SBShowToolsClick()
+{
+  const int Size = FMain.ToolsHeight() > 0 ? FMain.ToolsHeight() : 110;
+  SetToolPanelSize(*FMain.PCTools, Size);
+  UpdateToolButtons(ToolPanelAtTheSide(*FMain.PCTools), Size);
+}
+
+void TFFileEditor::SBHideToolsClick()
+{
+  SetToolPanelSize(*FMain.PCTools, 0);
+  UpdateToolButtons(ToolPanelAtTheSide(*FMain.PCTools), 0);
+}
+
+void TFFileEditor::ShowStandAloneSections(bool Value)
+{
+  for (int I = 0; I < PVTracks->GetCount(); ++I) {
+    TKaPropertyNode *Row = PVTracks->GetNode(I);
+    if (auto *Piece = static_cast<TNvPiece *>(Row->Data()); Piece && Piece->StandAlone())
+      Row->SetVisible(Value);
+  }
+}
+
+void TFFileEditor::CBPieceClick()
+{
+  ShowStandAloneSections(true);
+  NvScore->SetViewStyle(vsComposition);
+}
+
+void TFFileEditor::CBPartClick()
+{
+  ShowStandAloneSections(false);
+  NvScore->SetViewStyle(vsPart);
+}
+
+void TFFileEditor::CBSelectingClick()
+{
+  if (TNvWindow *View = GetActiveView())
+    View->SetDataStyle(CBSelecting->Down() ? dsActiveVoice : dsAll);
+  WriteRegInteger("Score", "ViewStyle", CBSelecting->Down() ? 1 : 0, Store());
+}
+
+void TFFileEditor::CBNoteShowClick()
+{
+  if (TNvWindow *View = GetActiveView())
+    View->SetNoteShow(CBNoteShow->Down());
+  WriteRegBool("Score", "NoteShow", CBNoteShow->Down(), Store());
+}
+
+// ------------------------------------------------------------ view menu
+
+namespace {
+
+// The editing entries of the views' menu: there for the language files and
+// lessons, hidden.
+constexpr const char *HiddenEditEntries[] = {"Move up",
+                                             "Move down",
+                                             "Edit text",
+                                             "Edit image",
+                                             "Edit lyric",
+                                             "Edit inscription",
+                                             "Edit instrument name",
+                                             "Edit tempo",
+                                             "Edit chord",
+                                             "Edit barre",
+                                             "Edit grace notes",
+                                             "Edit Duplet, Triplet, Quadruplet",
+                                             "Edit flajolet",
+                                             "Edit link",
+                                             "Action",
+                                             "Duration",
+                                             "Point"};
+
+} // namespace
+
+void TFFileEditor::BuildWindowMenu()
+{
+  CMWindow = new TKaContextMenu(this);
+  CMWindow->SetName("CMWindow");
+  CMWindow->SetImages(FMain.ILProgram);
+  const auto Add = [this](TKaMenuItem &Parent, const std::string &Caption) {
+    return AddMenuEntry(this, Parent, Caption);
+  };
+  TKaMenuItem &Root = *CMWindow->Item();
+  for (const char *Caption : HiddenEditEntries)
+    Add(Root, Caption)->SetVisible(false);
+  for (const char *Caption : {"Edit clef", "Edit Key Signature", "Edit repeat", "Insert Object"})
+    Add(Root, Caption);
+  Add(Root, "-");
+  // The clipboard, measure and page entries show the main window's commands.
+  for (const char *Command : {"ACut", "ACopy", "APaste", "-", "AAddMeasure", "ADeleteMeasure", "-",
+                              "AAddPage", "ADeletePage"}) {
+    const std::string Name = Command;
+    AddMenuEntry(this, Root, Name == "-" ? Name : Name.substr(1), FMain.Action(Name));
+  }
+  Add(Root, "-");
+  TKaMenuItem &Goto = *Add(Root, "Goto Bookmarks");
+  TKaMenuItem &Toggle = *Add(Root, "Toggle Bookmarks");
+  for (int N = 0; N < 10; ++N) {
+    const std::string Caption = "Bookmark " + std::to_string(N);
+    TKaMenuItem *G = Add(Goto, Caption);
+    G->SetKind(ikCheckBox);
+    G->SetShortCutText("Ctrl+" + std::to_string(N));
+    G->OnClick = [this, N](TObject *) { NvScore->GotoBookmark(N); };
+    TKaMenuItem *T = Add(Toggle, Caption);
+    T->SetKind(ikCheckBox);
+    T->SetShortCutText("Ctrl+Shift+" + std::to_string(N));
+    T->OnClick = [this, N](TObject *) { NvScore->SetBookmark(N); };
+  }
+  TKaMenuItem &Fret = *Add(Root, "Fret");
+  Fret.SetVisible(false);
+  for (int N = 0; N < 24; ++N) {
+    TKaMenuItem *F = Add(Fret, std::to_string(N));
+    F->SetKind(ikCheckBox);
+    F->OnClick = [this, N](TObject *) {
+      if (TNvWindow *View = GetActiveView())
+        View->SetCursorFret(std::uint8_t(N));
+    };
+  }
+}
+
+TKaMenuItem *TFFileEditor::BookmarkEntry(bool Toggle, int N) const
+{
+  TKaMenuItem &Root = *CMWindow->Item();
+  for (int I = 0; I < Root.GetCount(); ++I)
+    if (Root.GetItem(I)->Caption() == (Toggle ? "Toggle Bookmarks" : "Goto Bookmarks"))
+      return Root.GetItem(I)->GetItem(N);
+  return nullptr;
+}
+
+void TFFileEditor::NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindow &View)
+{
+  if (Button != mbRight)
+    return;
+  for (int N = 0; N < 10; ++N) {
+    const bool Set = NvScore->IsBookmarkSet(N);
+    BookmarkEntry(false, N)->SetChecked(Set);
+    BookmarkEntry(true, N)->SetChecked(Set);
+  }
+  const TPoint At = View.ClientToScreen(TPoint{X, Y});
+  CMWindow->Popup(At.X, At.Y);
+}
+
+std::string TFFileEditor::RuleButtonHint(int Marker) const
+{
+  // Staff left and right edge, staff top, measure end, cursor, staff top offset.
+  static constexpr int Strings[] = {63, 64, 67, 65, 66, 75};
+  if (Marker < 1 || Marker > 6)
+    return "";
+  return FLFileEditor->GetString(Strings[Marker - 1]);
+}
+
+std::string TFFileEditor::PageButtonHint(int Item) const
+{
+  const auto CommandCaption = [this](const char *Name) {
+    const TAction *A = FMain.Action(Name);
+    return A ? A->Caption() : std::string();
+  };
+  switch (Item) {
+  case 1:
+    return CommandCaption("AGotoBegin");
+  case 2:
+    return FLFileEditor->GetString(79);
+  case 3:
+    return FLFileEditor->GetString(80);
+  case 4:
+    return FLFileEditor->GetString(78);
+  case 5:
+    return CommandCaption("AGotoEnd");
+  case 6:
+    return CommandCaption("AAddPage");
+  case 7:
+    return CommandCaption("ADeletePage");
+  case 8:
+    return FLFileEditor->GetString(74);
+  default:
+    return "";
+  }
+}
+
+} // namespace nv
