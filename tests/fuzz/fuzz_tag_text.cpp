@@ -1,5 +1,6 @@
-// Tagged text on arbitrary bytes: the tokenizer at a start level taken from
-// the first byte, then the topic builder and the layout. Checks levels
+// Tagged text on arbitrary bytes: the tokenizer (tagged text or XML, in one
+// of two code pages) at a start level taken from the first byte, then the
+// topic builder and the layout. Checks levels
 // between the start level and the limit, the maximum level, tokens in
 // proportion to the input and texts in UTF-8.
 #include <cstddef>
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const int Start = data[0] % 8;
   const std::string_view Text(reinterpret_cast<const char *>(data + 1), size - 1);
   int Max = 0;
-  const nv::TTagTokens Tokens = nv::TokenizeTagString(Text, Start, Max, data[0] & 0x80);
+  const unsigned CodePage = data[0] & 0x40 ? 1251 : 1252;
+  const nv::TTagTokens Tokens = data[0] & 0x80 ? nv::TokenizeXmlText(Text, Start, Max, CodePage)
+                                               : nv::TokenizeTagString(Text, Start, Max, CodePage);
   if (Max > nv::kMaxTagLevel || Tokens.size() > Text.size() + 1)
     std::abort();
   for (const nv::TTagToken &T : Tokens)

@@ -94,6 +94,7 @@ void TFHelperModule::DoCreate()
 
 void TFHelperModule::LoadPageFile()
 {
+  HHelper->SetCodePage(LanguageCodePage(Host().Language()));
   HHelper->SetFileName(HelperPageFileName(Host().Settings.ProgramFolder(), Host().Language()));
 }
 

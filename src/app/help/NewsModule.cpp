@@ -62,6 +62,7 @@ bool TFNewsModule::LoadNews()
   const std::string File = NewsFileName(Host().Settings.ProgramFolder(), Host().Language());
   if (File.empty())
     return false;
+  HNews->SetCodePage(LanguageCodePage(Host().Language()));
   HNews->SetFileName(File);
   return true;
 }

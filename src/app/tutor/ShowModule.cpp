@@ -178,6 +178,7 @@ bool TFShowModule::ShowPage(const TExplanationPage &Page, bool &ContinueWithoutS
   TCustomForm *Before = Screen().ActiveForm();
   FNotStopMark = &ContinueWithoutStop;
   HShow->BeginUpdate();
+  HShow->SetCodePage(Page.CodePage);
   HShow->SetFileName(Page.File);
   HShow->ClearTopics();
   HShow->OpenTopic(Page.Topic);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/gui/Forms.h"
+#include "platform/rtl/CodePages.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,7 @@ struct TExplanationPage
   int Time = 0; // ms; 1000 when not above 0
   bool Modal = false;
   bool Stop = false;
+  unsigned CodePage = kDefaultCodePage; // of the page's 8-bit text
 };
 
 class TFShowModule : public TForm

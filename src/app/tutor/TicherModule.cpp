@@ -5,6 +5,7 @@
 #include "components/menus/KaMenuItem.h"
 #include "components/menus/KaMenuOwner.h"
 #include "components/notebook/KaPageControl.h"
+#include "components/text/LanguageFile.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/DrawnPointer.h"
@@ -186,7 +187,8 @@ void TTicherThread::Execute()
   try {
     TFileStream Stream(FStart.LessonFile, fmOpenRead);
     int MaxLevel = 0;
-    Tokens = CloseEmptyLessonElements(TokenizeTagText(Stream, LessonScriptEnd, 0, MaxLevel));
+    Tokens = CloseEmptyLessonElements(TokenizeTagText(Stream, LessonScriptEnd, 0, MaxLevel,
+                                                      LanguageCodePage(FStart.Language)));
   } catch (const std::exception &) {
     // A script that cannot be read plays no step; the lesson just ends.
   }
@@ -407,6 +409,7 @@ void TTicherThread::ShowPage(const TLessonStep &Step)
   TExplanationPage Page;
   Page.File = ExplanationPageFile(FStart.ProgramFolder, Step.HelpPage, FStart.Language);
   Page.Topic = Step.Topic;
+  Page.CodePage = LanguageCodePage(FStart.Language);
   Page.Time = Step.Time;
   Page.Modal = Step.Modal;
   Page.Stop = Step.Stop;

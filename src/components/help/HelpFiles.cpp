@@ -12,7 +12,7 @@ namespace {
 
 // Reads one index after its marker; stops at the first entry the file
 // does not hold in full.
-std::vector<THelpIndexEntry> ReadIndex(TStream &Stream, std::uint8_t Marker)
+std::vector<THelpIndexEntry> ReadIndex(TStream &Stream, std::uint8_t Marker, unsigned CodePage)
 {
   std::vector<THelpIndexEntry> Entries;
   std::uint8_t M = 0;
@@ -21,7 +21,7 @@ std::vector<THelpIndexEntry> ReadIndex(TStream &Stream, std::uint8_t Marker)
     return Entries;
   for (int I = 0; I < Count; ++I) {
     THelpIndexEntry E;
-    if (!ReadHelpString(Stream, E.Name) || !Stream.TryReadU32(E.Offset))
+    if (!ReadHelpString(Stream, E.Name, CodePage) || !Stream.TryReadU32(E.Offset))
       break;
     Entries.push_back(std::move(E));
   }
@@ -55,14 +55,14 @@ std::int64_t TopicEnd(TStream &Stream, std::int64_t Length)
 
 } // namespace
 
-bool ReadHelpString(TStream &Stream, std::string &Value)
+bool ReadHelpString(TStream &Stream, std::string &Value, unsigned CodePage)
 {
   std::uint16_t Length = 0;
   if (!Stream.TryReadU16(Length) || Stream.Size() - Stream.Position() < Length)
     return false;
   const std::vector<std::uint8_t> Bytes = Stream.ReadBytes(Length);
-  Value =
-      DecodeTagText(std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()));
+  Value = DecodeTagText(
+      std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()), CodePage);
   return true;
 }
 
@@ -89,10 +89,10 @@ bool HelpPictureKind(std::uint16_t Type, TGraphicKind &Kind)
   }
 }
 
-THelpContainer::THelpContainer(TStream &Stream) : FStream(Stream)
+THelpContainer::THelpContainer(TStream &Stream, unsigned CodePage) : FStream(Stream)
 {
   FStream.SetPosition(0);
-  FTopics = ReadIndex(FStream, kTopicIndexMarker);
+  FTopics = ReadIndex(FStream, kTopicIndexMarker, CodePage);
   // The first of names equal without case stays: a stable sort keeps file order among them.
   std::stable_sort(FTopics.begin(), FTopics.end(), [](const auto &A, const auto &B) {
     return AnsiCompareText(A.Name, B.Name) < 0;
@@ -101,7 +101,7 @@ THelpContainer::THelpContainer(TStream &Stream) : FStream(Stream)
       std::unique(FTopics.begin(), FTopics.end(),
                   [](const auto &A, const auto &B) { return AnsiSameText(A.Name, B.Name); }),
       FTopics.end());
-  FPictures = ReadIndex(FStream, kPictureIndexMarker);
+  FPictures = ReadIndex(FStream, kPictureIndexMarker, CodePage);
 }
 
 int THelpContainer::FindTopic(const std::string &Name) const
@@ -231,7 +231,8 @@ bool THelpFolder::Embed(const std::string &Name, int Level, THelpBuild &Build)
 }
 
 void LoadHelpFile(const std::string &FileName, const std::vector<std::string> &TopicNames,
-                  const TFont &Font, THelpNodes &Nodes, int &HighestLevel, bool &ContainerMode)
+                  unsigned CodePage, const TFont &Font, THelpNodes &Nodes, int &HighestLevel,
+                  bool &ContainerMode)
 {
   ContainerMode = false;
   if (!FileExists(FileName))
@@ -241,8 +242,8 @@ void LoadHelpFile(const std::string &FileName, const std::vector<std::string> &T
     ContainerMode = true;
     try {
       TFileStream Stream(FileName, fmOpenRead);
-      THelpContainer Container(Stream);
-      THelpBuild Build(Nodes, Font, HighestLevel, &Container);
+      THelpContainer Container(Stream, CodePage);
+      THelpBuild Build(Nodes, Font, HighestLevel, &Container, CodePage);
       if (TopicNames.empty()) {
         if (!Container.Topics().empty())
           Container.LoadIndexedTopic(0, Build);
@@ -257,7 +258,7 @@ void LoadHelpFile(const std::string &FileName, const std::vector<std::string> &T
     }
   } else if (SameText(Ext, ".xml")) {
     THelpFolder Folder(ExtractFilePath(FileName));
-    THelpBuild Build(Nodes, Font, HighestLevel, &Folder);
+    THelpBuild Build(Nodes, Font, HighestLevel, &Folder, CodePage);
     Folder.BuildFile(FileName, 0, Build);
   }
 }

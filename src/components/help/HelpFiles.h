@@ -38,16 +38,17 @@ struct THelpIndexEntry
   std::uint32_t Offset = 0;
 };
 
-// A u16 length and that many bytes; false (nothing consumed that matters)
-// when the stream ends first.
-bool ReadHelpString(TStream &Stream, std::string &Value);
+// A u16 length and that many bytes of 8-bit text in CodePage; false (nothing
+// consumed that matters) when the stream ends first.
+bool ReadHelpString(TStream &Stream, std::string &Value, unsigned CodePage = kDefaultCodePage);
 
 // An open container: its indexes, its topics and its pictures.
 class THelpContainer : public THelpSource
 {
 public:
-  // Reads both indexes from the start of Stream, which must outlive this.
-  explicit THelpContainer(TStream &Stream);
+  // Reads both indexes from the start of Stream, which must outlive this;
+  // their names are 8-bit text in CodePage, as the topics are.
+  explicit THelpContainer(TStream &Stream, unsigned CodePage = kDefaultCodePage);
 
   // Sorted without regard to case; a repeated name (any case) is dropped.
   const std::vector<THelpIndexEntry> &Topics() const { return FTopics; }
@@ -102,9 +103,11 @@ bool HelpPictureKind(std::uint16_t Type, TGraphicKind &Kind);
 
 // Loads the topics of a help file into Nodes: for a container the topics
 // named (each name matched without regard to case), or its first topic when
-// none is named; for an ".xml" file its one topic. Another extension or a
-// missing file loads nothing. ContainerMode tells which kind it was.
+// none is named; for an ".xml" file its one topic. Its 8-bit text is read in
+// CodePage (that of the file's language). Another extension or a missing
+// file loads nothing. ContainerMode tells which kind it was.
 void LoadHelpFile(const std::string &FileName, const std::vector<std::string> &TopicNames,
-                  const TFont &Font, THelpNodes &Nodes, int &HighestLevel, bool &ContainerMode);
+                  unsigned CodePage, const TFont &Font, THelpNodes &Nodes, int &HighestLevel,
+                  bool &ContainerMode);
 
 } // namespace nv

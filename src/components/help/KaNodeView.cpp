@@ -37,6 +37,16 @@ void TKaNodeView::SetParagraph(int Value)
   RequestPaint();
 }
 
+void TKaNodeView::SetCodePage(unsigned Value)
+{
+  if (Value == FCodePage)
+    return;
+  FCodePage = Value;
+  LoadFile();
+  LayoutNodes();
+  RequestPaint();
+}
+
 void TKaNodeView::EndUpdate()
 {
   if (--FUpdateCount > 0)

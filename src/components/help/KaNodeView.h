@@ -11,6 +11,7 @@
 #include "components/help/HelpNodes.h"
 #include "components/help/NodeLayout.h"
 #include "platform/gui/Controls.h"
+#include "platform/rtl/CodePages.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
   // Indent in pixels of each deeper paragraph level.
   int Paragraph() const { return FParagraph; }
   void SetParagraph(int Value);
+  // The code page the file's 8-bit text is read in: that of the file's
+  // language (LanguageCodePage); UTF-8 text is read as UTF-8 whatever it is.
+  unsigned CodePage() const { return FCodePage; }
+  void SetCodePage(unsigned Value);
 
   int DocumentWidth() const { return FDocumentWidth; }
   int DocumentHeight() const { return FDocumentHeight; }
@@ -86,6 +91,7 @@ private:
   int FScrollY = 0;
   bool FAutosize = false;
   int FParagraph = 8;
+  unsigned FCodePage = kDefaultCodePage;
   int FHighestLevel = 0;
   int FUpdateCount = 0;
   bool FReloadPending = false;

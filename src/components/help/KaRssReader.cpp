@@ -21,7 +21,7 @@ void TKaRssReader::SetFileName(const std::string &Value)
 void TKaRssReader::LoadNodes(THelpNodes &Nodes, int &HighestLevel)
 {
   HighestLevel = 2;
-  LoadRssFile(FileName(), Font(), Nodes);
+  LoadRssFile(FileName(), CodePage(), Font(), Nodes);
 }
 
 void TKaRssReader::LinkPressed(const THelpNode &Node)

@@ -39,7 +39,7 @@ void TKaXMLHelp::ClearTopics()
 
 void TKaXMLHelp::LoadNodes(THelpNodes &Nodes, int &HighestLevel)
 {
-  LoadHelpFile(FileName(), FTopics, Font(), Nodes, HighestLevel, FContainerMode);
+  LoadHelpFile(FileName(), FTopics, CodePage(), Font(), Nodes, HighestLevel, FContainerMode);
 }
 
 void TKaXMLHelp::LinkPressed(const THelpNode &Node)

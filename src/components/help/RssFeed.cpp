@@ -56,9 +56,6 @@ bool IsEntityChar(char C)
   return std::isalnum(static_cast<unsigned char>(C)) || C == '#';
 }
 
-// Entities longer than this are no entity: the "&" and what follows show.
-constexpr size_t kMaxEntityName = 10;
-
 // The description's markup machine: the tagged-text states plus entities.
 class TDescriptionTokenizer
 {
@@ -131,11 +128,13 @@ private:
       Start(tkStartTag, 1);
     } else if (Name == "gt") {
       Start(tkText, 2);
-    } else if (Name == "amp") {
-      Start(tkText, 0);
-      FList.Token.Text += '&';
     } else {
+      // Any other reference is its character ("&amp;" an ampersand); an
+      // unknown name stands for nothing.
       Start(tkText, 0);
+      std::string Character;
+      if (CharacterReference(Name, Character))
+        FList.Token.Text += Character;
     }
   }
 
@@ -218,7 +217,7 @@ private:
     case 5:
       if (C == ';') {
         EndEntity();
-      } else if (IsEntityChar(C) && FEntity.size() < kMaxEntityName) {
+      } else if (IsEntityChar(C) && FEntity.size() < kMaxReferenceName) {
         FEntity += C;
       } else {
         // A lone "&": it and what followed it are text.
@@ -361,7 +360,8 @@ private:
       if (FindBelow(Levels, L, rtTarget) >= 0 || FindBelow(Levels, L, rtDesignTimeSp) >= 0)
         continue;
       if (FindBelow(Levels, L, rtHref) >= 0) {
-        const std::string Target = UnquoteValue(T.Text);
+        // A quoted address keeps its references ("?a=1&amp;b=2") up to here.
+        const std::string Target = DecodeCharacterReferences(UnquoteValue(T.Text));
         THelpNode &N = AddHelpNode(FNodes, THelpNodeKind::NewsLink, 2);
         N.Text = Target;
         N.LinkKind = lkNews;
@@ -437,10 +437,10 @@ TDateTime ParseRssDate(std::string_view Text)
   return Day + EncodeTime(Hour, Minute, 0, 0);
 }
 
-TTagTokens TokenizeRssText(std::string_view Text, int &MaxLevel)
+TTagTokens TokenizeRssText(std::string_view Text, int &MaxLevel, unsigned CodePage)
 {
   MaxLevel = 0;
-  return TokenizeTagString(Text, 0, MaxLevel, true);
+  return TokenizeXmlText(Text, 0, MaxLevel, CodePage);
 }
 
 TTagTokens TokenizeDescription(std::string_view Text)
@@ -537,7 +537,8 @@ void WalkRssTokens(const TTagTokens &Tokens, const TFont &Font, THelpNodes &Node
   BuildItem();
 }
 
-void LoadRssFile(const std::string &FileName, const TFont &Font, THelpNodes &Nodes)
+void LoadRssFile(const std::string &FileName, unsigned CodePage, const TFont &Font,
+                 THelpNodes &Nodes)
 {
   if (!FileExists(FileName))
     return;
@@ -546,7 +547,8 @@ void LoadRssFile(const std::string &FileName, const TFont &Font, THelpNodes &Nod
     const std::vector<std::uint8_t> Bytes = Stream.ReadAtMost(kMaxFeedBytes);
     int MaxLevel = 0;
     const TTagTokens Tokens = TokenizeRssText(
-        std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()), MaxLevel);
+        std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()), MaxLevel,
+        CodePage);
     WalkRssTokens(Tokens, Font, Nodes);
   } catch (const Exception &) {
     // A feed that cannot be read shows an empty page.

@@ -67,14 +67,21 @@ int MonthFromName(std::string_view Name);
 // gives 0 (30 December 1899).
 TDateTime ParseRssDate(std::string_view Text);
 
-// The feed file's tokens: levels from 0, never below; line feeds kept.
-TTagTokens TokenizeRssText(std::string_view Text, int &MaxLevel);
-// A description's markup, after its lt, gt and amp entities.
+// The feed file's tokens (TokenizeXmlText): levels from 0, never below; line
+// feeds kept; entities decoded and CDATA read as text, so a description
+// arrives as its markup, whether the feed escaped it or wrapped it in CDATA.
+// 8-bit text is read in CodePage.
+TTagTokens TokenizeRssText(std::string_view Text, int &MaxLevel,
+                           unsigned CodePage = kDefaultCodePage);
+// A description's markup: "&lt;" and "&gt;" are markup as "<" and ">" are,
+// other references their characters.
 TTagTokens TokenizeDescription(std::string_view Text);
 
 // Appends the nodes of every item of the feed's tokens; Font is the viewer's.
 void WalkRssTokens(const TTagTokens &Tokens, const TFont &Font, THelpNodes &Nodes);
-// The nodes of the feed file; nothing when it is missing.
-void LoadRssFile(const std::string &FileName, const TFont &Font, THelpNodes &Nodes);
+// The nodes of the feed file, its 8-bit text read in CodePage; nothing when
+// it is missing.
+void LoadRssFile(const std::string &FileName, unsigned CodePage, const TFont &Font,
+                 THelpNodes &Nodes);
 
 } // namespace nv

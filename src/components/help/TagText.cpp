@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <utility>
 
 namespace nv {
 namespace {
@@ -21,19 +23,56 @@ bool IsQuote(char C)
   return C == '"' || C == '\'';
 }
 
+// The character reference at the start of Rest ("&amp;"): the bytes it
+// takes, 0 when there is none.
+size_t ReferenceAt(std::string_view Rest, std::string &Character)
+{
+  if (Rest.empty() || Rest.front() != '&')
+    return 0;
+  const size_t End = Rest.substr(0, kMaxReferenceName + 2).find(';');
+  if (End == std::string_view::npos || !CharacterReference(Rest.substr(1, End - 1), Character))
+    return 0;
+  return End + 1;
+}
+
+enum class TTagDialect
+{
+  Tagged, // help pages, tips and lessons
+  Xml     // a news feed
+};
+
+bool StartsWith(std::string_view Text, std::string_view Prefix)
+{
+  return Text.substr(0, Prefix.size()) == Prefix;
+}
+
+// The bytes of Rest up to and including the first Terminator; all of Rest
+// when there is none.
+size_t UpTo(std::string_view Rest, std::string_view Terminator)
+{
+  const size_t At = Rest.find(Terminator);
+  return At == std::string_view::npos ? Rest.size() : At + Terminator.size();
+}
+
 // The five-state machine over the bytes of tagged text.
 class TTagTokenizer
 {
 public:
-  TTagTokenizer(int StartLevel, int &MaxLevel, bool KeepLineFeeds)
-      : FList(StartLevel, &MaxLevel), FKeepLineFeeds(KeepLineFeeds)
+  TTagTokenizer(int StartLevel, int &MaxLevel, TTagDialect Dialect, unsigned CodePage)
+      : FList(StartLevel, &MaxLevel, CodePage), FDialect(Dialect)
   {
   }
 
   void Feed(std::string_view Bytes)
   {
-    for (char C : Bytes)
-      Step(C);
+    for (size_t I = 0; I < Bytes.size();) {
+      if (FDialect == TTagDialect::Xml)
+        if (const size_t Used = XmlMarkup(Bytes.substr(I))) {
+          I += Used;
+          continue;
+        }
+      Step(Bytes[I++]);
+    }
   }
 
   TTagTokens Take() { return FList.Take(); }
@@ -67,7 +106,40 @@ private:
 
   bool Dropped(char C) const
   {
-    return C == '\r' || C == '\t' || C == '\0' || (C == '\n' && !FKeepLineFeeds);
+    return C == '\r' || C == '\t' || C == '\0' || (C == '\n' && FDialect == TTagDialect::Tagged);
+  }
+
+  // Text that goes into the token as it stands, outside the machine.
+  void AppendLiteral(std::string_view Text)
+  {
+    FList.Token.Text += Text;
+    if (!Text.empty())
+      FAtStart = false;
+  }
+
+  // What XML adds, at the start of Rest: in text a CDATA section (its text
+  // as it stands), a comment or a declaration (skipped); in text and values
+  // a character reference. The bytes it takes; 0 when there is none.
+  size_t XmlMarkup(std::string_view Rest)
+  {
+    const bool InText = FState == 0 || FState == 2;
+    if (InText && StartsWith(Rest, "<![CDATA[")) {
+      const size_t Close = Rest.find("]]>", 9);
+      if (FState == 2)
+        AppendLiteral(Rest.substr(9, Close == std::string_view::npos ? Close : Close - 9));
+      return Close == std::string_view::npos ? Rest.size() : Close + 3;
+    }
+    if (InText && StartsWith(Rest, "<!--"))
+      return UpTo(Rest, "-->");
+    if (InText && (StartsWith(Rest, "<?") || StartsWith(Rest, "<!")))
+      return UpTo(Rest, ">");
+    if (FState == 2 || FState == 4) {
+      std::string Character;
+      const size_t Used = ReferenceAt(Rest, Character);
+      AppendLiteral(Character);
+      return Used;
+    }
+    return 0;
   }
 
   void Step(char C)
@@ -133,7 +205,7 @@ private:
   }
 
   TTagTokenList FList;
-  const bool FKeepLineFeeds;
+  const TTagDialect FDialect;
   int FState = 0;
   bool FInQuote = false;
   bool FAtStart = true;
@@ -153,8 +225,9 @@ bool SameAscii(std::string_view A, std::string_view B)
 
 } // namespace
 
-TTagTokenList::TTagTokenList(int Floor, int *MaxLevel)
-    : FFloor(std::clamp(Floor, 0, kMaxTagLevel)), FDepth(FFloor), FMaxLevel(MaxLevel)
+TTagTokenList::TTagTokenList(int Floor, int *MaxLevel, unsigned CodePage)
+    : FFloor(std::clamp(Floor, 0, kMaxTagLevel)), FDepth(FFloor), FMaxLevel(MaxLevel),
+      FCodePage(CodePage)
 {
 }
 
@@ -195,14 +268,14 @@ void TTagTokenList::Close()
 TTagTokens TTagTokenList::Take()
 {
   for (TTagToken &T : FTokens)
-    T.Text = DecodeTagText(T.Text);
+    T.Text = DecodeTagText(T.Text, FCodePage);
   return std::move(FTokens);
 }
 
 TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel, int &MaxLevel,
-                           bool KeepLineFeeds)
+                           unsigned CodePage)
 {
-  TTagTokenizer Tokenizer(StartLevel, MaxLevel, KeepLineFeeds);
+  TTagTokenizer Tokenizer(StartLevel, MaxLevel, TTagDialect::Tagged, CodePage);
   const std::int64_t Start = Stream.Position();
   const std::int64_t End = std::min(EndPosition, Stream.Size());
   if (End > Start) {
@@ -213,10 +286,19 @@ TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartL
 }
 
 TTagTokens TokenizeTagString(std::string_view Text, int StartLevel, int &MaxLevel,
-                             bool KeepLineFeeds)
+                             unsigned CodePage)
 {
-  TTagTokenizer Tokenizer(StartLevel, MaxLevel, KeepLineFeeds);
+  TTagTokenizer Tokenizer(StartLevel, MaxLevel, TTagDialect::Tagged, CodePage);
   Tokenizer.Feed(Text);
+  return Tokenizer.Take();
+}
+
+TTagTokens TokenizeXmlText(std::string_view Text, int StartLevel, int &MaxLevel,
+                           unsigned CodePage)
+{
+  // Decoded first: the characters of references join the text as UTF-8.
+  TTagTokenizer Tokenizer(StartLevel, MaxLevel, TTagDialect::Xml, CodePage);
+  Tokenizer.Feed(DecodeTagText(Text, CodePage));
   return Tokenizer.Take();
 }
 
@@ -268,11 +350,56 @@ TColor ParseTagColor(std::string_view Value)
   return TColor(Color);
 }
 
-std::string DecodeTagText(std::string_view Bytes)
+std::string DecodeTagText(std::string_view Bytes, unsigned CodePage)
 {
   if (IsValidUtf8(Bytes))
     return std::string(Bytes);
-  return CodePageToUtf8(Bytes, 1252);
+  return CodePageToUtf8(Bytes, CodePage);
+}
+
+std::string DecodeCharacterReferences(std::string_view Text)
+{
+  std::string Out;
+  for (size_t I = 0; I < Text.size();) {
+    std::string Character;
+    if (const size_t Used = ReferenceAt(Text.substr(I), Character)) {
+      Out += Character;
+      I += Used;
+    } else {
+      Out += Text[I++];
+    }
+  }
+  return Out;
+}
+
+bool CharacterReference(std::string_view Name, std::string &Character)
+{
+  static constexpr std::pair<const char *, char16_t> kNamed[] = {
+      {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
+  for (const auto &[N, C] : kNamed)
+    if (SameAscii(Name, N)) {
+      Character = Utf16ToUtf8(std::u16string(1, C));
+      return true;
+    }
+  if (Name.size() < 2 || Name.front() != '#')
+    return false;
+  const bool Hex = Name[1] == 'x' || Name[1] == 'X';
+  const std::string_view Digits = Name.substr(Hex ? 2 : 1);
+  std::uint32_t Code = 0;
+  const auto [End, Error] =
+      std::from_chars(Digits.data(), Digits.data() + Digits.size(), Code, Hex ? 16 : 10);
+  if (Digits.empty() || Error != std::errc() || End != Digits.data() + Digits.size() ||
+      Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+    return false;
+  std::u16string Units;
+  if (Code >= 0x10000) {
+    Units += char16_t(0xD800 + ((Code - 0x10000) >> 10));
+    Units += char16_t(0xDC00 + ((Code - 0x10000) & 0x3FF));
+  } else {
+    Units += char16_t(Code);
+  }
+  Character = Utf16ToUtf8(Units);
+  return true;
 }
 
 } // namespace nv

@@ -7,8 +7,9 @@
 // at L and so does what follows it. Text before the first "<" is ignored;
 // quotes and blanks stay in the token text.
 //
-// Files carry 8-bit text: a token that is valid UTF-8 is kept as it is, any
-// other is read as Windows-1252. Levels never drop below the level the text
+// Files carry 8-bit text in the code page of their language (LanguageCodePage:
+// 1251 for Russian and Ukrainian, 1250 for Polish, 1252 otherwise); a token
+// that is valid UTF-8 is kept as it is. Levels never drop below the level the text
 // starts at (a surplus end tag is ignored) and never climb above
 // kMaxTagLevel (deeper tags stand at that level, their end tags still
 // balanced), so no document can index outside the per-level state of the
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/CodePages.h"
 
 #include <cstdint>
 #include <span>
@@ -56,8 +58,9 @@ inline constexpr int kMaxTagLevel = 256;
 class TTagTokenList
 {
 public:
-  // MaxLevel (optional) is raised to each level entered.
-  TTagTokenList(int Floor, int *MaxLevel);
+  // MaxLevel (optional) is raised to each level entered; the texts of the
+  // tokens are decoded from CodePage.
+  TTagTokenList(int Floor, int *MaxLevel, unsigned CodePage = kDefaultCodePage);
 
   TTagToken Token;
 
@@ -72,19 +75,25 @@ private:
   const int FFloor;
   int FDepth;
   int *FMaxLevel;
+  const unsigned FCodePage;
   bool FFirstKept = false;
   TTagTokens FTokens;
 };
 
 // Reads Stream from its position up to EndPosition (or the stream's end when
 // that comes first). Levels start at StartLevel; MaxLevel is raised to the
-// highest level entered and never lowered. KeepLineFeeds keeps line feeds
-// in text and values (the news feed) instead of dropping them.
+// highest level entered and never lowered. 8-bit text is read in CodePage.
 TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartLevel, int &MaxLevel,
-                           bool KeepLineFeeds = false);
+                           unsigned CodePage = kDefaultCodePage);
 // The same over text in memory.
 TTagTokens TokenizeTagString(std::string_view Text, int StartLevel, int &MaxLevel,
-                             bool KeepLineFeeds = false);
+                             unsigned CodePage = kDefaultCodePage);
+// The same over the text of an XML file (a news feed), with what XML adds:
+// line feeds stay in text and values, character references ("&amp;",
+// "&#233;", CharacterReference) stand for their characters, a CDATA section
+// is text as it stands, and comments and declarations are skipped.
+TTagTokens TokenizeXmlText(std::string_view Text, int StartLevel, int &MaxLevel,
+                           unsigned CodePage = kDefaultCodePage);
 
 // The help tags, numbered as the table of the help pages has them.
 enum THelpTag : int
@@ -127,8 +136,18 @@ std::string UnquoteValue(std::string_view Value);
 // Upper-case hexadecimal digits, any others skipped, written red, green,
 // blue: "FF0000" is red. No digits give black.
 TColor ParseTagColor(std::string_view Value);
-// File text as the program keeps it: UTF-8 as it is, other bytes as
-// Windows-1252.
-std::string DecodeTagText(std::string_view Bytes);
+// File text as the program keeps it: UTF-8 as it is, other bytes read in
+// CodePage.
+std::string DecodeTagText(std::string_view Bytes, unsigned CodePage = kDefaultCodePage);
+// The UTF-8 character of a character reference's name (between "&" and
+// ";"): amp, lt, gt, quot, apos and nbsp (without regard to case), "#"
+// and a decimal or "#x" and a hexadecimal code point; false for any other
+// name or for a code point that is no character.
+bool CharacterReference(std::string_view Name, std::string &Character);
+// Text with each character reference replaced by its character; an "&"
+// that starts none stays.
+std::string DecodeCharacterReferences(std::string_view Text);
+// A longer name is no reference: the "&" and what follows show as text.
+inline constexpr std::size_t kMaxReferenceName = 10;
 
 } // namespace nv

@@ -1,6 +1,7 @@
 #include "components/help/TopicBuilder.h"
 
 #include "platform/graphics/Fonts.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +21,9 @@ THelpFont HelpFontOf(const TFont &Font)
 }
 
 THelpBuild::THelpBuild(THelpNodes &ANodes, const TFont &Font, int &AHighestLevel,
-                       THelpSource *ASource)
-    : Nodes(ANodes), HighestLevel(AHighestLevel), Source(ASource), FBaseFont(HelpFontOf(Font))
+                       THelpSource *ASource, unsigned ACodePage)
+    : Nodes(ANodes), HighestLevel(AHighestLevel), Source(ASource), CodePage(ACodePage),
+      FBaseFont(HelpFontOf(Font))
 {
 }
 
@@ -325,7 +327,10 @@ private:
         }
         return true;
       case htEmbed:
-        return !B.Source || B.Source->Embed(Raw, L, B);
+        if (!B.Source || B.EmbedsLeft <= 0)
+          return true;
+        --B.EmbedsLeft;
+        return B.Source->Embed(Raw, L, B);
       case htHref:
       case htGref:
       case htLref:
@@ -359,7 +364,11 @@ bool BuildTopicTokens(const TTagTokens &Tokens, THelpBuild &Build)
 
 bool BuildTopicNodes(TStream &Stream, std::int64_t End, int StartLevel, THelpBuild &Build)
 {
-  const TTagTokens Tokens = TokenizeTagText(Stream, End, StartLevel, Build.HighestLevel);
+  const std::int64_t Start = Stream.Position();
+  const std::int64_t Stop = std::min({End, Stream.Size(), Start + Build.TextBytesLeft});
+  Build.TextBytesLeft -= std::max<std::int64_t>(Stop - Start, 0);
+  const TTagTokens Tokens =
+      TokenizeTagText(Stream, Stop, StartLevel, Build.HighestLevel, Build.CodePage);
   return BuildTopicTokens(Tokens, Build);
 }
 

@@ -32,20 +32,31 @@ public:
 
 // An embed inside an embed inside ... stops at this depth.
 inline constexpr int kMaxEmbedDepth = 8;
+// What one load builds at most, embedded topics included: topics that embed
+// each other many times over end there instead of building for hours.
+inline constexpr int kMaxLoadEmbeds = 4096;
+inline constexpr std::int64_t kMaxLoadTextBytes = std::int64_t(64) << 20;
 
 // The state of one load: the node list it appends to, the viewer's font and
-// highest level, and the per-level state that embedded topics share.
+// highest level, the code page of its 8-bit text, what it may still read,
+// and the per-level state that embedded topics share.
 class THelpBuild
 {
 public:
-  THelpBuild(THelpNodes &Nodes, const TFont &Font, int &HighestLevel, THelpSource *Source);
+  THelpBuild(THelpNodes &Nodes, const TFont &Font, int &HighestLevel, THelpSource *Source,
+             unsigned CodePage = kDefaultCodePage);
 
   THelpNodes &Nodes;
   int &HighestLevel;
   THelpSource *const Source;
+  const unsigned CodePage;
   // The topics being built, innermost last, as the source names them: an
   // embed of one of these is skipped.
   std::vector<std::string> OpenTopics;
+  // Embeds and bytes of tagged text this load may still take; an embed
+  // beyond them is skipped.
+  int EmbedsLeft = kMaxLoadEmbeds;
+  std::int64_t TextBytesLeft = kMaxLoadTextBytes;
 
 private:
   friend class TTopicBuilder;
@@ -62,8 +73,9 @@ private:
   THelpNode *FRunHead = nullptr;
 };
 
-// Tokenizes Stream from its position up to End at StartLevel and appends the
-// topic's nodes; false when an embed named a record that is no topic.
+// Tokenizes Stream from its position up to End (and no further than the
+// load may still read) at StartLevel and appends the topic's nodes; false
+// when an embed named a record that is no topic.
 bool BuildTopicNodes(TStream &Stream, std::int64_t End, int StartLevel, THelpBuild &Build);
 // The same for tokens already read.
 bool BuildTopicTokens(const TTagTokens &Tokens, THelpBuild &Build);

@@ -66,8 +66,8 @@ void TKaLanguage::SetLanguage(const std::string &Value)
   if (SameText(Value, FLanguage))
     return;
   FLanguage = Value;
-  if (!IsLoading() || FAutoLoad)
-    LoadLanguage(Value);
+  if ((!IsLoading() || FAutoLoad) && !LoadLanguage(Value) && OnLanguageMissing)
+    OnLanguageMissing(this);
   if (OnLanguageChange)
     OnLanguageChange(this);
 }
@@ -89,10 +89,9 @@ bool TKaLanguage::LoadFile()
   if (FLanguage.empty())
     FLanguage = "ENU";
   // The program embeds no language resources.
-  if (FInner)
-    return false;
-  if (ReadFile(FLanguage))
-    return true;
+  FLanguageFileRead = !FInner && ReadFile(FLanguage);
+  if (FLanguageFileRead || FInner)
+    return FLanguageFileRead;
   // Before any file the program's English stands in: its numbered strings
   // exist only in the English file.
   if (!FFileLoaded && !SameText(FLanguage, "ENU"))
@@ -225,8 +224,9 @@ bool TKaFormLanguage::SetPropertyValue(const std::string &Path, const TLanguageV
       return true;
     }
     if (Property.Kind == TPropertyKind::Font && Value.Kind == TLanguageValueKind::Font) {
-      // The other attributes are those of a new font.
+      // Only what the entry names changes: a bold or coloured caption stays so.
       TFont Font;
+      Font.Assign(*Property.Font(*Target.Object));
       Font.SetName(Value.Text);
       Font.SetCharset(Value.Charset);
       Font.SetSize(Value.Size);

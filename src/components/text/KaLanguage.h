@@ -49,8 +49,9 @@ public:
   // The language code ("ENU"); loads the file when none is loaded yet.
   std::string Language();
   // A code that differs (without case) is stored and loaded (unless the
-  // component is loading with AutoLoad off), then OnLanguageChange runs,
-  // also when no file was found.
+  // component is loading with AutoLoad off); when its file could not be
+  // read OnLanguageMissing runs; then OnLanguageChange runs, also when no
+  // file was found.
   void SetLanguage(const std::string &Value);
   // Stores the code without the event, loads its file and relabels every
   // registered form (with the data in force: the previous language's when
@@ -62,6 +63,10 @@ public:
   bool LoadFile();
   // Whether a file has been read.
   bool FileLoaded() const { return FFileLoaded; }
+  // Whether the last load read the file of the current code: false after
+  // choosing a language whose file is missing, refused or damaged (the texts
+  // in force are then the previous language's, or the built-in English).
+  bool LanguageFileRead() const { return FLanguageFileRead; }
 
   // Registering translators (other objects are ignored). With AutoLoad,
   // AddForm loads the file first when none is loaded and relabels the form.
@@ -90,6 +95,10 @@ public:
   void Loaded() override;
 
   TNotifyEvent OnLanguageChange;
+  // A language was chosen (SetLanguage) whose file could not be read; runs
+  // before OnLanguageChange. Language() is the chosen code: the handler may
+  // tell the user and choose another.
+  TNotifyEvent OnLanguageMissing;
 
 private:
   // Reads the file of a code into the data in force.
@@ -97,6 +106,7 @@ private:
 
   std::string FLanguage;
   bool FFileLoaded = false;
+  bool FLanguageFileRead = false;
   bool FAutoLoad = false;
   bool FInner = false;
   std::string FFileBase;

@@ -19,6 +19,7 @@
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/CodePages.h"
 #include "support/HelpFileWriter.h"
 #include "support/NodeViewClicks.h"
 #include "support/TempDir.h"
@@ -48,7 +49,8 @@ protected:
     W.AddTopic("Tips.xml", "<xml><text>Tip page</text></xml>");
     W.SaveToFile(Dir / "Notavio6.ENU.xcf");
     test::THelpFileWriter R;
-    R.AddTopic("Opened.xml", "<xml><text>Russian pages</text></xml>");
+    // In the language's own code page.
+    R.AddTopic("Opened.xml", Utf8ToCodePage("<xml><text>Русские страницы</text></xml>", 1251));
     R.SaveToFile(Dir / "Notavio6.RUS.xcf");
   }
   void TearDown() override { HelperTopics().clear(); }
@@ -242,7 +244,7 @@ TEST_F(Panels, TheHelperPanelShowsTheTopicsOfTheMainWindowFromThePagesOfTheLangu
   Helper->LoadPageFile();
   EXPECT_EQ(Helper->HHelper->FileName(), Dir / "Notavio6.RUS.xcf");
   Helper->ShowTopics(NoExplainedControl, 0, 0, 0);
-  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Russian pages");
+  EXPECT_EQ(test::ShownPieces(*Helper->HHelper), "Русские страницы");
 }
 
 TEST_F(Panels, HelperCaptionButtonsStepThroughTheTopicsSeen)

@@ -3,6 +3,7 @@
 #include "components/help/HelpFiles.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Picture.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Streams.h"
 #include "support/HelpFileWriter.h"
 #include "support/TempDir.h"
@@ -39,11 +40,12 @@ struct TLoaded
   }
 };
 
-TLoaded Load(const std::string &File, const std::vector<std::string> &Topics = {})
+TLoaded Load(const std::string &File, const std::vector<std::string> &Topics = {},
+             unsigned CodePage = kDefaultCodePage)
 {
   TLoaded L;
   TFont Font;
-  LoadHelpFile(File, Topics, Font, L.Nodes, L.Highest, L.ContainerMode);
+  LoadHelpFile(File, Topics, CodePage, Font, L.Nodes, L.Highest, L.ContainerMode);
   return L;
 }
 
@@ -199,6 +201,65 @@ TEST(HelpContainer, EmbeddedTopicsAndTheirGuards)
   std::ofstream(Dir / "stop.xcf", std::ios::binary)
       .write(reinterpret_cast<const char *>(Bytes.data()), std::streamsize(Bytes.size()));
   EXPECT_EQ(Load(Dir / "stop.xcf", {"Main"}).Texts(), "main");
+}
+
+TEST(HelpContainer, TopicsAndTheirNamesAreReadInTheCodePageOfTheirLanguage)
+{
+  struct TCase
+  {
+    unsigned CodePage;
+    const char *Name;
+    const char *Text;
+  };
+  const TCase Cases[] = {
+      {1251, "Введение", "Нотный стан"},
+      {1250, "Wstęp", "Łódź: pięciolinia"},
+      {1252, "Einführung", "Notenschlüssel"},
+  };
+  TempDir Dir;
+  for (const TCase &C : Cases) {
+    THelpFileWriter W;
+    W.AddTopic(Utf8ToCodePage(C.Name, C.CodePage),
+               Utf8ToCodePage(std::string("<xml>") + C.Text + "</xml>", C.CodePage));
+    // Text in UTF-8 stays so, whatever the page.
+    W.AddTopic("Plain", "<xml>Grüße, Привет</xml>");
+    W.SaveToFile(Dir / "help.xcf");
+    EXPECT_EQ(Load(Dir / "help.xcf", {C.Name, "Plain"}, C.CodePage).Texts(),
+              std::string(C.Text) + "|Grüße, Привет")
+        << C.CodePage;
+  }
+}
+
+TEST(HelpContainer, EmbedsThatFanOutEndWithinWhatOneLoadMayBuild)
+{
+  // Each topic embeds the next ten times: 10^8 builds without a bound.
+  THelpFileWriter W;
+  for (int I = 0; I <= 8; ++I) {
+    std::string Text = "<xml>t" + std::to_string(I);
+    for (int K = 0; I < 8 && K < 10; ++K)
+      Text += " <embed>T" + std::to_string(I + 1) + "</embed>";
+    W.AddTopic("T" + std::to_string(I), Text + "</xml>");
+  }
+  TempDir Dir;
+  W.SaveToFile(Dir / "fan.xcf");
+  const TLoaded L = Load(Dir / "fan.xcf", {"T0"});
+  ASSERT_EQ(L.Nodes.size(), std::size_t(kMaxLoadEmbeds) + 1);
+  EXPECT_EQ(L.Texts().substr(0, 29), "t0|t1|t2|t3|t4|t5|t6|t7|t8|t8");
+
+  // The bytes of tagged text are bounded the same way.
+  const std::vector<std::uint8_t> Bytes = W.Bytes();
+  TMemoryStream S(Bytes);
+  THelpContainer C(S);
+  THelpNodes Nodes;
+  TFont Font;
+  int Highest = 0;
+  THelpBuild B(Nodes, Font, Highest, &C);
+  B.TextBytesLeft = 40;
+  ASSERT_TRUE(C.LoadIndexedTopic(C.FindTopic("T7"), B));
+  EXPECT_EQ(B.TextBytesLeft, 0);
+  // The topic's first 40 bytes hold two embeds, which find nothing left.
+  ASSERT_EQ(Nodes.size(), 1u);
+  EXPECT_EQ(Nodes[0]->Text, "t7");
 }
 
 TEST(HelpFolder, ASingleTopicWithItsSideFiles)

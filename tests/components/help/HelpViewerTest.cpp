@@ -4,9 +4,11 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Input.h"
+#include "platform/rtl/CodePages.h"
 #include "support/HelpFileWriter.h"
 #include "support/TempDir.h"
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +192,19 @@ TEST_F(HelpViewer, AnUpdateLoadsAndLaysOutOnceAtTheEnd)
   EXPECT_NE(Pieces().find("Welcome."), std::string::npos);
   Help->EndUpdate();
   EXPECT_EQ(Pieces(), "Third page|Second page|third");
+}
+
+TEST_F(HelpViewer, ItsCodePageReadsThe8BitTextOfItsFile)
+{
+  const std::string Page = Dir / "page.xml";
+  std::ofstream(Page, std::ios::binary) << Utf8ToCodePage("<xml>Нотный стан</xml>", 1251);
+  Help->SetFileName(Page);
+  ASSERT_EQ(Help->Nodes().size(), 1u);
+  EXPECT_NE(Help->Nodes()[0]->Text, "Нотный стан") << "read as Windows-1252";
+  Help->SetCodePage(1251);
+  ASSERT_EQ(Help->Nodes().size(), 1u);
+  EXPECT_EQ(Help->Nodes()[0]->Text, "Нотный стан");
+  EXPECT_NE(Pieces().find("Нотный"), std::string::npos) << "laid out anew";
 }
 
 TEST_F(HelpViewer, AutosizeAndParagraphRelayout)

@@ -4,6 +4,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Input.h"
+#include "platform/rtl/CodePages.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -103,6 +104,16 @@ TEST_F(NewsViewer, OneLinePerItemAndFoldsThatOpenTheDescription)
   ASSERT_TRUE(Box("line two"));
   EXPECT_GT(Box("line two")->Rect.Top, Box("Line one")->Rect.Top);
   EXPECT_FALSE(Box("http://example.org/second"));
+}
+
+TEST_F(NewsViewer, ItsCodePageReadsThe8BitTextOfTheFeed)
+{
+  const std::string Feed = Dir / "news_RUS.xml";
+  std::ofstream(Feed, std::ios::binary) << Utf8ToCodePage(
+      "<rss><channel><item><title>Новости нотного стана</title></item></channel></rss>", 1251);
+  News->SetCodePage(1251);
+  News->SetFileName(Feed);
+  EXPECT_TRUE(Box("Новости нотного стана"));
 }
 
 TEST_F(NewsViewer, TheWheelStaysWithinThePage)

@@ -103,6 +103,30 @@ TEST(RssFeed, EachItemHasADateTitleAndFoldAndTheChannelTitleIsNotShown)
   EXPECT_EQ(Nodes.back()->Kind, THelpNodeKind::More);
 }
 
+TEST(RssFeed, ReferencesCdataAndCommentsReadAsXmlHasThem)
+{
+  const THelpNodes Nodes =
+      Walk("<?xml version=\"1.0\"?><!DOCTYPE rss><rss><channel>"
+           "<!-- <item><title>commented out</title></item> -->"
+           "<item><title>Tom &amp; Jerry &#8211; &#x201C;live&#x201D; &lt;3</title>"
+           "<link>http://example.org/?a=1&amp;b=2</link>"
+           "<description><![CDATA[<p>Rock & roll <a href=\"http://example.org/x?y=1&amp;z=2\">"
+           "more</a>]]></description></item>"
+           "<item><title><![CDATA[Fish & <chips>]]> &amp; more</title></item></channel></rss>");
+  std::vector<std::string> Titles;
+  std::vector<std::string> Links;
+  for (const auto &N : Nodes) {
+    if (N->Level == 1 && N->Font.Color == clNavy)
+      Titles.push_back(N->Text);
+    if (N->Kind == THelpNodeKind::NewsLink)
+      Links.push_back(N->LinkTarget);
+  }
+  EXPECT_EQ(Titles, (std::vector<std::string>{"Tom & Jerry – “live” <3", "Fish & <chips> & more"}));
+  EXPECT_EQ(Links, (std::vector<std::string>{"http://example.org/x?y=1&z=2",
+                                             "http://example.org/?a=1&b=2"}));
+  EXPECT_EQ(Description(Nodes), "/+[Rock ][& roll ][more]/+[http://example.org/?a=1&b=2]");
+}
+
 TEST(RssFeed, DescriptionMarkup)
 {
   struct TCase
@@ -120,7 +144,7 @@ TEST(RssFeed, DescriptionMarkup)
       {"one&lt;br/&gt;\ntwo", "[one][br][\ntwo]"},
       {"Tom &amp; Jerry", "[Tom ][& Jerry]"},
       {"R&B hits; more", "[R][&B hits; more]"},
-      {"x &nbsp;y", "[x ][y]"},
+      {"x &nbsp;y", "[x \xC2\xA0y]"},
       // A link: its address from href, its text from the anchor; target is no text.
       {"See &lt;a target=_blank href=\"http://example.org/a\"&gt;the site&lt;/a&gt; now",
        "[See ][the site][ now]"},

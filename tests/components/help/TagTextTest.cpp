@@ -108,10 +108,10 @@ TEST(TagTokenizer, ReadsAStreamUpToTheEndPositionAndRaisesTheMaximumLevel)
   EXPECT_EQ(Max, 3);
 }
 
-TEST(TagTokenizer, LineFeedsStayWhenAsked)
+TEST(TagTokenizer, LineFeedsStayInXml)
 {
   int Max = 0;
-  const TTagTokens T = TokenizeTagString("<d>one\r\ntwo</d>", 0, Max, true);
+  const TTagTokens T = TokenizeXmlText("<d>one\r\ntwo</d>", 0, Max);
   ASSERT_EQ(T.size(), 2u);
   EXPECT_EQ(T[1].Text, "one\ntwo");
 }

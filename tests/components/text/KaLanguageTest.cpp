@@ -86,13 +86,14 @@ TEST_F(Languages, AWriterMadeFileRelabelsAFormAndGivesItsStrings)
   EXPECT_EQ(Form->Tracks->Header->Caption(), "All tracks");
   EXPECT_EQ(Form->Kinds->Items().Text(), "First kind\nSecond kind\n");
   EXPECT_EQ(Form->NameEdit->Hint(), "Your name\nas the score shows it");
-  // A font entry gives a new font its face, charset and size.
+  // A font entry gives the font its face, charset and size; the label's
+  // bold red stays.
   const TFont &Font = Form->Text->Font();
   EXPECT_EQ(Font.Name(), "Times New Roman");
   EXPECT_EQ(Font.Charset(), 238);
   EXPECT_EQ(Font.Size(), 12);
-  EXPECT_EQ(Font.Color(), clBlack);
-  EXPECT_TRUE(Font.Style().Empty());
+  EXPECT_EQ(Font.Color(), clRed);
+  EXPECT_EQ(Font.Style(), TFontStyles{fsBold});
 
   // Names, bounds, unknown components, indexes beside the columns and
   // values of the wrong kind reach nothing.
@@ -165,14 +166,24 @@ TEST_F(Languages, AMissingOrRefusedFileChangesNothingAndSaysSo)
   Install("ENU", "ENU");
   EXPECT_TRUE(Language->LoadLanguage("ENU"));
   EXPECT_EQ(Form->Caption(), "Choose a language");
+  EXPECT_TRUE(Language->LanguageFileRead());
   int Changes = 0;
   Language->OnLanguageChange = [&](TObject *Sender) {
     EXPECT_EQ(Sender, Language.get());
     ++Changes;
   };
+  std::vector<std::string> Missing;
+  Language->OnLanguageMissing = [&](TObject *Sender) {
+    EXPECT_EQ(Sender, Language.get());
+    EXPECT_EQ(Changes, 0) << "told before the change";
+    Missing.push_back(Language->Language());
+  };
 
-  // A language without a file: reported as chosen, the texts in force stay.
+  // A language without a file: the shell is told, the code is the chosen
+  // one and the texts in force stay.
   Language->SetLanguage("DEU");
+  EXPECT_EQ(Missing, std::vector<std::string>{"DEU"});
+  EXPECT_FALSE(Language->LanguageFileRead());
   EXPECT_EQ(Changes, 1);
   EXPECT_EQ(Language->Language(), "DEU");
   EXPECT_EQ(Form->Caption(), "Choose a language");
@@ -197,6 +208,8 @@ TEST_F(Languages, AMissingOrRefusedFileChangesNothingAndSaysSo)
   // The same code again, in another case: nothing is loaded, no event.
   Language->SetLanguage("ENU");
   EXPECT_EQ(Changes, 2);
+  EXPECT_EQ(Missing.size(), 1u);
+  EXPECT_TRUE(Language->LanguageFileRead());
   Form->SetCaption("Mine");
   Language->SetLanguage("enu");
   EXPECT_EQ(Changes, 2);
