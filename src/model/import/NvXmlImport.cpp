@@ -94,7 +94,7 @@ int TXmlWalk::ContextAt(int Level) const
 void TXmlWalk::SetContext(int Level, int Code)
 {
   if (Level >= 0 && Level < static_cast<int>(FContext.size()))
-    FContext[Level] = static_cast<uint8_t>(Code);
+    FContext[Level] = static_cast<uint16_t>(Code);
 }
 
 void TXmlWalk::Run(int First)

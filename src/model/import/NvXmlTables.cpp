@@ -48,13 +48,13 @@ int FindName(std::span<const std::string_view> Names, std::string_view Text)
 // the import looks up every record it walks.
 struct TElementIndex
 {
-  std::array<uint8_t, kXmlElementCount> Codes{};
+  std::array<uint16_t, kXmlElementCount> Codes{};
 
   TElementIndex()
   {
     for (int I = 0; I < kXmlElementCount; ++I)
-      Codes[I] = static_cast<uint8_t>(I + 1);
-    std::sort(Codes.begin(), Codes.end(), [](uint8_t A, uint8_t B) {
+      Codes[I] = static_cast<uint16_t>(I + 1);
+    std::sort(Codes.begin(), Codes.end(), [](uint16_t A, uint16_t B) {
       return CompareNoCase(kElementNames[A - 1], kElementNames[B - 1]) < 0;
     });
   }
@@ -93,7 +93,7 @@ int XmlElementCode(std::string_view Name)
   static const TElementIndex Index;
   const std::string_view Key = TrimXmlText(Name);
   const auto It = std::lower_bound(Index.Codes.begin(), Index.Codes.end(), Key,
-                                   [](uint8_t Code, std::string_view K) {
+                                   [](uint16_t Code, std::string_view K) {
                                      return CompareNoCase(kElementNames[Code - 1], K) < 0;
                                    });
   if (It != Index.Codes.end() && CompareNoCase(kElementNames[*It - 1], Key) == 0)

@@ -3,8 +3,8 @@
 // control characters from both ends and ignores ASCII case.
 //
 // An element code is also what the import keeps in its context stack (one
-// byte per nesting depth), so the order of NV_XML_ELEMENTS is binding: the
-// n-th entry has code n (1-255), 0 stands for a name that is not listed.
+// word per nesting depth), so the order of NV_XML_ELEMENTS is binding: the
+// n-th entry has code n, 0 stands for a name that is not listed.
 // Attribute names ("type", "number", "default-x", ...) share the table.
 #pragma once
 
@@ -268,11 +268,78 @@
   X(Chromatic, "chromatic")                     /* 252 */                                          \
   X(OctaveChange, "octave-change")              /* 253 */                                          \
   X(Diatonic, "diatonic")                       /* 254 */                                          \
-  X(Harmonic, "harmonic")                       /* 255 */
+  X(Harmonic, "harmonic")                       /* 255 */                                          \
+  X(Pppppp, "pppppp")                           /* 256 */                                          \
+  X(Ffffff, "ffffff")                           /* 257 */                                          \
+  X(GroupName, "group-name")                    /* 258 */                                          \
+  X(GroupNameDisplay, "group-name-display")     /* 259 */                                          \
+  X(PartNameDisplay, "part-name-display")       /* 260 */                                          \
+  X(PartAbbreviationDisplay, "part-abbreviation-display")/* 261 */                                 \
+  X(DisplayText, "display-text")                /* 262 */                                          \
+  X(AccidentalText, "accidental-text")          /* 263 */                                          \
+  X(MetronomeNote, "metronome-note")            /* 264 */                                          \
+  X(MetronomeType, "metronome-type")            /* 265 */                                          \
+  X(MetronomeDot, "metronome-dot")              /* 266 */                                          \
+  X(MetronomeRelation, "metronome-relation")    /* 267 */                                          \
+  X(MetronomeBeam, "metronome-beam")            /* 268 */                                          \
+  X(MetronomeTuplet, "metronome-tuplet")        /* 269 */                                          \
+  X(BeatUnitTied, "beat-unit-tied")             /* 270 */                                          \
+  X(Glissando, "glissando")                     /* 271 */                                          \
+  X(Slide, "slide")                             /* 272 */                                          \
+  X(Scoop, "scoop")                             /* 273 */                                          \
+  X(Plop, "plop")                               /* 274 */                                          \
+  X(Doit, "doit")                               /* 275 */                                          \
+  X(Falloff, "falloff")                         /* 276 */                                          \
+  X(Stress, "stress")                           /* 277 */                                          \
+  X(Unstress, "unstress")                       /* 278 */                                          \
+  X(SoftAccent, "soft-accent")                  /* 279 */                                          \
+  X(NonArpeggiate, "non-arpeggiate")            /* 280 */                                          \
+  X(Schleifer, "schleifer")                     /* 281 */                                          \
+  X(Haydn, "haydn")                             /* 282 */                                          \
+  X(DelayedInvertedTurn, "delayed-inverted-turn")/* 283 */                                         \
+  X(VerticalTurn, "vertical-turn")              /* 284 */                                          \
+  X(InvertedVerticalTurn, "inverted-vertical-turn")/* 285 */                                       \
+  X(Shake, "shake")                             /* 286 */                                          \
+  X(ThumbPosition, "thumb-position")            /* 287 */                                          \
+  X(Pluck, "pluck")                             /* 288 */                                          \
+  X(DoubleTongue, "double-tongue")              /* 289 */                                          \
+  X(TripleTongue, "triple-tongue")              /* 290 */                                          \
+  X(Stopped, "stopped")                         /* 291 */                                          \
+  X(SnapPizzicato, "snap-pizzicato")            /* 292 */                                          \
+  X(HammerOn, "hammer-on")                      /* 293 */                                          \
+  X(PullOff, "pull-off")                        /* 294 */                                          \
+  X(Bend, "bend")                               /* 295 */                                          \
+  X(BendAlter, "bend-alter")                    /* 296 */                                          \
+  X(PreBend, "pre-bend")                        /* 297 */                                          \
+  X(Release, "release")                         /* 298 */                                          \
+  X(Tap, "tap")                                 /* 299 */                                          \
+  X(Heel, "heel")                               /* 300 */                                          \
+  X(Toe, "toe")                                 /* 301 */                                          \
+  X(Fingernails, "fingernails")                 /* 302 */                                          \
+  X(OpenString, "open-string")                  /* 303 */                                          \
+  X(Arrow, "arrow")                             /* 304 */                                          \
+  X(ArrowDirection, "arrow-direction")          /* 305 */                                          \
+  X(Hole, "hole")                               /* 306 */                                          \
+  X(Golpe, "golpe")                             /* 307 */                                          \
+  X(BrassBend, "brass-bend")                    /* 308 */                                          \
+  X(Flip, "flip")                               /* 309 */                                          \
+  X(Smear, "smear")                             /* 310 */                                          \
+  X(Open, "open")                               /* 311 */                                          \
+  X(HalfMuted, "half-muted")                    /* 312 */                                          \
+  X(HarmonMute, "harmon-mute")                  /* 313 */                                          \
+  X(OtherArticulation, "other-articulation")    /* 314 */                                          \
+  X(OtherOrnament, "other-ornament")            /* 315 */                                          \
+  X(OtherTechnical, "other-technical")          /* 316 */                                          \
+  X(Natural, "natural")                         /* 317 */                                          \
+  X(Artificial, "artificial")                   /* 318 */                                          \
+  X(BasePitch, "base-pitch")                    /* 319 */                                          \
+  X(TouchingPitch, "touching-pitch")            /* 320 */                                          \
+  X(SoundingPitch, "sounding-pitch")            /* 321 */                                          \
+  X(Handbell, "handbell")                       /* 322 */
 
 namespace nv {
 
-enum TNvXmlElement : uint8_t
+enum TNvXmlElement : uint16_t
 {
   xeNone = 0,
 #define NV_XML_ELEMENT_ENUM(Id, Name) xe##Id,
@@ -280,9 +347,9 @@ enum TNvXmlElement : uint8_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 255;
-static_assert(xeHarmonic == kXmlElementCount, "the last name closes the table");
-static_assert(kXmlElementCount <= 255, "element codes are context bytes");
+inline constexpr int kXmlElementCount = 322;
+static_assert(xeHandbell == kXmlElementCount, "the last name closes the table");
+static_assert(kXmlElementCount <= 0xFFFF, "element codes are context words");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.
 std::string_view TrimXmlText(std::string_view Text);
@@ -291,9 +358,9 @@ std::string_view TrimXmlText(std::string_view Text);
 // # and nothing.
 std::string WithoutMusicSigns(std::string_view Text);
 
-// The element code of a name, 1-255; 0 when it is not in the table.
+// The element code of a name, 1-kXmlElementCount; 0 when it is not in the table.
 int XmlElementCode(std::string_view Name);
-// The name of a code as the table spells it; "" outside 1-255.
+// The name of a code as the table spells it; "" outside the table.
 std::string_view XmlElementName(int Code);
 
 // Note value in ticks of a note type: "whole" 512, "half" 256, "quarter"

@@ -374,7 +374,7 @@ private:
   void CloseLevels(int Down, int To);
   void Dispatch(const TNvTag &Tag);
 
-  std::vector<uint8_t> FContext;
+  std::vector<uint16_t> FContext;
   TXmlHandlerTable FHandlers{};
 };
 

@@ -73,7 +73,8 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
   EXPECT_EQ(xeScorePartwise, 151);
   EXPECT_EQ(xeXmlLang, 172);
   EXPECT_EQ(xeShowNumber, 204);
-  EXPECT_EQ(xeHarmonic, kXmlElementCount);
+  EXPECT_EQ(xeHarmonic, 255);
+  EXPECT_EQ(xeHandbell, kXmlElementCount);
 }
 
 // Every code answers its own name, and no name is listed twice (a second
