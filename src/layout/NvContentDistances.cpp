@@ -5,7 +5,9 @@
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
+#include "layout/NvStaffItems.h"
 #include "model/NvLyricItems.h"
+#include "model/NvMark.h"
 #include "model/NvNotes.h"
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
@@ -68,7 +70,116 @@ bool DrawsNothing(const TNvCalcItem &R)
   return false;
 }
 
+constexpr int kWholeValue = 512;
+
+// The columns of the last build: one per measure index.
+int BuiltColumnCount(TNvPiece &Piece)
+{
+  int Measures = Piece.BuiltColumns;
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+  return std::min<int>(Measures, static_cast<int>(Piece.ColumnRecords().size()));
+}
+
+bool StandsBesideTheStaff(const TNvMark &Mark)
+{
+  switch (Mark.ItemType()) {
+  case itDynamics:
+  case itPedal:
+  case itOctaveLine:
+  case itTrill:
+  case itWavyLine:
+  case itFermata:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// What a note or rest covers at its tick, relative to its staff's top line.
+struct TNoteReach
+{
+  int StaffIndex;
+  int Tick;
+  int Top;
+  int Bottom;
+};
+
+std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &Column)
+{
+  std::vector<TNoteReach> Reaches;
+  for (const TNvCalcItem *R : Column.Records.InUse()) {
+    const TNvItem *Item = R->AsItem();
+    if (!Item || R->Kind != kCalcSymbol || DrawsNothing(*R) ||
+        (Item->ItemType() != itNote && Item->ItemType() != itRest))
+      continue;
+    int Top = R->Bounds.Top, Bottom = R->Bounds.Bottom;
+    // Whole notes and longer have no stem to keep clear of.
+    if (Item->ItemType() == itRest || static_cast<const TNvNote *>(Item)->Value() < kWholeValue)
+      Extent(Score, *R, Top, Bottom);
+    Reaches.push_back({R->StaffIndex, R->Tick, Top, Bottom});
+  }
+  return Reaches;
+}
+
 } // namespace
+
+void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
+{
+  const int Built = BuiltColumnCount(Piece);
+  std::vector<std::vector<TNoteReach>> Reaches(static_cast<size_t>(Built));
+  for (int C = 0; C < Built; ++C)
+    if (const TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)])
+      Reaches[static_cast<size_t>(C)] = NoteReaches(Score, *Column);
+  // From the notes a third of a space; the staff's outer lines need only
+  // be kept clear of.
+  const int Clearance = StaffSpaceOf(Score, 100) / 3;
+  const int Scale = std::max(Score.Scale(), 1);
+  for (int C = 0; C < Built; ++C) {
+    TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
+    if (!Column)
+      continue;
+    for (TNvCalcItem *R : Column->Records.InUse()) {
+      auto *Mark = dynamic_cast<TNvMark *>(R->AsItem());
+      if (!Mark || R->Kind != kCalcSymbol || !StandsBesideTheStaff(*Mark))
+        continue;
+      const bool Spans = IsSpanningMark(*Mark) || IsHairpin(*Mark);
+      const int Body = 4 * StaffSpaceOf(Score, R->Size);
+      // An octave line's kind tells its side (the odd kinds are the lines
+      // below); any other mark stands on the side of the middle it is on.
+      const bool Above = Mark->ItemType() == itOctaveLine
+                             ? (Mark->Kind() & 1) == 0
+                             : R->Bounds.Top + R->Bounds.Bottom < Body;
+      // Over the staff the mark's bottom stays above the top line and the
+      // highest note; under it its top below the bottom line and the lowest.
+      int Limit = Above ? 0 : Body;
+      int From = Mark->Start();
+      int To = Spans ? From + Mark->Value() : From;
+      for (int K = C; K < Built && To >= From; ++K) {
+        for (const TNoteReach &N : Reaches[static_cast<size_t>(K)])
+          if (N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
+            Limit = Above ? std::min(Limit, N.Top - Clearance)
+                          : std::max(Limit, N.Bottom + Clearance);
+        const TNvCalcColumn *Span = Piece.ColumnRecords()[static_cast<size_t>(K)];
+        const int Length = Span ? Span->Length : 0;
+        if (To < Length || Length <= 0)
+          break;
+        From = 0;
+        To -= Length;
+      }
+      const int Move = Above ? std::min(Limit - R->Bounds.Bottom, 0)
+                             : std::max(Limit - R->Bounds.Top, 0);
+      if (Move == 0)
+        continue;
+      const int Size = std::max<int>(R->Size, 1);
+      const int64_t Offset = Mark->YOffset() + int64_t{Move} * 10000 / (int64_t{Scale} * Size);
+      Mark->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+      R->Bounds.Top += Move;
+      R->Bounds.Bottom += Move;
+      R->Anchors.Top += Spans ? Move : 0;
+    }
+  }
+}
 
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
 {
@@ -82,11 +193,7 @@ int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
   if (Count == 0)
     return 0;
   std::vector<TReach> Reach(static_cast<size_t>(Count));
-  // The columns of the last build: one per measure index.
-  int Measures = Piece.BuiltColumns;
-  for (int P = 0; P < Piece.PartCount(); ++P)
-    Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
-  const int Built = std::min<int>(Measures, static_cast<int>(Piece.ColumnRecords().size()));
+  const int Built = BuiltColumnCount(Piece);
   for (int C = 0; C < Built; ++C) {
     const TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
     if (!Column)

@@ -18,4 +18,13 @@ class TNvScore;
 // units: what stands above the first system decides it.
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
 
+// Moves the marks that stand beside a staff (dynamics and hairpins, pedal
+// marks, octave lines, trills and their wavy lines, fermatas) out of the
+// notes and stems of their staff over their time span, as the built columns
+// of Piece place them: a mark over the staff's middle clears the highest of
+// them and the top line, one under it the lowest and the bottom line. Only
+// the mark's y offset changes, and only outward; the built records follow
+// it, so that the staff distances fitted afterwards make room for it.
+void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece);
+
 } // namespace nv

@@ -24,18 +24,20 @@ namespace nv {
 namespace {
 
 constexpr TNvDocumentFormat kNativeFormat = {".sfd", LoadNativeDocument, false, false};
-constexpr TNvDocumentFormat kMusicXMLFormat = {".xml", ImportMusicXML, true, true};
+// The MusicXML import fits its notation to the file's page itself, so the
+// first page does not grow to the first system as it does for MIDI.
+constexpr TNvDocumentFormat kMusicXMLFormat = {".xml", ImportMusicXML, false, true};
 constexpr TNvDocumentFormat kMidiFormat = {".mid", ImportMIDI, true, false};
 
 // The readers chosen by extension: MIDI (".mid", ".midi", ".rmi", ".kar":
-// importing) and MusicXML (".xml", ".musicxml": importing, then the
-// playback setup). A file with any other extension is read by what it
+// importing) and MusicXML (".xml", ".musicxml": the playback setup after
+// the layout). A file with any other extension is read by what it
 // holds (FormatOfContent).
 constexpr std::array<TNvDocumentFormat, 8> kFormats = {
     kNativeFormat,
     // MusicXML import (model/import/NvXmlImport.h).
     kMusicXMLFormat,
-    TNvDocumentFormat{".musicxml", ImportMusicXML, true, true},
+    TNvDocumentFormat{".musicxml", ImportMusicXML, false, true},
     TNvDocumentFormat{".mxl", nullptr, false, false, kCompressedMusicXML},
     // MIDI import (model/import/NvMidiImport.h); ".rmi" is the RIFF-wrapped form.
     kMidiFormat,

@@ -64,9 +64,10 @@ void PaintHairpin(TMarkPaint &P)
   }
 }
 
-// "8va" (kinds 0, 1) or "15ma", a line in the mark's line style to the
-// right end (plus its extension), and a hook down for the lines above the
-// staff (kinds 0, 2), up for those below (1, 3).
+// "8va" or "15ma" over the staff (kinds 0, 2), "8vb" or "15mb" under it
+// (1, 3), a line in the mark's line style to the right end (plus its
+// extension), and a hook down for the lines above the staff, up for those
+// below.
 void PaintOctaveLine(TMarkPaint &P)
 {
   TCanvas &Canvas = P.Canvas;
@@ -74,7 +75,8 @@ void PaintOctaveLine(TMarkPaint &P)
   const int L = P.Box.Left, R = P.Box.Right + DeviceX(P.Context, P.Mark.RightExtension());
   const int W = P.S.One, Y = P.Axis, T = P.Rise;
   P.TextFont(kSlotOctaveLine, 6);
-  const std::string Text = Kind <= 1 ? "8va" : "15ma";
+  static constexpr const char *kTexts[] = {"8va", "8vb", "15ma", "15mb"};
+  const std::string Text = Kind <= 3 ? kTexts[Kind] : "15ma";
   Canvas.TextOut(L, Y - Canvas.TextHeight("A") / 2, Text);
   const int X0 = L + Canvas.TextWidth(Text) + P.Context.Unit1;
   Canvas.Font().SetStyle({});

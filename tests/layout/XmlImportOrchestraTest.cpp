@@ -22,9 +22,7 @@ protected:
   static void SetUpTestSuite() { ASSERT_TRUE(RegisterMusicFonts(ProgramDir())); }
   void SetUp() override
   {
-    Score.Importing = true;
     ImportText(Score, OrchestralScoreXml());
-    Score.Importing = false;
     ASSERT_EQ(Score.PieceCount(), 1);
     Piece = Score.GetPiece(0);
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
+#include "layout/PageTextRecords.h"
 #include "model/NvLyricItems.h"
 #include "model/NvPageObjects.h"
 #include "model/NvPiece.h"
@@ -57,13 +58,7 @@ protected:
   // The page-object record of the page text whose first line is Text.
   const TNvCalcItem *TextRecord(const std::string &Text) const
   {
-    for (const TNvCalcItem *R : Page->Records.InUse()) {
-      const TNvItem *Item = R->AsItem();
-      if (Item && Item->ItemType() == itText &&
-          static_cast<const TNvText *>(Item)->Lines().Strings(0) == Text)
-        return R;
-    }
-    return nullptr;
+    return PageTextRecord(*Page, Text);
   }
 
   TNvScore Score;
@@ -206,10 +201,10 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
   }
 }
 
-// A first system taller than the page grows the page (its width with it)
-// while the file is imported; the system is then fitted again, so its
-// columns take the grown width instead of the width of the old page.
-TEST(XmlImportPageGrowth, TheGrownPageIsFittedAgain)
+// A first system taller than the page makes the notation smaller instead of
+// the page larger: the page stays as it was, and the system takes its
+// width and stands above its bottom margin.
+TEST(XmlImportPageGrowth, ATallFirstSystemIsFittedToThePage)
 {
   ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
   std::string PartList, Parts;
@@ -230,13 +225,16 @@ TEST(XmlImportPageGrowth, TheGrownPageIsFittedAgain)
     Parts += "</part>";
   }
   TNvScore Score;
-  Score.Importing = true;
-  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list>" + PartList +
-                       "</part-list>" + Parts + "</score-partwise>");
-  Score.Importing = false;
+  // An A4 page of the defaults, the scaling most programs write.
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><defaults><scaling><millimeters>"
+                   "7.0556</millimeters><tenths>40</tenths></scaling><page-layout><page-height>"
+                   "1683.67</page-height><page-width>1190.5</page-width></page-layout>"
+                   "</defaults><part-list>" +
+                       PartList + "</part-list>" + Parts + "</score-partwise>");
   const TNvPage &Setup = Score.Page();
-  ASSERT_GT(Setup.Tenths(TNvPageLength::Height), 800) << "the page grew";
-  ASSERT_GT(Setup.Tenths(TNvPageLength::Width), 1000);
+  EXPECT_NEAR(Setup.Tenths(TNvPageLength::Height), 2970, 1);
+  EXPECT_NEAR(Setup.Tenths(TNvPageLength::Width), 2100, 1);
+  EXPECT_LT(Score.Scale(), 100);
   ASSERT_GE(Score.PageRecords().size(), 1u);
   const TNvCalcPage &Page = *Score.PageRecords()[0];
   ASSERT_GE(Page.Systems.Count(), 1);

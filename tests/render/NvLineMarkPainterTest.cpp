@@ -106,7 +106,7 @@ TEST_F(LineMarks, OctaveLinesWithTextLineStyleAndHooks)
     uint8_t Kind;
     const char *Text;
     int HookEnd; // relative to the line's end
-  } Cases[] = {{0, "8va", 5}, {1, "8va", -5}, {2, "15ma", 5}, {3, "15ma", -5}, {4, "15ma", 0}};
+  } Cases[] = {{0, "8va", 5}, {1, "8vb", -5}, {2, "15ma", 5}, {3, "15mb", -5}, {4, "15ma", 0}};
   for (const auto &C : Cases) {
     TNvMark *Octave = Mark(itOctaveLine, C.Kind);
     Octave->SetRise(16);           // the end 2 pixels lower

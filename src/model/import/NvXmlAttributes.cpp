@@ -389,6 +389,8 @@ bool OnPartGroup(TXmlWalk &W, const TNvTag &)
   const TXmlPartGroup Group = It->second;
   W.PartGroups.erase(It);
   TNvPart *First = W.Piece.GetPart(Group.FirstPart);
+  if (Group.Barline && First && Next - 1 > Group.FirstPart)
+    W.JoinedGroups.emplace_back(Group.FirstPart, Next - 1);
   if (!First || Group.Kind < 0 || Next - 1 < Group.FirstPart)
     return true;
   if (First->MeasureCount() == 0) {
@@ -412,6 +414,15 @@ bool OnGroupSymbol(TXmlWalk &W, const TNvTag &Tag)
                     : XmlIs(Tag.Text, "bracket") || XmlIs(Tag.Text, "square") ? 1
                     : XmlIs(Tag.Text, "line")                                 ? 2
                                                                               : -1;
+  return true;
+}
+
+bool OnGroupBarline(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePartGroup || Tag.Attribute)
+    return false;
+  if (const auto It = W.PartGroups.find(W.GroupBeingRead); It != W.PartGroups.end())
+    It->second.Barline = XmlIs(Tag.Text, "yes");
   return true;
 }
 
@@ -484,6 +495,25 @@ bool OnTuningOctave(TXmlWalk &W, const TNvTag &Tag)
 
 } // namespace
 
+void JoinGroupBarlines(TXmlWalk &W)
+{
+  const int Count = W.Piece.PartCount();
+  if (W.JoinedGroups.empty() || Count == 0)
+    return;
+  std::vector<bool> JoinsNext(static_cast<size_t>(Count), false);
+  for (const auto &[First, Last] : W.JoinedGroups)
+    for (int P = std::max(First, 0); P < std::min(Last, Count - 1); ++P)
+      JoinsNext[static_cast<size_t>(P)] = true;
+  int Word = 0;
+  for (int P = 0; P < Count; ++P) {
+    if (P == 0 || !JoinsNext[static_cast<size_t>(P) - 1])
+      Word = P;
+    TNvPart &Part = *W.Piece.GetPart(P);
+    for (int S = 0; S < Part.StaffCount(); ++S)
+      Part.GetStaff(S)->Block().SetI16(4, static_cast<int16_t>(Word));
+  }
+}
+
 void AddAttributeHandlers(TXmlHandlerTable &Table)
 {
   static constexpr std::pair<int, TXmlHandler> kHandlers[] = {
@@ -510,6 +540,7 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xeMultipleRest, OnMultipleRest},
       {xePartGroup, OnPartGroup},
       {xeGroupSymbol, OnGroupSymbol},
+      {xeGroupBarline, OnGroupBarline},
       {xeStaffLines, OnStaffLines},
       {xeStaffTuning, OnStaffTuning},
       {xeLine, OnLine},

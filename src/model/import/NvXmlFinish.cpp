@@ -208,6 +208,23 @@ void RaiseChordText(TXmlWalk &W, TNvChord &Chord)
   }
 }
 
+// A rest gives way to the other voice of its staff, up for the staff's first
+// voice and down for the others, only where that staff holds notes or rests
+// of another voice in the measure: a rest alone on its staff hangs from its
+// line, whatever the other staves of the part hold.
+void OffsetRestsBesideVoices(const std::vector<TNvPause *> &Rests,
+                             const std::set<uint8_t> &StaffVoices)
+{
+  for (TNvPause *Rest : Rests) {
+    const uint8_t Byte = Rest->StaffVoice();
+    const auto Shared = [Byte](uint8_t Other) {
+      return StaffOfByte(Other) == StaffOfByte(Byte) && Other != Byte;
+    };
+    if (std::any_of(StaffVoices.begin(), StaffVoices.end(), Shared))
+      Rest->SetVerticalOffset(VoiceOfByte(Byte) == 0 ? -kVoiceRestOffset : kVoiceRestOffset);
+  }
+}
+
 // Staves and voices of a part's notes, rests, lyrics and marks; notes and
 // rests without a written value go.
 void ResolveVoices(TXmlWalk &W, TNvPart &Part)
@@ -232,6 +249,8 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
     // Freed after the walk over the measure, from its end: each leaves the
     // list where the search for it starts.
     std::vector<TNvItem *> Gone;
+    std::vector<TNvPause *> Rests;
+    std::set<uint8_t> StaffVoices; // of the notes and rests kept
     for (TNvItem *Item : Items) {
       size_t Offset = 0;
       // What a direction made stands on its staff's first voice.
@@ -259,9 +278,9 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
         *Byte = Resolver.Resolve(*Byte);
         if (Tuplet)
           Tuplet->SetStaffVoice(*Byte);
-        if (Item->ItemType() == itRest && Part.StaffCount() >= 2)
-          static_cast<TNvPause *>(Item)->SetVerticalOffset(
-              VoiceOfByte(*Byte) == 0 ? -kVoiceRestOffset : kVoiceRestOffset);
+        if (Item->ItemType() == itRest)
+          Rests.push_back(static_cast<TNvPause *>(Item));
+        StaffVoices.insert(*Byte);
         break;
       }
       case itTuplet: {
@@ -304,6 +323,7 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
         break;
       }
     }
+    OffsetRestsBesideVoices(Rests, StaffVoices);
     for (auto It = Gone.rbegin(); It != Gone.rend(); ++It) {
       if ((*It)->ItemType() == itNote)
         W.FreeNote(static_cast<TNvNote *>(*It));
@@ -876,6 +896,33 @@ void MoveEndBarlines(TXmlWalk &W)
   }
 }
 
+// Marks beside the staves move out of the notes; a file that gives no
+// distances of its own gets room for what its staves hold.
+void FitStaffDistances(TXmlWalk &W)
+{
+  KeepMarksClearOfNotes(W.Score, W.Piece);
+  if (W.LayoutRecords.empty())
+    FitFirstSystemUnderHeader(W, FitStaffDistancesToContent(W.Score, W.Piece));
+}
+
+// The music keeps the file's page: where its first system is taller than
+// the page holds, the notation is made smaller (columns and distances
+// measured again at that size) rather than the page larger.
+void FitNotationToPage(TXmlWalk &W)
+{
+  const std::vector<int16_t> Given = W.Piece.Spacing().StaffLineSpace;
+  FitStaffDistances(W);
+  for (int Round = 0; Round < 3; ++Round) {
+    const int Scale = NotationScaleForPage(W);
+    if (Scale >= W.Score.Scale())
+      return;
+    W.Score.SetScale(Scale);
+    W.Piece.Spacing().StaffLineSpace = Given;
+    LayOutPiece(W);
+    FitStaffDistances(W);
+  }
+}
+
 void FinishSteps(TXmlWalk &W)
 {
   TNvPiece &Piece = W.Piece;
@@ -888,6 +935,7 @@ void FinishSteps(TXmlWalk &W)
   DropEmptyTempoMarks(Piece);
   for (int P = 0; P < Piece.PartCount(); ++P)
     FinishPart(W, *Piece.GetPart(P));
+  JoinGroupBarlines(W);
   ApplyLayoutRecords(W);
   FindPickup(W);
   if (Piece.PartCount() > 0) {
@@ -901,10 +949,7 @@ void FinishSteps(TXmlWalk &W)
     for (int M = 0; M < Part.MeasureCount(); ++M)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
-  // A file that gives no distances of its own gets room for what its staves
-  // hold.
-  if (W.LayoutRecords.empty())
-    FitFirstSystemUnderHeader(W, FitStaffDistancesToContent(W.Score, Piece));
+  FitNotationToPage(W);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

@@ -14,6 +14,7 @@
 #include "model/NvPart.h"
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
+#include "model/NvStaff.h"
 #include "model/import/NvXmlWalk.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Numeric.h"
@@ -187,7 +188,7 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
 // score is engraved smaller on its page instead of pushing the page out.
 void ScaleNotation(TXmlWalk &W)
 {
-  constexpr int kMinScale = 20;
+  constexpr int kMinScale = kMinNotationScale;
   constexpr int kMaxScale = 400;
   const double StaffSpace = W.Millimeters * 100 / W.TenthsUnit; // tenths of a millimetre
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
@@ -526,6 +527,83 @@ void FitFirstSystemUnderHeader(TXmlWalk &W, int Room)
   if (Above.empty())
     Above.resize(1);
   Above[0] = static_cast<int16_t>(std::clamp(Bottom + Gap - Top - PageGap, 0, 0x7FFF));
+}
+
+namespace {
+
+// The lowest the first page's music may reach, tenths of a millimetre: the
+// bottom margin, or higher where a footer credit (one in the page's lowest
+// quarter) stands above it, so that the music never runs over it.
+double MusicBottom(const TXmlWalk &W)
+{
+  const TNvPage &Page = W.Score.Page();
+  double Bottom = Page.Tenths(TNvPageLength::Height) - Page.Tenths(TNvPageLength::BottomMargin);
+  const int Footer = Page.PixelHeight() * 6;
+  for (const TXmlCredit &Credit : W.Credits)
+    if (Credit.Text->Y() >= Footer)
+      Bottom = std::min(Bottom, Credit.Text->Y() * 254.0 / 96 / 8);
+  return Bottom;
+}
+
+// The first system's extent on the first page down to its last staff's
+// bottom line, tenths of a millimetre, as pagination places it: what stays
+// fixed when the notation's size changes (the top, and the extra space
+// above the first staff, which the header sets) and what follows the size
+// (staves, their gaps and the extra space between them).
+struct TFirstSystem
+{
+  double Fixed = 0;
+  double Scaled = 0;
+};
+
+TFirstSystem MeasureFirstSystem(const TXmlWalk &W)
+{
+  const TNvScore &Score = W.Score;
+  const TNvPage &Page = Score.Page();
+  const double LineSpace = Page.Tenths(TNvPageLength::LineSpace);
+  const double Interval = Page.Tenths(TNvPageLength::Interval);
+  const double SystemDistance = Score.SystemDistance();
+  const double Scale = Score.Scale() / 100.0;
+  const std::vector<int16_t> &Above = W.Piece.Spacing().StaffLineSpace;
+  const auto Extra = [&Above](size_t Line) {
+    return Line < Above.size() ? Above[Line] * 254.0 / 96 / 8 : 0.0;
+  };
+  TFirstSystem System;
+  System.Fixed = Page.Tenths(TNvPageLength::TopMargin) +
+                 (SystemDistance != 0 ? SystemDistance : Interval) + Extra(0);
+  size_t Line = 0;
+  for (int P = 0; P < W.Piece.PartCount(); ++P) {
+    const TNvPart &Part = *W.Piece.GetPart(P);
+    for (int S = 0; S < Part.StaffCount(); ++S, ++Line) {
+      const TNvStaff &Staff = *Part.GetStaff(S);
+      const int Size = Staff.SizePercent() ? Staff.SizePercent() : 100;
+      const bool LastOfPart = S + 1 == Part.StaffCount();
+      const bool LastOfSystem = LastOfPart && P + 1 == W.Piece.PartCount();
+      // The gap under the last staff may run into the bottom margin.
+      double Gap = LastOfSystem ? 0.0 : Interval;
+      if (Part.StaffDistance() != 0 && !LastOfPart)
+        Gap = Part.StaffDistance();
+      System.Scaled += (Line > 0 ? Extra(Line) : 0.0) + Scale * 4 * LineSpace * Size / 100 +
+                       Scale * Gap;
+    }
+  }
+  return System;
+}
+
+} // namespace
+
+int NotationScaleForPage(const TXmlWalk &W)
+{
+  const TFirstSystem System = MeasureFirstSystem(W);
+  const double Room = MusicBottom(W) - System.Fixed;
+  const int Scale = W.Score.Scale();
+  // Where the top and the header leave no room, no size would fit.
+  if (System.Scaled <= Room || Room <= 0)
+    return Scale;
+  // A little under the proportion: the space between the staves, measured
+  // again at the new size, does not shrink in exact proportion.
+  const double Factor = Room / System.Scaled * 0.97;
+  return std::clamp(static_cast<int>(Scale * Factor), kMinNotationScale, Scale);
 }
 
 void AddLayoutHandlers(TXmlHandlerTable &Table)

@@ -123,6 +123,7 @@ struct TXmlPartGroup
 {
   int FirstPart = 0;
   int Kind = -1;
+  bool Barline = false; // group-barline: its barlines run through the gaps
 };
 
 // A credit's words on page 1 and where the file puts them: tenths of a
@@ -182,6 +183,11 @@ void AddHandler(TXmlHandlerTable &Table, int Code, TXmlHandler Handler);
 // The handlers of each unit, entered into the table by element code.
 void AddLayoutHandlers(TXmlHandlerTable &Table);    // NvXmlLayout.cpp
 void AddAttributeHandlers(TXmlHandlerTable &Table); // NvXmlAttributes.cpp
+// The staves of the parts that a group with group-barline joins share one
+// barline-group word (the run's first part index), so that their barlines
+// run through the gaps between them; a staff of a part not joined keeps
+// its part's index.
+void JoinGroupBarlines(TXmlWalk &W);
 void AddNoteHandlers(TXmlHandlerTable &Table);      // NvXmlNotes.cpp
 void AddDirectionHandlers(TXmlHandlerTable &Table); // NvXmlDirections.cpp
 void AddBarlineHandlers(TXmlHandlerTable &Table);   // NvXmlBarlines.cpp
@@ -287,6 +293,8 @@ public:
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
   std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
   int GroupBeingRead = 0;
+  // The first and last part of each group whose barlines are joined.
+  std::vector<std::pair<int, int>> JoinedGroups;
   // Lyric verses named by anything but a number, and the highest verse.
   std::unordered_map<std::string, int> VerseNames;
   int LastVerse = 0;
@@ -408,6 +416,13 @@ void ApplyLayoutRecords(TXmlWalk &W);
 // header's texts by Room (what its content needs above its top line, in
 // internal units), no less than the gap between staves.
 void FitFirstSystemUnderHeader(TXmlWalk &W, int Room);
+// The smallest notation scale, percent of the page's line spacing.
+inline constexpr int kMinNotationScale = 20;
+// The notation scale at which the piece's first system fits on the file's
+// first page, above its footer credits: the score's scale when it fits
+// already or when the page's top and header leave no room for any staff,
+// never less than kMinNotationScale.
+int NotationScaleForPage(const TXmlWalk &W);
 
 // Integers from trimmed texts: Default for a text that is not a number; a
 // decimal number counts as its value rounded (halves to even). Values are

@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "model/NvDocumentReader.h"
+#include "model/NvNotation.h"
+#include "model/NvPage.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "platform/rtl/Numeric.h"
 #include "platform/rtl/StringList.h"
 #include "support/FakePlaybackHooks.h"
 #include "support/TempDir.h"
@@ -81,6 +84,105 @@ TEST(XmlImportFinish, VoicesAreNumberedAsTheStavesHoldThem)
   // MusicXML voice 6 is the part's third voice.
   EXPECT_EQ(Notes[2]->VoiceAddress.Voice, 2);
   EXPECT_EQ(Notes[2]->VoiceAddress.Staff, 1);
+}
+
+// A rest gives way only to another voice of its own staff: a bar rest alone
+// on one staff of a grand staff hangs from its line, and the second staff's
+// two voices push their rests up and down.
+TEST(XmlImportFinish, RestsMakeRoomOnlyForAVoiceOfTheirOwnStaff)
+{
+  const auto Rest = [](int Voice, int Staff) {
+    return "<note><rest measure=\"yes\"/><duration>4</duration><voice>" +
+           std::to_string(Voice) + "</voice><staff>" + std::to_string(Staff) + "</staff></note>";
+  };
+  const std::string Back = "<backup><duration>4</duration></backup>";
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure("<attributes><staves>2</staves></attributes>" + Rest(1, 1) + Back +
+                             Note("C", 3, 4, "whole", "<voice>5</voice><staff>2</staff>") + Back +
+                             Rest(6, 2)) +
+                     "<measure number=\"2\">" + Rest(1, 1) + Back + Rest(5, 2) + "</measure>"));
+  const auto Offsets = [&](int M) {
+    std::vector<int> Found;
+    for (TNvPause *R : ItemsOf<TNvPause>(MeasureOf(Score, 0, M), itRest))
+      Found.push_back(R->VerticalOffset());
+    return Found;
+  };
+  // Measure 1: staff 1 alone; staff 2's rest is its second voice.
+  EXPECT_EQ(Offsets(0), (std::vector<int>{0, kVoiceRestOffset}));
+  // Measure 2: one voice on each staff.
+  EXPECT_EQ(Offsets(1), (std::vector<int>{0, 0}));
+}
+
+// The staves of a group with group-barline share one barline word, the
+// group's first part index, also a second staff that the part's attributes
+// add later; a group without it, and a part outside any, keep their own.
+TEST(XmlImportFinish, GroupBarlinesJoinTheGroupsStaves)
+{
+  const auto Group = [](const char *Type, int Number, const char *Barline) {
+    return std::string("<part-group type=\"") + Type + "\" number=\"" +
+           std::to_string(Number) + "\">" +
+           (*Barline ? std::string("<group-barline>") + Barline + "</group-barline>" : "") +
+           "</part-group>";
+  };
+  std::string Xml = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list>" +
+                    Group("start", 1, "yes");
+  for (int P = 1; P <= 5; ++P) {
+    const std::string Id = "P" + std::to_string(P);
+    if (P == 3)
+      Xml += Group("start", 2, "no");
+    Xml += "<score-part id=\"" + Id + "\"><part-name>" + Id + "</part-name></score-part>";
+    if (P == 2)
+      Xml += Group("stop", 1, "");
+    if (P == 4)
+      Xml += Group("stop", 2, "");
+  }
+  Xml += "</part-list>";
+  for (int P = 1; P <= 5; ++P)
+    Xml += "<part id=\"P" + std::to_string(P) + "\">" +
+           Measure(P == 2 ? "<attributes><staves>2</staves></attributes>" : "") + "</part>";
+  TNvScore Score;
+  ImportText(Score, Xml + "</score-partwise>");
+  std::vector<int> Words;
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    for (int S = 0; S < Piece.GetPart(P)->StaffCount(); ++S)
+      Words.push_back(Piece.GetPart(P)->GetStaff(S)->BarlineGroup());
+  EXPECT_EQ(Words, (std::vector<int>{0, 0, 0, 2, 3, 4}));
+}
+
+// Marks beside the staff keep out of the notes under or over them: a p
+// under a C4 with its ledger line goes lower than under a G4 in the staff,
+// an 8va line over C7 higher than over G4, and an 8vb line stands under
+// the staff even where the file gives it no offset.
+TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
+{
+  const auto Bar = [](int Number, const std::string &Direction, const std::string &Step,
+                      int Octave) {
+    return "<measure number=\"" + std::to_string(Number) + "\">" + Direction +
+           Note(Step, Octave, 4, "whole") + "</measure>";
+  };
+  const std::string P = "<direction placement=\"below\"><direction-type><dynamics><p/>"
+                        "</dynamics></direction-type></direction>";
+  const auto Shift = [](const char *Type) {
+    return std::string("<direction><direction-type><octave-shift type=\"") + Type +
+           "\" size=\"8\"/></direction-type></direction>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(P + Note("C", 4, 4, "whole")) + Bar(2, P, "G", 4) +
+                            Bar(3, Shift("down"), "C", 7) + Bar(4, Shift("down"), "G", 4) +
+                            Bar(5, Shift("up"), "G", 4)));
+  const auto Y = [&](int M, uint8_t Type) {
+    const auto Marks = ItemsOf<TNvMark>(MeasureOf(Score, 0, M), Type);
+    return Marks.empty() ? 0 : static_cast<int>(Marks[0]->YOffset());
+  };
+  EXPECT_GT(Y(0, itDynamics), Y(1, itDynamics));
+  EXPECT_LT(Y(2, itOctaveLine), Y(3, itOctaveLine));
+  EXPECT_LT(Y(3, itOctaveLine), 0);
+  // Under the staff: more than its four spaces down.
+  const int Space =
+      static_cast<int>(Round(Score.Page().Tenths(TNvPageLength::LineSpace) * 96 / 254)) * 8;
+  EXPECT_GT(Y(4, itOctaveLine), 4 * Space);
 }
 
 TEST(XmlImportFinish, GraceNotesJoinGroups)

@@ -152,11 +152,12 @@ TEST_F(XmlImportFixture, NotesRestsAndAccidentals)
   }
   EXPECT_EQ(Chord[4]->Start(), 256);
   EXPECT_EQ(Chord[4]->StaffVoice(), 0x10);
-  // Rests of a two-staff part stand up for the first voice of a staff.
+  // A rest alone on its staff hangs from its line, whatever the part's
+  // other staff holds.
   const auto Rests = ItemsOf<TNvPause>(MeasureOf(Score, 1, 0), itRest);
   ASSERT_EQ(Rests.size(), 1u);
   EXPECT_EQ(Rests[0]->Length(), 128);
-  EXPECT_EQ(Rests[0]->VerticalOffset(), -96);
+  EXPECT_EQ(Rests[0]->VerticalOffset(), 0);
   // Dots: a dotted quarter sounds 192.
   const auto SixEight = NotesOf(MeasureOf(Score, 0, 3));
   ASSERT_EQ(SixEight.size(), 4u);
@@ -230,15 +231,18 @@ TEST_F(XmlImportFixture, DirectionsHarmonyAndBarlines)
   ASSERT_EQ(Mf.size(), 1u);
   EXPECT_EQ(Mf[0]->Kind(), 5);
   EXPECT_EQ(StaffOfByte(Mf[0]->StaffVoice()), 1);
-  EXPECT_EQ(Mf[0]->YOffset(), Dynamics[0]->YOffset());
+  // The p of the first part goes under the stem of its B flat; the mf
+  // stands where a mark below the staff stands.
+  EXPECT_LT(Mf[0]->YOffset(), Dynamics[0]->YOffset());
   // The crescendo runs to the end of its 6/8 measure.
   const auto Wedges = ItemsOf<TNvMark>(MeasureOf(Score, 0, 3), itDynamics);
   ASSERT_EQ(Wedges.size(), 1u);
   EXPECT_EQ(Wedges[0]->Kind(), 50);
   EXPECT_EQ(Wedges[0]->Value(), 382);
   // Its default-y of -70 tenths is 7 staff spaces below the top line: 3
-  // below the staff.
-  EXPECT_EQ(Wedges[0]->YOffset(), 70 * 24 / 5);
+  // below the staff, and a little lower where the stems reach.
+  EXPECT_GE(Wedges[0]->YOffset(), 70 * 24 / 5);
+  EXPECT_LT(Wedges[0]->YOffset(), 80 * 24 / 5);
   // B flat seven.
   const auto Chords = ItemsOf<TNvChord>(MeasureOf(Score, 0, 3), itChord);
   ASSERT_EQ(Chords.size(), 1u);

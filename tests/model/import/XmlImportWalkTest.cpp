@@ -409,7 +409,8 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
   // At the very end of the measure a pedal stands on its last tick.
   EXPECT_EQ(Pedals[1]->Kind(), 1);
   EXPECT_EQ(Pedals[1]->Start(), 511);
-  EXPECT_EQ(Pedals[1]->YOffset(), 0);
+  // Placed above, it stands over the top line, not on it.
+  EXPECT_LT(Pedals[1]->YOffset(), 0);
   // A later tempo is a mark of the column, the decimal rounded.
   const auto Tempos = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itTempo);
   ASSERT_EQ(Tempos.size(), 1u);
