@@ -407,12 +407,15 @@ TEST_F(DocumentReaderTest, AFaultOfTheLayoutIsTheLoadsError)
 }
 
 // An extension that no other reader claims is read as a native document;
-// the importers set Importing while they read.
+// the MIDI importer sets Importing while it reads (its first page grows to
+// its first system), the MusicXML importer keeps the file's page and does
+// not.
 TEST_F(DocumentReaderTest, ExtensionPicksTheReader)
 {
   for (const char *Name : {"a.sfd", "a.SFD", "noextension", "a.txt", "dir.xml/a"})
     EXPECT_EQ(DocumentFormatOf(Name).Load, &LoadNativeDocument) << Name;
-  EXPECT_TRUE(DocumentFormatOf("a.XML").Import);
+  EXPECT_FALSE(DocumentFormatOf("a.XML").Import);
+  EXPECT_TRUE(DocumentFormatOf("a.mid").Import);
   EXPECT_NE(DocumentFormatOf("a.XML").Load, &LoadNativeDocument);
   EXPECT_EQ(DocumentFormatOf("a.musicxml").Load, DocumentFormatOf("a.xml").Load);
   LoadBytes(WriteDocument(SampleDocument()), "score.SFD");
