@@ -202,49 +202,60 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
 }
 
 // A first system taller than the page makes the notation smaller instead of
-// the page larger: the page stays as it was, and the system takes its
-// width and stands above its bottom margin.
-TEST(XmlImportPageGrowth, ATallFirstSystemIsFittedToThePage)
+// the page larger, down to a share where it would no longer be read: 16
+// staves on A4 keep the page, 40 grow it (its width with it) and keep
+// their size. Either way the system takes the page's width and its staves
+// stand above the bottom margin.
+TEST(XmlImportPageGrowth, ATallFirstSystemIsFittedToThePageOrGrowsIt)
 {
   ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
-  std::string PartList, Parts;
-  for (int P = 1; P <= 30; ++P) {
-    const std::string Id = "P" + std::to_string(P);
-    PartList += "<score-part id=\"" + Id + "\"/>";
-    Parts += "<part id=\"" + Id + "\">";
-    for (int M = 1; M <= 12; ++M) {
-      Parts += "<measure number=\"" + std::to_string(M) + "\">";
-      if (M == 1)
-        Parts += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4"
-                 "</beat-type></time></attributes>";
-      for (int N = 0; N < 4; ++N)
-        Parts += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration>"
-                 "<type>quarter</type></note>";
-      Parts += "</measure>";
+  for (const int Count : {16, 40}) {
+    SCOPED_TRACE(Count);
+    std::string PartList, Parts;
+    for (int P = 1; P <= Count; ++P) {
+      const std::string Id = "P" + std::to_string(P);
+      PartList += "<score-part id=\"" + Id + "\"/>";
+      Parts += "<part id=\"" + Id + "\">";
+      for (int M = 1; M <= 12; ++M) {
+        Parts += "<measure number=\"" + std::to_string(M) + "\">";
+        if (M == 1)
+          Parts += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                   "</beat-type></time></attributes>";
+        for (int N = 0; N < 4; ++N)
+          Parts += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration>"
+                   "<type>quarter</type></note>";
+        Parts += "</measure>";
+      }
+      Parts += "</part>";
     }
-    Parts += "</part>";
+    TNvScore Score;
+    // An A4 page of the defaults, the scaling most programs write.
+    ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><defaults><scaling><millimeters>"
+                     "7.0556</millimeters><tenths>40</tenths></scaling><page-layout><page-height>"
+                     "1683.67</page-height><page-width>1190.5</page-width></page-layout>"
+                     "</defaults><part-list>" +
+                         PartList + "</part-list>" + Parts + "</score-partwise>");
+    const TNvPage &Setup = Score.Page();
+    if (Count == 16) {
+      EXPECT_NEAR(Setup.Tenths(TNvPageLength::Height), 2970, 1);
+      EXPECT_NEAR(Setup.Tenths(TNvPageLength::Width), 2100, 1);
+      EXPECT_LT(Score.Scale(), 100);
+      EXPECT_GE(Score.Scale(), 40);
+    } else {
+      EXPECT_GT(Setup.Tenths(TNvPageLength::Height), 2970);
+      EXPECT_GT(Setup.Tenths(TNvPageLength::Width), 2100);
+      EXPECT_EQ(Score.Scale(), 111) << "the file's 7.0556 mm for 40 tenths";
+    }
+    ASSERT_GE(Score.PageRecords().size(), 1u);
+    const TNvCalcPage &Page = *Score.PageRecords()[0];
+    ASSERT_GE(Page.Systems.Count(), 1);
+    const TNvCalcSystem &System = *Page.Systems.Items(0);
+    const int Right = (Setup.PixelWidth() - Setup.PixelRightMargin()) * 8;
+    EXPECT_GT(System.RightX, Right * 9 / 10);
+    EXPECT_LE(System.RightX, Right + 8);
+    const int Bottom = (Setup.PixelHeight() - Setup.PixelBottomMargin()) * 8;
+    EXPECT_LE(System.BottomY, Bottom + 8);
   }
-  TNvScore Score;
-  // An A4 page of the defaults, the scaling most programs write.
-  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><defaults><scaling><millimeters>"
-                   "7.0556</millimeters><tenths>40</tenths></scaling><page-layout><page-height>"
-                   "1683.67</page-height><page-width>1190.5</page-width></page-layout>"
-                   "</defaults><part-list>" +
-                       PartList + "</part-list>" + Parts + "</score-partwise>");
-  const TNvPage &Setup = Score.Page();
-  EXPECT_NEAR(Setup.Tenths(TNvPageLength::Height), 2970, 1);
-  EXPECT_NEAR(Setup.Tenths(TNvPageLength::Width), 2100, 1);
-  EXPECT_LT(Score.Scale(), 100);
-  ASSERT_GE(Score.PageRecords().size(), 1u);
-  const TNvCalcPage &Page = *Score.PageRecords()[0];
-  ASSERT_GE(Page.Systems.Count(), 1);
-  const TNvCalcSystem &System = *Page.Systems.Items(0);
-  const int Right = (Setup.PixelWidth() - Setup.PixelRightMargin()) * 8;
-  EXPECT_GT(System.RightX, Right * 9 / 10);
-  EXPECT_LE(System.RightX, Right + 8);
-  // Every staff of the system stands above the bottom margin.
-  const int Bottom = (Setup.PixelHeight() - Setup.PixelBottomMargin()) * 8;
-  EXPECT_LE(System.BottomY, Bottom + 8);
 }
 
 } // namespace

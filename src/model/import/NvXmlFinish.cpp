@@ -906,14 +906,35 @@ void FitStaffDistances(TXmlWalk &W)
 }
 
 // The music keeps the file's page: where its first system is taller than
-// the page holds, the notation is made smaller (columns and distances
-// measured again at that size) rather than the page larger.
+// the page holds, the notation is made smaller rather than the page larger.
+// Before the columns are built the staves and the file's distances decide,
+// with room left for what the content adds; after it, only where the
+// content still overflows, the columns and distances are measured again at
+// a smaller size.
+// A score that would have to shrink below a readable size keeps its size,
+// and its first page grows to the first system instead.
+void PreFitNotationToPage(TXmlWalk &W)
+{
+  constexpr double kContentRoom = 0.9;
+  const int Scale = NotationScaleForPage(W, kContentRoom);
+  if (Scale == kNoFittedScale)
+    W.Score.Importing = true;
+  else
+    W.Score.SetScale(Scale);
+}
+
 void FitNotationToPage(TXmlWalk &W)
 {
   const std::vector<int16_t> Given = W.Piece.Spacing().StaffLineSpace;
   FitStaffDistances(W);
+  if (W.Score.Importing)
+    return;
   for (int Round = 0; Round < 3; ++Round) {
     const int Scale = NotationScaleForPage(W);
+    if (Scale == kNoFittedScale) {
+      W.Score.Importing = true;
+      return;
+    }
     if (Scale >= W.Score.Scale())
       return;
     W.Score.SetScale(Scale);
@@ -943,6 +964,7 @@ void FinishSteps(TXmlWalk &W)
     if (Last.MeasureCount() > 0)
       W.ColumnAt(Last.MeasureCount() - 1)->Block().SetU8(12, 1);
   }
+  PreFitNotationToPage(W);
   LayOutPiece(W);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart &Part = *Piece.GetPart(P);

@@ -188,7 +188,7 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
 // score is engraved smaller on its page instead of pushing the page out.
 void ScaleNotation(TXmlWalk &W)
 {
-  constexpr int kMinScale = kMinNotationScale;
+  constexpr int kMinScale = 20;
   constexpr int kMaxScale = 400;
   const double StaffSpace = W.Millimeters * 100 / W.TenthsUnit; // tenths of a millimetre
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
@@ -592,7 +592,7 @@ TFirstSystem MeasureFirstSystem(const TXmlWalk &W)
 
 } // namespace
 
-int NotationScaleForPage(const TXmlWalk &W)
+int NotationScaleForPage(const TXmlWalk &W, double Headroom)
 {
   const TFirstSystem System = MeasureFirstSystem(W);
   const double Room = MusicBottom(W) - System.Fixed;
@@ -602,8 +602,10 @@ int NotationScaleForPage(const TXmlWalk &W)
     return Scale;
   // A little under the proportion: the space between the staves, measured
   // again at the new size, does not shrink in exact proportion.
-  const double Factor = Room / System.Scaled * 0.97;
-  return std::clamp(static_cast<int>(Scale * Factor), kMinNotationScale, Scale);
+  const double Factor = Room / System.Scaled * 0.97 * Headroom;
+  if (Factor < kLeastFittedShare)
+    return kNoFittedScale;
+  return std::clamp(static_cast<int>(Scale * Factor), 1, Scale);
 }
 
 void AddLayoutHandlers(TXmlHandlerTable &Table)

@@ -416,13 +416,17 @@ void ApplyLayoutRecords(TXmlWalk &W);
 // header's texts by Room (what its content needs above its top line, in
 // internal units), no less than the gap between staves.
 void FitFirstSystemUnderHeader(TXmlWalk &W, int Room);
-// The smallest notation scale, percent of the page's line spacing.
-inline constexpr int kMinNotationScale = 20;
+// The least share of the file's notation size that fitting it to the page
+// goes down to: smaller notes would not be read.
+inline constexpr double kLeastFittedShare = 0.4;
+inline constexpr int kNoFittedScale = -1;
 // The notation scale at which the piece's first system fits on the file's
 // first page, above its footer credits: the score's scale when it fits
-// already or when the page's top and header leave no room for any staff,
-// never less than kMinNotationScale.
-int NotationScaleForPage(const TXmlWalk &W);
+// already or when the page's top and header leave no room for any staff;
+// kNoFittedScale when only less than kLeastFittedShare of it would fit.
+// Headroom (at most 1) leaves that share of the page's room for what the
+// staves' content will add between them.
+int NotationScaleForPage(const TXmlWalk &W, double Headroom = 1.0);
 
 // Integers from trimmed texts: Default for a text that is not a number; a
 // decimal number counts as its value rounded (halves to even). Values are
