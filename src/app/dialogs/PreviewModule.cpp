@@ -5,6 +5,7 @@
 #include "components/controls/KaCharButton.h"
 #include "components/menus/KaMenu.h"
 #include "components/menus/KaMenuItem.h"
+#include "components/skins/KaFormDesigner.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "components/text/Routins.h"
@@ -161,7 +162,9 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
 
 void TFPreviewModule::DoCreate()
 {
-  ApplyFormSkin(this, 1);
+  // The main window's look without its minimise button (its second).
+  if (TKaFormDesigner *Look = ApplyFormSkin(this, 1); Look && Look->Buttons().Count() > 1)
+    Look->Buttons().Items(1)->SetVisible(false);
   const std::string Bounds = ReadRegString(Section, "Bounds", "", FStore);
   if (Bounds.empty()) {
     SetWidth(FMainWidth);

@@ -229,6 +229,15 @@ void TKaCharButton::SetArrowStyle(TKaArrowStyle Value)
   Change(FArrowStyle, Value);
 }
 
+bool TKaCharButton::DialogChar(char32_t Key)
+{
+  if (!IsAccelerator(Key, Caption()) || !Enabled() || !Visible() || !Parent() ||
+      !Parent()->Showing())
+    return false;
+  Click();
+  return true;
+}
+
 void TKaCharButton::SetAntialiased(bool Value)
 {
   Change(FAntialiased, Value);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "components/controls/ButtonGlyph.h"
+#include "platform/gui/Accelerators.h"
 #include "platform/gui/Controls.h"
 
 #include <cstdint>
@@ -30,11 +31,15 @@ enum TKaArrowStyle
 // The owner draws the button's contents on the canvas within ARect.
 using TKaOnDrawCharButtonEvent = TEvent<TCanvas &, TRect>;
 
-class TKaCharButton : public TCustomControl
+class TKaCharButton : public TCustomControl, public TAcceleratorTarget
 {
 public:
   explicit TKaCharButton(TComponent *AOwner);
   ~TKaCharButton() override;
+
+  // Alt and the caption's accelerator click the button while it, and its
+  // parent, show and it is enabled.
+  bool DialogChar(char32_t Key) override;
 
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int Value);

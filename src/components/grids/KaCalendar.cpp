@@ -133,8 +133,9 @@ void TKaCalendar::UpdateCalendar()
   const int W = (DayOfWeek(First) - int(FStartOfWeek) + 7) % 7;
   FMonthOffset = W == 0 ? -5 : 2 - W;
   const int Index = Day() - FMonthOffset;
-  SetCol(Index % 7);
-  SetRow(Index / 7 + 1);
+  // In one move: a step through the column or the row alone may land on an
+  // empty cell, which refuses selection and leaves the cell on another day.
+  FocusCell(Index % 7, Index / 7 + 1, true);
   FUpdating = false;
   Invalidate();
 }

@@ -84,6 +84,27 @@ void TKaPropertyColumn::SetWidth(int Value)
   V->SetColWidths(Index(), Value);
 }
 
+void TKaPropertyColumn::Widen(int By)
+{
+  if (FRememberedWidth > 0 && Width() != FWidenedWidth) {
+    // Sized by the user while widened: that width, button and all, stays.
+    FRememberedWidth = FWidenedWidth = Width();
+    return;
+  }
+  if (FRememberedWidth == 0)
+    FRememberedWidth = Width();
+  FWidenedWidth = FRememberedWidth + By;
+  SetWidth(FWidenedWidth);
+}
+
+void TKaPropertyColumn::TakeBackWidening()
+{
+  if (FRememberedWidth > 0 && Width() == FWidenedWidth)
+    SetWidth(FRememberedWidth);
+  FRememberedWidth = 0;
+  FWidenedWidth = 0;
+}
+
 void TKaPropertyColumn::SetColor(TColor Value)
 {
   FParentColor = false;
@@ -493,10 +514,12 @@ void TKaPropertyView::RunAutoExpand()
 bool TKaPropertyView::SelectCell(int ACol, int ARow)
 {
   const bool Answer = TCustomGrid::SelectCell(ACol, ARow);
+  // A refused move keeps the editor, and its widened column, where it is.
+  if (!Answer)
+    return false;
   FRestoringWidths = true;
   for (int I = 0; I < FColumns.Count(); ++I)
-    if (const int W = FColumns.Items(I)->RememberedWidth(); W > 0)
-      FColumns.Items(I)->SetWidth(W);
+    FColumns.Items(I)->TakeBackWidening();
   FRestoringWidths = false;
   return Answer;
 }

@@ -104,9 +104,15 @@ public:
   // Off: the column's value cells are drawn by the view's OnDrawValueCell.
   bool DefaultDrawing() const { return FDefaultDrawing; }
   void SetDefaultDrawing(bool Value);
-  // The width before the editor widened the column (0: never widened).
+  // The width before the editor widened the column (0: not widened now).
   int RememberedWidth() const { return FRememberedWidth; }
-  void SetRememberedWidth(int Value) { FRememberedWidth = Value; }
+  // The editor's button widens the column by By while a cell of it is
+  // edited; a column widened already keeps the width it had before, and one
+  // the user sized while widened keeps the user's width.
+  void Widen(int By);
+  // Gives the width before the widening back, unless the user has sized the
+  // column since: that width is the user's and stays.
+  void TakeBackWidening();
 
 private:
   // Repaints the column's header cell.
@@ -131,6 +137,7 @@ private:
   int FStep = 1;
   bool FDefaultDrawing = true;
   int FRememberedWidth = 0;
+  int FWidenedWidth = 0;
 };
 
 class TKaPropertyColumns : public TGridColumns<TKaPropertyColumn, TKaPropertyView>

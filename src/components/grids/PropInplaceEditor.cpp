@@ -68,13 +68,10 @@ void TPropInplaceEditor::UpdateContents()
                         FView->CellDropDownList(*Node, ACol).Count() > 0),
             AdapterOfChars(CellChars(FView->CellEditType(*Node, ACol))),
             FView->CellButtonWidth(ACol));
-  // The column grows by the button while edited; SelectCell shrinks it back.
+  // The column grows by the button while edited; SelectCell takes that back.
   TKaPropertyColumn *Column = FView->ColumnOf(ACol);
-  if (Column && (ButtonKind() != bkNone || AdapterMode()) && FView->CanEditShow()) {
-    if (Column->RememberedWidth() == 0)
-      Column->SetRememberedWidth(Column->Width());
-    Column->SetWidth(Column->RememberedWidth() + ButtonWidth());
-  }
+  if (Column && (ButtonKind() != bkNone || AdapterMode()) && FView->CanEditShow())
+    Column->Widen(ButtonWidth());
   TButtonInplaceEdit::UpdateContents();
   Font().Assign(FView->Font());
 }

@@ -40,6 +40,9 @@ void TKaButtonScroll::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   FPressed = true;
+  // A press that ended with the button hidden got no release: its repeats
+  // must not swallow this press's click.
+  FRepeated = false;
   Invalidate();
   FTimer = std::make_unique<TTimer>(nullptr);
   FTimer->SetInterval(FRepeatInterval);
@@ -48,12 +51,13 @@ void TKaButtonScroll::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TKaButtonScroll::Tick()
 {
+  // Set before the click, which may hide the button and so end the press.
+  FRepeated = true;
+  FPressed = false;
   FTicking = true;
   if (OnScrollClick)
     OnScrollClick(this);
   FTicking = false;
-  FRepeated = true;
-  FPressed = false;
   // The click may have hidden the button; its timer goes now, not inside
   // its own tick.
   if (!Visible())

@@ -386,6 +386,10 @@ private:
   int CurrentShownIndex() const;
   TRect TabHitRect(int K) const;
   TRect ButtonStrip(bool First) const;
+  // How much longer the strip's tabs are than its button band (the most
+  // its offset may be), and whether its forward button shows and scrolls.
+  int StripOverflow(bool First) const;
+  bool ForwardScrolls(bool First) const;
   void UpdateStripButtons(bool First);
   TKaButtonScroll *NeedScrollButton(int Index);
   // Activates the page under a click (nothing when none): whether there

@@ -301,12 +301,39 @@ TRect TKaPageControl::ButtonStrip(bool First) const
   return TRect{C.Left + RO, C.Top, C.Right - RO, C.Top + H};
 }
 
+int TKaPageControl::StripOverflow(bool First) const
+{
+  const TRect R = ButtonStrip(First);
+  const int Length = VerticalStrips() ? R.Height() : R.Width();
+  // What the strip's tabs need: on a double sheet's first strip only the
+  // tabs before the spread's second page.
+  int Needed = TotalTabLength();
+  if (DoubleSheet() && First && FTabSetting.AutoSize() == asNone) {
+    const int A = ShownIndexOf(CurrentPage());
+    Needed = FTabSetting.LeftBend() + FTabSetting.RightBend();
+    const int Last = (A & 1) ? A : A - 1;
+    for (int K = 0; K <= Last; ++K)
+      if (TKaTabSheet *Page = ShownPage(K))
+        Needed += TabLength(*Page);
+  }
+  return Needed - Length;
+}
+
+bool TKaPageControl::ForwardScrolls(bool First) const
+{
+  const int A = ShownIndexOf(CurrentPage());
+  const int Offset = First ? FFirstScrollOffset : FSecondScrollOffset;
+  return Offset < StripOverflow(First) &&
+         (!DoubleSheet() || (First ? A > 0 : A < ShownPageCount() - 1));
+}
+
 void TKaPageControl::UpdateStripButtons(bool First)
 {
   const TRect R = ButtonStrip(First);
   const bool Vertical = VerticalStrips();
-  const int Length = Vertical ? R.Height() : R.Width();
-  const int Offset = First ? FFirstScrollOffset : FSecondScrollOffset;
+  // Tabs that went or a strip that grew leave nothing scrolled past the end.
+  int &Offset = First ? FFirstScrollOffset : FSecondScrollOffset;
+  Offset = std::clamp(Offset, 0, std::max(StripOverflow(First), 0));
   const int A = ShownIndexOf(CurrentPage());
   const int Count = ShownPageCount();
   const int BackIndex = First ? 0 : 2;
@@ -332,19 +359,7 @@ void TKaPageControl::UpdateStripButtons(bool First)
     Place(NeedScrollButton(BackIndex), TKaButtonScroll::KindLeft, ScrollButtonMargin,
           (R.Top + R.Bottom - Size) / 2);
 
-  // What the strip's tabs need: on a double sheet's first strip only the
-  // tabs before the spread's second page.
-  int Needed = TotalTabLength();
-  if (DoubleSheet() && First && FTabSetting.AutoSize() == asNone) {
-    Needed = FTabSetting.LeftBend() + FTabSetting.RightBend();
-    const int Last = (A & 1) ? A : A - 1;
-    for (int K = 0; K <= Last; ++K)
-      if (TKaTabSheet *Page = ShownPage(K))
-        Needed += TabLength(*Page);
-  }
-  const bool ForwardShown =
-      Length < Needed - Offset && (!DoubleSheet() || (First ? A > 0 : A < Count - 1));
-  if (!ForwardShown)
+  if (!ForwardScrolls(First))
     Hide(BackIndex + 1);
   else if (Vertical)
     Place(NeedScrollButton(BackIndex + 1), TKaButtonScroll::KindDown, (R.Left + R.Right - Size) / 2,
@@ -380,10 +395,9 @@ void TKaPageControl::ScrollButtonClick(TKaButtonScroll *Button)
   if (Index % 2 == 0) {
     if (Offset != 0)
       Offset = Offset <= ScrollStep ? 0 : Offset - ScrollStep;
-  } else {
-    const int Length = VerticalStrips() ? ClientHeight() : ClientWidth();
-    if (Length < TotalTabLength() - Offset)
-      Offset += ScrollStep;
+  } else if (ForwardScrolls(First)) {
+    // The same test that shows the button: a shown button always scrolls.
+    Offset += ScrollStep;
   }
   UpdateScrollButtons();
   FFullRepaint = true;

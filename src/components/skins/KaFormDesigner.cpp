@@ -408,8 +408,11 @@ void TKaFormDesigner::SettingsChanged()
 
 void TKaFormDesigner::ButtonChanged(TKaFormButton *, bool)
 {
+  // The buttons lie in the caption band: the client area (a score view,
+  // say) is not repainted for a button that lights up.
   if (FForm && FActive && !FAssigning && !IsLoading())
-    FForm->InvalidateFrame();
+    if (const TInsets &In = FForm->ClientInsets(); In.Top > 0)
+      FForm->InvalidateRect(TRect{-In.Left, -In.Top, FForm->Width() - In.Left, 0}, false);
 }
 
 void TKaFormDesigner::Forget(TKaFormButton *Button)

@@ -4,6 +4,7 @@
 // never touches a freed form.
 #include "platform/gui/Forms.h"
 
+#include "platform/gui/Accelerators.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiInternal.h"
@@ -218,6 +219,27 @@ TButton *FindDialogButton(const TWinControl &Parent, bool Cancel)
   return nullptr;
 }
 
+// The first shown, enabled control of the tree under Parent (forms inside
+// it left out) that takes Key as its accelerator.
+bool RunDialogChar(TWinControl &Parent, char32_t Key)
+{
+  for (int I = 0; I < Parent.ControlCount(); ++I) {
+    auto *W = dynamic_cast<TWinControl *>(Parent.Controls(I));
+    if (!W || !W->Visible() || !W->Enabled() || dynamic_cast<TCustomForm *>(W))
+      continue;
+    if (auto *Target = dynamic_cast<TAcceleratorTarget *>(W); Target && Target->DialogChar(Key))
+      return true;
+    if (RunDialogChar(*W, Key))
+      return true;
+  }
+  return false;
+}
+
+bool IsAcceleratorKey(std::uint16_t Key)
+{
+  return (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+}
+
 bool RunActionListsOf(const TCustomForm &Form, std::uint16_t Key, TShiftState Shift)
 {
   for (int I = 0; I < Form.ComponentCount(); ++I)
@@ -264,6 +286,9 @@ bool FormKeyDown(TWinControl &Target, std::uint16_t &Key, TShiftState Shift)
   if (!Form)
     return false;
   if (RunShortCut(Target, Key, Shift))
+    return true;
+  if (Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && IsAcceleratorKey(Key) &&
+      RunDialogChar(*Form, Key))
     return true;
   const bool Plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
   if ((Key == VK_RETURN || Key == VK_ESCAPE) && Plain && !Target.WantsDialogKey(Key))

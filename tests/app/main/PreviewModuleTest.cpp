@@ -13,6 +13,7 @@
 #include "components/controls/KaCharButton.h"
 #include "components/menus/KaMenu.h"
 #include "components/menus/KaMenuItem.h"
+#include "components/skins/KaFormDesigner.h"
 #include "model/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
@@ -62,6 +63,26 @@ protected:
   TSettingsStore Store{Dir / "settings"};
   std::vector<std::string> Notices;
 };
+
+TEST_F(PreviewModuleTest, ThePreviewHasTheMainWindowsLookWithoutItsMinimiseButton)
+{
+  std::unique_ptr<TFPreviewModule> P(CreateForm<TFPreviewModule>(nullptr, Store, 640, 480));
+  TKaFormDesigner *Look = nullptr;
+  for (int I = 0; I < P->ComponentCount() && !Look; ++I)
+    Look = dynamic_cast<TKaFormDesigner *>(P->Components(I));
+  ASSERT_NE(Look, nullptr);
+  P->Show();
+  Application().ProcessMessages();
+  std::vector<TKaButtonStyle> Shown;
+  for (int I = 0; I < Look->Buttons().Count(); ++I) {
+    TKaFormButton *B = Look->Buttons().Items(I);
+    EXPECT_EQ(B->Visible(), I != 1) << I;
+    if (B->IsShown(P->WindowState()))
+      Shown.push_back(B->Style());
+  }
+  EXPECT_EQ(Shown, (std::vector<TKaButtonStyle>{TKaButtonStyle::bsClose,
+                                                TKaButtonStyle::bsMaximized}));
+}
 
 TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
 {

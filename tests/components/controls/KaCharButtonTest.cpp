@@ -4,9 +4,14 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/PropertyRegistry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,55 @@ TEST_F(CharButtons, TheArrowPartHasItsOwnClick)
   SendClick(*B, 27, 5);
   EXPECT_EQ(ClicksOf(B), 1);
   EXPECT_TRUE(B->Down());
+}
+
+TEST(CharButtonKeys, AltAndTheCaptionsAcceleratorClickTheButton)
+{
+  std::unique_ptr<TForm> Form(CreateForm<TForm>(nullptr));
+  auto *Edit = new TEdit(Form.get());
+  Edit->SetParent(Form.get());
+  auto *Panel = new TPanel(Form.get());
+  Panel->SetParent(Form.get());
+  auto *Play = new TKaCharButton(Form.get());
+  Play->SetParent(Panel);
+  Play->SetCaption("&Play");
+  auto *Both = new TKaCharButton(Form.get());
+  Both->SetParent(Form.get());
+  Both->SetCaption("Rock && &Roll");
+  int PlayClicks = 0, BothClicks = 0;
+  Play->OnClick = [&](TObject *) { ++PlayClicks; };
+  Both->OnClick = [&](TObject *) { ++BothClicks; };
+  Form->Show();
+  Application().ProcessMessages();
+
+  struct TCase
+  {
+    std::uint16_t Key;
+    TShiftState Shift;
+    int Play, Both;
+  };
+  const TCase Cases[] = {
+      {'P', {ssAlt}, 1, 0},        {'R', {ssAlt}, 0, 1}, // "&&" is no accelerator
+      {'P', {}, 0, 0},             {'P', {ssAlt, ssCtrl}, 0, 0},
+      {'L', {ssAlt}, 0, 0},
+  };
+  for (const TCase &C : Cases) {
+    PlayClicks = BothClicks = 0;
+    SendKeyDown(*Edit, C.Key, C.Shift);
+    EXPECT_EQ(PlayClicks, C.Play) << char(C.Key) << " " << C.Shift.Contains(ssCtrl);
+    EXPECT_EQ(BothClicks, C.Both) << char(C.Key);
+  }
+  // Disabled, hidden or on a hidden parent, it takes no key.
+  PlayClicks = 0;
+  Play->SetEnabled(false);
+  SendKeyDown(*Edit, 'P', {ssAlt});
+  Play->SetEnabled(true);
+  Panel->Hide();
+  SendKeyDown(*Edit, 'P', {ssAlt});
+  Panel->Show();
+  Play->Hide();
+  SendKeyDown(*Edit, 'P', {ssAlt});
+  EXPECT_EQ(PlayClicks, 0);
 }
 
 TEST_F(CharButtons, WritersRefuseWhatCannotBe)

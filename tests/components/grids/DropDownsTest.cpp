@@ -185,6 +185,24 @@ TEST(Calendar, TheFirstStandsUnderItsWeekday)
   EXPECT_EQ(Cal.DayInCell(0, 1), 1);
 }
 
+TEST(Calendar, TheCurrentCellFollowsTheDayAcrossRowsAndMonths)
+{
+  // Day by day with the arrow keys from 1 June 2025 (a Sunday) to the end of
+  // July, and back; both week starts put first days in the last column.
+  for (const TDayOfWeekName Start : {Mon, Sun}) {
+    TKaCalendar Cal(nullptr);
+    Cal.SetStartOfWeek(Start);
+    Cal.SetCalendarDate(EncodeDate(2025, 6, 1));
+    for (const std::uint16_t Key : {VK_RIGHT, VK_LEFT})
+      for (int Step = 0; Step < 60; ++Step) {
+        SendKeyDown(Cal, Key);
+        ASSERT_EQ(Cal.DayInCell(Cal.Col(), Cal.Row()), Cal.Day())
+            << "start " << int(Start) << ", " << DateToStr(Cal.CalendarDate());
+      }
+    EXPECT_EQ(Cal.CalendarDate(), EncodeDate(2025, 6, 1));
+  }
+}
+
 TEST(Calendar, StepsKeepTheDayWithinTheMonth)
 {
   TKaCalendar Cal(nullptr);

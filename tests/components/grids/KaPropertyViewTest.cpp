@@ -253,6 +253,46 @@ TEST_F(EditingTest, AColumnWidensWhileEditedAndShrinksBack)
   EXPECT_EQ(View.ColWidths(3), 20);
 }
 
+TEST_F(EditingTest, AColumnTheUserSizedKeepsItsWidth)
+{
+  // Drags the right edge of a column's header cell by DX.
+  auto Drag = [this](int ACol, int DX) {
+    const int Edge = View.CellRect(ACol, 0).Right;
+    SendMouseDown(View, mbLeft, {}, Edge, 5);
+    SendMouseMove(View, TShiftState{ssLeft}, Edge + DX, 5);
+    SendMouseUp(View, mbLeft, {}, Edge + DX, 5);
+  };
+  auto ClickCell = [this](const TKaPropertyNode *Node, int ACol) {
+    const TPoint P = CellCentre(ACol, Form->RowOf(Node));
+    SendClick(View, P.X, P.Y);
+  };
+  View.SetWidth(600); // room for the widened columns
+  // The Instrument column, widened by its editor once and left again, then
+  // sized by the user: a click on a Pan cell keeps that width.
+  Select(Form->Voices[0], 1);
+  ASSERT_EQ(View.ColWidths(1), 24 + 17);
+  Select(Form->Voices[0], 4);
+  ASSERT_EQ(View.ColWidths(1), 24);
+  Drag(1, 81);
+  ASSERT_EQ(View.ColWidths(1), 105);
+  ClickCell(Form->Voices[1], 5);
+  EXPECT_EQ(View.ColWidths(1), 105);
+  EXPECT_EQ(View.ColWidths(4), 24) << "the editor's widening is taken back";
+  EXPECT_EQ(View.ColWidths(5), 24 + 16);
+
+  // Sized while widened: the user's width stays when the editor leaves, and
+  // the next widening starts from it.
+  Drag(5, 20);
+  ASSERT_EQ(View.ColWidths(5), 60);
+  ClickCell(Form->Voices[1], 4);
+  EXPECT_EQ(View.ColWidths(5), 60);
+  ClickCell(Form->Voices[0], 5);
+  EXPECT_EQ(View.ColWidths(5), 60 + 16);
+  ClickCell(Form->Voices[0], 4);
+  EXPECT_EQ(View.ColWidths(5), 60);
+  EXPECT_EQ(View.ColWidths(1), 105);
+}
+
 TEST_F(EditingTest, AChannelChosenWithTheMouseIsStored)
 {
   TKaPropertyNode *Voice = Form->Voices[2];

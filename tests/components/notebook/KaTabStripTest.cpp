@@ -7,12 +7,23 @@
 #include "platform/gui/Input.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace nv::test {
 namespace {
 
 using TabStrip = NotebookFixture;
+
+// Lets the timers run until Done (at most five seconds).
+void RunUntil(const std::function<bool()> &Done)
+{
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Done() && std::chrono::steady_clock::now() < Deadline) {
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 int BoldWidth(const TFont &Font, const std::string &Text)
 {
@@ -194,7 +205,7 @@ TEST_F(TabStrip, ScrollButtonsAppearWhenTheTabsDoNotFitAndScrollByTen)
   EXPECT_FALSE(Back->Visible());
 }
 
-TEST_F(TabStrip, AHeldScrollButtonRepeatsUntilReleased)
+TEST_F(TabStrip, AHeldScrollButtonRepeatsUntilReleasedOrHidden)
 {
   AddPages(10);
   Orient(poTop);
@@ -202,11 +213,7 @@ TEST_F(TabStrip, AHeldScrollButtonRepeatsUntilReleased)
   ASSERT_NE(Forward, nullptr);
   SendMouseDown(*Forward, mbLeft, {}, 7, 7);
   EXPECT_TRUE(Forward->Pressed());
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (Book->FirstScrollOffset() < 30 && std::chrono::steady_clock::now() < Deadline) {
-    Application().ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  RunUntil([&] { return Book->FirstScrollOffset() >= 30; });
   SendMouseUp(*Forward, mbLeft, {}, 7, 7);
   const int Reached = Book->FirstScrollOffset();
   EXPECT_GE(Reached, 30);
@@ -216,6 +223,77 @@ TEST_F(TabStrip, AHeldScrollButtonRepeatsUntilReleased)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(Book->FirstScrollOffset(), Reached);
+
+  // Held until the strip's end hides the button: the release goes to what
+  // lies under the pointer, not to the hidden button, and the next click
+  // after a step back still scrolls.
+  SendMouseDown(*Forward, mbLeft, {}, 7, 7);
+  RunUntil([&] { return !Forward->Visible(); });
+  ASSERT_FALSE(Forward->Visible());
+  EXPECT_EQ(Book->FirstScrollOffset(), 200);
+  SendMouseUp(*Book, mbLeft, {}, Forward->Left() + 7, Forward->Top() + 7);
+  SendClick(*Book->ScrollButton(0), 7, 7);
+  EXPECT_EQ(Book->FirstScrollOffset(), 190);
+  ASSERT_TRUE(Forward->Visible());
+  SendClick(*Forward, 7, 7);
+  EXPECT_EQ(Book->FirstScrollOffset(), 200);
+}
+
+TEST_F(TabStrip, AShownForwardButtonScrollsUntilTheInsetStripEnds)
+{
+  // The right offset insets the button band at both ends; the forward
+  // button shows and scrolls by that same band.
+  struct TCase
+  {
+    TKaPageOrientation Orientation;
+    int RightOffset;
+    int LastOffset; // 500 pixels of tabs less the inset band
+  };
+  AddPages(10);
+  for (const TCase C : {TCase{poTop, 20, 500 - 260}, TCase{poLeft, 30, 500 - 140},
+                        TCase{poBottom, 0, 500 - 300}}) {
+    Orient(C.Orientation);
+    Book->TabSetting().SetRightOffset(C.RightOffset);
+    TKaButtonScroll *Forward = Book->ScrollButton(1);
+    ASSERT_NE(Forward, nullptr);
+    for (int Clicks = 1; Forward->Visible() && Clicks < 100; ++Clicks) {
+      SendClick(*Forward, 7, 7);
+      ASSERT_EQ(Book->FirstScrollOffset(), std::min(10 * Clicks, C.LastOffset))
+          << C.Orientation << ": a shown button that does nothing";
+    }
+    EXPECT_EQ(Book->FirstScrollOffset(), C.LastOffset) << C.Orientation;
+    while (Book->FirstScrollOffset() > 0)
+      Book->ScrollButtonClick(Book->ScrollButton(0));
+  }
+}
+
+TEST_F(TabStrip, ClosedTabsAndALongerStripLeaveNoTabScrolledOutOfView)
+{
+  // Twelve document tabs on the left edge of a 200-pixel-high notebook.
+  Orient(poRight);
+  AddPages(12);
+  Book->SetActivePage(Pages[11]);
+  ASSERT_EQ(Book->FirstScrollOffset(), 600 - 200);
+
+  // Taller: the strip scrolls back by what it grew, no further.
+  Book->SetHeight(500);
+  EXPECT_EQ(Book->FirstScrollOffset(), 100);
+  EXPECT_EQ(Book->GetTabRect(Pages[11]).Bottom, 500);
+  EXPECT_FALSE(Book->ScrollButton(1)->Visible());
+  Book->SetHeight(200); // shorter: nothing moves by itself
+  EXPECT_EQ(Book->FirstScrollOffset(), 100);
+  EXPECT_TRUE(Book->ScrollButton(1)->Visible());
+
+  // Closing the active documents down to three tabs that fit: all in view.
+  for (int K = 11; K >= 3; --K) {
+    delete Pages[size_t(K)];
+    Pages.pop_back();
+  }
+  EXPECT_EQ(Book->FirstScrollOffset(), 0);
+  EXPECT_EQ(Book->GetTabRect(Pages[0]).Top, 0);
+  EXPECT_EQ(Book->ActivePage(), Pages[2]);
+  EXPECT_FALSE(Book->ScrollButton(0)->Visible());
+  EXPECT_FALSE(Book->ScrollButton(1)->Visible());
 }
 
 TEST_F(TabStrip, AVerticalStripKeepsTheActiveTabInViewAHorizontalOneDoesNot)

@@ -5,6 +5,7 @@
 
 #include "components/skins/KaFormDesigner.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
 
@@ -243,6 +244,27 @@ TEST_F(SkinnedForm, CaptionButtonsLightUpPressAndAct)
   Down(285, 8);
   Up(285, 8);
   EXPECT_TRUE(Closed);
+}
+
+TEST_F(SkinnedForm, ACaptionButtonThatLightsUpRepaintsOnlyTheCaptionBand)
+{
+  int ClientPaints = 0;
+  Form->OnPaint = [&](TObject *) { ++ClientPaints; };
+  Form->Show();
+  Application().ProcessMessages();
+  ASSERT_GT(ClientPaints, 0);
+  ClientPaints = 0;
+  Move(285, 8);
+  Application().ProcessMessages();
+  ASSERT_EQ(Close->State(), 1);
+  Move(200, 8);
+  Application().ProcessMessages();
+  ASSERT_EQ(Close->State(), 0);
+  EXPECT_EQ(ClientPaints, 0);
+  // A change of the whole frame still repaints the client area.
+  D->CaptionSetting().SetHeight(24);
+  Application().ProcessMessages();
+  EXPECT_GT(ClientPaints, 0);
 }
 
 TEST_F(SkinnedForm, TheCaptionMovesTheWindowAndTheBordersResizeIt)
