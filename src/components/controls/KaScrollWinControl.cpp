@@ -3,6 +3,8 @@
 #include "platform/graphics/FrameControls.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace nv {
 
@@ -44,7 +46,7 @@ int TItemScrollBar::ControlSize(bool ControlSB, bool AssumeSB) const
   // The other bar runs across this one's extent.
   const bool OtherShown = ControlSB ? Other().IsScrollBarVisible() : AssumeSB;
   if (OtherShown)
-    Extent -= Thickness;
+    Extent -= Other().Thickness();
   return std::max(Extent, 0);
 }
 
@@ -61,6 +63,7 @@ void TItemScrollBar::Update(bool ControlSB, bool AssumeSB)
     B.SetPageSize(0);
     B.SetParams(std::min(FPosition, FCalcRange), 0, FRange);
     B.SetPageSize(ControlSize(true, false) + 1);
+    B.SetColor(FColor);
     B.Show();
   } else if (FBar)
     FBar->Hide();
@@ -123,8 +126,26 @@ void TItemScrollBar::Scrolled(TScrollCode Code, int &ScrollPos)
   case scEndScroll:
     return;
   }
-  SetPosition(Target);
+  const bool Step = Code == scLineUp || Code == scLineDown || Code == scPageUp || Code == scPageDown;
+  if (FSmooth && Step)
+    StepSmoothly(Target, Code == scLineUp || Code == scLineDown ? LineParts : PageParts);
+  else
+    SetPosition(Target);
   ScrollPos = FPosition;
+}
+
+void TItemScrollBar::StepSmoothly(int Target, int Parts)
+{
+  const int Delta = std::clamp(Target, 0, FCalcRange) - FPosition;
+  const int Part = Delta / Parts;
+  if (Part != 0)
+    for (int I = 0; I < Parts; ++I) {
+      SetPosition(FPosition + Part);
+      FControl.Repaint();
+      std::this_thread::sleep_for(std::chrono::milliseconds(SmoothDelayMs));
+    }
+  // The remainder, or the whole of a step too small to part.
+  SetPosition(FPosition + (Part != 0 ? Delta % Parts : Delta));
 }
 
 void TItemScrollBar::SetRange(int Value)
@@ -227,6 +248,7 @@ void TKaScrolling::CalcAutoRange()
   int Vert = 0;
   if (AutoScrollEnabled()) {
     const TRect In = InsideRect();
+    const int Left = ContentLeft(); // right to left, the vertical bar comes first
     int Right = 0;
     int Bottom = 0;
     for (int I = 0; I < ControlCount(); ++I) {
@@ -235,7 +257,7 @@ void TKaScrolling::CalcAutoRange()
         continue;
       const TAlign A = C->Align();
       if (A == alNone || A == alLeft)
-        Horz = std::max(Horz, FHorzScrollBar.FPosition + C->Left() - In.Left + C->Width());
+        Horz = std::max(Horz, FHorzScrollBar.FPosition + C->Left() - Left + C->Width());
       else if (A == alRight)
         Right += C->Width();
       if (A == alNone || A == alTop)
@@ -278,13 +300,15 @@ void TKaScrolling::UpdateScrollBars()
 void TKaScrolling::PlaceBars()
 {
   const TRect In = InsideRect();
-  const int T = TItemScrollBar::Thickness;
+  const int VT = FVertScrollBar.Thickness(), HT = FHorzScrollBar.Thickness();
   const bool Vert = FVertScrollBar.IsScrollBarVisible();
   const bool Horz = FHorzScrollBar.IsScrollBarVisible();
   if (Vert)
-    FVertScrollBar.FBar->SetBounds(In.Right - T, In.Top, T, In.Height() - (Horz ? T : 0));
+    FVertScrollBar.FBar->SetBounds(FRightToLeft ? In.Left : In.Right - VT, In.Top, VT,
+                                   In.Height() - (Horz ? HT : 0));
   if (Horz)
-    FHorzScrollBar.FBar->SetBounds(In.Left, In.Bottom - T, In.Width() - (Vert ? T : 0), T);
+    FHorzScrollBar.FBar->SetBounds(In.Left + (Vert && FRightToLeft ? VT : 0), In.Bottom - HT,
+                                   In.Width() - (Vert ? VT : 0), HT);
 }
 
 void TKaScrolling::ScrollContents(int DX, int DY)
@@ -301,14 +325,89 @@ void TKaScrolling::ScrollContents(int DX, int DY)
 void TKaScrolling::AdjustClientRect(TRect &Rect) const
 {
   TRect In = InsideRect();
-  if (FVertScrollBar.IsScrollBarVisible())
-    In.Right -= TItemScrollBar::Thickness;
+  if (FVertScrollBar.IsScrollBarVisible()) {
+    if (FRightToLeft)
+      In.Left += FVertScrollBar.Thickness();
+    else
+      In.Right -= FVertScrollBar.Thickness();
+  }
   if (FHorzScrollBar.IsScrollBarVisible())
-    In.Bottom -= TItemScrollBar::Thickness;
+    In.Bottom -= FHorzScrollBar.Thickness();
   const int Left = In.Left - FHorzScrollBar.FPosition;
   const int Top = In.Top - FVertScrollBar.FPosition;
   Rect = TRect{Left, Top, Left + std::max(In.Width(), FHorzScrollBar.FRange),
                Top + std::max(In.Height(), FVertScrollBar.FRange)};
+}
+
+int TKaScrolling::ContentLeft() const
+{
+  const bool BarLeft = FRightToLeft && FVertScrollBar.IsScrollBarVisible();
+  return InsideRect().Left + (BarLeft ? FVertScrollBar.Thickness() : 0);
+}
+
+int TKaScrolling::ContentWidth() const
+{
+  const bool Bar = FVertScrollBar.IsScrollBarVisible();
+  return std::max(InsideRect().Width() - (Bar ? FVertScrollBar.Thickness() : 0), 0);
+}
+
+void TKaScrolling::SetRightToLeft(bool Value)
+{
+  if (Value == FRightToLeft)
+    return;
+  const int OldLeft = ContentLeft();
+  FRightToLeft = Value;
+  UpdateScrollBars(); // the vertical bar changes sides
+  FlipChildren(OldLeft);
+  Realign();
+  FHorzScrollBar.SetPosition(Value ? FHorzScrollBar.ScrollRange() : 0);
+}
+
+void TKaScrolling::FlipChildren()
+{
+  FlipChildren(ContentLeft());
+}
+
+void TKaScrolling::FlipChildren(int OldLeft)
+{
+  int Across = ContentWidth();
+  if (FHorzScrollBar.IsScrollBarVisible() && FHorzScrollBar.FRange > Across) {
+    FHorzScrollBar.SetPosition(0);
+    Across = FHorzScrollBar.FRange;
+  }
+  // What lay Across from OldLeft lies mirrored Across from the content's left now.
+  const int Mirror = ContentLeft() + OldLeft + Across;
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl *C = Controls(I);
+    if (IsBar(C))
+      continue;
+    if (C->Align() == alLeft || C->Align() == alRight)
+      C->SetAlign(C->Align() == alLeft ? alRight : alLeft);
+    else if (C->Align() == alNone)
+      C->SetBounds(Mirror - C->Left() - C->Width(), C->Top(), C->Width(), C->Height());
+    if (auto *Inner = dynamic_cast<TKaScrolling *>(C))
+      Inner->FlipChildren();
+  }
+  CalcAutoRange();
+}
+
+void TKaScrolling::ScaleBy(int M, int D)
+{
+  if (D == 0 || M == D)
+    return;
+  FHorzScrollBar.SetPosition(0);
+  FVertScrollBar.SetPosition(0);
+  auto Scaled = [M, D](int V) { return int(std::int64_t(V) * M / D); };
+  for (int I = 0; I < ControlCount(); ++I)
+    if (TControl *C = Controls(I); !IsBar(C))
+      C->SetBounds(Scaled(C->Left()), Scaled(C->Top()), Scaled(C->Width()), Scaled(C->Height()));
+  if (FAutoScroll) {
+    CalcAutoRange();
+    return;
+  }
+  FHorzScrollBar.FRange = std::max(Scaled(FHorzScrollBar.FRange), 0);
+  FVertScrollBar.FRange = std::max(Scaled(FVertScrollBar.FRange), 0);
+  UpdateScrollBars();
 }
 
 void TKaScrolling::AlignControls()

@@ -12,8 +12,11 @@
 // scrolls its thumbnails itself: the ranges are still computed, but nothing
 // scrolls by itself.
 //
-// The bars are child scroll bars inside the box, along its right and bottom
-// edges, 16 pixels thick; the children that scroll are all the others.
+// The bars are child scroll bars inside the box, along its right (left,
+// right to left) and bottom edges, Size pixels thick (16 at 0); the
+// children that scroll are all the others. With Smooth, a line or page step
+// of the user's is made in parts (4 a line, 12 a page) 10 ms apart, the box
+// repainted after each.
 // Owners that place children by hand call CalcAutoRange afterwards (moving
 // an unaligned child does not tell its parent).
 #pragma once
@@ -62,14 +65,18 @@ public:
   // Whether dragging the thumb scrolls at once (else when it is let go).
   bool Tracking() const { return FTracking; }
   void SetTracking(bool Value) { FTracking = Value; }
-  // With Smooth, Increment follows the page step (a tenth of it).
+  // With Smooth, Increment follows the page step (a tenth of it) and the
+  // user's steps come in parts.
   bool Smooth() const { return FSmooth; }
   void SetSmooth(bool Value) { FSmooth = Value; }
-  // The look of the bar: kept and handed on, each a refresh of the bars.
+  // The look of the bar, each a refresh of the bars. Size is the bar's
+  // thickness and Color its colour; Style, ButtonSize and ThumbSize are
+  // kept for the owner: the platform's bar draws its own arrows and thumb.
+  // A ButtonSize or Size of 0 takes the system's (SystemBarSize).
   int ButtonSize() const { return FButtonSize; }
-  void SetButtonSize(int Value) { SetLook(FButtonSize, Value); }
+  void SetButtonSize(int Value) { SetLook(FButtonSize, Value == 0 ? SystemBarSize : Value); }
   int Size() const { return FSize; }
-  void SetSize(int Value) { SetLook(FSize, Value); }
+  void SetSize(int Value) { SetLook(FSize, Value == 0 ? SystemBarSize : Value); }
   int ThumbSize() const { return FThumbSize; }
   void SetThumbSize(int Value) { SetLook(FThumbSize, Value); }
   TScrollBarStyle Style() const { return FStyle; }
@@ -93,7 +100,14 @@ public:
   // From another bar: Visible, Range, Position and Increment.
   void Assign(const TPersistent &Source) override;
 
-  static constexpr int Thickness = 16;
+  // The system's bar thickness and arrow size.
+  static constexpr int SystemBarSize = 16;
+  // How thick the bar is drawn: Size, the system's while it is 0.
+  int Thickness() const { return FSize > 0 ? FSize : SystemBarSize; }
+  // A smooth step's parts and the pause between them.
+  static constexpr int LineParts = 4;
+  static constexpr int PageParts = 12;
+  static constexpr int SmoothDelayMs = 10;
 
 private:
   friend class TKaScrolling;
@@ -111,6 +125,8 @@ private:
   bool NeedsScrollBarVisible() const;
   void Update(bool ControlSB, bool AssumeSB);
   void Scrolled(TScrollCode Code, int &ScrollPos);
+  // Moves to Target in Parts steps, the box repainted after each.
+  void StepSmoothly(int Target, int Parts);
   TItemScrollBar &Other() const;
   TScrollBar &Bar();
 
@@ -158,6 +174,20 @@ public:
   // The inside of the border, where the children and the bars lie.
   TRect InsideRect() const;
 
+  // Right to left: the children are mirrored across the box, the vertical
+  // bar goes to the left edge and the box shows the right end of its range.
+  bool RightToLeft() const { return FRightToLeft; }
+  void SetRightToLeft(bool Value);
+  // Mirrors each unaligned child's place across the client width, or across
+  // the horizontal range (scrolled back to 0 first) when that is wider and
+  // its bar shows; children aligned left go right and the other way round;
+  // boxes inside flip their children too.
+  void FlipChildren();
+  // Scales the children's places and sizes by M/D (another screen
+  // density): both positions go back to 0 first and, with AutoScroll off,
+  // the ranges are scaled as well. D of 0, or M equal to D, changes nothing.
+  void ScaleBy(int M, int D);
+
 protected:
   void AlignControls() override;
   void AdjustClientRect(TRect &Rect) const override;
@@ -170,6 +200,11 @@ protected:
 private:
   friend class TItemScrollBar;
   bool IsBar(const TControl *C) const;
+  // Where the children's visible band starts across the box, and its width.
+  int ContentLeft() const;
+  int ContentWidth() const;
+  // Mirrors the children, placed for a band that started at OldLeft.
+  void FlipChildren(int OldLeft);
   // Moves the children that scroll.
   void ScrollContents(int DX, int DY);
   void PlaceBars();
@@ -178,6 +213,7 @@ private:
   TItemScrollBar FVertScrollBar;
   bool FAutoScroll = true;
   bool FUpdatingBars = false;
+  bool FRightToLeft = false;
 };
 
 class TKaScrollWinControl : public TKaScrolling

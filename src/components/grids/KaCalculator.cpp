@@ -5,8 +5,10 @@
 #include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Variants.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace nv {
 
@@ -82,6 +84,14 @@ void SetCalculatorFont(TFont &Font)
 TKaCalcButton::TKaCalcButton(TComponent *AOwner, int Key) : TSpeedButton(AOwner), FKey(Key)
 {
   SetCaption(nv::Caption(Key));
+}
+
+void TKaCalcButton::PressVisibly()
+{
+  MouseDown(mbLeft, {}, 1, 1);
+  Repaint();
+  std::this_thread::sleep_for(std::chrono::milliseconds(PressMs));
+  MouseUp(mbLeft, {}, 1, 1);
 }
 
 // --- The engine -------------------------------------------------------------------
@@ -309,7 +319,7 @@ void TKaLocCalculator::TypeChar(char32_t Key)
   if (Key >= 'a' && Key <= 'z')
     Key -= 'a' - 'A';
   if (TKaCalcButton *B = ButtonOfChar(Key))
-    B->Click();
+    B->PressVisibly();
   else
     CalcKey(Key);
 }

@@ -32,6 +32,10 @@ public:
   TKaCalcButton(TComponent *AOwner, int Key);
   int Key() const { return FKey; }
   int Tag() const { return FKey <= 22 ? FKey - 1 : -1; }
+  // A typed key's press: held down where the user sees it for about
+  // PressMs, then released over the button, which clicks it.
+  void PressVisibly();
+  static constexpr int PressMs = 20;
 
 private:
   int FKey;

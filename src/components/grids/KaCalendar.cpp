@@ -341,7 +341,8 @@ TKaPopupCalendar::TKaPopupCalendar(TWinControl *AOwner) : TKaPopupWindow(AOwner)
                                  {true, false, "Preview month", &TKaCalendar::PrevMonth},
                                  {false, false, "Next month", &TKaCalendar::NextMonth},
                                  {false, true, "Next year", &TKaCalendar::NextYear}};
-  const int Lefts[4] = {-1, 12, Width() - 26, Width() - 13};
+  // Placed along the bar, inside the window's frame.
+  const int Lefts[4] = {-1, 12, Bar->Width() - 26, Bar->Width() - 13};
   for (int I = 0; I < 4; ++I) {
     auto *B = new TSpeedButton(this);
     B->SetParent(Bar);
@@ -358,7 +359,7 @@ TKaPopupCalendar::TKaPopupCalendar(TWinControl *AOwner) : TKaPopupWindow(AOwner)
   FTitle->SetParent(Bar);
   FTitle->SetAlignment(taCenter);
   FTitle->SetAutoSize(false);
-  FTitle->SetBounds(29, 1, Width() - 58, 14);
+  FTitle->SetBounds(29, 1, Bar->Width() - 58, 14);
   FTitle->OnDblClick = [this](TObject *) { FCalendar->SetUseCurrentDate(true); };
   UpdateTitle();
 }

@@ -3,6 +3,8 @@
 #include "components/controls/KaScrollWinControl.h"
 #include "platform/gui/GuiTestHooks.h"
 
+#include <vector>
+
 namespace nv::test {
 namespace {
 
@@ -88,6 +90,123 @@ TEST_F(ScrollBox, WritingARangeEndsAutoScrollAndAutoScrollOffClearsTheRanges)
   EXPECT_EQ(Box->HorzScrollBar().Range(), 0);
   EXPECT_EQ(Box->VertScrollBar().Range(), 0);
   EXPECT_FALSE(Box->HorzScrollBar().IsScrollBarVisible());
+}
+
+// A child that keeps every top it is moved to.
+class TMoves : public TWinControl
+{
+public:
+  using TWinControl::TWinControl;
+  std::vector<int> Tops;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override
+  {
+    Tops.push_back(ATop);
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  }
+};
+
+TEST_F(ScrollBox, SmoothStepsComeInPartsAndEndWhereAPlainStepDoes)
+{
+  auto *C = new TMoves(&Host);
+  C->SetBounds(0, 0, 50, 1000);
+  C->SetParent(Box);
+  Box->CalcAutoRange();
+  TItemScrollBar &V = Box->VertScrollBar();
+  ASSERT_TRUE(V.IsScrollBarVisible());
+  V.SetSmooth(true);
+  Box->UpdateScrollBars(); // the line step becomes a tenth of the page step
+  ASSERT_EQ(V.PageIncrement(), 90);
+  ASSERT_EQ(V.Increment(), 9);
+  struct TCase
+  {
+    TScrollBarAction Action;
+    std::vector<int> Tops; // from the top before the step
+  };
+  const TCase Cases[] = {
+      {TScrollBarAction::LineDown, {-2, -4, -6, -8, -9}}, // four parts and the rest
+      {TScrollBarAction::PageDown, {-8, -16, -24, -32, -40, -48, -56, -64, -72, -80, -88, -96, -100}},
+      {TScrollBarAction::LineUp, {2, 4, 6, 8, 9}},
+      {TScrollBarAction::End, {-800}}, // no step: at once
+  };
+  for (const TCase &K : Cases) {
+    const int From = C->Top();
+    C->Tops.clear();
+    SendScrollAction(*V.ScrollBarControl(), K.Action);
+    std::vector<int> Moved;
+    for (int T : C->Tops)
+      Moved.push_back(T - From);
+    EXPECT_EQ(Moved, K.Tops) << int(K.Action);
+  }
+  EXPECT_EQ(V.Position(), 900);
+}
+
+TEST_F(ScrollBox, TheBarsTakeTheirSizeAndColour)
+{
+  Child(0, 0, 300, 300);
+  Box->CalcAutoRange();
+  TItemScrollBar &H = Box->HorzScrollBar();
+  TItemScrollBar &V = Box->VertScrollBar();
+  ASSERT_TRUE(H.IsScrollBarVisible() && V.IsScrollBarVisible());
+  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(184, 0, 200, 84));
+  V.SetSize(24);
+  H.SetColor(clRed);
+  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(176, 0, 200, 84));
+  EXPECT_EQ(H.ScrollBarControl()->BoundsRect(), Rect(0, 84, 176, 100));
+  EXPECT_EQ(H.ScrollRange(), 300 - 176);
+  EXPECT_EQ(H.ScrollBarControl()->Color(), clRed);
+  // 0 is the system's size.
+  V.SetSize(0);
+  EXPECT_EQ(V.Size(), TItemScrollBar::SystemBarSize);
+  EXPECT_EQ(V.ScrollBarControl()->Width(), 16);
+}
+
+TEST_F(ScrollBox, RightToLeftMirrorsTheChildrenAndShowsTheRightEnd)
+{
+  TWinControl *Near = Child(10, 10, 30, 20);
+  TWinControl *Far = Child(300, 10, 50, 20);
+  Box->CalcAutoRange();
+  TItemScrollBar &H = Box->HorzScrollBar();
+  H.SetPosition(40);
+  // The range (350) is wider than the box: mirrored across it from 0, then
+  // scrolled to its right end.
+  Box->SetRightToLeft(true);
+  EXPECT_EQ(Near->Left() + H.Position(), 350 - 10 - 30);
+  EXPECT_EQ(Far->Left() + H.Position(), 0);
+  EXPECT_EQ(H.Range(), 340);
+  EXPECT_EQ(H.Position(), 140);
+  Box->SetRightToLeft(false);
+  EXPECT_EQ(H.Position(), 0);
+  EXPECT_EQ(Near->Left(), 0);
+
+  // A box that shows the whole width: mirrored across it, the vertical bar
+  // on the left.
+  Far->SetBounds(150, 10, 20, 200);
+  Box->CalcAutoRange();
+  ASSERT_FALSE(H.IsScrollBarVisible());
+  ASSERT_TRUE(Box->VertScrollBar().IsScrollBarVisible());
+  Box->SetRightToLeft(true);
+  EXPECT_EQ(Box->VertScrollBar().ScrollBarControl()->Left(), 0);
+  EXPECT_EQ(Near->Left() + Near->Width(), 200);
+  EXPECT_EQ(Far->Left(), 16 + 184 - 150 - 20);
+}
+
+TEST_F(ScrollBox, ScalingStartsAtTheTopLeftAndScalesWrittenRanges)
+{
+  TWinControl *C = Child(300, 150, 50, 20);
+  Box->CalcAutoRange();
+  Box->HorzScrollBar().SetPosition(100);
+  Box->VertScrollBar().SetPosition(50);
+  Box->ScaleBy(3, 2);
+  EXPECT_EQ(Box->HorzScrollBar().Position(), 0);
+  EXPECT_EQ(Box->VertScrollBar().Position(), 0);
+  EXPECT_EQ(C->BoundsRect(), Rect(450, 225, 525, 255));
+  EXPECT_EQ(Box->HorzScrollBar().Range(), 525); // AutoScroll: from the children
+  Box->VertScrollBar().SetRange(400);             // AutoScroll off
+  Box->ScaleBy(1, 2);
+  EXPECT_EQ(Box->VertScrollBar().Range(), 200);
+  EXPECT_EQ(C->BoundsRect(), Rect(225, 112, 262, 127));
+  Box->ScaleBy(1, 0); // nothing
+  EXPECT_EQ(Box->VertScrollBar().Range(), 200);
 }
 
 TEST_F(ScrollBox, TheOffsetOnlyRefreshesTheBars)

@@ -148,12 +148,23 @@ TEST(Calculator, TheDropDownStartsFromTheCellsValue)
   EXPECT_EQ(Popup.GetPopupText(), "0");
   Popup.SetValue(TVariant("many"));
   EXPECT_EQ(Popup.GetValue(), TVariant(0.0));
-  // Typed keys press the pad's buttons: "2", "+", "3", then Enter as "=".
+  // Typed keys press the pad's buttons where the user sees it, down then
+  // up: "2", "+", "3", then Enter as "=".
+  std::string Presses;
+  for (TKaCalcButton *B : Popup.Calculator().Buttons()) {
+    B->OnMouseDown = [&, B](TObject *, TMouseButton, TShiftState, int, int) {
+      Presses += "v" + B->Caption();
+    };
+    B->OnMouseUp = [&, B](TObject *, TMouseButton, TShiftState, int, int) {
+      Presses += "^" + B->Caption();
+    };
+  }
   for (char32_t K : {U'2', U'+', U'3', U'\r'}) {
     char32_t Key = K;
     Popup.PopupKeyPress(Key);
   }
   EXPECT_EQ(Popup.GetPopupText(), "5");
+  EXPECT_EQ(Presses, "v2^2v+^+v3^3v=^=");
   EXPECT_EQ(Popup.Calculator().Buttons().size(), 19u);
 }
 
@@ -224,6 +235,17 @@ TEST(Calendar, StepsKeepTheDayWithinTheMonth)
   Cal.SetDay(30);
   EXPECT_EQ(Cal.CalendarDate(), EncodeDate(2004, 2, 29)) << "ignored";
   EXPECT_FALSE(Cal.UseCurrentDate());
+}
+
+TEST(Calendar, TheTitleBarsButtonsAndTitleLieAlongTheBar)
+{
+  // The bar is 185 wide inside the pop-up's 187 and its frame.
+  TWinControl Host(nullptr);
+  TKaPopupCalendar Popup(&Host);
+  const int Lefts[4] = {-1, 12, 185 - 26, 185 - 13};
+  for (int I = 0; I < 4; ++I)
+    EXPECT_EQ(Popup.Button(I).Left(), Lefts[I]) << I;
+  EXPECT_EQ(Popup.Button(3).Parent()->Width(), 185);
 }
 
 TEST(Calendar, PageKeysOfTheDropDown)
