@@ -7,6 +7,8 @@
 #include "playback/NvDynamics.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvLyricItems.h"
@@ -151,6 +153,106 @@ int LevelOf(const TNvColumnEvent &Event, int64_t D)
   return static_cast<int>(Event.Level1 + (Event.Level2 - Event.Level1) * D / Event.Value);
 }
 
+// A piece's levels arranged for many look-ups: the columns' start ticks,
+// and for each part the columns holding one of its level entries (accents
+// act at their own tick only), with the last such entry of each. A look-up
+// is then a search, not a walk back over every measure before the note,
+// which made the pass over a long part grow with notes times measures.
+class TLevelIndex
+{
+public:
+  explicit TLevelIndex(const TNvPiece &Piece) : FPiece(Piece), FColumns(LaidOutColumns(Piece))
+  {
+    FStarts.assign(static_cast<size_t>(FColumns) + 1, 0);
+    for (int C = 0; C < FColumns; ++C) {
+      const TNvCalcColumn *Column = ColumnAt(Piece, C);
+      FStarts[C + 1] = FStarts[C] + (Column ? Column->Length : 0);
+      if (!Column)
+        continue;
+      // From the end, so that the first entry kept is the column's last.
+      for (auto It = Column->Events.rbegin(); It != Column->Events.rend(); ++It) {
+        if (It->State != 0 || It->Flag != 0)
+          continue;
+        if (FEntries.size() <= It->PartIndex)
+          FEntries.resize(static_cast<size_t>(It->PartIndex) + 1);
+        std::vector<TEntry> &Entries = FEntries[It->PartIndex];
+        if (Entries.empty() || Entries.back().Column != C)
+          Entries.push_back({C, &*It});
+      }
+    }
+    const TNvCalcColumn *Last = ColumnAt(Piece, FColumns - 1);
+    FLastLength = Last ? Last->Length : 0;
+  }
+
+  const TNvPiece &Piece() const { return FPiece; }
+
+  // The summed lengths of the columns First..Last; a column beyond the laid
+  // out ones counts as long as the last one.
+  int64_t Ticks(int First, int Last) const
+  {
+    First = std::max(First, 0);
+    if (FColumns == 0 || Last < First)
+      return 0;
+    return StartOf(Last + 1) - StartOf(First);
+  }
+
+  // The level in force at Tick of Measure: the latest entry of its part
+  // before it (in its own column, an entry at a later tick does not count,
+  // and an accent only at its own tick).
+  int LevelAt(const TNvMeasure &Measure, int Tick) const
+  {
+    const TNvPart *Part = Measure.Part();
+    if (!Part)
+      return kStartLevel;
+    const int PartIndex = Part->GetIndex();
+    const int Index = Measure.GetIndex();
+    int Before = std::min(Index, FColumns - 1);
+    if (Before < 0)
+      return kStartLevel;
+    if (Before == Index) {
+      if (const TNvCalcColumn *Own = ColumnAt(FPiece, Index))
+        for (auto It = Own->Events.rbegin(); It != Own->Events.rend(); ++It) {
+          const TNvColumnEvent &Event = *It;
+          if (Event.State != 0 || Event.PartIndex != PartIndex)
+            continue;
+          if (Event.Flag != 0 ? Event.Tick != Tick : Event.Tick > Tick)
+            continue;
+          return LevelOf(Event, Tick - Event.Tick);
+        }
+      --Before;
+    }
+    if (PartIndex < 0 || static_cast<size_t>(PartIndex) >= FEntries.size())
+      return kStartLevel;
+    const std::vector<TEntry> &Entries = FEntries[static_cast<size_t>(PartIndex)];
+    const auto After = std::upper_bound(Entries.begin(), Entries.end(), Before,
+                                        [](int C, const TEntry &E) { return C < E.Column; });
+    if (After == Entries.begin())
+      return kStartLevel;
+    const TEntry &Entry = *std::prev(After);
+    return LevelOf(*Entry.Event, Ticks(Entry.Column, Index - 1) + Tick - Entry.Event->Tick);
+  }
+
+private:
+  struct TEntry
+  {
+    int Column;
+    const TNvColumnEvent *Event;
+  };
+
+  int64_t StartOf(int Column) const
+  {
+    if (Column <= FColumns)
+      return FStarts[static_cast<size_t>(Column)];
+    return FStarts.back() + int64_t{Column - FColumns} * FLastLength;
+  }
+
+  const TNvPiece &FPiece;
+  int FColumns;
+  int FLastLength = 0;
+  std::vector<int64_t> FStarts;
+  std::vector<std::vector<TEntry>> FEntries;
+};
+
 } // namespace
 
 int ClampVelocity(int Value)
@@ -184,39 +286,12 @@ void BuildScoreDynamics(TNvScore &Score)
 
 int64_t TotalTicks(const TNvPiece &Piece, int First, int Last)
 {
-  const int Columns = LaidOutColumns(Piece);
-  if (Columns == 0 || Last < First)
-    return 0;
-  const int LastLength = RecordsOf(Piece)[static_cast<size_t>(Columns) - 1]->Length;
-  int64_t Sum = 0;
-  for (int C = std::max(First, 0); C <= Last; ++C)
-    Sum += C < Columns ? ColumnAt(Piece, C)->Length : LastLength;
-  return Sum;
+  return TLevelIndex(Piece).Ticks(First, Last);
 }
 
 int VelocityAt(const TNvPiece &Piece, const TNvMeasure &Measure, int Tick)
 {
-  const TNvPart *Part = Measure.Part();
-  if (!Part)
-    return kStartLevel;
-  const int PartIndex = Part->GetIndex();
-  const int Own = std::min(Measure.GetIndex(), LaidOutColumns(Piece) - 1);
-  for (int C = Own; C >= 0; --C) {
-    const TNvCalcColumn *Column = ColumnAt(Piece, C);
-    if (!Column)
-      continue;
-    for (auto It = Column->Events.rbegin(); It != Column->Events.rend(); ++It) {
-      const TNvColumnEvent &Event = *It;
-      if (Event.State != 0 || Event.PartIndex != PartIndex)
-        continue;
-      const bool Here = C == Measure.GetIndex();
-      if (Event.Flag != 0 ? !(Here && Event.Tick == Tick) : Here && Event.Tick > Tick)
-        continue;
-      const int64_t D = TotalTicks(Piece, C, Measure.GetIndex() - 1) + Tick - Event.Tick;
-      return LevelOf(Event, D);
-    }
-  }
-  return kStartLevel;
+  return TLevelIndex(Piece).LevelAt(Measure, Tick);
 }
 
 int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity)
@@ -227,22 +302,42 @@ int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity)
   return Result <= 0 ? 0 : std::min(Result, 127);
 }
 
-void SetNoteVelocity(TNvScore &Score, TNvNote &Note)
+namespace {
+
+// The piece of a note of a measure; null for anything else.
+const TNvPiece *PieceOfNote(const TNvNote &Note)
 {
   const TNvMeasure *Measure = Note.OwnerMeasure();
   const TNvPart *Part = Measure ? Measure->Part() : nullptr;
-  const TNvPiece *Piece = Part ? Part->Piece() : nullptr;
-  if (Note.ItemType() != itNote || !Piece)
-    return;
-  const int Level = VelocityAt(*Piece, *Measure, Note.Start());
+  return Note.ItemType() == itNote && Part ? Part->Piece() : nullptr;
+}
+
+void SetVelocityFrom(TNvScore &Score, TNvNote &Note, const TLevelIndex &Index)
+{
+  const int Level = Index.LevelAt(*Note.OwnerMeasure(), Note.Start());
   Note.SetVelocity(static_cast<uint8_t>(AccentVelocity(Score, Note.BeamFlags(), Level)));
+}
+
+} // namespace
+
+void SetNoteVelocity(TNvScore &Score, TNvNote &Note)
+{
+  if (const TNvPiece *Piece = PieceOfNote(Note))
+    SetVelocityFrom(Score, Note, TLevelIndex(*Piece));
 }
 
 void ApplyScoreVelocities(TNvScore &Score)
 {
-  ForEachMeasureItem(Score, [&Score](TNvItem &Item) {
-    if (auto *Note = dynamic_cast<TNvNote *>(&Item))
-      SetNoteVelocity(Score, *Note);
+  // One index per piece: the notes come piece by piece.
+  std::optional<TLevelIndex> Index;
+  ForEachMeasureItem(Score, [&](TNvItem &Item) {
+    auto *Note = dynamic_cast<TNvNote *>(&Item);
+    const TNvPiece *Piece = Note ? PieceOfNote(*Note) : nullptr;
+    if (!Piece)
+      return;
+    if (!Index || &Index->Piece() != Piece)
+      Index.emplace(*Piece);
+    SetVelocityFrom(Score, *Note, *Index);
   });
 }
 

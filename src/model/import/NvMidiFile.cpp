@@ -75,15 +75,20 @@ public:
     return Result;
   }
   // The bytes of a system-exclusive message whose stated length runs past
-  // the chunk: up to its closing 0xF7; without one, its data bytes up to
-  // the next status byte, less the last, which is taken as the next delta
-  // time.
+  // the chunk: up to its closing 0xF7, else as DataUpToNextStatus.
   std::span<const uint8_t> UnterminatedSysEx()
   {
     const auto Rest = FBytes.subspan(FPosition);
     const auto End = std::find(Rest.begin(), Rest.end(), kSysExContinue);
     if (End != Rest.end())
       return Bytes(static_cast<uint32_t>(End - Rest.begin() + 1));
+    return DataUpToNextStatus();
+  }
+  // The data bytes up to the next status byte, less the last, which is
+  // taken as the next delta time.
+  std::span<const uint8_t> DataUpToNextStatus()
+  {
+    const auto Rest = FBytes.subspan(FPosition);
     const auto Status =
         std::find_if(Rest.begin(), Rest.end(), [](uint8_t Byte) { return Byte >= 0x80; });
     if (Status == Rest.end())
@@ -120,8 +125,9 @@ int SystemDataByteCount(uint8_t Status)
 class TTrackReader
 {
 public:
-  TTrackReader(std::span<const uint8_t> Bytes, uint16_t TicksPerQuarter, INvMidiSink &Sink)
-      : FReader(Bytes), FTicksPerQuarter(TicksPerQuarter), FSink(Sink)
+  TTrackReader(std::span<const uint8_t> Bytes, uint16_t TicksPerQuarter, int Number,
+               INvMidiSink &Sink)
+      : FReader(Bytes), FTicksPerQuarter(TicksPerQuarter), FNumber(Number), FSink(Sink)
   {
   }
 
@@ -138,19 +144,28 @@ private:
     while (!FReader.AtEnd()) {
       const uint32_t Delta = FReader.VariableLength();
       if (Delta > kMaxMidiDelta)
-        return;
+        return Damage("a delta time of " + std::to_string(Delta) + " ends the track early");
       const uint64_t Tick = MidiTicks(FTime + Delta, FTicksPerQuarter);
       if (Tick > kMaxMidiTick)
-        return;
+        return Damage("its events beyond tick " + std::to_string(kMaxMidiTick) + " are left out");
       FTime += Delta;
       FEndTick = static_cast<uint32_t>(Tick);
       if (FReader.AtEnd())
-        return;
+        return Damage("it ends after a delta time, without an event");
       FEvent = TNvMidiEvent{};
       FEvent.Tick = FEndTick;
       if (!ReadEvent())
-        return;
+        return Damage("its last event is cut off");
     }
+  }
+
+  // Each kind of damage once a track: a run of bad bytes is one place.
+  void Damage(const std::string &What)
+  {
+    if (What == FLastDamage)
+      return;
+    FLastDamage = What;
+    FSink.MidiDamage("track " + std::to_string(FNumber) + ": " + What);
   }
 
   // One event after its delta time; false when the chunk ended inside it.
@@ -165,7 +180,13 @@ private:
       FEvent.Kind = TNvMidiEventKind::Meta;
       FEvent.Status = kMetaEvent;
       FEvent.MetaType = Type;
-      FEvent.Data = FReader.Bytes(FReader.VariableLength());
+      const uint32_t Length = FReader.VariableLength();
+      if (Length <= FReader.Left()) {
+        FEvent.Data = FReader.Bytes(Length);
+      } else {
+        Damage("a meta event's length runs past the end of the track");
+        FEvent.Data = FReader.DataUpToNextStatus();
+      }
       FSink.MidiEvent(FEvent);
       return true;
     }
@@ -175,7 +196,12 @@ private:
       FEvent.Kind = TNvMidiEventKind::SysEx;
       FEvent.Status = Status;
       const uint32_t Length = FReader.VariableLength();
-      FEvent.Data = Length <= FReader.Left() ? FReader.Bytes(Length) : FReader.UnterminatedSysEx();
+      if (Length <= FReader.Left()) {
+        FEvent.Data = FReader.Bytes(Length);
+      } else {
+        Damage("a system-exclusive message's length runs past the end of the track");
+        FEvent.Data = FReader.UnterminatedSysEx();
+      }
       FSink.MidiEvent(FEvent);
       return true;
     }
@@ -186,26 +212,37 @@ private:
       FReader.SkipData(SystemDataByteCount(Status));
     }
     // No status yet, or a system status without data: the byte stays.
-    if (FRunningStatus < 0x80 || FRunningStatus > 0xEF)
+    if (FRunningStatus < 0x80 || FRunningStatus > 0xEF) {
+      if (First < 0x80)
+        Damage("data bytes without a status");
       return true;
+    }
     FEvent.Kind = TNvMidiEventKind::Channel;
     FEvent.Status = FRunningStatus;
-    uint8_t Data = 0;
+    if (!TakeData(FEvent.Data1))
+      return false;
+    if (DataByteCount(FRunningStatus) == 2 && !TakeData(FEvent.Data2))
+      return false;
+    FSink.MidiEvent(FEvent);
+    return true;
+  }
+
+  // A data byte of seven bits: a stray top bit is damage and is dropped.
+  bool TakeData(uint8_t &Data)
+  {
     if (!FReader.Take(Data))
       return false;
-    FEvent.Data1 = Data & 0x7F;
-    if (DataByteCount(FRunningStatus) == 2) {
-      if (!FReader.Take(Data))
-        return false;
-      FEvent.Data2 = Data & 0x7F;
-    }
-    FSink.MidiEvent(FEvent);
+    if (Data >= 0x80)
+      Damage("a status byte stands where a data byte belongs");
+    Data &= 0x7F;
     return true;
   }
 
   TChunkReader FReader;
   uint16_t FTicksPerQuarter;
+  int FNumber; // from 1, for the messages
   INvMidiSink &FSink;
+  std::string FLastDamage;
   uint64_t FTime = 0;
   uint32_t FEndTick = 0;
   uint8_t FRunningStatus = 0;
@@ -263,30 +300,83 @@ struct TChunk
 {
   bool Header = false;
   bool Track = false;
+  // Bytes that are no chunk: an identifier that is not four printable
+  // characters.
+  bool Junk = false;
+  // A track whose stated length ends before its events do: the bytes after
+  // it were taken up to the next track chunk.
+  bool RunsOn = false;
+  uint32_t Stated = 0;
   std::span<const uint8_t> Bytes;
+  size_t Size = 0; // the bytes of the file it takes, its own eight included
   uint64_t Missing = 0; // what a track states beyond the end of the file
 };
 
+bool PrintableId(std::span<const uint8_t> Data, size_t At)
+{
+  return std::all_of(Data.begin() + At, Data.begin() + At + 4,
+                     [](uint8_t C) { return C >= 0x20 && C < 0x7F; });
+}
+
+// Whether a chunk header could stand at At: four printable characters and
+// the length after them.
+bool ChunkCouldStart(std::span<const uint8_t> Data, size_t At)
+{
+  return At + 8 <= Data.size() && PrintableId(Data, At);
+}
+
+bool EndsWithEndOfTrack(std::span<const uint8_t> Bytes)
+{
+  static constexpr uint8_t kEndOfTrack[] = {0xFF, 0x2F, 0x00};
+  return Bytes.size() >= 3 && std::equal(Bytes.end() - 3, Bytes.end(), kEndOfTrack);
+}
+
+// Where the next track chunk's identifier stands from At on; the end when
+// there is none.
+size_t NextTrackId(std::span<const uint8_t> Data, size_t At)
+{
+  static constexpr uint8_t kTrackId[] = {'M', 'T', 'r', 'k'};
+  const auto Found = std::search(Data.begin() + At, Data.end(), kTrackId, kTrackId + 4);
+  return static_cast<size_t>(Found - Data.begin());
+}
+
+std::string StrayBytes(size_t Count)
+{
+  return std::to_string(Count) + (Count == 1 ? " stray byte" : " stray bytes");
+}
+
 // The chunks of a Standard MIDI File in order, each cut to the file. A
 // header chunk whose length runs past the file holds its six standard
-// bytes, and the chunks after them follow.
+// bytes, and the chunks after them follow. Zeros after the last chunk are
+// padding.
 std::vector<TChunk> Chunks(std::span<const uint8_t> Data)
 {
   std::vector<TChunk> Result;
   size_t At = 0;
   while (At + 8 <= Data.size()) {
+    if (std::all_of(Data.begin() + At, Data.end(), [](uint8_t C) { return C == 0; }))
+      break;
     const size_t Left = Data.size() - At - 8;
-    const uint32_t Stated = BigEndian32(Data, At + 4);
     TChunk Chunk;
+    Chunk.Stated = BigEndian32(Data, At + 4);
     Chunk.Header = HasId(Data, At, "MThd");
     Chunk.Track = HasId(Data, At, "MTrk");
-    const size_t Length = Chunk.Header && Stated > Left ? std::min(kHeaderLength, Left)
-                                                        : std::min<size_t>(Stated, Left);
-    Chunk.Bytes = Data.subspan(At + 8, Length);
-    if (Chunk.Track && Stated > Left)
-      Chunk.Missing = Stated - Left;
+    Chunk.Junk = !PrintableId(Data, At);
+    size_t Length = Chunk.Header && Chunk.Stated > Left ? std::min(kHeaderLength, Left)
+                                                        : std::min<size_t>(Chunk.Stated, Left);
+    if (Chunk.Track && Chunk.Stated > Left)
+      Chunk.Missing = Chunk.Stated - Left;
+    const size_t Next = At + 8 + Length;
+    if (Chunk.Track && Next < Data.size() && !ChunkCouldStart(Data, Next) &&
+        !EndsWithEndOfTrack(Data.subspan(At + 8, Length))) {
+      Chunk.RunsOn = true;
+      Length = NextTrackId(Data, Next) - (At + 8);
+    }
+    // Junk has no length to trust: it ends where a track chunk begins.
+    Chunk.Size = Chunk.Junk ? NextTrackId(Data, At + 1) - At : 8 + Length;
+    Chunk.Bytes = Data.subspan(At + 8, Chunk.Junk ? 0 : Length);
     Result.push_back(Chunk);
-    At += 8 + Length;
+    At += Chunk.Size;
   }
   return Result;
 }
@@ -327,17 +417,36 @@ std::span<const uint8_t> MidiFileData(std::span<const uint8_t> File)
 void ReadMidiFile(std::span<const uint8_t> File, INvMidiSink &Sink)
 {
   uint16_t TicksPerQuarter = 1;
-  for (const TChunk &Chunk : Chunks(MidiFileData(File))) {
+  int Tracks = 0;
+  int StatedTracks = -1;
+  const std::span<const uint8_t> Data = MidiFileData(File);
+  const std::vector<TChunk> Found = Chunks(Data);
+  size_t Taken = 0;
+  for (const TChunk &Chunk : Found) {
+    Taken += Chunk.Size;
     if (Chunk.Header) {
       const TNvMidiHeader Header = ReadHeader(Chunk.Bytes);
       TicksPerQuarter = Header.TicksPerQuarter;
+      StatedTracks = StatedTracks < 0 ? Header.TrackCount : StatedTracks;
       Sink.MidiHeader(Header);
     } else if (Chunk.Track) {
-      TTrackReader(Chunk.Bytes, TicksPerQuarter, Sink).Read();
+      ++Tracks;
+      if (Chunk.RunsOn)
+        Sink.MidiDamage("track " + std::to_string(Tracks) + ": its chunk states " +
+                        std::to_string(Chunk.Stated) + " bytes, but its events run on after them");
+      TTrackReader(Chunk.Bytes, TicksPerQuarter, Tracks, Sink).Read();
       if (Chunk.Missing > 0)
         Sink.MidiTrackCutShort(Chunk.Missing);
+    } else if (Chunk.Junk) {
+      Sink.MidiDamage(StrayBytes(Chunk.Size) + " after track " + std::to_string(Tracks));
     }
   }
+  if (Taken < Data.size() &&
+      !std::all_of(Data.begin() + Taken, Data.end(), [](uint8_t C) { return C == 0; }))
+    Sink.MidiDamage(StrayBytes(Data.size() - Taken) + " after the last chunk");
+  if (StatedTracks >= 0 && StatedTracks != Tracks)
+    Sink.MidiDamage("the header states " + std::to_string(StatedTracks) +
+                    " tracks, but the file holds " + std::to_string(Tracks));
 }
 
 void ReadMidiFile(TStream &Stream, INvMidiSink &Sink)

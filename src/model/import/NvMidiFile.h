@@ -8,10 +8,18 @@
 //   - A chunk never reaches beyond the file: its stated length is cut to
 //     what is left (a track so cut is told to the sink); a header chunk that claims more than the
 //     file holds is read as its six standard bytes, and the chunks after them follow.
-//   - A meta event's length is cut to what is left of its chunk. A
-//     system-exclusive message whose length runs past its chunk ends at its
-//     closing 0xF7 (without one, before the byte ahead of the next status
-//     byte, taken as the next delta time), so only that message is lost.
+//   - A system-exclusive message whose length runs past its chunk ends at
+//     its closing 0xF7; it and a meta event whose length runs past its
+//     chunk, without one, end before the byte ahead of the next status byte
+//     (taken as the next delta time), so only that event is lost.
+//   - A track chunk that states fewer bytes than its events take (no end of
+//     track at its end, and no chunk after it) runs on to the next track
+//     chunk or the end of the file.
+//   - Each of these, and a header whose track count differs from the track
+//     chunks, bytes that are no chunk, data bytes without a status and
+//     status bytes where data belongs, is told to the sink as damage; a
+//     chunk of another kind (a printable identifier) or zeros after the
+//     last chunk are not damage.
 //   - A variable-length quantity takes at most four bytes of value; longer
 //     ones saturate (and so end their track as a delta time).
 //   - A delta time above kMaxMidiDelta, or a time beyond kMaxMidiTick, ends
@@ -103,6 +111,9 @@ public:
   // After a track chunk that states more bytes than the file holds: the
   // file is cut short, Missing bytes of the track are not there.
   virtual void MidiTrackCutShort(uint64_t Missing) { (void)Missing; }
+  // Damage the reader met and read past, in words ("track 2: ..."): what
+  // could be read is still handed on.
+  virtual void MidiDamage(const std::string &What) { (void)What; }
   virtual void MidiEvent(const TNvMidiEvent &Event) = 0;
 
 protected:

@@ -319,7 +319,22 @@ std::string TNvMidiImport::LeftOutMessage() const
       Message += ' ';
     Message += kMidiCutShortMessage;
   }
+  if (FDamageCount > 0) {
+    if (!Message.empty())
+      Message += ' ';
+    Message += "The MIDI file is damaged (" + FFirstDamage;
+    if (FDamageCount > 1)
+      Message += ", and in " + std::to_string(FDamageCount - 1) +
+                 (FDamageCount == 2 ? " more place" : " more places");
+    Message += "); the music that could be read is imported.";
+  }
   return Message;
+}
+
+void TNvMidiImport::MidiDamage(const std::string &What)
+{
+  if (FDamageCount++ == 0)
+    FFirstDamage = What;
 }
 
 std::unique_ptr<TNvMidiRecord> TNvMidiImport::NewRecord(TNvMidiRecordKind Kind, uint32_t Tick)

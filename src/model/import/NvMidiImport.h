@@ -26,8 +26,8 @@ namespace nv {
 
 // Raised after an import that had to leave music out, beyond the bounds
 // that keep a file from exhausting memory (model/import/NvMidiImportState.h),
-// or of a file cut short: the score keeps what was imported, the message
-// says what is missing.
+// or of a file cut short or damaged: the score keeps what was imported, the
+// message says what is missing.
 class EMidiIncomplete : public Exception
 {
 public:

@@ -226,6 +226,7 @@ private:
   void MidiTrackStart() override;
   void MidiTrackEnd(uint32_t Tick) override;
   void MidiTrackCutShort(uint64_t) override { FCutShort = true; }
+  void MidiDamage(const std::string &What) override;
   void MidiEvent(const TNvMidiEvent &Event) override;
 
   void MetaEvent(const TNvMidiEvent &Event);
@@ -275,6 +276,9 @@ private:
   int64_t FNotesLost = 0;
   int FFirstMeasureLeftOut = -1;
   bool FCutShort = false;
+  // The damage the file reader read past: the first in words, and how much.
+  std::string FFirstDamage;
+  int64_t FDamageCount = 0;
   bool FPercussionChecked = false;
   int FUnmappedDrumHead = -1;
 

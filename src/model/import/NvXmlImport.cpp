@@ -4,6 +4,7 @@
 #include "model/import/NvXmlImport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -407,6 +408,14 @@ TNvNote *TXmlWalk::MoveNote(TNvNote *ANote, TNvItemOwner &Into)
 
 namespace {
 
+std::string MismatchedTagsMessage(const TNvTagList &Tags, bool MusicRead)
+{
+  std::string Message = "The file is damaged at " + Tags.FirstMismatch;
+  if (Tags.MismatchedEndTags > 1)
+    Message += " (and at " + std::to_string(Tags.MismatchedEndTags - 1) + " more end tags)";
+  return Message + (MusicRead ? ": only what could be read is shown" : ": no music could be read");
+}
+
 void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
 {
   Score.Settings().SetU8(28, 0); // SpreadPages
@@ -425,6 +434,10 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
     return Info->Part->MeasureCount() > 0 && !Info->MeasureFromPartName;
   });
   FinishMusicXMLImport(Walk);
+  // Tags that do not balance: what could be read is kept, and the first
+  // place of the damage is named.
+  if (Tags.MismatchedEndTags > 0)
+    throw EMusicXMLError(MismatchedTagsMessage(Tags, MeasureRead));
   if (!MeasureRead)
     throw EMusicXMLError(kDamagedDocumentMessage);
   // A file cut short keeps what was read, and says so.
@@ -443,11 +456,32 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
                          " KB are kept");
 }
 
+// The tags of the file; something that is no MusicXML is called so, even
+// where its bytes broke a bound of the tag reader first.
+TNvTagList ReadTagsOfMusicXML(TStream &Stream)
+{
+  const int64_t Start = Stream.Position();
+  try {
+    return ReadMusicXMLTags(Stream);
+  } catch (const EMusicXMLError &) {
+    Stream.SetPosition(Start);
+    std::array<uint8_t, kTagChunkSize> Head;
+    const int64_t Got = std::max<int64_t>(Stream.Read(Head.data(), Head.size()), 0);
+    TNvTagReader First;
+    try {
+      First.Feed({Head.data(), static_cast<size_t>(Got)});
+    } catch (const EMusicXMLError &) {
+    }
+    CheckFirstRecord(First.Tags());
+    throw;
+  }
+}
+
 } // namespace
 
 void ImportMusicXML(TNvScore &Score, TStream &Stream)
 {
-  const TNvTagList Tags = ReadMusicXMLTags(Stream);
+  const TNvTagList Tags = ReadTagsOfMusicXML(Stream);
   const int First = FindScorePartwise(Tags);
   if (First < 0 && HoldsScoreTimewise(Tags))
     throw EMusicXMLError(std::string(kTimewiseMusicXML));

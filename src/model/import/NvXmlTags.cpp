@@ -203,10 +203,13 @@ void TNvTagReader::Feed(std::span<const uint8_t> Bytes)
       const uint8_t *RunEnd = Open ? Open : End;
       if (FState == TState::Text)
         AddTextRun({At, RunEnd});
+      FLine += std::count(At, RunEnd, uint8_t{'\n'});
       At = RunEnd;
       if (At == End)
         break;
     }
+    if (*At == '\n')
+      ++FLine;
     Step(*At++);
   }
 }
@@ -381,15 +384,34 @@ void TNvTagReader::Push()
     return;
   }
   FLastEndTag = TrimXmlText(Record.Name);
-  // A stray end tag (nothing open) closes nothing.
-  if (FDepth == 0)
+  CloseByName(Record);
+}
+
+void TNvTagReader::CloseByName(TNvTag &EndTag)
+{
+  // "</>" names nothing and closes the innermost element.
+  int32_t Level = FDepth - 1;
+  while (Level >= 0 && !FLastEndTag.empty() &&
+         !SameText(TrimXmlText(FTags[FOpen[Level]].Name), FLastEndTag))
+    --Level;
+  if (Level < 0) {
+    NoteMismatch("the end tag \"</" + FLastEndTag + ">\" closes no open element");
     return;
-  TNvTag &Open = FTags[FOpen[FDepth - 1]];
-  if (SameText(Open.Name, Record.Name)) {
-    Decode(Record.Text, true);
-    Open.Text = std::move(Record.Text);
   }
-  CloseLevel();
+  if (Level == FDepth - 1) {
+    Decode(EndTag.Text, true);
+    FTags[FOpen[Level]].Text = std::move(EndTag.Text);
+  } else {
+    NoteMismatch("\"<" + std::string(TrimXmlText(FTags[FOpen[FDepth - 1]].Name)) +
+                 ">\" is not closed before \"</" + FLastEndTag + ">\"");
+  }
+  FDepth = Level;
+}
+
+void TNvTagReader::NoteMismatch(std::string What)
+{
+  if (FMismatches++ == 0)
+    FFirstMismatch = "line " + std::to_string(FLine) + ": " + std::move(What);
 }
 
 void TNvTagReader::PushOpen()
@@ -419,6 +441,8 @@ TNvTagList TNvTagReader::Take()
   List.MaxDepth = FMaxDepth;
   List.TextCut = FTextCut;
   List.LastEndTag = std::move(FLastEndTag);
+  List.MismatchedEndTags = FMismatches;
+  List.FirstMismatch = std::move(FFirstMismatch);
   return List;
 }
 
@@ -443,7 +467,12 @@ TNvTagList ReadMusicXMLTags(TStream &Stream)
 
 void CheckXMLDeclaration(const TNvTagList &List)
 {
-  std::string_view Name = List.Tags.empty() ? std::string_view{} : TrimXmlText(List.Tags[0].Name);
+  CheckFirstRecord(List.Tags);
+}
+
+void CheckFirstRecord(const std::vector<TNvTag> &Tags)
+{
+  std::string_view Name = Tags.empty() ? std::string_view{} : TrimXmlText(Tags[0].Name);
   // "<?xml?>" reads as one name.
   if (Name.ends_with('?'))
     Name.remove_suffix(1);

@@ -10,11 +10,15 @@
 //     value as text. Values stand in double or single quotes, as XML
 //     allows; a value ends only at its own kind of quote.
 //   - An end tag leaves no record: it hands the text read just before it to
-//     the element it closes (the innermost open one, when the names agree
-//     without case) and closes one level. So an element's text is the last
-//     run of its character content; a self-closing element or an attribute
-//     never gets a text from a later end tag. Text read before an opening
-//     tag goes to that tag's record.
+//     the element it closes and closes its level. So an element's text is
+//     the last run of its character content; a self-closing element or an
+//     attribute never gets a text from a later end tag. Text read before an
+//     opening tag goes to that tag's record.
+//   - End tags close by name (without case): one that names an element
+//     further out closes the unclosed ones inside it too, and one that names
+//     no open element closes nothing ("</>" closes the innermost). Either is damage, counted with the
+//     line of its first case, so that one stray or missing end tag neither
+//     shifts the rest of the file nor goes unreported.
 //   - Bytes 13, 10, 9 and 0 never enter a text; blanks do (the walk trims).
 //   - Names are kept as written (the lookups trim them); an attribute's
 //     name loses its leading blanks and any "?", so that "<?xml a="1"?>"
@@ -89,6 +93,10 @@ struct TNvTagList
   bool TextCut = false;
   // The name of the last end tag: a whole document ends with its root's.
   std::string LastEndTag;
+  // End tags that did not close the innermost open element, and the first
+  // of them in words, with its line ("line 12: ...").
+  int MismatchedEndTags = 0;
+  std::string FirstMismatch;
 
   int Count() const { return static_cast<int>(Tags.size()); }
 };
@@ -138,6 +146,9 @@ private:
   // Push, then open a level for the record.
   void PushOpen();
   void CloseLevel();
+  // Closes the open element the end tag Name names, with those inside it.
+  void CloseByName(TNvTag &EndTag);
+  void NoteMismatch(std::string What);
 
   TState FState = TState::Between;
   TNvTag FCurrent;
@@ -148,6 +159,10 @@ private:
   int32_t FMaxDepth = 0;
   bool FTextCut = false;
   std::string FLastEndTag;
+  int FMismatches = 0;
+  std::string FFirstMismatch;
+  // The line being read, from 1.
+  int64_t FLine = 1;
   // Whether the tag being read began inside character content (a comment
   // returns there), and the dashes that closed the comment so far.
   bool FTagFromText = false;
@@ -165,6 +180,8 @@ TNvTagList ReadMusicXMLTags(TStream &Stream);
 // declaration ("<?xml ...?>" or "<?xml?>", any case) or the score-partwise
 // element itself.
 void CheckXMLDeclaration(const TNvTagList &List);
+// The same test on the records read so far.
+void CheckFirstRecord(const std::vector<TNvTag> &Tags);
 
 // Index of the first element record named "score-partwise", searched from
 // the second record on; -1 when there is none.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,19 @@ namespace fs = std::filesystem;
 const std::set<std::string> kNotMidi = {"test-empty-file.mid", "test-not-a-midi-file.mid",
                                         "test-syx-7e-06-01-id-request.syx"};
 // The corpus files whose last track runs past the end of the file.
-const std::set<std::string> kCutShort = {"test-corrupt-file-missing-byte.mid"};
+// What the damaged files of the corpus say; every other file says nothing.
+const std::map<std::string, std::string> kDamageMessages = {
+    {"test-corrupt-file-missing-byte.mid", kMidiCutShortMessage},
+    {"test-corrupt-file-extra-byte.mid",
+     "The MIDI file is damaged (1 stray byte after the last chunk); the music that could "
+     "be read is imported."},
+};
+
+std::string DamageMessageOf(const fs::path &File)
+{
+  const auto Found = kDamageMessages.find(File.filename().string());
+  return Found == kDamageMessages.end() ? std::string() : Found->second;
+}
 
 std::string MidiCorpus()
 {
@@ -112,8 +125,7 @@ TEST(MidiCorpus, EveryFileImportsOrIsRefused)
     try {
       ImportedFile Result(File);
       EXPECT_TRUE(Midi) << "imported";
-      EXPECT_EQ(Result.Incomplete,
-                kCutShort.count(File.filename().string()) ? kMidiCutShortMessage : "");
+      EXPECT_EQ(Result.Incomplete, DamageMessageOf(File));
       ExpectSound(Result.Score);
       TMemoryStream Bytes;
       Bytes.LoadFromFile(File.string());

@@ -4,6 +4,7 @@
 // be trusted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ class RecordingSink : public INvMidiSink
 public:
   std::vector<std::string> Events;
   std::vector<TNvMidiHeader> Headers;
+  std::vector<std::string> Damage;
 
   void MidiHeader(const TNvMidiHeader &Header) override { Headers.push_back(Header); }
+  void MidiDamage(const std::string &What) override { Damage.push_back(What); }
   void MidiTrackStart() override { Events.push_back("track"); }
   void MidiEvent(const TNvMidiEvent &Event) override
   {
@@ -299,6 +302,71 @@ TEST(MidiFileRead, TextsUpToTheirFirstZero)
   EXPECT_EQ(MidiText(MidiBytes{'a', 'b', 0, 'c'}), "ab");
   EXPECT_EQ(MidiText(MidiBytes{0xC3, 0xA9, 't', 0xC3, 0xA9}), "\xC3\xA9t\xC3\xA9"); // UTF-8 kept
   EXPECT_EQ(MidiText(MidiBytes{'c', 'a', 'f', 0xE9}), "caf\xC3\xA9");               // Windows-1252
+}
+
+// Damage the reader reads past is told, and the events it can still find
+// are handed on: the note of each file below is never lost.
+TEST(MidiFileRead, TrackStructureDamageIsReported)
+{
+  const MidiBytes Note{0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40};
+  const MidiBytes End{0x00, 0xFF, 0x2F, 0x00};
+  const auto Track = [&](const MidiBytes &Before, const MidiBytes &After = {}) {
+    MidiBytes Events = Before;
+    Append(Events, Note);
+    Append(Events, After);
+    Append(Events, End);
+    return Events;
+  };
+  const auto File = [](int Tracks, const std::vector<MidiBytes> &Chunks) {
+    MidiBytes Bytes = MidiHeaderChunk(1, Tracks, 96);
+    for (const MidiBytes &Chunk : Chunks)
+      Append(Bytes, Chunk);
+    return Bytes;
+  };
+  const Strings Played{"0:90 3C 40", "128:80 3C 40"};
+  struct TCase
+  {
+    const char *Name;
+    MidiBytes File;
+    Strings Damage;
+    bool NoteKept = true;
+  };
+  MidiBytes LongDelta = File(1, {MidiChunk("MTrk", Track({}, {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40}))});
+  MidiBytes MetaPastTheTrack = Track({0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 'h', 'i'});
+  MidiBytes StatedTooShort = MidiChunk("MTrk", Track({}), 2);
+  MidiBytes NoLengthAtAll = MidiChunk("MTrk", Track({}), 0);
+  MidiBytes JunkAfter = File(1, {MidiChunk("MTrk", Track({}))});
+  Append(JunkAfter, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09});
+  MidiBytes Padded = File(1, {MidiChunk("MTrk", Track({}))});
+  Append(Padded, MidiBytes(12, 0));
+  const TCase Cases[] = {
+      {"a clean file", File(1, {MidiChunk("MTrk", Track({}))}), {}},
+      {"a chunk of another kind", File(1, {MidiChunk("Junk", {1, 2, 3}), MidiChunk("MTrk", Track({}))}), {}},
+      {"zeros after the last track", Padded, {}},
+      {"a delta beyond the limit", LongDelta, {"track 1: a delta time of 268435455 ends the track early"}},
+      {"a meta event running past its track", File(1, {MidiChunk("MTrk", MetaPastTheTrack)}),
+       {"track 1: a meta event's length runs past the end of the track"}},
+      {"a track stating 2 bytes", File(1, {StatedTooShort}),
+       {"track 1: its chunk states 2 bytes, but its events run on after them"}},
+      {"a track stating 0 bytes", File(1, {NoLengthAtAll}),
+       {"track 1: its chunk states 0 bytes, but its events run on after them"}},
+      {"more tracks in the header than in the file", File(5, {MidiChunk("MTrk", Track({}))}),
+       {"the header states 5 tracks, but the file holds 1"}},
+      {"junk after the last track", JunkAfter,
+       {"9 stray bytes after track 1"}},
+      {"data bytes without a status", File(1, {MidiChunk("MTrk", Track({0x00, 0x00}))}),
+       {"track 1: data bytes without a status"}},
+      {"a status byte as data", File(1, {MidiChunk("MTrk", Track({0x00, 0xB0, 0x07, 0x90}))}),
+       {"track 1: a status byte stands where a data byte belongs"}},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const RecordingSink Sink = Read(Case.File);
+    EXPECT_EQ(Sink.Damage, Case.Damage);
+    const bool Kept = std::search(Sink.Events.begin(), Sink.Events.end(), Played.begin(),
+                                  Played.end()) != Sink.Events.end();
+    EXPECT_EQ(Kept, Case.NoteKept) << ::testing::PrintToString(Sink.Events);
+  }
 }
 
 } // namespace

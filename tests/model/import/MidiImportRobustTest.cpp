@@ -86,11 +86,11 @@ TEST_F(MidiImportRobust, NoteHeldForLong)
 
 TEST_F(MidiImportRobust, NotesBeyondTheLastMeasure)
 {
-  // A note at the last tick a track may reach: beyond the measures an import
-  // makes, so it is left out.
+  // A note at the last tick a track may reach, after a delta time no real
+  // file has: the track ends there, and the import says so.
   MidiTrack Track;
   Track.Note(0, 128, 72).Note(kMaxMidiTick - 200, 100, 74);
-  Import(MidiFile(0, 128, {Track}));
+  EXPECT_THROW(Import(MidiFile(0, 128, {Track})), EMidiIncomplete);
   ExpectSound(Score);
   EXPECT_EQ(NoteCount(Part()), 1);
 }
@@ -168,8 +168,33 @@ TEST_F(MidiImportRobust, GarbageAfterTheHeader)
       Data.push_back(static_cast<uint8_t>(B * 37 + Round));
   MidiBytes File = MidiHeaderChunk(1, 1, 96);
   Append(File, MidiChunk("MTrk", Data));
-  Import(File);
+  EXPECT_THROW(Import(File), EMidiIncomplete);
   ExpectSound(Score);
+}
+
+// A damaged file keeps the notes that can be read and says where it is
+// damaged, in the one message of the import.
+TEST_F(MidiImportRobust, DamageKeepsTheMusicAndIsReported)
+{
+  MidiTrack Notes;
+  for (int I = 0; I < 8; ++I)
+    Notes.Note(96 * I, 96, 60 + I);
+  MidiBytes Events = Notes.Chunk();
+  Events.erase(Events.begin(), Events.begin() + 8); // the chunk's own header
+  MidiBytes Damaged = {0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 'x'};
+  Append(Damaged, Events);
+  MidiBytes File = MidiHeaderChunk(0, 3, 96);
+  Append(File, MidiChunk("MTrk", Damaged));
+  try {
+    Import(File);
+    ADD_FAILURE() << "no message";
+  } catch (const EMidiIncomplete &Error) {
+    EXPECT_EQ(Error.Message(),
+              "The MIDI file is damaged (track 1: a meta event's length runs past the end of the "
+              "track, and in 1 more place); the music that could be read is imported.");
+  }
+  ExpectSound(Score);
+  EXPECT_EQ(NoteCount(Part()), 8);
 }
 
 } // namespace

@@ -663,6 +663,15 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
            TCase{"", kNotMusicXML},
            TCase{"<part-list/><score-partwise/>", kNotMusicXML},
            TCase{"garbage", kNotMusicXML},
+           // Binary bytes that nest too deep for the tag reader are still no
+           // MusicXML first of all.
+           TCase{std::string("MThd\0\0\0\6", 8) + [] {
+                   std::string Deep;
+                   for (int I = 0; I < 300; ++I)
+                     Deep += "<a>";
+                   return Deep;
+                 }(),
+                 kNotMusicXML},
            // Valid, but written measure by measure.
            TCase{"<?xml version=\"1.0\"?><score-timewise/>", kTimewiseMusicXML},
            TCase{"<score-timewise><part-list/></score-timewise>", kTimewiseMusicXML},
@@ -697,9 +706,42 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
         ImportText(Odd, "\xEF\xBB\xBF<?xml version=\"1.0\"?></a></b><score-partwise></x>"
                         "<part id=\"P9\"><measure><note/></measure></part></score-partwise>");
       },
-      kDamagedDocumentMessage);
+      "The file is damaged at line 1: the end tag \"</a>\" closes no open element (and at 2 "
+      "more end tags): no music could be read");
   ASSERT_EQ(Odd.PieceCount(), 1);
   EXPECT_EQ(Odd.GetPiece(0)->PartCount(), 0);
+}
+
+// Tags that do not balance keep every note and say where the damage is.
+TEST_F(XmlImportWalk, MismatchedEndTagsKeepTheMusicAndAreReported)
+{
+  const std::string Notes = Note("C", 4, 1, "quarter") + Note("D", 4, 1, "quarter") +
+                            Note("E", 4, 1, "quarter") + Note("F", 4, 1, "quarter");
+  struct TCase
+  {
+    std::string Damaged; // a key of the first measure's attributes
+    std::string Message;
+  };
+  for (const TCase &Case : {
+           TCase{"<key><fifths>0</fifths>major</mode></key>",
+                 "The file is damaged at line 1: the end tag \"</mode>\" closes no open element: "
+                 "only what could be read is shown"},
+           TCase{"<key><fifths>0</fifths><mode>major</mode>",
+                 "The file is damaged at line 1: \"<key>\" is not closed before "
+                 "\"</attributes>\": only what could be read is shown"},
+       }) {
+    SCOPED_TRACE(Case.Damaged);
+    std::string First = Measure(Notes);
+    First.insert(First.find("</attributes>"), Case.Damaged);
+    TNvScore Damaged;
+    ExpectError<EMusicXMLError>(
+        [&] { ImportText(Damaged, OnePart(First + Measure(Notes))); }, Case.Message);
+    ASSERT_EQ(Damaged.PieceCount(), 1);
+    TNvPart &Part = *Damaged.GetPiece(0)->GetPart(0);
+    ASSERT_EQ(Part.MeasureCount(), 2);
+    EXPECT_EQ(NotesOf(MeasureOf(Damaged, 0, 0)).size(), 4u);
+    EXPECT_EQ(NotesOf(MeasureOf(Damaged, 0, 1)).size(), 4u);
+  }
 }
 
 } // namespace

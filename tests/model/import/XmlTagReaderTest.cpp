@@ -128,8 +128,9 @@ TEST(XmlTagReader, GivesOneRecordPerElementAndAttribute)
       // An end tag closes the innermost open element, names without case.
       {"<a><a>x</a>y</a>", "0 a=y | 1 a=x", 0},
       {"<Step>C</STEP>", "0 Step=C", 0},
-      // An end tag that names another element gives no text but closes.
-      {"<a><b>x</a>", "0 a | 1 b", 1},
+      // An end tag that names an element further out closes it and those
+      // inside it; the inner ones get no text.
+      {"<a><b>x</a>", "0 a | 1 b", 0},
       // Values in single quotes are values too; each kind of quote ends only
       // its own value, and the tag still closes.
       {"<a b='1'>x</a>", "0 a=x | 1 @b=1", 0},
@@ -163,11 +164,55 @@ TEST(XmlTagReader, StrayEndTagsNeverTakeTheDepthBelowZero)
   EXPECT_EQ(Reader.Depth(), 0);
   EXPECT_EQ(Reader.MaxDepth(), 1);
 
-  // More end tags than open levels: the extra ones close nothing.
+  // More end tags than open levels: the extra ones close nothing, not even
+  // the declaration's level.
   TNvTagReader Unbalanced;
   Unbalanced.Feed(Bytes("<?xml?><a></a></a></a></a><b>t</b>"));
-  EXPECT_EQ(Dump(Unbalanced.Tags()), "0 ?xml? | 1 a | 0 b=t");
-  EXPECT_EQ(Unbalanced.Depth(), 0);
+  EXPECT_EQ(Dump(Unbalanced.Tags()), "0 ?xml? | 1 a | 1 b=t");
+  EXPECT_EQ(Unbalanced.Depth(), 1);
+  EXPECT_EQ(Unbalanced.Take().MismatchedEndTags, 3);
+}
+
+// One stray, missing or misspelt end tag must not shift the rest of the
+// file a level up (that lost every note after it), and is reported with
+// the line of its first case.
+TEST(XmlTagReader, EndTagsCloseTheElementTheyName)
+{
+  struct TCase
+  {
+    const char *Xml;
+    const char *Records;
+    int32_t Depth;
+    int Mismatches;
+    const char *First;
+  };
+  const TCase Cases[] = {
+      {"<key><fifths>0</fifths><mode>major</mode></key><time/>",
+       "0 key | 1 fifths=0 | 1 mode=major | 0 time", 0, 0, ""},
+      // "<mode>" lost: its end tag is stray.
+      {"<key><fifths>0</fifths>major</mode></key><time/>", "0 key | 1 fifths=0 | 0 time", 0, 1,
+       "line 1: the end tag \"</mode>\" closes no open element"},
+      // "</key>" lost: the attributes' end tag closes the key too.
+      {"<attributes><key><fifths>0</fifths></attributes><time/>",
+       "0 attributes | 1 key | 2 fifths=0 | 0 time", 0, 1,
+       "line 1: \"<key>\" is not closed before \"</attributes>\""},
+      // A misspelt end tag closes nothing; the note's end tag closes both.
+      {"<note><pitch><step>C</step></pich></note><note/>", "0 note | 1 pitch | 2 step=C | 0 note",
+       0, 2, "line 1: the end tag \"</pich>\" closes no open element"},
+      // Lines count from 1, in texts and between tags alike.
+      {"<a>\n<b>x\ny</b>\n</c>\n</a>", "0 a | 1 b=xy", 0, 1,
+       "line 4: the end tag \"</c>\" closes no open element"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Xml);
+    TNvTagReader Reader;
+    Reader.Feed(Bytes(Case.Xml));
+    EXPECT_EQ(Dump(Reader.Tags()), Case.Records);
+    EXPECT_EQ(Reader.Depth(), Case.Depth);
+    const TNvTagList List = Reader.Take();
+    EXPECT_EQ(List.MismatchedEndTags, Case.Mismatches);
+    EXPECT_EQ(List.FirstMismatch, Case.First);
+  }
 }
 
 TEST(XmlTagReader, BoundsTheNestingDepth)
