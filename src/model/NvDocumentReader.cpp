@@ -61,7 +61,10 @@ void TNvDocumentReader::Read()
   ApplyFixUps();
   if (FBudgetSpent)
     throw Exception(kTooManyObjectsMessage);
-  if (FStream.Damaged())
+  // Bytes after the last section belong to nothing, unless the header names
+  // sections beyond those this program reads.
+  const bool Unread = FSectionCount <= kDocumentSections && FStream.Position() < FStream.Size();
+  if (FStream.Damaged() || Unread)
     throw Exception(kDamagedDocumentMessage);
 }
 

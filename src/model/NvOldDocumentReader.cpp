@@ -118,7 +118,9 @@ void TNvOldDocumentReader::Read()
     throw;
   }
   Complete();
-  if (FStream.Damaged())
+  // A document read in the wrong shape (a header of another version, say)
+  // stops early: what it left unread is damage too.
+  if (FStream.Damaged() || FStream.Position() < FStream.Size())
     throw Exception(kDamagedDocumentMessage);
 }
 

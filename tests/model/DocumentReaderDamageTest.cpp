@@ -507,5 +507,24 @@ TEST_F(DocumentDamageTest, ObjectBudget)
   EXPECT_EQ(Score.GetPiece(0)->GetPart(1)->MeasureCount(), 8);
 }
 
+// Bytes after the sections the header names belong to nothing: the load
+// keeps the document and says it is damaged.
+TEST_F(DocumentDamageTest, BytesAfterTheLastSection)
+{
+  std::vector<uint8_t> Bytes = WriteDocument(SampleDocument());
+  Bytes.insert(Bytes.end(), {0x01, 0x02, 0x03});
+  EXPECT_EQ(LoadError(Bytes), kDamagedDocumentMessage);
+  ASSERT_EQ(Score.PieceCount(), 1);
+  EXPECT_EQ(Piece()->PartCount(), 2);
+
+  // A document of no sections with the rest of a file behind it.
+  TDocumentRecord Empty = SampleDocument();
+  Empty.Sections = 0;
+  std::vector<uint8_t> Cut = WriteDocument(Empty);
+  const std::vector<uint8_t> Rest = WriteDocument(SampleDocument());
+  Cut.insert(Cut.end(), Rest.begin() + static_cast<std::ptrdiff_t>(Cut.size()), Rest.end());
+  EXPECT_EQ(LoadError(Cut), kDamagedDocumentMessage);
+}
+
 } // namespace
 } // namespace nv::test

@@ -305,5 +305,32 @@ TEST_F(OldDocumentHeaderTest, NoPartsGetsOnePart)
   EXPECT_GE(Part()->MeasureCount(), 1);
 }
 
+// A header version lowered by damage reads too few header fields, so the
+// rest is read out of step and most of the document is never reached: that
+// is damage, not an empty score. Bytes after a whole document are damage too.
+TEST_F(OldDocumentHeaderTest, BytesLeftUnreadAreDamage)
+{
+  TOldDocument Rich = Document(33);
+  Rich.Parts[0].Staves[0].Measures[0].Notes.push_back(
+      {OldNoteRecord(Rich.EffectiveVersion(), {.Start = 0, .Value = 128, .Length = 128})});
+  const TBytes Whole = WriteOldDocumentBytes(Rich);
+  ASSERT_EQ(Load(Whole), "");
+
+  // The version field is where the two headers' bytes first differ.
+  TOldDocument Lower = Rich;
+  Lower.Header.Version = 32;
+  const TBytes Other = WriteOldDocumentBytes(Lower);
+  const size_t Field = static_cast<size_t>(
+      std::mismatch(Whole.begin(), Whole.end(), Other.begin(), Other.end()).first - Whole.begin());
+  ASSERT_LT(Field, Whole.size());
+  TBytes Lowered = Whole;
+  Lowered[Field] = 1;
+  EXPECT_EQ(Load(Lowered), kDamagedDocumentMessage);
+
+  TBytes Trailing = Whole;
+  Trailing.insert(Trailing.end(), {0x12, 0x34, 0x56});
+  EXPECT_EQ(Load(Trailing), kDamagedDocumentMessage);
+}
+
 } // namespace
 } // namespace nv::test

@@ -21,8 +21,6 @@ namespace nv {
 
 namespace {
 
-// The most measures a part takes: measure indexes are 16-bit.
-constexpr int kMaxMeasures = 0x10000;
 // MusicXML staff numbers beyond the staff nibble of the records are clamped.
 constexpr int kMaxStaves = 16;
 
@@ -138,8 +136,13 @@ bool OnMeasure(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xePart)
     return false;
-  if (!W.Part || W.Part->MeasureCount() >= kMaxMeasures) {
+  if (!W.Part) {
     W.Stopped = true;
+    return false;
+  }
+  // A part is cut at the limit; the parts after it are still read.
+  if (W.Part->MeasureCount() >= kMaxPartMeasures) {
+    ++W.MeasuresCut;
     return false;
   }
   TXmlPart &Info = *W.PartInfo(W.Part);

@@ -446,6 +446,10 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
   if (Walk.DroppedParts > 0)
     throw EMusicXMLError("The score has " + std::to_string(Piece.PartCount() + Walk.DroppedParts) +
                          " parts: only the first " + std::to_string(kMaxPieceParts) + " are read");
+  if (Walk.MeasuresCut > 0)
+    throw EMusicXMLError("A part of the score has more than " + std::to_string(kMaxPartMeasures) +
+                         " measures: the " + std::to_string(Walk.MeasuresCut) +
+                         " after them are left out");
   if (Walk.ItemsPastTheBar > 0)
     throw EMusicXMLError(std::to_string(Walk.ItemsPastTheBar) +
                          " notes and rests start past the last tick a measure can hold (" +

@@ -15,6 +15,10 @@ namespace nv {
 class TNvScore;
 class TStream;
 
+// The most measures the import reads into one part (measure indexes are
+// 16-bit); the rest of a longer part is left out, and the import says so.
+inline constexpr int kMaxPartMeasures = 0x10000;
+
 // Reads the MusicXML document standing at Stream's position into a new piece
 // of Score (TNvScore::LoadFromFile runs it for ".xml" and ".musicxml" under
 // the update lock, then the playback setup). A file that opens neither with

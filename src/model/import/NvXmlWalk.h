@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/import/NvXmlImport.h"
 #include "model/import/NvXmlTables.h"
 #include "model/import/NvXmlTags.h"
 
@@ -376,6 +377,8 @@ public:
   // Notes and rests left out because they start past the last tick a
   // measure can hold (kMaxMeasureTick).
   int ItemsPastTheBar = 0;
+  // Measures left out of parts longer than kMaxPartMeasures.
+  int64_t MeasuresCut = 0;
   std::unordered_map<const TNvNote *, TXmlNoteInfo> Notes;
 
 private:

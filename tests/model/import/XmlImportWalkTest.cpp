@@ -744,5 +744,28 @@ TEST_F(XmlImportWalk, MismatchedEndTagsKeepTheMusicAndAreReported)
   }
 }
 
+// A part longer than a part can be is cut at the limit and says so; the
+// parts after it are still read.
+TEST_F(XmlImportWalk, APartBeyondTheMeasureLimitIsCutAndReported)
+{
+  std::string Long;
+  Long.reserve(size_t{kMaxPartMeasures + 2} * 20);
+  for (int I = 0; I < kMaxPartMeasures + 2; ++I)
+    Long += "<measure/>";
+  const std::string Xml =
+      "<?xml version=\"1.0\"?><score-partwise><part-list>"
+      "<score-part id=\"P1\"><part-name>Long</part-name></score-part>"
+      "<score-part id=\"P2\"><part-name>Short</part-name></score-part></part-list>"
+      "<part id=\"P1\">" + Long + "</part><part id=\"P2\">" + Measure(Note("C", 4, 4, "whole")) +
+      "</part></score-partwise>";
+  ExpectError<EMusicXMLError>([&] { ImportText(Score, Xml); },
+                              "A part of the score has more than 65536 measures: the 2 after them "
+                              "are left out");
+  TNvPiece &Piece = *Score.GetPiece(0);
+  ASSERT_EQ(Piece.PartCount(), 2);
+  EXPECT_EQ(Piece.GetPart(0)->MeasureCount(), kMaxPartMeasures);
+  EXPECT_EQ(NotesOf(MeasureOf(Score, 1, 0)).size(), 1u);
+}
+
 } // namespace
 } // namespace nv::test
