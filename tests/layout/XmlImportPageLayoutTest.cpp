@@ -201,6 +201,41 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
   }
 }
 
+// A blank page before the first measure is a front page: the credits of
+// page 1 stand on it alone, the music and the credits of page 2 on the
+// next, under page 2's credit.
+TEST(XmlImportPageGrowth, ABlankPageCarriesPageOnesCreditsAndTheMusicFollows)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  const auto Credit = [](int Page, int Y, const char *Text) {
+    return "<credit page=\"" + std::to_string(Page) + "\"><credit-words default-x=\"600\" "
+           "default-y=\"" + std::to_string(Y) + "\" justify=\"center\" valign=\"top\">" +
+           Text + "</credit-words></credit>";
+  };
+  TNvScore Score;
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><defaults><scaling><millimeters>7"
+                   "</millimeters><tenths>40</tenths></scaling><page-layout><page-height>1697"
+                   "</page-height><page-width>1200</page-width></page-layout></defaults>" +
+                       Credit(1, 1600, "The Title") + Credit(2, 1650, "2a") +
+                       "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
+                       "<measure number=\"1\"><print blank-page=\"1\"/><attributes><divisions>1"
+                       "</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                       "</attributes><note><rest/><duration>4</duration></note></measure>"
+                       "</part></score-partwise>");
+  EXPECT_EQ(Score.FrontPages(), 1);
+  ASSERT_EQ(Score.PageCount, 2);
+  const TNvCalcPage &Front = *Score.PageRecords()[0];
+  const TNvCalcPage &Music = *Score.PageRecords()[1];
+  EXPECT_EQ(Front.Systems.Count(), 0);
+  ASSERT_GE(Music.Systems.Count(), 1);
+  EXPECT_NE(PageTextRecord(Front, "The Title"), nullptr);
+  EXPECT_EQ(PageTextRecord(Front, "2a"), nullptr);
+  const TNvCalcItem *Header = PageTextRecord(Music, "2a");
+  ASSERT_NE(Header, nullptr);
+  const TNvCalcLine &First = *Music.Lines.Items(Music.Systems.Items(0)->FirstLine);
+  EXPECT_LT(Header->Bounds.Bottom, First.TopY);
+}
+
 // A first system taller than the page makes the notation smaller instead of
 // the page larger, down to a share where it would no longer be read: 16
 // staves on A4 keep the page, 40 grow it (its width with it) and keep

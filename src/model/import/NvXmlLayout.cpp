@@ -127,12 +127,17 @@ bool OnRights(TXmlWalk &W, const TNvTag &Tag)
 
 // --- credits ---
 
-// A credit of page 1 (the header that the engraver placed): its words.
+// A file of more pages than any score prints: credits beyond it are its
+// own damage.
+constexpr int kMaxCreditPage = 1000;
+
+// A credit: the words that the engraver placed on a page; those of page 1
+// are the header.
 bool OnCredit(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xeScorePartwise)
     return false;
-  W.CreditOnFirstPage = XmlInt(W.AttributeOf(W.Index, "page", "1"), 1) == 1;
+  W.CreditPage = XmlInt(W.AttributeOf(W.Index, "page", "1"), 1);
   W.CreditOpen = false;
   return true;
 }
@@ -146,12 +151,14 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeCredit || Tag.Attribute)
     return false;
-  if (!W.CreditOnFirstPage)
+  if (W.CreditPage < 1 || W.CreditPage > kMaxCreditPage)
     return true;
-  for (TNvText *Text : W.PageTexts)
-    delete Text;
-  W.PageTexts.clear();
-  W.MovementText = nullptr;
+  if (W.CreditPage == 1) {
+    for (TNvText *Text : W.PageTexts)
+      delete Text;
+    W.PageTexts.clear();
+    W.MovementText = nullptr;
+  }
   const std::string_view X = W.AttributeOf(W.Index, "default-x");
   const std::string_view Y = W.AttributeOf(W.Index, "default-y");
   if (W.CreditOpen && X.empty() && Y.empty()) {
@@ -164,6 +171,7 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
   W.Credits.push_back(TXmlCredit{});
   TXmlCredit &Credit = W.Credits.back();
   Credit.Text = AddPageText(W, std::string(Tag.Text), Size, 0, 0);
+  Credit.Text->SetPage(static_cast<uint16_t>(W.CreditPage));
   uint8_t Style = 0;
   if (XmlIs(W.AttributeOf(W.Index, "font-weight"), "bold"))
     Style |= 1;
@@ -318,9 +326,17 @@ bool OnStaffDistance(TXmlWalk &W, const TNvTag &Tag)
 
 // --- print ---
 
+// The blank pages before the first measure are the score's front pages:
+// the music starts after them.
 bool OnPrint(TXmlWalk &W, const TNvTag &)
 {
-  return W.Parent() == xeMeasure;
+  if (W.Parent() != xeMeasure)
+    return false;
+  constexpr int kMaxFrontPages = 99;
+  const int Blank = XmlInt(W.AttributeOf(W.Index, "blank-page", "0"), 0);
+  if (W.Measure && W.Measure->GetIndex() == 0 && Blank > W.Score.FrontPages())
+    W.Score.Settings().SetU16(38, static_cast<uint16_t>(std::min(Blank, kMaxFrontPages)));
+  return true;
 }
 
 bool OnBreak(TXmlWalk &W, const TNvTag &Tag)
@@ -447,6 +463,12 @@ void PlaceCredits(TXmlWalk &W)
 
 namespace {
 
+// The page the music starts on, 1-based: the first after the front pages.
+int FirstMusicPage(const TXmlWalk &W)
+{
+  return W.Score.FrontPages() + 1;
+}
+
 // The lowest of the header's texts in internal units: the page texts and
 // the credits above the page's lowest quarter (its footers). The rights at
 // the foot of the page do not count.
@@ -457,12 +479,13 @@ int HeaderBottom(const TXmlWalk &W)
     const int Lines = std::max(Text.Lines().Count(), 1);
     Bottom = std::max(Bottom, Text.Y() + TextExtent(PageTextFont(Text), "A").cy * Lines);
   };
+  const int Page = FirstMusicPage(W);
   for (const TNvText *Text : W.PageTexts)
-    if (Text->Placement() != 5)
+    if (Text->Placement() != 5 && Text->Page() == Page)
       Below(*Text);
   const int Footer = W.Score.Page().PixelHeight() * 6;
   for (const TXmlCredit &Credit : W.Credits)
-    if (Credit.Text->Y() < Footer)
+    if (Credit.Text->Y() < Footer && Credit.Text->Page() == Page)
       Below(*Credit.Text);
   return Bottom;
 }
@@ -540,7 +563,7 @@ double MusicBottom(const TXmlWalk &W)
   double Bottom = Page.Tenths(TNvPageLength::Height) - Page.Tenths(TNvPageLength::BottomMargin);
   const int Footer = Page.PixelHeight() * 6;
   for (const TXmlCredit &Credit : W.Credits)
-    if (Credit.Text->Y() >= Footer)
+    if (Credit.Text->Y() >= Footer && Credit.Text->Page() == FirstMusicPage(W))
       Bottom = std::min(Bottom, Credit.Text->Y() * 254.0 / 96 / 8);
   return Bottom;
 }

@@ -313,7 +313,7 @@ public:
   std::vector<TNvText *> PageTexts; // placed again by the finishing
   std::vector<TXmlCredit> Credits;  // placed by the finishing
   bool CreditOpen = false;          // the last credit takes further words
-  bool CreditOnFirstPage = true;
+  int CreditPage = 1; // the page of the credit being read, 1-based
   // What the direction being read made, and the staff (index in the part)
   // of everything a direction made: the finishing puts it on that staff's
   // first voice.

@@ -525,7 +525,7 @@ TEST(XmlImportDirections, ChordSymbolsAsWritten)
 
 // Credits of page 1 are the page's header where the file puts them (tenths
 // from the bottom left, justified as it says); the texts made from the
-// identification go.
+// identification go. A credit of a later page stands on that page.
 TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
 {
   TNvScore Score;
@@ -547,7 +547,10 @@ TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
   for (int I = 0; I < Score.ItemCount(); ++I)
     if (const auto *Text = dynamic_cast<const TNvText *>(Score.GetItem(I)))
       Texts.push_back(Text);
-  ASSERT_EQ(Texts.size(), 2u) << "the credits of page 1 alone";
+  ASSERT_EQ(Texts.size(), 3u) << "the credits without the identification's texts";
+  EXPECT_EQ(Texts[0]->Page(), 1);
+  EXPECT_EQ(Texts[2]->Lines().Strings(0), "2");
+  EXPECT_EQ(Texts[2]->Page(), 2);
   const TNvPage &Page = Score.Page();
   const auto Units = [](double Tenths) { return static_cast<int>(Tenths * 96 / 254 * 8); };
   const int Width = Page.PixelWidth() * 8;
