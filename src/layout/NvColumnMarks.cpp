@@ -485,6 +485,14 @@ int TNvColumnBuild::GetTimeSignatureWidth(uint16_t Word, uint8_t Flags, const TN
       if (More[I] >= 256)
         Width += Digits(More[I], 88 * Scale / 100);
     Width += MeasureText(Face, 144 * Scale / 100, Style, "()");
+    // The painter parts the components it draws (those before the first
+    // word below 256) by a "+" or a gap of about its width: the notes start
+    // after them.
+    size_t Drawn = 0;
+    while (Drawn < More.size() && Drawn < 3 && More[Drawn] >= 256)
+      ++Drawn;
+    if (Drawn > 1)
+      Width += static_cast<int>(Drawn - 1) * MeasureText(Face, 88 * Scale / 100, Style, "+");
   }
   return Width;
 }

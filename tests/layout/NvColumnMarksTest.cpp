@@ -156,6 +156,10 @@ TEST_F(ColumnMarksTest, SymbolsAndExtraSignaturesOfTimeSignatureWidths)
                     std::max(TextWidthAt(Slot(2), 88, "5"), TextWidthAt(Slot(2), 88, "2")) +
                     TextWidthAt(Slot(2), 144, "()");
   EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, 0, Time), Twelve + Extra);
+  // Components drawn one after another take the "+" (or gap) between them.
+  Time.Words() = {0x0304, 0x0502};
+  EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, 0, Time),
+            Twelve + Extra + TextWidthAt(Slot(2), 88, "+"));
   Score.SetScale(50);
   TNvColumnBuild Half(Score, *Piece, 0);
   Time.Words().clear();

@@ -230,7 +230,29 @@ bool OnTime(TXmlWalk &W, const TNvTag &)
     return false;
   const std::string_view Symbol = W.AttributeOf(W.Index, "symbol");
   W.TimeSymbol = XmlIs(Symbol, "common") ? 1 : XmlIs(Symbol, "cut") ? 2 : 0;
+  W.TimeMarkMade = false;
+  W.TimeComponents.clear();
+  W.TimeSummed = false;
   return true;
+}
+
+// A signature of more components than the mark keeps stops at its last.
+constexpr size_t kMaxTimeComponents = 3;
+// Flag of a time signature: its components share the first denominator.
+constexpr uint8_t kTimeSumFlag = 0x10;
+
+// The numerators of a beats text: "3+2" is 3 and 2, each 1 to 255.
+std::vector<int> BeatNumbers(std::string_view Text)
+{
+  std::vector<int> Numbers;
+  while (Numbers.size() < kMaxTimeComponents) {
+    const size_t Plus = Text.find('+');
+    Numbers.push_back(std::clamp(XmlInt(Text.substr(0, Plus), 4), 1, 255));
+    if (Plus == std::string_view::npos)
+      break;
+    Text.remove_prefix(Plus + 1);
+  }
+  return Numbers;
 }
 
 bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
@@ -238,20 +260,49 @@ bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeTime || !W.Measure)
     return false;
   TNvColumn &Column = *W.ColumnAt(W.Measure->GetIndex());
-  W.TimeMark = nullptr;
-  for (TNvItem *Item : Column.Items())
-    if (Item->ItemType() == itTimeSignature) {
-      W.TimeMark = static_cast<TNvMark *>(Item);
-      break;
-    }
+  if (!W.TimeMarkMade) {
+    W.TimeMark = nullptr;
+    for (TNvItem *Item : Column.Items())
+      if (Item->ItemType() == itTimeSignature) {
+        W.TimeMark = static_cast<TNvMark *>(Item);
+        break;
+      }
+  }
   if (!W.TimeMark) {
     W.TimeMark = AddMark(Column, itTimeSignature);
-    const int Beats = std::clamp(XmlInt(Tag.Text, 4), 1, 255);
-    W.TimeMark->SetValue(static_cast<uint16_t>(Beats * 256 + 4));
+    W.TimeMark->SetValue(static_cast<uint16_t>(BeatNumbers(Tag.Text).front() * 256 + 4));
     W.TimeMark->SetFontStyle(1);
     W.TimeMark->SetFlags(static_cast<uint8_t>((W.TimeMark->Flags() & ~3) | W.TimeSymbol));
+    W.TimeMarkMade = true;
+  }
+  if (W.TimeMarkMade) {
+    const std::vector<int> Numbers = BeatNumbers(Tag.Text);
+    W.TimeSummed = W.TimeSummed || Numbers.size() > 1;
+    for (int Number : Numbers)
+      if (W.TimeComponents.size() < kMaxTimeComponents)
+        W.TimeComponents.emplace_back(Number, 0);
   }
   return true;
+}
+
+// A composite signature (3+2/8, or 3/8 2/8 3/4) is its total over the
+// largest denominator, with its components listed: the measure holds the
+// total, and the signature shows the components.
+uint16_t CompositeTime(TXmlWalk &W)
+{
+  TNvMark &Mark = *W.TimeMark;
+  int Denominator = 1;
+  for (const auto &[Number, Of] : W.TimeComponents)
+    Denominator = std::max(Denominator, Of);
+  int Total = 0;
+  for (const auto &[Number, Of] : W.TimeComponents)
+    Total += Number * Denominator / std::max(Of, 1);
+  Mark.Words().clear();
+  for (const auto &[Number, Of] : W.TimeComponents)
+    Mark.Words().push_back(static_cast<uint16_t>(Number * 256 + Of));
+  Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~kTimeSumFlag) |
+                                     (W.TimeSummed ? kTimeSumFlag : 0)));
+  return static_cast<uint16_t>(std::clamp(Total, 1, 255) * 256 + Denominator);
 }
 
 bool OnBeatType(TXmlWalk &W, const TNvTag &Tag)
@@ -262,11 +313,18 @@ bool OnBeatType(TXmlWalk &W, const TNvTag &Tag)
   int Denominator = XmlInt(Tag.Text, 4);
   if (Denominator <= 0 || Denominator > 255)
     Denominator = 4;
-  const auto Word = static_cast<uint16_t>((W.TimeMark->Value() & 0xFF00) | Denominator);
+  for (auto &[Number, Of] : W.TimeComponents)
+    if (Of == 0)
+      Of = Denominator;
+  uint16_t Word = static_cast<uint16_t>((W.TimeMark->Value() & 0xFF00) | Denominator);
+  if (W.TimeMarkMade && W.TimeComponents.size() > 1)
+    Word = CompositeTime(W);
+  else if (!W.TimeMarkMade && !W.TimeMark->Words().empty())
+    Word = W.TimeMark->Value(); // another part's composite signature
   W.TimeMark->SetValue(Word);
   if (W.Measure->GetIndex() == 0)
     W.FirstTimeWord = Word;
-  W.CurrentMeasureLength = std::max(1, (Word >> 8)) * 512 / Denominator;
+  W.CurrentMeasureLength = std::max(1, (Word >> 8)) * 512 / (Word & 0xFF);
   W.SetMeasureLength(*W.Measure, W.CurrentMeasureLength);
   return true;
 }

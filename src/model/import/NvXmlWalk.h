@@ -288,6 +288,12 @@ public:
   TXmlClef Clef;
   TNvMark *TimeMark = nullptr;
   int TimeSymbol = 0; // of the time being read: 0 digits, 1 common, 2 cut
+  // The time being read when it made its column's mark: its components
+  // (numerator, denominator; 0 until its beat-type is read), and whether
+  // one beats element summed them ("3+2").
+  bool TimeMarkMade = false;
+  std::vector<std::pair<int, int>> TimeComponents;
+  bool TimeSummed = false;
   TNvMark *Wedge = nullptr;
   TNvMark *WavyLine = nullptr;  // a trill line waiting for its stop
   TNvMark *Metronome = nullptr; // of the direction being read

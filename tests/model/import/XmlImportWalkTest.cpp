@@ -134,15 +134,25 @@ TEST_F(XmlImportWalk, KeysAndTimes)
     const char *BeatType;
     uint16_t Word;
     int Length; // where a right barline stands
+    std::vector<uint16_t> Components = {};
+    bool Summed = false; // one denominator under the components
   };
   const TTime Times[] = {{"6", "8", 0x0608, 384},
                          {"3", "4", 0x0304, 384},
                          // A denominator of 0 or beyond a byte counts as 4.
                          {"3", "0", 0x0304, 384},
                          {"2", "999", 0x0204, 256},
-                         {"0", "4", 0x0104, 128}};
+                         {"0", "4", 0x0104, 128},
+                         // Composite and additive: the total, its parts listed.
+                         {"3+2", "8", 0x0508, 320, {0x0308, 0x0208}, true},
+                         {"5+3+1", "4", 0x0904, 1152, {0x0504, 0x0304, 0x0104}, true},
+                         {"3</beats><beat-type>8</beat-type><beats>2</beats><beat-type>8"
+                          "</beat-type><beats>3",
+                          "4", 0x0B08, 704, {0x0308, 0x0208, 0x0304}},
+                         {"5</beats><beat-type>2</beat-type><beats>1", "8", 0x1508, 1344,
+                          {0x0502, 0x0108}}};
   for (const TTime &Time : Times) {
-    SCOPED_TRACE(Time.BeatType);
+    SCOPED_TRACE(Time.Beats);
     TNvScore Fresh;
     ImportText(Fresh, OnePart(std::string("<measure><attributes><time><beats>") + Time.Beats +
                               "</beats><beat-type>" + Time.BeatType +
@@ -152,6 +162,8 @@ TEST_F(XmlImportWalk, KeysAndTimes)
     const auto Marks = ItemsOf<TNvMark>(Column, itTimeSignature);
     ASSERT_EQ(Marks.size(), 1u);
     EXPECT_EQ(Marks[0]->Value(), Time.Word);
+    EXPECT_EQ(Marks[0]->Words(), Time.Components);
+    EXPECT_EQ((Marks[0]->Flags() & 0x10) != 0, Time.Summed);
     const auto Bars = ItemsOf<TNvMark>(Column, itFinalBar);
     ASSERT_EQ(Bars.size(), 1u);
     EXPECT_EQ(Bars[0]->Start(), Time.Length);
