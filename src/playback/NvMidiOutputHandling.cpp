@@ -52,13 +52,20 @@ void TPlayThread::Execute()
     return;
   }
   double Next = FHost.FClock.NowMs();
-  while (!Terminated() && FHost.CountDownPending()) {
+  while (FHost.CountDownPending()) {
+    if (Terminated()) {
+      // Stopped by the owner, which does not hold the lock meanwhile.
+      FHost.SchedulerEnded();
+      return;
+    }
     Next += TNvMidiOutputHandling::kPeriodMs;
     if (Next > FHost.FClock.NowMs())
       FHost.FClock.SleepUntil(Next, FRunning);
   }
-  if (Terminated())
-    FHost.SchedulerEnded();
+  // Once it has decided to end, the thread never takes the lock again: the
+  // next preview may be collecting it.
+  if (FHost.OnSchedulerEnding)
+    FHost.OnSchedulerEnding();
 }
 
 // -------------------------------------------------- TNvMidiOutputHandling
@@ -110,18 +117,20 @@ void TNvMidiOutputHandling::PlayPreviewNote(uint8_t Channel, uint8_t Key, uint8_
   Channel &= 0x0F;
   FOutput.PutShort(static_cast<uint8_t>(0x80 | Channel), Key, Velocity);
   FOutput.PutShort(static_cast<uint8_t>(0x90 | Channel), Key, Velocity);
+  // The scheduler of an earlier preview that has decided to end is joined
+  // outside the lock: it may still be on its way out.
+  std::unique_ptr<TPlayThread> Ended;
   {
     std::lock_guard<std::mutex> Guard(FPreviewLock);
     FPending.push_back(PendingEntry(Channel, Key, Duration));
     if (!FSchedulerRunning) {
-      // The scheduler of an earlier preview has decided to end: it is
-      // collected before the next one starts.
-      FScheduler.reset();
+      Ended = std::move(FScheduler);
       FSchedulerRunning = true;
       FScheduler = std::make_unique<TPlayThread>(*this);
       FScheduler->Start();
     }
   }
+  Ended.reset();
   if (Arm)
     FKeyboard->SetEnabled(true); // a running timer keeps its count
 }

@@ -6,7 +6,9 @@
 //
 // The pending note-offs and the scheduler's existence are guarded by the
 // preview lock; the scheduler decides to end under it, so a preview that
-// adds an entry always finds a scheduler that will end it. Lock order: the
+// adds an entry always finds a scheduler that will end it. A scheduler that
+// has decided to end never takes the lock again, and the preview that starts
+// the next one joins it outside the lock. Lock order: the
 // preview lock before the output's own (TMidiOutput serialises every call).
 #pragma once
 
@@ -84,6 +86,10 @@ public:
   // A press more than 16 pixels below the bar's top moves it to one of six
   // steps across its width: the position, or none for a press higher up.
   static std::optional<int> VolumePressPosition(int X, int Y, int ClientWidth);
+
+  // Called on the scheduler's thread once it has decided to end, just
+  // before it returns (tests park it there).
+  std::function<void()> OnSchedulerEnding;
 
   // The note-offs still pending (channel << 24 | key << 16 | count).
   std::vector<uint32_t> PendingNoteOffs() const;

@@ -2,7 +2,12 @@
 // scheduler on a virtual clock, the idle timer and the master volume.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +109,47 @@ TEST_F(MidiOutputHandlingTest, PreviewsWhileTheSchedulerEndsAreNeverLeftPending)
     (M.second[0] == 0x90 ? On : Off) += 1;
   EXPECT_EQ(On, 300);
   EXPECT_EQ(Off, 600) << "each preview's own note-off and the scheduler's";
+}
+
+// The scheduler is held after it has decided to end while the next preview
+// collects it: that preview must not wait for it under a lock it needs.
+TEST_F(MidiOutputHandlingTest, APreviewCollectsAnEndingSchedulerWithoutFreezing)
+{
+  std::atomic<bool> Parked{false};
+  std::atomic<bool> Release{false};
+  Handling.OnSchedulerEnding = [&] {
+    if (Parked.exchange(true))
+      return;
+    while (!Release)
+      std::this_thread::yield();
+    // Long enough for the preview to be waiting for this thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  Handling.PlayPreviewNote(0, 60, 64, 1, false);
+  while (!Parked)
+    std::this_thread::yield();
+  std::mutex Lock;
+  std::condition_variable Done;
+  bool Finished = false;
+  std::thread Watchdog([&] {
+    std::unique_lock<std::mutex> Guard(Lock);
+    if (!Done.wait_for(Guard, std::chrono::seconds(20), [&] { return Finished; })) {
+      std::fprintf(stderr, "the preview froze waiting for the ending scheduler\n");
+      std::abort();
+    }
+  });
+  Release = true;
+  Handling.PlayPreviewNote(0, 62, 64, 1, false);
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Finished = true;
+  }
+  Done.notify_all();
+  Watchdog.join();
+  WaitForTheScheduler();
+  EXPECT_TRUE(Handling.PendingNoteOffs().empty());
+  ASSERT_EQ(Sent().size(), 6u);
+  EXPECT_EQ(Sent()[5].second, (TBytes{0x80, 62, 64})) << "the second scheduler ends its note";
 }
 
 TEST_F(MidiOutputHandlingTest, TheIdleTimerClosesOnlyAnIdleOutput)
