@@ -82,6 +82,9 @@ int MarkGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, uint8_
     return Glyph ? MusicGlyphWidth(Canvas, Score, FontIndex, Glyph, Size * 8) : 0;
   };
   int U = Width(MarkGlyph(ItemType, Kind), kMarkGlyphSize);
+  if (ItemType == itDynamics && U == 0)
+    for (const char Glyph : DynamicsGlyphs(Kind))
+      U += Width(static_cast<uint8_t>(Glyph), kMarkGlyphSize);
   if (ItemType == itTrill)
     if (const uint8_t Accidental = TrillAccidentalGlyph(Kind))
       U = std::max(U, kTrillAccidentalShift * 8 + Width(Accidental, kTrillAccidentalSize));

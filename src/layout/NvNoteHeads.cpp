@@ -12,6 +12,7 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotation.h"
 #include "model/NvNotes.h"
@@ -55,10 +56,9 @@ bool Enclosed(const TNvNote &Note)
   return (Note.BeamFlags() & 0x0C) != 0;
 }
 
-// The score's head glyph of a notated value: half, whole or black.
 char HeadGlyph(int Value)
 {
-  return Value == 256 ? '4' : Value == 512 ? '*' : '5';
+  return static_cast<char>(HeadGlyphOfValue(Value));
 }
 
 // Bytes 0 and 2 of the head extent table at Index and the index above take
@@ -199,8 +199,12 @@ void TNvPartWalk::LayoutNormalHead(TNvNoteLayout &N)
   // Head width: by value, fixed for the alternative head, or the glyph of a
   // percussion kit in the kit's own font.
   if (Kind < kHeadFirstKit || Kind == kHeadNormal) {
+    // The heads of a breve and longer are measured in the note's own font:
+    // their dots stand after them.
     N.Width = Kind == kHeadAlternative ? (N.Small ? 32 : 48)
-                                       : Score.MusicGlyphWidth(HeadGlyph(Value), N.Small);
+              : Value >= 1024 ? B.MusicGlyphWidth(Note.FontIndex(), HeadGlyphOfValue(Value),
+                                                  N.Small ? 112 : 144)
+                              : Score.MusicGlyphWidth(HeadGlyph(Value), N.Small);
   } else if (const size_t Kit = Kind - kHeadFirstKit; Kit < Score.PercussionKits().size()) {
     const TNvPercussionKit &Entry = Score.PercussionKits()[Kit];
     B.SetMeasureFont(Entry.FontFace, Entry.HeadSize() * (N.Small ? 112 : 144) / 100);

@@ -45,8 +45,6 @@ struct TNvSpacingArrays;
 inline constexpr const char *kNotDocumentMessage = "This is not Orlenza file";
 inline constexpr const char *kPiecesErrorMessage = "Error reading pieces";
 inline constexpr const char *kScoreItemsErrorMessage = "Error reading score items";
-inline constexpr const char *kCompressedMusicXML =
-    "Compressed MusicXML (.mxl) is not read: unpack the file and open its .xml score";
 inline constexpr const char *kDamagedDocumentMessage =
     "Error reading document: the file is damaged or incomplete";
 inline constexpr const char *kTooManyObjectsMessage =
@@ -189,6 +187,8 @@ void LoadNativeDocument(TNvScore &Score, TStream &Stream);
 
 // A reader of one kind of document into a score (the stream at its start).
 using TNvDocumentLoader = void (*)(TNvScore &Score, TStream &Stream);
+// Takes the document out of the container a file holds it in.
+using TNvDocumentUnpacker = std::vector<uint8_t> (*)(std::span<const uint8_t> File);
 
 // A kind of document told by the extension of its file name.
 struct TNvDocumentFormat
@@ -197,9 +197,10 @@ struct TNvDocumentFormat
   TNvDocumentLoader Load;
   bool Import;        // sets the score's Importing while it reads
   bool PlaybackSetup; // builds dynamics, velocities and ornaments after the layout
-  // A kind of file that is not read: the message a load raises before it
-  // touches the score.
-  const char *Refusal = nullptr;
+  // A file that holds its document in a container: the document is taken
+  // out before the score is touched, so a damaged container raises and
+  // leaves the score as it was.
+  TNvDocumentUnpacker Unpack = nullptr;
 };
 
 // The format of a file: by its extension, and for an extension that no

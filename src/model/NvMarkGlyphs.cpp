@@ -19,7 +19,64 @@ template <std::size_t N> uint8_t Pick(const uint8_t (&Table)[N], uint8_t Kind)
 
 constexpr uint8_t kTrillSign = 0x9D;
 
+constexpr std::string_view kComposedDynamics[] = {
+    "pppp", "ppppp", "pppppp", "ffff", "fffff", "ffffff", "sfp",
+    "sfpp", "rf",    "rfz",    "n",    "pf",    "sfzp",
+};
+
+// The music font's dynamics letters.
+uint8_t DynamicsLetterGlyph(char Letter)
+{
+  switch (Letter) {
+  case 'p':
+    return 0x69;
+  case 'f':
+    return 0x6F;
+  case 'm':
+    return 0x47;
+  case 'r':
+    return 0x48;
+  case 's':
+    return 0x49;
+  case 'z':
+    return 0x4A;
+  default:
+    return 0x4B; // n
+  }
+}
+
 } // namespace
+
+uint8_t ComposedDynamicsKind(std::string_view Letters)
+{
+  for (size_t I = 0; I < std::size(kComposedDynamics); ++I)
+    if (kComposedDynamics[I] == Letters)
+      return static_cast<uint8_t>(kFirstComposedDynamics + I);
+  return 0;
+}
+
+std::string DynamicsGlyphs(uint8_t Kind)
+{
+  if (const uint8_t Glyph = MarkGlyph(itDynamics, Kind))
+    return std::string(1, static_cast<char>(Glyph));
+  const size_t Index = Kind - size_t{kFirstComposedDynamics};
+  if (Kind < kFirstComposedDynamics || Index >= std::size(kComposedDynamics))
+    return {};
+  std::string Glyphs;
+  for (const char Letter : kComposedDynamics[Index])
+    Glyphs += static_cast<char>(DynamicsLetterGlyph(Letter));
+  return Glyphs;
+}
+
+uint8_t HeadGlyphOfValue(int Value)
+{
+  return Value >= 4096   ? 0xF1
+         : Value >= 2048 ? 0xF0
+         : Value == 1024 ? ')'
+         : Value == 512  ? '*'
+         : Value == 256  ? '4'
+                         : '5';
+}
 
 uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind)
 {

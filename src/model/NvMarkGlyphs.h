@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nv {
 
@@ -26,6 +27,22 @@ namespace nv {
 // - segno (150) 0x78 "x", coda (151) 0x79 "y".
 // Any other type or kind answers 0.
 uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
+
+// Dynamics the music fonts have no single glyph for are composed of their
+// dynamics letters: kinds 60-72 are pppp, ppppp, pppppp, ffff, fffff,
+// ffffff, sfp, sfpp, rf, rfz, n, pf and sfzp, in that order.
+inline constexpr uint8_t kFirstComposedDynamics = 60;
+// The kind of a composed dynamics by its letters; 0 when it is none.
+uint8_t ComposedDynamicsKind(std::string_view Letters);
+// The glyphs of a dynamics mark as it is drawn, left to right: the one
+// glyph of kinds 0-12, the letters of the composed kinds; empty for every
+// other kind (hairpins).
+std::string DynamicsGlyphs(uint8_t Kind);
+
+// The head glyph of a notated value: 0xF1 for a maxima (4096 and longer),
+// 0xF0 for a long (2048), ")" a breve, "*" a whole, "4" a half, "5" the
+// black head of every shorter value.
+uint8_t HeadGlyphOfValue(int Value);
 
 // The music-font glyph of an accidental kind, for notes and custom keys
 // alike (a custom key's word stores the kind + 1): 64-70 for kinds 0-6,

@@ -30,15 +30,16 @@ constexpr TNvDocumentFormat kMusicXMLFormat = {".xml", ImportMusicXML, false, tr
 constexpr TNvDocumentFormat kMidiFormat = {".mid", ImportMIDI, true, false};
 
 // The readers chosen by extension: MIDI (".mid", ".midi", ".rmi", ".kar":
-// importing) and MusicXML (".xml", ".musicxml": the playback setup after
-// the layout). A file with any other extension is read by what it
+// importing) and MusicXML (".xml", ".musicxml" and the compressed ".mxl":
+// the playback setup after the layout). A file with any other extension is
+// read by what it
 // holds (FormatOfContent).
 constexpr std::array<TNvDocumentFormat, 8> kFormats = {
     kNativeFormat,
     // MusicXML import (model/import/NvXmlImport.h).
     kMusicXMLFormat,
     TNvDocumentFormat{".musicxml", ImportMusicXML, false, true},
-    TNvDocumentFormat{".mxl", nullptr, false, false, kCompressedMusicXML},
+    TNvDocumentFormat{".mxl", ImportMusicXML, false, true, UnpackCompressedMusicXML},
     // MIDI import (model/import/NvMidiImport.h); ".rmi" is the RIFF-wrapped form.
     kMidiFormat,
     TNvDocumentFormat{".midi", ImportMIDI, true, false},
@@ -79,7 +80,7 @@ const TNvDocumentFormat *FormatOfExtension(const std::string &FileName)
   return nullptr;
 }
 
-TMemoryStream ReadWholeFile(const std::string &FileName)
+std::vector<uint8_t> ReadWholeFile(const std::string &FileName)
 {
   if (!FileExists(FileName))
     throw EFOpenError("Cannot open file \"" + FileName + "\". The file does not exist");
@@ -87,7 +88,7 @@ TMemoryStream ReadWholeFile(const std::string &FileName)
   std::vector<uint8_t> Bytes = File.ReadAtMost(kMaxDocumentFileSize + 1);
   if (static_cast<int64_t>(Bytes.size()) > kMaxDocumentFileSize)
     throw EFOpenError("Cannot open file \"" + FileName + "\". The file is too large");
-  return TMemoryStream(std::move(Bytes));
+  return Bytes;
 }
 
 // The fault of a load or of its layout as the error the caller shows: out of
@@ -112,10 +113,9 @@ const TNvDocumentFormat &DocumentFormatOf(const std::string &FileName,
 
 void LoadDocumentFile(TNvScore &Score, const std::string &FileName)
 {
-  TMemoryStream Data = ReadWholeFile(FileName);
-  const TNvDocumentFormat &Format = DocumentFormatOf(FileName, Data.Bytes());
-  if (Format.Refusal)
-    throw Exception(Format.Refusal);
+  std::vector<uint8_t> Bytes = ReadWholeFile(FileName);
+  const TNvDocumentFormat &Format = DocumentFormatOf(FileName, Bytes);
+  TMemoryStream Data(Format.Unpack ? Format.Unpack(Bytes) : std::move(Bytes));
   // Whatever fails, the lock is released (laying out what was read), and
   // the first fault of the reader or of that layout is raised after it.
   std::exception_ptr Fault;

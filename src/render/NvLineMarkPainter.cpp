@@ -24,15 +24,21 @@ constexpr int kSlotOctaveLine = 7;
 constexpr uint8_t kCrescendo = 50;
 constexpr uint8_t kDiminuendo = 51;
 
-// A dynamics sign (kinds 0-12) with its baseline six units below the top,
-// bracketed when the flags ask for it. Other kinds have no sign.
+// A dynamics sign (kinds 0-12, or the letters of a composed one) with its
+// baseline six units below the top, bracketed when the flags ask for it.
+// Other kinds have no sign.
 void PaintDynamicsGlyph(TMarkPaint &P)
 {
-  const uint8_t Code = MarkGlyph(itDynamics, P.Mark.Kind());
-  if (Code == 0)
+  const std::string Glyphs = DynamicsGlyphs(P.Mark.Kind());
+  if (Glyphs.empty())
     return;
   const int L = P.Box.Left, T = P.Box.Top;
-  P.Glyph(Code, 18, L, T + P.S.Six);
+  int X = L;
+  for (const char Glyph : Glyphs) {
+    const auto Code = static_cast<uint8_t>(Glyph);
+    P.Glyph(Code, 18, X, T + P.S.Six);
+    X += GlyphWidth(P.Canvas, Code);
+  }
   DrawBracketPair(P.Context, P.Mark, P.Record, {L - P.Context.Unit4, T - P.Context.Unit2},
                   {P.Box.Right + P.Context.Unit1, T - P.Context.Unit2});
 }

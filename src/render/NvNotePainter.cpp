@@ -119,7 +119,7 @@ THeadGlyph HeadGlyphOf(const TNvScore &Score, const TNvNote &Note)
   }
   if (Kind == kHeadAlternative)
     return {static_cast<uint8_t>(Value > 128 ? 'e' : 'f'), 100, nullptr};
-  const uint8_t Code = Value == 1024 ? ')' : Value == 512 ? '*' : Value == 256 ? '4' : '5';
+  const uint8_t Code = HeadGlyphOfValue(Value);
   return {Code, 100, nullptr};
 }
 

@@ -30,8 +30,11 @@ int ScoreScale(const PagePaintContext &Context)
 
 void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
 {
-  if (Lyric.ItemType() == itPartLabel && !(Record.Line && Record.Line->SystemPart &&
-                                           !(Record.Line->SystemPart->Flags & kSystemPartHidden)))
+  // A part label shows on a shown staff line; the short label's own record
+  // in the piece's first column is hidden (later systems show copies).
+  if (Lyric.ItemType() == itPartLabel &&
+      ((Record.Flags & kCalcHidden) || !(Record.Line && Record.Line->SystemPart &&
+                                         !(Record.Line->SystemPart->Flags & kSystemPartHidden))))
     return;
   TCanvas &Canvas = *Context.Canvas;
   TFont &Font = Canvas.Font();

@@ -457,8 +457,8 @@ TEST_F(DocumentReaderTest, ContentPicksTheReaderOfAnUnknownExtension)
 }
 
 // A MusicXML file under any name imports; a native file's check still
-// answers for what no reader knows, and a compressed MusicXML file is
-// refused with a message that says what it is.
+// answers for what no reader knows, and a damaged compressed MusicXML file
+// is refused with a message that says what it is.
 TEST_F(DocumentReaderTest, FilesReadByTheirContent)
 {
   const std::string Xml = "<?xml version=\"1.0\"?><score-partwise><part-list><score-part "
@@ -476,7 +476,7 @@ TEST_F(DocumentReaderTest, FilesReadByTheirContent)
     ADD_FAILURE() << "no error";
   } catch (const Exception &E) {
     EXPECT_NE(E.Message().find(".mxl"), std::string::npos) << E.Message();
-    EXPECT_NE(E.Message().find("Compressed"), std::string::npos) << E.Message();
+    EXPECT_NE(E.Message().find("compressed MusicXML"), std::string::npos) << E.Message();
   }
   EXPECT_EQ(Score.PieceCount(), 1) << "the refused file leaves the document as it was";
   try {

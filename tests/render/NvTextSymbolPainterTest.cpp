@@ -110,6 +110,10 @@ TEST_F(TextSymbols, PartLabelsOnlyOnShownSystemParts)
   PaintTextSymbol(Context, Record);
   EXPECT_TRUE(Canvas.Records().empty());
   SystemPart.Flags = 0;
+  Record.Flags = kCalcHidden; // a short label where the full one stands
+  PaintTextSymbol(Context, Record);
+  EXPECT_TRUE(Canvas.Records().empty());
+  Record.Flags = 0;
   PaintTextSymbol(Context, Record);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0].Text, "Violin");

@@ -77,13 +77,30 @@ bool OnId(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
+constexpr uint8_t kShortLabel = 0x01; // the label later systems show
+
+// The part's label of one kind in its first measure; nullptr when it has
+// none.
+TNvLyric *PartLabel(TNvPart &Part, bool Short)
 {
-  if (W.Parent() != xeScorePart || !W.Part)
-    return false;
-  // A name that the file does not print makes no label.
-  if (XmlIs(W.AttributeOf(W.Index, "print-object"), "no"))
-    return true;
+  if (Part.MeasureCount() == 0)
+    return nullptr;
+  for (TNvItem *Item : Part.GetMeasure(0)->Items())
+    if (Item->ItemType() == itPartLabel &&
+        ((static_cast<TNvLyric *>(Item)->Flags() & kShortLabel) != 0) == Short)
+      return static_cast<TNvLyric *>(Item);
+  return nullptr;
+}
+
+// A part label inserted first into the part's first measure (made when
+// missing): the full name on the first system, the short one on the later
+// ones. A name that the file does not print, or an empty one, makes no
+// label.
+void AddPartLabel(TXmlWalk &W, std::string_view Text, bool Short)
+{
+  if (XmlIs(W.AttributeOf(W.Index, "print-object"), "no") || TrimXmlText(Text).empty() ||
+      PartLabel(*W.Part, Short))
+    return;
   if (W.Part->MeasureCount() == 0) {
     W.Part->AddMeasure();
     W.PartInfo(W.Part)->MeasureFromPartName = true;
@@ -97,15 +114,88 @@ bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
   First.InsertItem(0, Label);
   Label->SetFontName("Arial");
   Label->SetFontSize(10);
-  Label->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
+  if (Short)
+    Label->SetFlags(kShortLabel);
+  Label->Lines().Add(WithoutMusicSigns(TrimXmlText(Text)));
+}
+
+// The part's name (the project tree's) and its label.
+bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeScorePart || !W.Part)
+    return false;
+  W.Part->SetName(WithoutMusicSigns(TrimXmlText(Tag.Text)));
+  AddPartLabel(W, Tag.Text, false);
   return true;
 }
 
+bool OnPartAbbreviation(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeScorePart || !W.Part)
+    return false;
+  AddPartLabel(W, Tag.Text, true);
+  return true;
+}
+
+// A display form replaces the text of its label: its display texts and
+// accidentals follow one another, a line break in them starts a new line.
+bool OnNameDisplay(TXmlWalk &W, const TNvTag &)
+{
+  if (W.Parent() != xeScorePart || !W.Part)
+    return false;
+  if (TNvLyric *Label = PartLabel(*W.Part, W.Code == xePartAbbreviationDisplay)) {
+    Label->Lines().Clear();
+    Label->Lines().Add("");
+  }
+  if (W.Code == xePartNameDisplay)
+    W.Part->SetName("");
+  return true;
+}
+
+bool OnDisplayPiece(TXmlWalk &W, const TNvTag &Tag)
+{
+  const int Parent = W.Parent();
+  if ((Parent != xePartNameDisplay && Parent != xePartAbbreviationDisplay) || Tag.Attribute ||
+      W.Grand() != xeScorePart || !W.Part)
+    return false;
+  std::string Text;
+  if (W.Code == xeAccidentalText) {
+    // U+266D, U+266E, U+266F.
+    static constexpr std::pair<std::string_view, std::string_view> kSigns[] = {
+        {"flat", "\xE2\x99\xAD"}, {"natural", "\xE2\x99\xAE"}, {"sharp", "\xE2\x99\xAF"}};
+    for (const auto &[Name, Sign] : kSigns)
+      if (XmlIs(Tag.Text, Name))
+        Text = Sign;
+  } else {
+    Text = Tag.Text;
+  }
+  if (Parent == xePartNameDisplay) {
+    std::string Name = W.Part->Name() + Text;
+    std::replace(Name.begin(), Name.end(), '\n', ' ');
+    // Blanks between the pieces stay; the name does not begin with one.
+    W.Part->SetName(Name.substr(std::min(Name.find_first_not_of(' '), Name.size())));
+  }
+  TNvLyric *Label = PartLabel(*W.Part, Parent == xePartAbbreviationDisplay);
+  if (!Label || Label->Lines().Count() == 0)
+    return true;
+  TStringList &Lines = Label->Lines();
+  size_t From = 0;
+  for (size_t Break; (Break = Text.find('\n', From)) != std::string::npos; From = Break + 1) {
+    Lines.SetString(Lines.Count() - 1,
+                    Lines.Strings(Lines.Count() - 1) + Text.substr(From, Break - From));
+    Lines.Add("");
+  }
+  Lines.SetString(Lines.Count() - 1, Lines.Strings(Lines.Count() - 1) + Text.substr(From));
+  return true;
+}
+
+// An instrument's name names the part only when the part list gives none.
 bool OnInstrumentName(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeScoreInstrument || !W.Part)
     return false;
-  W.Part->SetName(std::string(TrimXmlText(Tag.Text)));
+  if (W.Part->Name().empty())
+    W.Part->SetName(std::string(TrimXmlText(Tag.Text)));
   return true;
 }
 
@@ -322,6 +412,10 @@ bool OnBeatType(TXmlWalk &W, const TNvTag &Tag)
   else if (!W.TimeMarkMade && !W.TimeMark->Words().empty())
     Word = W.TimeMark->Value(); // another part's composite signature
   W.TimeMark->SetValue(Word);
+  // The common-time symbol of 2/2 is the alla breve's.
+  constexpr uint16_t kTwoTwo = 0x0202;
+  if (Word == kTwoTwo && (W.TimeMark->Flags() & 3) == 1)
+    W.TimeMark->SetFlags(static_cast<uint8_t>((W.TimeMark->Flags() & ~3) | 2));
   if (W.Measure->GetIndex() == 0)
     W.FirstTimeWord = Word;
   W.CurrentMeasureLength = std::max(1, (Word >> 8)) * 512 / (Word & 0xFF);
@@ -581,6 +675,11 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xeScorePart, OnScorePart},
       {xeId, OnId},
       {xePartName, OnPartName},
+      {xePartAbbreviation, OnPartAbbreviation},
+      {xePartNameDisplay, OnNameDisplay},
+      {xePartAbbreviationDisplay, OnNameDisplay},
+      {xeDisplayText, OnDisplayPiece},
+      {xeAccidentalText, OnDisplayPiece},
       {xeInstrumentName, OnInstrumentName},
       {xeMidiChannel, OnMidiValue},
       {xeMidiProgram, OnMidiValue},

@@ -11,6 +11,7 @@
 #include "model/NvColumn.h"
 #include "model/NvMark.h"
 #include "model/NvMeasure.h"
+#include "model/NvPart.h"
 #include "model/import/NvXmlWalk.h"
 
 namespace nv {
@@ -46,10 +47,41 @@ bool OnLocation(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// The styles a plain barline of the column's pen draws: dotted, dashed,
+// heavy (three widths) and none; tick and short have no form of their own
+// and stay plain bars.
+struct TBarlinePen
+{
+  std::string_view Style;
+  uint8_t Width;
+  uint8_t Pen; // 0 solid, 1 dash, 2 dot, 5 none
+};
+constexpr TBarlinePen kBarlinePens[] = {
+    {"dotted", 1, 2}, {"dashed", 1, 1}, {"heavy", 3, 0}, {"none", 1, 5}};
+
 bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeBarline)
     return false;
+  const auto Pen = std::find_if(std::begin(kBarlinePens), std::end(kBarlinePens),
+                                [&](const TBarlinePen &P) { return XmlIs(Tag.Text, P.Style); });
+  if (Pen != std::end(kBarlinePens)) {
+    // The column's pen draws the barline at its end; a left barline is
+    // the end of the column before.
+    const bool Left = XmlIs(W.AttributeOf(W.ElementOf(W.Index), "location"), "left");
+    const int Index = W.Measure->GetIndex() - (Left ? 1 : 0);
+    if (Index >= 0) {
+      TNvColumn &Column = *W.ColumnAt(Index);
+      Column.Block().SetU8(16, Pen->Width);
+      Column.Block().SetU8(17, Pen->Pen);
+      auto *Bar = new TNvMark(&Column);
+      Bar->SetItemType(itBarline);
+      const TNvMeasure *Measure = W.Part ? W.Part->GetMeasure(Index) : nullptr;
+      Bar->SetStart(
+          static_cast<uint16_t>(Measure ? std::min(W.MeasureLength(*Measure), 0xFFFF) : 0));
+    }
+    return true;
+  }
   if (XmlIs(Tag.Text, "light-heavy")) {
     SetBarline(W, itFinalBar);
   } else if (XmlIs(Tag.Text, "light-light") || XmlIs(Tag.Text, "heavy-heavy")) {

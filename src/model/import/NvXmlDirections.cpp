@@ -12,6 +12,7 @@
 #include "model/NvColumn.h"
 #include "model/NvLyricItems.h"
 #include "model/NvMark.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvMeasure.h"
 #include "model/NvNotes.h"
 #include "model/NvPiece.h"
@@ -55,6 +56,9 @@ int NearTheStaff(const TXmlWalk &W, int Y)
 // The top of words over the staff that give no height; a tempo mark
 // without words stands on their line.
 constexpr int kWordsAboveY = -160;
+
+// A tempo mark's enclosure bits: parentheses.
+constexpr uint8_t kTempoParentheses = 0x04;
 
 // The face of a words text at eight times its size, as the layout
 // measures it (8 points when it gives none).
@@ -134,16 +138,17 @@ bool OnDynamics(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
-// The dynamics the notation draws take their kind; any other (pppp, ffff,
-// sfp, rfz, n, other-dynamics, ...) is printed as its own text in bold
-// italics, where the mark stood.
+// The dynamics the notation draws take their kind (sffz the extra forzato's
+// glyph); those of the music font's letters (pppp ... ffffff, sfp, rfz, n,
+// ...) their composed kind; any other text (other-dynamics) is printed as
+// its own text in bold italics, where the mark stood.
 bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeDynamics || !W.Mark || W.Mark->ItemType() != itDynamics)
     return false;
   static constexpr std::pair<int, uint8_t> kKinds[] = {
       {xeP, 0},  {xePp, 1},  {xePpp, 2}, {xeMp, 3},   {xeFp, 4},  {xeMf, 5},   {xeF, 6},
-      {xeFf, 7}, {xeFff, 8}, {xeSf, 9},  {xeEsf, 10}, {xeFz, 11}, {xeSfz, 12},
+      {xeFf, 7}, {xeFff, 8}, {xeSf, 9},  {xeEsf, 10}, {xeFz, 11}, {xeSfz, 12}, {xeSffz, 10},
   };
   const int Code = W.Code;
   for (const auto &[Element, Kind] : kKinds)
@@ -155,6 +160,10 @@ bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
                                                    : std::string(XmlElementName(Code));
   if (Text.empty())
     return true;
+  if (const uint8_t Composed = ComposedDynamicsKind(Text)) {
+    W.Mark->SetKind(Composed);
+    return true;
+  }
   TNvMark &Mark = *W.Mark;
   auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Words->SetStart(Mark.Start());
@@ -401,8 +410,9 @@ bool OnMetronome(TXmlWalk &W, const TNvTag &)
   if (W.Parent() != xeDirectionType || !W.Measure)
     return false;
   W.Metronome = &TempoMarkAtCursor(W);
-  // After the words of its direction (Allegro, crotchet = 132), on their
-  // line.
+  // After the words of its direction, on their line and in parentheses, as
+  // one mark: "Moderato (crotchet = 85)". The file may ask for them too.
+  bool Parenthesised = XmlIs(W.AttributeOf(W.Index, "parentheses"), "yes");
   const auto Words = std::find_if(W.DirectionItems.begin(), W.DirectionItems.end(),
                                   [](const TNvItem *Item) { return Item->ItemType() == itWords; });
   if (Words != W.DirectionItems.end()) {
@@ -411,9 +421,12 @@ bool OnMetronome(TXmlWalk &W, const TNvTag &)
     W.Metronome->SetXOffset(
         Offset(Text.XOffset() + TextWidth(WordsFont(Text), Line) + W.LineSpaces(2)));
     W.Metronome->SetYOffset(Offset(W.Metronome->YOffset() + Text.YOffset() - kWordsAboveY));
+    Parenthesised = true;
   }
   W.Metronome->SetKind(2);
-  W.Metronome->SetFlags(static_cast<uint8_t>(W.Metronome->Flags() & ~0x30));
+  // Dots cleared; the enclosure (bits 2-3) 1 for parentheses.
+  W.Metronome->SetFlags(static_cast<uint8_t>((W.Metronome->Flags() & ~0x3C) |
+                                             (Parenthesised ? kTempoParentheses : 0)));
   return true;
 }
 
@@ -467,18 +480,53 @@ bool ColumnHasMarkAt(TXmlWalk &W, uint8_t Type)
 
 // A rehearsal mark counts its own letters or numbers (the layout numbers
 // them in order); framed as the file says, in a box unless told otherwise.
+// The number of a rehearsal mark's text: its value as a number, or as
+// letters ("A" 1 ... "Z" 26, "AA" 27); 0 for any other text.
+int RehearsalNumber(std::string_view Text, bool &Digits)
+{
+  Digits = !Text.empty() &&
+           std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+  if (Digits)
+    return std::clamp(XmlInt(Text, 0), 0, 0x7FFF);
+  const char First =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(Text.empty() ? 0 : Text[0])));
+  if (First < 'A' || First > 'Z' || Text.size() > 3 ||
+      !std::all_of(Text.begin(), Text.end(),
+                   [&](char C) { return std::toupper(static_cast<unsigned char>(C)) == First; }))
+    return 0;
+  return static_cast<int>(Text.size() - 1) * 26 + (First - 'A') + 1;
+}
+
+// A rehearsal mark of letters or a number is the column's, numbered as the
+// file says; any other text, or a second mark in one measure (the notation
+// letters by measure), stands as bold words over the staff.
 bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
 {
-  if (W.Parent() != xeDirectionType || !W.Measure || ColumnHasMarkAt(W, itRehearsal))
+  if (W.Parent() != xeDirectionType || !W.Measure)
     return false;
   const std::string_view Text = TrimXmlText(Tag.Text);
+  bool Digits = false;
+  const int Number = RehearsalNumber(Text, Digits);
+  if (Number == 0 || ColumnHasMarkAt(W, itRehearsal)) {
+    if (Text.empty() || !W.InFirstPart())
+      return true;
+    auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
+    Words->SetStart(static_cast<uint16_t>(W.Cursor));
+    Words->Lines().Add(WithoutMusicSigns(Text));
+    Words->SetFontStyle(1); // bold
+    Words->SetFontSize(10);
+    Words->SetYOffset(Offset(kWordsAboveY - W.LineSpaces(2)));
+    W.AddToDirection(Words);
+    W.TextItem = Words;
+    return true;
+  }
   const std::string_view Enclosure = W.AttributeOf(W.Index, "enclosure", "square");
   uint8_t Flags = XmlIs(Enclosure, "circle") ? 8 : XmlIs(Enclosure, "none") ? 0 : 4;
-  if (!Text.empty() &&
-      std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+  if (Digits)
     Flags |= 128;
   TNvMark *Mark = AddColumnMark(W, itRehearsal);
   Mark->SetFlags(Flags);
+  Mark->SetValue(static_cast<uint16_t>(Number));
   // Over the measure number that the first measure of a system shows.
   Mark->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
   return true;
@@ -633,8 +681,8 @@ std::string DegreeText(const TXmlHarmony::TDegree &Degree)
 
 // The runs of a chord symbol whose structure cannot say what it shows: the
 // root as written, the kind's text (the file's own, or the kind's usual
-// one) with its degrees, and the bass. Otherwise no runs: the host is asked
-// for the text, and the structure gives it when the host gives none.
+// one) with its degrees, and the bass. Otherwise no runs: the host is asked for the text, and the
+// structure gives it when the host gives none.
 void WriteRuns(TXmlHarmony &H)
 {
   if (!H.Chord)
@@ -775,6 +823,8 @@ void AddDirectionHandlers(TXmlHandlerTable &Table)
       {xePpppp, OnDynamicsKind},
       {xeFfff, OnDynamicsKind},
       {xeFffff, OnDynamicsKind},
+      {xePppppp, OnDynamicsKind},
+      {xeFfffff, OnDynamicsKind},
       {xeSfp, OnDynamicsKind},
       {xeSfpp, OnDynamicsKind},
       {xeRf, OnDynamicsKind},

@@ -427,6 +427,8 @@ void GroupGraceNote(TXmlWalk &W, TNvMeasure &Measure, TNvNote *Note)
     Group->SetSpacing(1);
     if (After)
       Group->SetFlags(Group->Flags() | TNvVorschlag::gfAfter);
+    if (W.NoteInfo(Note).GraceSlashed)
+      Group->SetFlags(Group->Flags() | TNvVorschlag::gfSlashed);
   }
   // A grace note follows the group's last one; a note of a grace chord
   // sounds with it.

@@ -10,6 +10,10 @@
 // name has an effect; every other element is read past.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace nv {
 
 class TNvScore;
@@ -28,5 +32,18 @@ inline constexpr int kMaxPartMeasures = 0x10000;
 // EConvertError. An error while finishing passes on with what was built so
 // far kept in the score.
 void ImportMusicXML(TNvScore &Score, TStream &Stream);
+
+inline constexpr const char *kNotCompressedMusicXML =
+    "This is not a compressed MusicXML file (.mxl).";
+
+// Reads a compressed MusicXML file (".mxl") from Stream's position to its
+// end: the ZIP container's root file (META-INF/container.xml), or its one
+// document at the top when it has no container file, is imported as
+// ImportMusicXML does. A file that is no such container, a damaged one, or
+// one that names no score or a score it does not hold raises
+// EMusicXMLError and adds nothing.
+void ImportCompressedMusicXML(TNvScore &Score, TStream &Stream);
+// The score of a compressed MusicXML file, with the errors above.
+std::vector<uint8_t> UnpackCompressedMusicXML(std::span<const uint8_t> File);
 
 } // namespace nv

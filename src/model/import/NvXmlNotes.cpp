@@ -139,6 +139,7 @@ bool OnGrace(TXmlWalk &W, const TNvTag &)
   if (!InNote(W, xeNote))
     return false;
   W.NoteInfo(W.Note).Grace = true;
+  W.NoteInfo(W.Note).GraceSlashed = XmlIs(W.AttributeOf(W.Index, "slash"), "yes");
   W.Note->SetValue(64);
   W.Note->SetLength(64);
   W.Note->SetStart(static_cast<uint16_t>(W.Cursor));
@@ -236,13 +237,14 @@ bool OnDuration(TXmlWalk &W, const TNvTag &Tag)
   }
 }
 
-// The written value of a note type. The notation's longest value is the
-// breve and its shortest a 128th: longer types are drawn as breves, shorter
-// ones as 128ths; an unknown type keeps the value its duration gave.
+// The written value of a note type: the long is two breves, the maxima
+// four. The shortest value in ticks is the 128th: shorter types keep it and
+// tell themselves by their flags (FlagLevels). An unknown type keeps the
+// value its duration gave.
 int TypeValue(const TNvTag &Tag, int Duration)
 {
   static constexpr std::pair<std::string_view, int> kBeyond[] = {
-      {"breve", 1024}, {"long", 1024}, {"maxima", 1024}, {"128th", 4},
+      {"breve", 1024}, {"long", 2048}, {"maxima", 4096}, {"128th", 4},
       {"256th", 4},    {"512th", 4},   {"1024th", 4},
   };
   const int Value = XmlNoteTypeValue(Tag.Text, 0);
@@ -255,13 +257,23 @@ int TypeValue(const TNvTag &Tag, int Duration)
 }
 
 // Flags or beams beyond the first of a written value: 1 for a 16th ... 4
-// for a 128th.
-void SetFlagLevels(TNvNote &Note, int Value)
+// for a 128th, and of the types beyond it 5 for a 256th ... 7 for a 1024th.
+// From the fourth flag on, the stem grows by a flag's step per flag, so that
+// the flags stay clear of the head.
+void SetFlagLevels(TNvNote &Note, int Value, std::string_view Type = {})
 {
+  static constexpr std::string_view kShortest[] = {"256th", "512th", "1024th"};
   int Levels = 0;
   for (int V = 32; V >= 4 && Value <= V; V /= 2)
     ++Levels;
+  for (size_t I = 0; I < std::size(kShortest); ++I)
+    if (XmlIs(Type, kShortest[I]))
+      Levels = static_cast<int>(5 + I);
   Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
+  constexpr int kPlainFlags = 2, kFlagStep = 6;
+  if (Levels > kPlainFlags)
+    Note.SetStemLength(static_cast<uint8_t>(
+        std::min(Note.StemLength() + kFlagStep * (Levels - kPlainFlags), 255)));
 }
 
 // The type sets the written value; the sounding length stays what the
@@ -287,7 +299,7 @@ bool OnNoteType(TXmlWalk &W, const TNvTag &Tag)
   Note.SetValue(static_cast<uint16_t>(Value));
   if (!W.HasDuration || W.NoteInfo(&Note).Grace)
     Note.SetLength(static_cast<uint16_t>(Value));
-  SetFlagLevels(Note, Value);
+  SetFlagLevels(Note, Value, TrimXmlText(Tag.Text));
   return true;
 }
 
@@ -720,19 +732,95 @@ bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
   }
 }
 
-// Note heads the notation draws: a slash, a cross (the head of a percussion
-// kit, which without kits is the cross), a diamond (the harmonic head, the
-// notation's only diamond).
+// The heads of the music font's shapes, black, open half and open whole,
+// by their MusicXML names. "so" is the normal oval.
+struct THeadShape
+{
+  std::string_view Name;
+  uint8_t Black, Half, Whole;
+};
+constexpr THeadShape kHeadShapes[] = {
+    {"normal", 53, 52, 42},
+    {"triangle", 184, 185, 186},
+    {"inverted triangle", 187, 188, 189},
+    {"square", 190, 191, 191},
+    {"rectangle", 190, 191, 191},
+    {"x", 211, 192, 193},
+    {"cross", 194, 195, 196},
+    {"circle-x", 197, 198, 199},
+    {"circled", 197, 198, 199},
+    {"slashed", 200, 201, 202},
+    {"back slashed", 203, 204, 205},
+    {"arrow up", 206, 207, 208},
+    {"arrow down", 209, 210, 212},
+    {"cluster", 213, 214, 214},
+    {"do", 215, 216, 216},
+    {"re", 217, 218, 218},
+    {"mi", 219, 220, 220},
+    {"fa", 221, 222, 222},
+    {"fa up", 221, 222, 222},
+    {"so", 53, 52, 42},
+    {"la", 224, 225, 225},
+    {"ti", 226, 227, 227},
+    {"none", ' ', ' ', ' '},
+};
+constexpr uint8_t kNormalHead = 0;
+constexpr uint8_t kSlashHead = 4;
+constexpr uint8_t kDiamondHead = 3; // the notation's alternative head
+constexpr uint8_t kFirstKitHead = 5;
+constexpr uint8_t kLastKitHead = 254;
+
+// The head kind of a music-font glyph: a note-head kit of the score drawn
+// in its first music font, made on first use; the normal head when the
+// score has no room for another kit.
+uint8_t GlyphHead(TXmlWalk &W, std::string_view Shape, uint8_t Glyph)
+{
+  std::vector<TNvPercussionKit> &Kits = W.Score.PercussionKits();
+  const std::string Face =
+      W.Score.MusicFonts().Count() > 0 ? W.Score.MusicFonts().Strings(0) : std::string();
+  for (size_t I = 0; I < Kits.size(); ++I)
+    if (Kits[I].HeadGlyph() == Glyph && Kits[I].HeadSize() == 100 && Kits[I].FontFace == Face &&
+        Kits[I].Name == Shape)
+      return static_cast<uint8_t>(kFirstKitHead + I);
+  if (Kits.size() > kLastKitHead - kFirstKitHead)
+    return kNormalHead;
+  TNvPercussionKit Kit;
+  Kit.Name = std::string(Shape);
+  Kit.Data[6] = Glyph;
+  Kit.Data[8] = 100;
+  Kit.FontFace = Face;
+  Kits.push_back(Kit);
+  return static_cast<uint8_t>(kFirstKitHead + Kits.size() - 1);
+}
+
+// The head of a note: the notation's own slash and diamond, else the
+// shape's glyph for the written value, open or black as the file's filled
+// asks (a normal head keeps the notation's own head unless filled turns
+// it).
 bool OnNotehead(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeNote))
     return false;
-  static constexpr std::pair<std::string_view, uint8_t> kHeads[] = {
-      {"slash", 4}, {"x", 5}, {"cross", 5}, {"circle-x", 5}, {"diamond", 3},
-  };
-  for (const auto &[Name, Kind] : kHeads)
-    if (XmlIs(Tag.Text, Name))
-      W.Note->SetHeadKind(Kind);
+  const std::string_view Name = TrimXmlText(Tag.Text);
+  if (XmlIs(Name, "slash")) {
+    W.Note->SetHeadKind(kSlashHead);
+    return true;
+  }
+  if (XmlIs(Name, "diamond")) {
+    W.Note->SetHeadKind(kDiamondHead);
+    return true;
+  }
+  const auto Shape = std::find_if(std::begin(kHeadShapes), std::end(kHeadShapes),
+                                  [&](const THeadShape &S) { return XmlIs(Name, S.Name); });
+  if (Shape == std::end(kHeadShapes))
+    return true;
+  const int Value = W.Note->Value();
+  const std::string_view Filled = W.AttributeOf(W.Index, "filled");
+  const bool Open = Filled.empty() ? Value >= 256 : XmlIs(Filled, "no");
+  const uint8_t Glyph = !Open ? Shape->Black : Value >= 512 ? Shape->Whole : Shape->Half;
+  if (Shape->Black == 53 && Glyph == (Value >= 512 ? 42 : Value >= 256 ? 52 : 53))
+    return true; // the notation's own head
+  W.Note->SetHeadKind(GlyphHead(W, Shape->Name, Glyph));
   return true;
 }
 

@@ -24,6 +24,13 @@ bool IsBlank(uint8_t C)
   return C == ' ' || C == '\t' || C == '\n' || C == '\r';
 }
 
+// Line breaks are kept while a text is read and dropped from every text
+// but a display text's.
+void DropLineBreaks(std::string &Text)
+{
+  std::erase(Text, '\n');
+}
+
 // Length of the well-formed UTF-8 sequence at S[I]; 0 when there is none
 // (a stray continuation byte, an overlong form, a surrogate, a code point
 // beyond U+10FFFF or a sequence cut short).
@@ -313,9 +320,14 @@ void TNvTagReader::AddTextRun(std::span<const uint8_t> Run)
 {
   std::string &Text = FCurrent.Text;
   for (const uint8_t C : Run) {
-    if (C == 13 || C == 10 || C == 9 || C == 0)
+    if (C == 13 || C == 9 || C == 0)
       continue;
-    if (Text.size() >= kMaxTagText) {
+    if (C == 10) {
+      Text += '\n';
+      ++FTextBreaks;
+      continue;
+    }
+    if (Text.size() - FTextBreaks >= kMaxTagText) {
       FTextCut = true;
       return;
     }
@@ -374,11 +386,13 @@ void TNvTagReader::AttributeNameEnds(bool SelfClosing)
 void TNvTagReader::Push()
 {
   TNvTag Record = std::exchange(FCurrent, TNvTag{});
-  if (Record.Text.size() >= kMaxTagText)
+  if (Record.Text.size() - FTextBreaks >= kMaxTagText)
     DropPartialSequence(Record.Text);
+  FTextBreaks = 0;
   Record.Depth = FDepth;
   Decode(Record.Name, false);
   if (!Record.EndTag) {
+    DropLineBreaks(Record.Text);
     Decode(Record.Text, true);
     FTags.push_back(std::move(Record));
     return;
@@ -399,6 +413,10 @@ void TNvTagReader::CloseByName(TNvTag &EndTag)
     return;
   }
   if (Level == FDepth - 1) {
+    // A display text (of a part's name) breaks its lines where the file
+    // does; every other text runs on.
+    if (!SameText(TrimXmlText(FTags[FOpen[Level]].Name), "display-text"))
+      DropLineBreaks(EndTag.Text);
     Decode(EndTag.Text, true);
     FTags[FOpen[Level]].Text = std::move(EndTag.Text);
   } else {

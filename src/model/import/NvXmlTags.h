@@ -133,7 +133,9 @@ private:
   };
 
   void Step(uint8_t C);
-  // Adds a byte of character content or of a value (not 13, 10, 9 or 0).
+  // Adds a byte of character content or of a value (not 13, 9 or 0; a line
+  // break stays until the record is pushed, where only a display text
+  // keeps it).
   void AddText(uint8_t C);
   void AddTextRun(std::span<const uint8_t> Run);
   void BeginTag(bool FromText);
@@ -158,6 +160,9 @@ private:
   int32_t FDepth = 0;
   int32_t FMaxDepth = 0;
   bool FTextCut = false;
+  // Line breaks in the current record's text, which its length bound does
+  // not count.
+  size_t FTextBreaks = 0;
   std::string FLastEndTag;
   int FMismatches = 0;
   std::string FFirstMismatch;

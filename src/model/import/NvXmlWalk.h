@@ -72,6 +72,7 @@ struct TXmlNoteInfo
   // spelling, the accidental that the note shows.
   uint8_t Accidental = 0;
   bool Grace = false;
+  bool GraceSlashed = false; // an acciaccatura: a slash through the group's first stem
   // The note has a chord element: it sounds with the note before it.
   bool WithPrevious = false;
   // The file gives its stem; without, the notation engine's rule sets it.

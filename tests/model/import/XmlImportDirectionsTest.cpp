@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "model/NvLyricItems.h"
+#include "model/NvMarkGlyphs.h"
 #include "model/NvPageObjects.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/import/XmlImportTestSupport.h"
@@ -325,12 +326,20 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
     const char *Text; // of a text
   };
   const TCase Cases[] = {
-      {"<p/>", 0, ""},         {"<ff/>", 7, ""},
-      {"<sfz/>", 12, ""},      {"<fz/>", 11, ""},
-      {"<pppp/>", -1, "pppp"}, {"<ffff/>", -1, "ffff"},
-      {"<sfp/>", -1, "sfp"},   {"<sfpp/>", -1, "sfpp"},
-      {"<rfz/>", -1, "rfz"},   {"<sffz/>", -1, "sffz"},
-      {"<n/>", -1, "n"},       {"<other-dynamics>mfz</other-dynamics>", -1, "mfz"},
+      {"<p/>", 0, ""},
+      {"<ff/>", 7, ""},
+      {"<sfz/>", 12, ""},
+      {"<fz/>", 11, ""},
+      {"<sffz/>", 10, ""},
+      {"<pppp/>", 60, ""},
+      {"<pppppp/>", 62, ""},
+      {"<ffffff/>", 65, ""},
+      {"<sfp/>", 66, ""},
+      {"<rfz/>", 69, ""},
+      {"<n/>", 70, ""},
+      {"<sfzp/>", 72, ""},
+      {"<other-dynamics>sfpp</other-dynamics>", 67, ""},
+      {"<other-dynamics>mfz</other-dynamics>", -1, "mfz"},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Child);
@@ -344,6 +353,7 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
     if (Case.Kind >= 0) {
       ASSERT_EQ(Marks.size(), 1u);
       EXPECT_EQ(Marks[0]->Kind(), Case.Kind);
+      EXPECT_FALSE(DynamicsGlyphs(Marks[0]->Kind()).empty()) << "drawn in the music font";
       EXPECT_TRUE(Texts.empty());
     } else {
       EXPECT_TRUE(Marks.empty()) << "no p";
@@ -432,6 +442,23 @@ TEST(XmlImportDirections, WordsStandOnTheirBaselineWithTheirTempo)
   ASSERT_EQ(Plain.size(), 1u);
   EXPECT_EQ(Plain[0]->XOffset(), 0);
   EXPECT_LT(Tempo[0]->YOffset(), Plain[0]->YOffset()) << "raised with the words";
+  // With its words the mark reads "Allegro (crotchet = 132)"; alone it has
+  // parentheses only where the file asks.
+  const auto Enclosure = [](const TNvMark &Mark) { return (Mark.Flags() >> 2) & 3; };
+  EXPECT_EQ(Enclosure(*Tempo[0]), 1);
+  EXPECT_EQ(Enclosure(*Plain[0]), 0);
+  TNvScore Asked;
+  const auto Bracketed = ItemsOf<TNvMark>(
+      *ImportOne(Asked, Direction("<metronome parentheses=\"yes\"><beat-unit>quarter</beat-unit>"
+                                  "<beat-unit-dot/><per-minute>77</per-minute></metronome>") +
+                            kWhole)
+           .Part()
+           ->Piece()
+           ->GetColumn(0),
+      itTempo);
+  ASSERT_EQ(Bracketed.size(), 1u);
+  EXPECT_EQ(Enclosure(*Bracketed[0]), 1);
+  EXPECT_EQ((Bracketed[0]->Flags() >> 4) & 3, 1) << "the dot stays";
 }
 
 // An engraver's default-y places a dynamics mark near its staff; a height

@@ -61,25 +61,34 @@ TEST_F(XmlImportWalk, DurationsBecomeTicks)
   }
 }
 
-// The notation draws breves for longer types and 128ths for shorter ones;
-// the durations keep the time.
+// Longs and maximas are two and four breves; the types shorter than a
+// 128th keep its value and tell themselves by their flags, their stems
+// growing with them from the fourth flag on; the durations keep the time.
 TEST_F(XmlImportWalk, NoteTypesBeyondTheTable)
 {
-  TNvMeasure &M = Import(OnePart(Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") +
-                                             Note("E", 4, 512, "breve") +
-                                             Note("G", 4, 512, "long") + Note("F", 4, 32, "eighth"),
-                                         64)));
+  TNvMeasure &M = Import(OnePart(
+      Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") + Note("E", 4, 512, "breve") +
+                  Note("G", 4, 512, "long") + Note("A", 4, 1024, "maxima") +
+                  Note("B", 4, 1, "1024th") + Note("F", 4, 32, "eighth") + Note("C", 5, 8, "32nd"),
+              64)));
   const auto Notes = NotesOf(M);
-  ASSERT_EQ(Notes.size(), 5u);
+  ASSERT_EQ(Notes.size(), 8u);
+  const auto Flags = [](const TNvNote *Note) { return Note->BeamFlags() >> 4; };
   EXPECT_EQ(Notes[0]->Value(), 4);
-  EXPECT_EQ(Notes[0]->BeamFlags() >> 4, 4);
+  EXPECT_EQ(Flags(Notes[0]), 4);
   EXPECT_EQ(Notes[1]->Value(), 4);
+  EXPECT_EQ(Flags(Notes[1]), 5);
   EXPECT_EQ(Notes[1]->Length(), 2);
   EXPECT_EQ(Notes[2]->Value(), 1024);
-  EXPECT_EQ(Notes[3]->Value(), 1024);
+  EXPECT_EQ(Notes[3]->Value(), 2048);
   EXPECT_EQ(Notes[3]->Length(), 1024);
-  EXPECT_EQ(Notes[4]->Start(), 4 + 2 + 1024 + 1024);
-  EXPECT_EQ(Notes[4]->Value(), 64);
+  EXPECT_EQ(Notes[4]->Value(), 4096);
+  EXPECT_EQ(Flags(Notes[5]), 7);
+  EXPECT_EQ(Notes[6]->Start(), 4 + 2 + 1024 + 1024 + 2048 + 2);
+  EXPECT_EQ(Notes[6]->Value(), 64);
+  EXPECT_EQ(Notes[7]->StemLength(), Notes[6]->StemLength()) << "two flags need no more stem";
+  EXPECT_GT(Notes[0]->StemLength(), Notes[6]->StemLength());
+  EXPECT_GT(Notes[5]->StemLength(), Notes[1]->StemLength());
 }
 
 TEST_F(XmlImportWalk, ChordsBackupAndForwardMoveTheCursor)

@@ -1,0 +1,206 @@
+// What MusicXML prints that the notation has no kind of its own for is drawn
+// in its closest form: note heads of every shape as heads of the music font
+// (open or black as the file fills them), rehearsal marks with their own
+// texts, barline styles in the column's pen, slashed grace notes, and the
+// common-time symbol of 2/2 as the alla breve.
+#include <gtest/gtest.h>
+
+#include "model/import/XmlImportTestSupport.h"
+
+namespace nv::test {
+namespace {
+
+constexpr int kFirstKitHead = 5;
+
+std::string HeadNote(const std::string &Type, const std::string &Head, int Duration = 1)
+{
+  return Note("C", 5, Duration, Type, "<notehead" + Head + "</notehead>");
+}
+
+// The glyph a note's head is drawn with: its kit's, or 0 for the
+// notation's own heads.
+int HeadGlyphOf(TNvScore &Score, const TNvNote &Note)
+{
+  if (Note.HeadKind() < kFirstKitHead)
+    return 0;
+  const size_t Kit = Note.HeadKind() - kFirstKitHead;
+  EXPECT_LT(Kit, Score.PercussionKits().size());
+  return Kit < Score.PercussionKits().size() ? Score.PercussionKits()[Kit].HeadGlyph() : -1;
+}
+
+TEST(XmlImportMarks, NoteHeadsOfEveryShape)
+{
+  struct TCase
+  {
+    const char *Type;
+    const char *Head; // attributes and text of the notehead element
+    int Kind;         // the notation's own kind, or -1 for a music-font head
+    int Glyph;        // of a music-font head
+  } Cases[] = {
+      {"quarter", ">slash", 4, 0},
+      {"quarter", ">diamond", 3, 0},
+      {"quarter", ">normal", 0, 0},
+      {"half", ">so", 0, 0},
+      {"quarter", " filled=\"no\">normal", -1, 52},
+      {"half", " filled=\"yes\">normal", -1, 53},
+      {"quarter", ">triangle", -1, 184},
+      {"half", ">triangle", -1, 185},
+      {"whole", ">triangle", -1, 186},
+      {"quarter", " filled=\"no\">triangle", -1, 185},
+      {"half", " filled=\"yes\">inverted triangle", -1, 187},
+      {"quarter", ">square", -1, 190},
+      {"quarter", ">x", -1, 211},
+      {"whole", ">cross", -1, 196},
+      {"half", ">circle-x", -1, 198},
+      {"quarter", ">slashed", -1, 200},
+      {"quarter", ">back slashed", -1, 203},
+      {"whole", ">arrow down", -1, 212},
+      {"quarter", ">cluster", -1, 213},
+      {"quarter", ">do", -1, 215},
+      {"half", ">ti", -1, 227},
+      {"quarter", ">none", -1, ' '},
+      {"quarter", ">a shape of its own", 0, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Type) + Case.Head);
+    TNvScore Score;
+    const std::string Type = Case.Type;
+    const int Duration = Type == "whole" ? 4 : Type == "half" ? 2 : 1;
+    ImportText(Score, OnePart(Measure(HeadNote(Type, Case.Head, Duration))));
+    const auto Notes = NotesOf(MeasureOf(Score, 0, 0));
+    ASSERT_EQ(Notes.size(), 1u);
+    if (Case.Kind >= 0) {
+      EXPECT_EQ(Notes[0]->HeadKind(), Case.Kind);
+    } else {
+      EXPECT_GE(Notes[0]->HeadKind(), kFirstKitHead);
+      EXPECT_EQ(HeadGlyphOf(Score, *Notes[0]), Case.Glyph);
+    }
+  }
+}
+
+// One kit serves every note of a shape and fill; each other glyph takes a
+// kit of its own, drawn in the score's music font.
+TEST(XmlImportMarks, HeadsShareTheirKits)
+{
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(HeadNote("quarter", ">triangle") + HeadNote("quarter", ">triangle") +
+                             HeadNote("half", ">triangle", 2))));
+  const auto Notes = NotesOf(MeasureOf(Score, 0, 0));
+  ASSERT_EQ(Notes.size(), 3u);
+  EXPECT_EQ(Notes[0]->HeadKind(), Notes[1]->HeadKind());
+  EXPECT_NE(Notes[0]->HeadKind(), Notes[2]->HeadKind());
+  ASSERT_EQ(Score.PercussionKits().size(), 2u);
+  for (const TNvPercussionKit &Kit : Score.PercussionKits()) {
+    EXPECT_EQ(Kit.HeadSize(), 100);
+    EXPECT_EQ(Kit.FontFace, Score.MusicFonts().Strings(0));
+  }
+}
+
+// A rehearsal mark of letters or digits is the column's, numbered as the
+// file says; any other text, and a second mark in the measure, stands as
+// bold words over the staff.
+TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
+{
+  const auto Direction = [](const std::string &Text) {
+    return "<direction placement=\"above\"><direction-type><rehearsal>" + Text +
+           "</rehearsal></direction-type></direction>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Direction("C") + Note("C", 5, 2, "half") + Direction("Test") +
+                                    Note("C", 5, 2, "half")) +
+                            "<measure number=\"2\">" + Direction("AA") + Note("C", 5, 4, "whole") +
+                            "</measure>" + "<measure number=\"3\">" + Direction("Coda 2") +
+                            Note("C", 5, 4, "whole") + "</measure>"));
+  TNvPiece &Piece = *Score.GetPiece(0);
+  const auto First = ItemsOf<TNvMark>(*Piece.GetColumn(0), itRehearsal);
+  ASSERT_EQ(First.size(), 1u);
+  EXPECT_EQ(First[0]->Value(), 3) << "C is the third";
+  const auto Second = ItemsOf<TNvMark>(*Piece.GetColumn(1), itRehearsal);
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(Second[0]->Value(), 27) << "AA follows Z";
+  EXPECT_TRUE(ItemsOf(*Piece.GetColumn(2), itRehearsal).empty());
+  for (const auto &[Measure, Text] : {std::pair{0, "Test"}, std::pair{2, "Coda 2"}}) {
+    SCOPED_TRACE(Text);
+    const auto Words = ItemsOf<TNvLyric>(MeasureOf(Score, 0, Measure), itWords);
+    ASSERT_EQ(Words.size(), 1u);
+    EXPECT_EQ(Words[0]->Lines().Strings(0), Text);
+    EXPECT_EQ(Words[0]->FontStyle() & 1, 1) << "bold";
+    EXPECT_LT(Words[0]->YOffset(), 0) << "over the staff";
+  }
+}
+
+// The barline styles that the column's pen draws: dotted, dashed, heavy and
+// none; tick and short stay plain bars. A left barline ends the column
+// before.
+TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
+{
+  struct TCase
+  {
+    const char *Style;
+    const char *Location;
+    int Column; // of the styled barline, -1 for none
+    int Width, Pen;
+  } Cases[] = {
+      {"dotted", "right", 0, 1, 2}, {"dashed", "right", 0, 1, 1}, {"heavy", "right", 0, 3, 0},
+      {"none", "right", 0, 1, 5},   {"dotted", "left", 0, 1, 2},  {"tick", "right", -1, 0, 0},
+      {"short", "right", -1, 0, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Style) + " " + Case.Location);
+    TNvScore Score;
+    const std::string Bar = std::string("<barline location=\"") + Case.Location + "\"><bar-style>" +
+                            Case.Style + "</bar-style></barline>";
+    const bool Left = std::string(Case.Location) == "left";
+    ImportText(Score, OnePart(Measure(Note("C", 5, 4, "whole") + (Left ? "" : Bar)) +
+                              "<measure number=\"2\">" + (Left ? Bar : "") +
+                              Note("C", 5, 4, "whole") + "</measure>"));
+    TNvPiece &Piece = *Score.GetPiece(0);
+    for (int C = 0; C < 2; ++C) {
+      const auto Bars = ItemsOf<TNvMark>(*Piece.GetColumn(C), itBarline);
+      if (C != Case.Column) {
+        EXPECT_TRUE(Bars.empty()) << C;
+        continue;
+      }
+      ASSERT_EQ(Bars.size(), 1u);
+      EXPECT_EQ(Bars[0]->Start(), 512) << "at the end of the measure";
+      EXPECT_EQ(Piece.GetColumn(C)->BarlineWidth(), Case.Width);
+      EXPECT_EQ(Piece.GetColumn(C)->BarlinePenStyle(), Case.Pen);
+    }
+  }
+}
+
+// A slashed grace note makes its group an acciaccatura.
+TEST(XmlImportMarks, SlashedGraceNotes)
+{
+  const auto Grace = [](const std::string &Slash) {
+    return "<note><grace" + Slash +
+           "/><pitch><step>D</step><octave>5</octave></pitch>"
+           "<type>16th</type></note>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Grace(" slash=\"yes\"") + Note("C", 5, 2, "half") +
+                                    Grace(" slash=\"no\"") + Note("C", 5, 2, "half"))));
+  const auto Groups = ItemsOf<TNvVorschlag>(MeasureOf(Score, 0, 0), itVorschlag);
+  ASSERT_EQ(Groups.size(), 2u);
+  EXPECT_TRUE(Groups[0]->Flags() & TNvVorschlag::gfSlashed);
+  EXPECT_FALSE(Groups[1]->Flags() & TNvVorschlag::gfSlashed);
+  ASSERT_EQ(Groups[0]->NoteCount(), 1);
+  EXPECT_EQ(Groups[0]->GetNote(0)->BeamFlags() >> 4, 1) << "a 16th has two flags";
+}
+
+TEST(XmlImportMarks, CommonTimeOnTwoTwoIsTheAllaBreve)
+{
+  TNvScore Score;
+  ImportText(Score, OnePart("<measure number=\"1\"><attributes><divisions>1</divisions>"
+                            "<time symbol=\"common\"><beats>2</beats><beat-type>2</beat-type>"
+                            "</time></attributes>" +
+                            Note("C", 5, 4, "whole") + "</measure>"));
+  const auto Time = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itTimeSignature);
+  ASSERT_EQ(Time.size(), 1u);
+  EXPECT_EQ(Time[0]->Value(), 0x0202);
+  EXPECT_EQ(Time[0]->Flags() & 3, 2);
+}
+
+} // namespace
+} // namespace nv::test
