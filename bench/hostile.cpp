@@ -24,6 +24,7 @@
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/HostileFiles.h"
+#include "support/GeneratedFiles.h"
 #include "support/MidiGeneratedFiles.h"
 
 namespace {
@@ -108,5 +109,13 @@ NV_HOSTILE(OldMeasureOf15000Notes, ".sfd", OldMeasureOfNotes(15000));
 NV_HOSTILE(SignsAtOneTick, ".sfd", NativeSignsAtOneTick(4000));
 // 13. One <words> text of 250 MB.
 NV_HOSTILE(Words250MB, ".xml", XmlWords(size_t(250) << 20));
+// Scale: a score of 30 parts x 2,000 measures; one part of 40,000 measures
+// (the velocity pass once grew with notes x measures); 200,000 MIDI notes in
+// 16 tracks.
+NV_HOSTILE(Score30PartsOf2000Measures, ".xml",
+           (THostileFile{".xml", nv::bench::OrchestralMusicXml(30, 2000)}));
+NV_HOSTILE(OnePartOf40000Measures, ".xml",
+           (THostileFile{".xml", nv::bench::OrchestralMusicXml(1, 40000)}));
+NV_HOSTILE(MidiNotes200000In16Tracks, ".mid", Midi(ManyTrackPerformance(200000, 16)));
 
 } // namespace
