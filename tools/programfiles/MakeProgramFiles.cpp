@@ -1,10 +1,7 @@
 // Writes the program files that the build makes into the program folder:
 //   nvprogramfiles PROGRAM_FOLDER
 // gives PROGRAM_FOLDER/Templates/test.mid, PROGRAM_FOLDER/DemoFiles/examples.sfd and
-// PROGRAM_FOLDER/About.bmp, PROGRAM_FOLDER/News/music_notation_software.rss and
-// PROGRAM_FOLDER/Notavio6.ENU.xcf (the helper panel's pages) with its twin
-// PROGRAM_FOLDER/NotavioPressa.ENU.xcf, whose presence shows the Helper command, and the
-// tour lesson PROGRAM_FOLDER/Teacher/Tour.xml with its pages.
+// PROGRAM_FOLDER/About.bmp.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +10,6 @@
 
 #include "programfiles/AboutPicture.h"
 #include "programfiles/ExampleDocument.h"
-#include "programfiles/LessonFiles.h"
-#include "programfiles/PanelPages.h"
 #include "programfiles/TestPiece.h"
 
 namespace {
@@ -47,13 +42,5 @@ int main(int argc, char **argv)
   Ok = WriteFile(Folder / "DemoFiles" / "examples.sfd", nv::programfiles::ExampleDocumentFile()) &&
        Ok;
   Ok = WriteFile(Folder / "About.bmp", nv::programfiles::AboutPictureFile()) && Ok;
-  Ok = WriteFile(Folder / "News" / "music_notation_software.rss",
-                 nv::programfiles::NewsFeedFile()) &&
-       Ok;
-  const auto HelperPages = nv::programfiles::HelperPagesFile();
-  Ok = WriteFile(Folder / "Notavio6.ENU.xcf", HelperPages) && Ok;
-  Ok = WriteFile(Folder / "NotavioPressa.ENU.xcf", HelperPages) && Ok;
-  Ok = WriteFile(Folder / "Teacher" / "Tour.xml", nv::programfiles::TourLessonFile()) && Ok;
-  Ok = WriteFile(Folder / "Teacher" / "Tour.enu.xcf", nv::programfiles::TourPagesFile()) && Ok;
   return Ok ? 0 : 1;
 }

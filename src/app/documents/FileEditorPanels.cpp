@@ -178,23 +178,42 @@ namespace {
 
 // The editing entries of the views' menu: there for the language files and
 // lessons, hidden.
-constexpr const char *HiddenEditEntries[] = {"Move up",
-                                             "Move down",
-                                             "Edit text",
-                                             "Edit image",
-                                             "Edit lyric",
-                                             "Edit inscription",
-                                             "Edit instrument name",
-                                             "Edit tempo",
-                                             "Edit chord",
-                                             "Edit barre",
-                                             "Edit grace notes",
-                                             "Edit Duplet, Triplet, Quadruplet",
-                                             "Edit flajolet",
-                                             "Edit link",
-                                             "Action",
-                                             "Duration",
-                                             "Point"};
+struct TWindowMenuEntry
+{
+  const char *Name;
+  const char *Caption;
+};
+constexpr TWindowMenuEntry HiddenEditEntries[] = {
+    {"MIMoveUp", "Move up"},
+    {"MIMoveDown", "Move down"},
+    {"MIEditText", "Edit text"},
+    {"MIEditImage", "Edit image"},
+    {"MIEditLyric", "Edit lyrics"},
+    {"MIEditInscription", "Edit inscription"},
+    {"MIEditInstrumentName", "Edit instrument name"},
+    {"MIEditTempo", "Edit tempo"},
+    {"MIEditChord", "Edit chord"},
+    {"MIEditBarre", "Edit barre"},
+    {"MIEditGraceNotes", "Edit grace notes"},
+    {"MIEditTuplet", "Edit tuplet"},
+    {"MIEditFlageolet", "Edit flageolet"},
+    {"MIEditLink", "Edit link"},
+    {"MIAction", "Action"},
+    {"MIDuration", "Duration"},
+    {"MIPoint", "Point"},
+};
+// The entries that stay but do nothing.
+constexpr TWindowMenuEntry InertEntries[] = {
+    {"MIEditClef", "Edit clef"},
+    {"MIEditKeySignature", "Edit key signature"},
+    {"MIEditRepeat", "Edit repeat"},
+    {"MIInsertObject", "Insert object"},
+};
+
+std::string BookmarkEntryName(bool Toggle, int N)
+{
+  return (Toggle ? "MIToggleBookmark" : "MIGotoBookmark") + std::to_string(N);
+}
 
 } // namespace
 
@@ -203,39 +222,44 @@ void TFFileEditor::BuildWindowMenu()
   CMWindow = new TKaContextMenu(this);
   CMWindow->SetName("CMWindow");
   CMWindow->SetImages(FMain.ILProgram);
-  const auto Add = [this](TKaMenuItem &Parent, const std::string &Caption) {
-    return AddMenuEntry(this, Parent, Caption);
+  // Every entry that shows a text of its own has a name, so that the
+  // language files reach it.
+  const auto Add = [this](TKaMenuItem &Parent, const std::string &Name,
+                          const std::string &Caption) {
+    TKaMenuItem *Item = AddMenuEntry(this, Parent, Caption);
+    Item->SetName(Name);
+    return Item;
   };
   TKaMenuItem &Root = *CMWindow->Item();
-  for (const char *Caption : HiddenEditEntries)
-    Add(Root, Caption)->SetVisible(false);
-  for (const char *Caption : {"Edit clef", "Edit Key Signature", "Edit repeat", "Insert Object"})
-    Add(Root, Caption);
-  Add(Root, "-");
+  for (const TWindowMenuEntry &E : HiddenEditEntries)
+    Add(Root, E.Name, E.Caption)->SetVisible(false);
+  for (const TWindowMenuEntry &E : InertEntries)
+    Add(Root, E.Name, E.Caption);
+  AddMenuEntry(this, Root, "-");
   // The clipboard, measure and page entries show the main window's commands.
   for (const char *Command : {"ACut", "ACopy", "APaste", "-", "AAddMeasure", "ADeleteMeasure", "-",
                               "AAddPage", "ADeletePage"}) {
     const std::string Name = Command;
     AddMenuEntry(this, Root, Name == "-" ? Name : Name.substr(1), FMain.Action(Name));
   }
-  Add(Root, "-");
-  TKaMenuItem &Goto = *Add(Root, "Goto Bookmarks");
-  TKaMenuItem &Toggle = *Add(Root, "Toggle Bookmarks");
+  AddMenuEntry(this, Root, "-");
+  TKaMenuItem &Goto = *Add(Root, "MIGotoBookmarks", "Go to bookmark");
+  TKaMenuItem &Toggle = *Add(Root, "MIToggleBookmarks", "Set or clear bookmark");
   for (int N = 0; N < 10; ++N) {
     const std::string Caption = "Bookmark " + std::to_string(N);
-    TKaMenuItem *G = Add(Goto, Caption);
+    TKaMenuItem *G = Add(Goto, BookmarkEntryName(false, N), Caption);
     G->SetKind(ikCheckBox);
     G->SetShortCutText("Ctrl+" + std::to_string(N));
     G->OnClick = [this, N](TObject *) { NvScore->GotoBookmark(N); };
-    TKaMenuItem *T = Add(Toggle, Caption);
+    TKaMenuItem *T = Add(Toggle, BookmarkEntryName(true, N), Caption);
     T->SetKind(ikCheckBox);
     T->SetShortCutText("Ctrl+Shift+" + std::to_string(N));
     T->OnClick = [this, N](TObject *) { NvScore->SetBookmark(N); };
   }
-  TKaMenuItem &Fret = *Add(Root, "Fret");
+  TKaMenuItem &Fret = *Add(Root, "MIFret", "Fret");
   Fret.SetVisible(false);
   for (int N = 0; N < 24; ++N) {
-    TKaMenuItem *F = Add(Fret, std::to_string(N));
+    TKaMenuItem *F = AddMenuEntry(this, Fret, std::to_string(N));
     F->SetKind(ikCheckBox);
     F->OnClick = [this, N](TObject *) {
       if (TNvWindow *View = GetActiveView())
@@ -246,11 +270,8 @@ void TFFileEditor::BuildWindowMenu()
 
 TKaMenuItem *TFFileEditor::BookmarkEntry(bool Toggle, int N) const
 {
-  TKaMenuItem &Root = *CMWindow->Item();
-  for (int I = 0; I < Root.GetCount(); ++I)
-    if (Root.GetItem(I)->Caption() == (Toggle ? "Toggle Bookmarks" : "Goto Bookmarks"))
-      return Root.GetItem(I)->GetItem(N);
-  return nullptr;
+  // By name: the captions are the language's.
+  return dynamic_cast<TKaMenuItem *>(FindComponent(BookmarkEntryName(Toggle, N)));
 }
 
 void TFFileEditor::NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindow &View)

@@ -21,40 +21,41 @@
 namespace nv {
 namespace {
 
-// The entries of the tree's context menu: a caption, the main window's
-// command it runs (none for a group caption), its picture, and whether it
-// is hidden from the start.
+// The entries of the tree's context menu: the main window's command it
+// runs and shows, or, for a group caption, its name and caption; its
+// picture, and whether it is hidden from the start.
 struct TTrackMenuEntry
 {
-  const char *Caption;
   const char *Command;
+  const char *Name;
+  const char *Caption;
   int Image;
   bool Hidden;
 };
 
 constexpr TTrackMenuEntry TrackMenuEntries[] = {
-    {"Section", nullptr, tiSection, true},
-    {"Add section", "AAddPiece", -1, false},
-    {"Delete section", "ADeletePiece", -1, false},
-    {"Section properties", "APieceProperties", -1, false},
-    {"Part", nullptr, tiPart, true},
-    {"Add part", "AAddPart", -1, false},
-    {"Delete part", "ADeletePart", -1, false},
-    {"Part properties", "APartProperties", -1, false},
-    {"Staff", nullptr, tiStaff, true},
-    {"Add staff", "AAddStaff", -1, false},
-    {"Delete staff", "ADeleteStaff", -1, false},
-    {"Staff properties", "AStaffProperties", -1, false},
-    {"-", nullptr, -1, false},
-    {"Hide empty staves", "AHideEmptyStaves", -1, false},
-    {"Show empty staves", "AShowEmptyStaves", -1, false},
-    {"Voice", nullptr, tiVoice, true},
-    {"Add voice", "AAddVoice", -1, false},
-    {"Delete voice", "ADeleteVoice", -1, false},
-    {"Voice properties", "AVoiceProperties", -1, false},
-    {"-", nullptr, -1, false},
-    {"Place to two staves", "AVoiceTwoStaves", -1, false},
-    {"Place to one staff", "AVoiceOneStaff", -1, false},
+    {nullptr, "MISection", "Section", tiSection, true},
+    {"AAddPiece", "", "", -1, false},
+    {"ADeletePiece", "", "", -1, false},
+    {"APieceProperties", "", "", -1, false},
+    {nullptr, "MIPart", "Part", tiPart, true},
+    {"AAddPart", "", "", -1, false},
+    {"ADeletePart", "", "", -1, false},
+    {"APartProperties", "", "", -1, false},
+    {nullptr, "MIStaff", "Staff", tiStaff, true},
+    {"AAddStaff", "", "", -1, false},
+    {"ADeleteStaff", "", "", -1, false},
+    {"AStaffProperties", "", "", -1, false},
+    {nullptr, "", "-", -1, false},
+    {"AHideEmptyStaves", "", "", -1, false},
+    {"AShowEmptyStaves", "", "", -1, false},
+    {nullptr, "MIVoice", "Voice", tiVoice, true},
+    {"AAddVoice", "", "", -1, false},
+    {"ADeleteVoice", "", "", -1, false},
+    {"AVoiceProperties", "", "", -1, false},
+    {nullptr, "", "-", -1, false},
+    {"AVoiceTwoStaves", "", "", -1, false},
+    {"AVoiceOneStaff", "", "", -1, false},
 };
 
 } // namespace
@@ -130,12 +131,17 @@ void TFFileEditor::BuildTrackMenu()
     if (Caption != "-")
       Item->SetImage(Image);
     Item->SetVisible(!Hidden);
+    return Item;
   };
   Add("Move up", tiMoveUp, true, AMoveUp);
   Add("Move down", tiMoveDown, true, AMoveDown);
   Add("-", -1, true, nullptr);
-  for (const TTrackMenuEntry &E : TrackMenuEntries)
-    Add(E.Caption, E.Image, E.Hidden, E.Command ? FMain.Action(E.Command) : nullptr);
+  for (const TTrackMenuEntry &E : TrackMenuEntries) {
+    TKaMenuItem *Item =
+        Add(E.Caption, E.Image, E.Hidden, E.Command ? FMain.Action(E.Command) : nullptr);
+    if (*E.Name)
+      Item->SetName(E.Name);
+  }
   Add("-", -1, true, nullptr);
   Add("Solo", -1, false, ASolo);
 }

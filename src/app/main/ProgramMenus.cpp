@@ -41,12 +41,15 @@ public:
       Item->SetKind(ikCheckBox);
     return Item;
   }
-  // A toolbar button: its picture, the command's caption as its hint.
+  // A toolbar button: its picture, the command's hint (its caption unless
+  // it has one), which follows the command when a language relabels it.
   TKaMenuItem *Tool(TKaMenuItem &Parent, const char *Action, TToolbarImage Image,
                     const char *Name = "")
   {
+    TAction *A = F.Action(Action);
+    if (A->Hint().empty())
+      A->SetHint(A->Caption());
     TKaMenuItem *Item = Command(Parent, Action, Name);
-    Item->SetHint(Item->Caption());
     Item->SetCaption("");
     Item->SetImage(Image);
     return Item;
