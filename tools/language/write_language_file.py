@@ -256,17 +256,39 @@ def build(forms, language, codec):
     return bytes(header + tree + record_data)
 
 
+def keys(forms):
+    """Every text a source gives: (form, path) and (form, message string)."""
+    found = set()
+    for form in forms.values():
+        found.update((form.name, path) for path in form.paths)
+        found.update((form.name, f"{index}:") for index in form.strings)
+    return found
+
+
+def check_keys(forms, reference):
+    """A translation gives exactly the texts of the reference language."""
+    ours, theirs = keys(forms), keys(reference)
+    problems = [f"[{f}] {k} is missing" for f, k in sorted(theirs - ours)]
+    problems += [f"[{f}] {k} is not in the reference" for f, k in sorted(ours - theirs)]
+    if problems:
+        raise SourceError("the keys differ from the reference:\n  " + "\n  ".join(problems))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("source", help="the readable texts (UTF-8)")
     parser.add_argument("output", help="the .lrf file to write")
     parser.add_argument("--language", default="ENU", help="the language code (ENU, RUS, ...)")
+    parser.add_argument("--reference", help="the source whose keys this one must hold (UTF-8)")
     args = parser.parse_args()
     language = args.language.upper()
     codec = CODE_PAGES.get(language, "cp1252")
     try:
         with open(args.source, encoding="utf-8") as f:
             forms = parse(f.read())
+        if args.reference:
+            with open(args.reference, encoding="utf-8") as f:
+                check_keys(forms, parse(f.read()))
         data = build(forms, language, codec)
     except SourceError as error:
         sys.exit(f"{args.source}: {error}")

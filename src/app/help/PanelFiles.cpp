@@ -17,8 +17,7 @@ std::string HelperPageFileName(const std::string &ProgramFolder, const std::stri
   std::string Own = ExistingProgramFile(ProgramFolder, "Notavio6." + Language + ".xcf");
   if (!Own.empty())
     return Own;
-  const char *Fallback = SameText(Language, "UKR") ? "RUS" : "ENU";
-  return ProgramFilePath(ProgramFolder, std::string("Notavio6.") + Fallback + ".xcf");
+  return ProgramFilePath(ProgramFolder, "Notavio6." + FallbackLanguage(Language) + ".xcf");
 }
 
 } // namespace nv

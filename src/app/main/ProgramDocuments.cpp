@@ -52,13 +52,6 @@ private:
   TCursor FPrevious;
 };
 
-std::string ReplaceFirst(std::string Text, const std::string &What, const std::string &With)
-{
-  if (auto At = Text.find(What); At != std::string::npos)
-    Text.replace(At, What.size(), With);
-  return Text;
-}
-
 } // namespace
 
 void TFProgramModule::BuildDocumentCommands()
@@ -468,7 +461,8 @@ void TFProgramModule::PrintScore(TNvScore &Score)
       View->Print(D);
     }
   } catch (const std::exception &E) {
-    Notice("Print", std::string("The score could not be printed.\n") + E.what());
+    Notice(FLProgramModule->GetString(24, "Print"),
+           FLProgramModule->GetString(25, "The score could not be printed.") + "\n" + E.what());
   }
   UpdateCommandStates();
 }

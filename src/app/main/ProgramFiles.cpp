@@ -22,4 +22,9 @@ std::string ExistingProgramFile(const std::string &ProgramFolder, std::string_vi
   return FileExists(Path) ? Path : std::string();
 }
 
+std::string FallbackLanguage(const std::string &Language)
+{
+  return SameText(Language, "UKR") ? "RUS" : "ENU";
+}
+
 } // namespace nv

@@ -16,4 +16,8 @@ std::string ProgramFilePath(const std::string &ProgramFolder, std::string_view N
 // The same file when it exists (not a folder); "" when nothing matches.
 std::string ExistingProgramFile(const std::string &ProgramFolder, std::string_view Name);
 
+// The language whose files stand in for a language's missing ones: Russian
+// for Ukrainian, English for every other ("ENU", "RUS").
+std::string FallbackLanguage(const std::string &Language);
+
 } // namespace nv

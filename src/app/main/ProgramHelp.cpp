@@ -17,7 +17,6 @@ class TFHelpWindow : public TForm
 public:
   explicit TFHelpWindow(TComponent *AOwner) : TForm(AOwner)
   {
-    SetCaption("Help");
     SetBounds(0, 0, 640, 560);
     SetPosition(poScreenCenter);
     HVHelp = new THtmlView(this);
@@ -27,18 +26,21 @@ public:
     HVHelp->OnClickLink = [this](TObject *, const std::string &Link) { FollowLink(Link); };
   }
 
-  bool ShowTopic(const std::string &File, const std::string &Path, std::string &Error)
+  bool ShowTopic(const std::string &File, const std::string &Path, const THelpTexts &Texts,
+                 std::string &Error)
   {
     TChmFile Help(File);
     if (!Help.Open()) {
-      Error = "The help file \"" + File + "\" cannot be read.";
+      Error = ReplaceFirst(Texts.Unreadable, "%s", File);
       return false;
     }
     std::optional<std::string> Html = Help.Read(Path);
     if (!Html) {
-      Error = "The help has no topic \"" + Path + "\".";
+      Error = ReplaceFirst(Texts.NoTopic, "%s", Path);
       return false;
     }
+    SetCaption(Texts.Caption);
+    FTexts = Texts;
     FFile = File;
     FPath = Path;
     HVHelp->SetHtml(*Html);
@@ -63,9 +65,10 @@ private:
     if (Target[0] != '/')
       Target = FPath.substr(0, FPath.rfind('/') + 1) + Target;
     std::string Ignored;
-    ShowTopic(FFile, Target, Ignored);
+    ShowTopic(FFile, Target, FTexts, Ignored);
   }
 
+  THelpTexts FTexts;
   std::string FFile;
   std::string FPath;
 };
@@ -77,15 +80,14 @@ std::string HelpFileName(const std::string &ProgramFolder, const std::string &La
   std::string Own = ProgramFilePath(ProgramFolder, "NotavioPressa." + Language + ".chm");
   if (FileExists(Own))
     return Own;
-  std::string Fallback = SameText(Language, "UKR") ? "RUS" : "ENU";
-  return ProgramFilePath(ProgramFolder, "NotavioPressa." + Fallback + ".chm");
+  return ProgramFilePath(ProgramFolder, "NotavioPressa." + FallbackLanguage(Language) + ".chm");
 }
 
 bool ShowHelpFileTopic(TComponent *Owner, const std::string &File, const std::string &Topic,
-                       std::string &Error)
+                       const THelpTexts &Texts, std::string &Error)
 {
   if (FindFileCaseInsensitive(File).empty()) {
-    Error = "No help is installed.";
+    Error = Texts.NotInstalled;
     return false;
   }
   auto *Window =
@@ -95,7 +97,7 @@ bool ShowHelpFileTopic(TComponent *Owner, const std::string &File, const std::st
     Made.reset(CreateForm<TFHelpWindow>(Owner));
     Window = Made.get();
   }
-  if (!Window->ShowTopic(File, "/" + Topic + ".htm", Error))
+  if (!Window->ShowTopic(File, "/" + Topic + ".htm", Texts, Error))
     return false;
   if (Made && Owner)
     Made.release(); // the owner keeps it

@@ -14,9 +14,19 @@ class TComponent;
 // name is not checked).
 std::string HelpFileName(const std::string &ProgramFolder, const std::string &Language);
 
+// The help's texts in the program's language: the window's caption and why
+// there is nothing to show ("%s" stands for the file or the topic).
+struct THelpTexts
+{
+  std::string Caption = "Help";
+  std::string NotInstalled = "No help is installed.";
+  std::string Unreadable = "The help file \"%s\" cannot be read.";
+  std::string NoTopic = "The help has no topic \"%s\".";
+};
+
 // Shows Topic ("Introduction", "References/NewComposition") of File in the
 // help window; false with the reason in Error when there is nothing to show.
 bool ShowHelpFileTopic(TComponent *Owner, const std::string &File, const std::string &Topic,
-                       std::string &Error);
+                       const THelpTexts &Texts, std::string &Error);
 
 } // namespace nv

@@ -342,6 +342,8 @@ void TFProgramModule::ChooseStartLanguage()
       StartLanguage(ReadRegString("Tools", "Language", "", SettingsStore()), DesktopLocales());
   LMain->LoadLanguage(Code);
   CheckLanguageCommand(LMain->Language());
+  // The start raises no change event: the Helper command is offered here.
+  UpdateHelperCommand();
 }
 
 void TFProgramModule::CheckLanguageCommand(const std::string &Code)
@@ -352,13 +354,15 @@ void TFProgramModule::CheckLanguageCommand(const std::string &Code)
 
 void TFProgramModule::ChangeLanguage(const std::string &Code)
 {
-  CheckLanguageCommand(Code);
   LMain->SetLanguage(Code);
+  CheckLanguageCommand(LMain->Language());
   WriteRegString("Tools", "Language", LMain->Language(), SettingsStore());
 }
 
 void TFProgramModule::LanguageChanged()
 {
+  // The start dialog sets the language directly.
+  CheckLanguageCommand(LMain->Language());
   UpdateNewsCommand();
   ReloadHelper();
   UpdateHelperCommand();
@@ -581,9 +585,14 @@ void TFProgramModule::ShowHelpContents()
 void TFProgramModule::ShowHelpTopic(const std::string &Topic)
 {
   std::string File = HelpFileName(ProgramFolder(), LMain->Language());
+  THelpTexts Texts;
+  Texts.Caption = FLProgramModule->GetString(20, Texts.Caption);
+  Texts.NotInstalled = FLProgramModule->GetString(21, Texts.NotInstalled);
+  Texts.Unreadable = FLProgramModule->GetString(22, Texts.Unreadable);
+  Texts.NoTopic = FLProgramModule->GetString(23, Texts.NoTopic);
   std::string Error;
-  if (!ShowHelpFileTopic(this, File, Topic, Error))
-    Notice("Help", Error);
+  if (!ShowHelpFileTopic(this, File, Topic, Texts, Error))
+    Notice(Texts.Caption, Error);
 }
 
 void TFProgramModule::UpdateHelperContext(bool Show)

@@ -391,6 +391,7 @@ private:
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
+
   void RunShortcut(const TMainShortcutMatch &Match);
   void Notice(const std::string &Caption, const std::string &Text);
   void StopLessonThread();

@@ -27,9 +27,12 @@ constexpr int kDurations[5] = {128, 64, 32, 16, 8};
 constexpr std::uint8_t kDurationGlyphs[5] = {44, 45, 46, 47, 48};
 const char *const kDurationNames[5] = {"CBDur4", "CBDur8", "CBDur16", "CBDur32", "CBDur64"};
 
-TLabel *Label(TComponent *Owner, TWinControl *Parent, int Left, int Top, const std::string &Text)
+// Named, so that the language files reach its caption.
+TLabel *Label(TComponent *Owner, TWinControl *Parent, const std::string &Name, int Left, int Top,
+              const std::string &Text)
 {
   auto *L = new TLabel(Owner);
+  L->SetName(Name);
   L->SetParent(Parent);
   L->SetBounds(Left, Top, 120, 18);
   L->SetCaption(Text);
@@ -163,10 +166,10 @@ void TFSettingsModule::BuildControls()
 
 void TFSettingsModule::BuildDevicesPage()
 {
-  Label(this, TSDevices, 16, 16, "Input");
+  Label(this, TSDevices, "LInput", 16, 16, "Input");
   CBInput = MakeControl<TComboBox>(this, TSDevices, "CBInput", 16, 36, 300, 22);
   CBInput->SetStyle(csDropDownList);
-  Label(this, TSDevices, 16, 70, "Output");
+  Label(this, TSDevices, "LOutput", 16, 70, "Output");
   CBOutput = MakeControl<TComboBox>(this, TSDevices, "CBOutput", 16, 90, 300, 22);
   CBOutput->SetStyle(csDropDownList);
   CBOutput->OnChange = [this](TObject *) {
@@ -196,7 +199,7 @@ void TFSettingsModule::BuildRecordPage()
   }
   auto Velocity = [this, Group](const std::string &Name, int Top, const std::string &Caption,
                                 TEdit *&Edit, TUpDown *&Up) {
-    Label(this, Group, 16, Top + 3, Caption);
+    Label(this, Group, "L" + Name.substr(2), 16, Top + 3, Caption);
     Edit = MakeControl<TEdit>(this, Group, "E" + Name.substr(2), 140, Top, 50, 22);
     Up = MakeControl<TUpDown>(this, Group, Name, 190, Top, 16, 22);
     Up->SetMin(0);
@@ -205,14 +208,14 @@ void TFSettingsModule::BuildRecordPage()
   };
   Velocity("UDVelFirst", 76, "First velocity", EVelFirst, UDVelFirst);
   Velocity("UDVelOther", 104, "Other velocity", EVelOther, UDVelOther);
-  Label(this, Group, 220, 79, "Timbre");
+  Label(this, Group, "LTembr", 220, 79, "Timbre");
   EFirstTembr = MakeControl<TEdit>(this, Group, "EFirstTembr", 266, 76, 36, 22);
   EOtherTembr = MakeControl<TEdit>(this, Group, "EOtherTembr", 266, 104, 36, 22);
   SBFirstTembr = MakeControl<TButton>(this, Group, "SBFirstTembr", 303, 76, 22, 22, "...");
   SBFirstTembr->OnClick = [this](TObject *) { ChooseTimbre(*EFirstTembr); };
   SBOtherTembr = MakeControl<TButton>(this, Group, "SBOtherTembr", 303, 104, 22, 22, "...");
   SBOtherTembr->OnClick = [this](TObject *) { ChooseTimbre(*EOtherTembr); };
-  Label(this, Group, 336, 60, "Channel");
+  Label(this, Group, "LChannel", 336, 60, "Channel");
   CBFirstChannel = ChannelList(this, Group, "CBFirstChannel", 336, 76);
   CBOtherChannel = ChannelList(this, Group, "CBOtherChannel", 336, 104);
   CBPlayMetronome =

@@ -49,7 +49,7 @@ std::string ExplanationPageFile(const std::string &ProgramFolder, const std::str
   const std::string First = Base + "." + Language + ".xcf";
   if (std::string Found = ExistingProgramFile(ProgramFolder, First); !Found.empty())
     return Found;
-  const std::string Fallback = Base + (Lower(Language) == "ukr" ? ".rus.xcf" : ".enu.xcf");
+  const std::string Fallback = Base + "." + Lower(FallbackLanguage(Language)) + ".xcf";
   if (std::string Found = ExistingProgramFile(ProgramFolder, Fallback); !Found.empty())
     return Found;
   return ProgramFolder + First;

@@ -246,6 +246,12 @@ std::string TKaFormLanguage::GetString(int Index) const
   return Record ? Global->Records().String(*Record, Index) : "";
 }
 
+std::string TKaFormLanguage::GetString(int Index, const std::string &BuiltIn) const
+{
+  std::string Text = GetString(Index);
+  return Text.empty() ? BuiltIn : Text;
+}
+
 void TKaFormLanguage::Loaded()
 {
   FLoading = true;

@@ -147,6 +147,9 @@ public:
   // Message string Index (from 0) of the form's record; "" without a
   // language, a record or such a string.
   std::string GetString(int Index) const;
+  // The same, or BuiltIn where the file gives none (no file read, an
+  // incomplete one): a text set by code is never left empty.
+  std::string GetString(int Index, const std::string &BuiltIn) const;
 
   // Relabels the form once the inherited part has run (also when it raised).
   void Loaded() override;

@@ -106,6 +106,13 @@ bool SameText(std::string_view a, std::string_view b)
          });
 }
 
+std::string ReplaceFirst(std::string text, std::string_view what, std::string_view with)
+{
+  if (auto at = text.find(what); at != std::string::npos)
+    text.replace(at, what.size(), with);
+  return text;
+}
+
 std::string FindFileCaseInsensitive(const std::string &path)
 {
   if (path.empty())

@@ -28,6 +28,9 @@ std::string IncludeTrailingPathDelimiter(std::string_view path);
 // Equal when compared without ASCII case.
 bool SameText(std::string_view a, std::string_view b);
 
+// text with its first what replaced by with ("%s" in a message string).
+std::string ReplaceFirst(std::string text, std::string_view what, std::string_view with);
+
 // The existing file or folder that path names when each component is matched
 // without ASCII case ("\" and "/" both delimit; an exact match wins over a
 // case-folded one, and among case-folded ones the first in byte order),

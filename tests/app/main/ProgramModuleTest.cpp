@@ -102,7 +102,7 @@ TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
             (std::vector<std::string>{"Open", "Reopen", "Close", "Close all", "Save active section",
                                       "Save active part", "Print", "Preview", "Exit"}));
   EXPECT_EQ(Shown(*Main->MenuItem("MIHelp")),
-            (std::vector<std::string>{"Contents", "Latest News", "About..."})); // no Forum page
+            (std::vector<std::string>{"Contents", "Helper", "Latest news", "About..."})); // no Forum page
   EXPECT_EQ(Shown(*Main->MenuItem("MIWindowTools")),
             (std::vector<std::string>{"Navigator", "Playing"}));
   // Hidden ones exist by name, for the language files and the lessons.
@@ -114,7 +114,7 @@ TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
   }
   EXPECT_FALSE(Main->MTEdit->Visible());
   EXPECT_TRUE(Main->MTTools->Visible());
-  EXPECT_EQ(Main->MenuItem("MITNews")->Hint(), "Latest News");
+  EXPECT_EQ(Main->MenuItem("MITNews")->Hint(), "Latest news");
   // The menu's check items follow the language commands.
   Main->ChangeLanguage("FRA");
   TKaMenuItem &Service = *Main->MenuItem("MIService");
@@ -213,7 +213,7 @@ TEST_F(ProgramModuleTest, StoredSettingsReachTheWindow)
   EXPECT_EQ(NoteLetters[6], 'B');
   EXPECT_EQ(Main->MOScore->DeviceID(), 0);
   // Hidden commands exist by name for the language files and lessons.
-  for (const char *Name : {"ANew", "ASave", "AHelper", "AQuickTour", "AExportWave"}) {
+  for (const char *Name : {"ANew", "ASave", "AQuickTour", "AExportWave"}) {
     ASSERT_NE(Main->Action(Name), nullptr) << Name;
     EXPECT_FALSE(Main->Action(Name)->Visible()) << Name;
   }
@@ -273,12 +273,14 @@ TEST_F(ProgramModuleTest, TheNewsAndHelperCommandsFollowTheirFiles)
   Main->TMainTimer();
 }
 
-TEST_F(ProgramModuleTest, TheBuiltProgramFolderOffersTheHelperOnceALanguageIsChosen)
+TEST_F(ProgramModuleTest, TheHelperIsOfferedFromTheStartWhenItsPagesExist)
 {
-  auto Main = Make();
-  EXPECT_FALSE(Main->Action("AHelper")->Visible()); // hidden at start
-  Main->ChangeLanguage("DEU");                      // no German pages: the English ones stand in
-  EXPECT_TRUE(Main->Action("AHelper")->Visible());
+  EXPECT_TRUE(Make()->Action("AHelper")->Visible());
+  test::TempDir Bare;
+  EXPECT_FALSE(Make(Bare.Path().string() + "/")->Action("AHelper")->Visible());
+  std::ofstream(Bare / "NotavioPressa.ENU.xcf") << "x"; // the English pages stand in
+  WriteRegString("Tools", "Language", "ITA", Store);
+  EXPECT_TRUE(Make(Bare.Path().string() + "/")->Action("AHelper")->Visible());
 }
 
 // A lesson that keeps calling into the main thread until it is stopped.
