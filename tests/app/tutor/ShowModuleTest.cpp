@@ -279,37 +279,38 @@ TEST_F(ShowModulePopup, TheShippedTourOnScreen)
   Main->StartLesson("Tour");
   auto *Lesson = dynamic_cast<TTicherThread *>(Main->LessonThread());
   ASSERT_NE(Lesson, nullptr);
-  // The tour ends on a page that waits for Stop: should the test ever get
-  // there, it answers it.
+  // The tour's pages wait for Next: the first one is answered so; on the
+  // second the pointer is looked at and Stop ends the lesson. A modal page
+  // runs its own loop, so the checks run from a timer within it.
+  std::string Pointed;
+  bool Seen = false;
   TTimer Guard(nullptr);
-  Guard.SetInterval(200);
-  Guard.OnTimer = [](TObject *) {
-    if (ShowModule() && ShowModule()->Modal())
-      ShowModule()->SetModalResult(mrCancel);
+  Guard.SetInterval(300);
+  Guard.OnTimer = [&](TObject *) {
+    if (!ShowModule() || !ShowModule()->Modal())
+      return;
+    const std::vector<std::string> Topics = ShowModule()->HShow->Topics();
+    if (Topics == std::vector<std::string>{"Welcome"}) {
+      ShowModule()->SetModalResult(mrOk);
+      return;
+    }
+    if (!Seen && Topics == std::vector<std::string>{"Menus"}) {
+      Seen = true;
+      Pointed = Lesson->Component() ? Lesson->Component()->Name() : "";
+      TBitmap Shot;
+      GrabFromScreen(*Main, Shot);
+      Shot.SaveToFile((fs::path(test::ProgramDir()).parent_path() / "lesson_tour.png").string());
+    }
+    ShowModule()->SetModalResult(mrCancel);
   };
   Guard.SetEnabled(true);
   const std::uint64_t End = GetTickCountMs() + 20000;
-  auto OnMenu = [&] {
-    return ShowModule() && ShowModule()->Visible() &&
-           ShowModule()->HShow->Topics() == std::vector<std::string>{"Menu"};
-  };
-  while (!OnMenu() && GetTickCountMs() < End)
-    Application().ProcessMessages();
-  ASSERT_TRUE(OnMenu());
-  ASSERT_NE(Lesson->Component(), nullptr);
-  EXPECT_EQ(Lesson->Component()->Name(), "MIFile");
-  const std::uint64_t Painted = GetTickCountMs() + 300;
-  while (GetTickCountMs() < Painted)
-    Application().ProcessMessages();
-  TBitmap Shot;
-  GrabFromScreen(*Main, Shot);
-  Shot.SaveToFile((fs::path(test::ProgramDir()).parent_path() / "lesson_tour.png").string());
-  std::uint16_t Esc = VK_ESCAPE;
-  Main->FormKeyDown(Esc, {});
-  while (Main->LessonThread() && GetTickCountMs() < End + 5000) {
+  while (Main->LessonThread() && GetTickCountMs() < End) {
     Application().ProcessMessages();
     Main->TMainTimer();
   }
+  EXPECT_TRUE(Seen);
+  EXPECT_EQ(Pointed, "MIFile");
   EXPECT_EQ(Main->LessonThread(), nullptr);
 }
 
