@@ -89,7 +89,6 @@ bool StandsBesideTheStaff(const TNvMark &Mark)
   case itOctaveLine:
   case itTrill:
   case itWavyLine:
-  case itFermata:
     return true;
   default:
     return false;

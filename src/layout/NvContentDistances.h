@@ -19,7 +19,7 @@ class TNvScore;
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
 
 // Moves the marks that stand beside a staff (dynamics and hairpins, pedal
-// marks, octave lines, trills and their wavy lines, fermatas) out of the
+// marks, octave lines, trills and their wavy lines) out of the
 // notes and stems of their staff over their time span, as the built columns
 // of Piece place them: a mark over the staff's middle clears the highest of
 // them and the top line, one under it the lowest and the bottom line. Only

@@ -809,28 +809,110 @@ void DirectUnstemmedNotes(TXmlWalk &W, TNvMeasure &Measure)
   });
 }
 
-// The accents drawn in a form for each side stand at the head: below a note
-// whose stem is up, above one whose stem is down. Kinds 0 and 1 (marcato)
-// and 10 to 23 come in pairs, the even one above.
-void SideAccents(TNvMeasure &Measure)
+// Flags of a mark at its note: it stands beyond the stem's end rather than
+// at the head.
+constexpr uint8_t kMarkOnStemSide = 0x01;
+constexpr uint8_t kMarkAtNote = 0x10;
+
+bool IsInvertedFermataKind(uint8_t Kind)
 {
-  for (TNvItem *Item : Measure.Items()) {
-    if (Item->ItemType() != itAccent)
+  return Kind == 1 || Kind == 6 || Kind == 8;
+}
+
+// The first note of a mark's voice at its start.
+const TNvNote *NoteOfMark(TNvMeasure &Measure, const TNvMark &Mark)
+{
+  for (TNvItem *Other : Measure.Items()) {
+    if (Other->ItemType() != itNote)
       continue;
-    auto &Accent = static_cast<TNvMark &>(*Item);
-    const int Kind = Accent.Kind();
-    if (!(Accent.Flags() & 16) || !(Kind <= 1 || (Kind >= 10 && Kind <= 23)))
-      continue;
-    for (TNvItem *Other : Measure.Items()) {
-      if (Other->ItemType() != itNote)
-        continue;
-      const auto &Note = static_cast<const TNvNote &>(*Other);
-      if (Note.Start() != Accent.Start() || Note.StaffVoice() != Accent.StaffVoice())
-        continue;
-      const bool Below = !(Note.Flags() & TNvNote::nfStemDown);
-      Accent.SetKind(static_cast<uint8_t>((Kind & ~1) | (Below ? 1 : 0)));
-      break;
+    const auto &Note = static_cast<const TNvNote &>(*Other);
+    if (Note.Start() == Mark.Start() && Note.StaffVoice() == Mark.StaffVoice())
+      return &Note;
+  }
+  return nullptr;
+}
+
+// The fingerings of one chord on one side (Above: true over it) stand in a
+// column, one over the other in the order of the chord's notes (the lowest
+// note's nearest the chord above it, farthest under it), instead of all on
+// one spot.
+void StackFingerings(TXmlWalk &W, const std::vector<std::pair<TNvMark *, bool>> &Fingerings)
+{
+  std::map<std::tuple<int, int, bool>, std::vector<TNvMark *>> Stacks;
+  for (const auto &[Mark, Above] : Fingerings)
+    Stacks[{Mark->Start(), Mark->StaffVoice(), Above}].push_back(Mark);
+  const int Step = W.LineSpaces(5) / 4;
+  for (const auto &[Key, Stack] : Stacks) {
+    const bool Above = std::get<2>(Key);
+    const int Count = static_cast<int>(Stack.size());
+    for (int I = 0; I < Count; ++I) {
+      const int Rank = Above ? I : Count - 1 - I;
+      TNvMark &Mark = *Stack[static_cast<size_t>(I)];
+      Mark.SetYOffset(ClampTo<int16_t>(Mark.YOffset() + (Above ? -Rank : Rank) * Step));
     }
+  }
+}
+
+// The marks at a note take their side once the stems are known. An accent
+// drawn in a form for each side (kinds 0 and 1, marcato, and 10 to 23 come
+// in pairs, the even one above) stands where its placement says, else at
+// the head: below a note whose stem is up, above one whose stem is down;
+// on a staff of two voices the upper voice's above, the other's below. A
+// fermata stands over the note (under it, inverted), a fingering over it
+// unless placed under. Whichever side is the stem's, the mark stands beyond
+// the stem's end, clear of the head.
+void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
+{
+  std::vector<const TNvMark *> StemEndAccents;
+  std::vector<std::pair<TNvMark *, bool>> Fingerings;
+  for (TNvItem *Item : Measure.Items()) {
+    const uint8_t Type = Item->ItemType();
+    if (Type != itAccent && Type != itFermata && Type != itFingering)
+      continue;
+    auto &Mark = static_cast<TNvMark &>(*Item);
+    const int Kind = Mark.Kind();
+    if (!(Mark.Flags() & kMarkAtNote))
+      continue;
+    const bool Paired = Kind <= 1 || (Kind >= 10 && Kind <= 23);
+    const TNvNote *Note = NoteOfMark(Measure, Mark);
+    if (!Note)
+      continue;
+    const bool StemDown = Note->Flags() & TNvNote::nfStemDown;
+    const size_t Staff = StaffOfByte(Mark.StaffVoice());
+    const std::vector<uint8_t> &Voices = Measure.StaffFlags();
+    const bool Polyphonic = Staff < Voices.size() && (Voices[Staff] & 1);
+    // Of two voices on a staff, each keeps to its own side.
+    bool Above = Polyphonic ? VoiceOfByte(Mark.StaffVoice()) == 0 : StemDown;
+    if (Type == itFingering && !Polyphonic)
+      Above = true;
+    if (Type == itFermata)
+      Above = !IsInvertedFermataKind(Mark.Kind());
+    else if (const auto It = W.MarkAbove.find(&Mark); It != W.MarkAbove.end())
+      Above = It->second;
+    if (Type == itAccent && Paired)
+      Mark.SetKind(static_cast<uint8_t>((Kind & ~1) | (Above ? 0 : 1)));
+    const bool StemSide = Above != StemDown && !(Note->Flags() & TNvNote::nfNoStem);
+    Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~kMarkOnStemSide) |
+                                       (StemSide ? kMarkOnStemSide : 0)));
+    if (Type == itAccent && StemSide)
+      StemEndAccents.push_back(&Mark);
+    if (Type == itFingering)
+      Fingerings.emplace_back(&Mark, Above);
+  }
+  StackFingerings(W, Fingerings);
+  // A fermata beyond the stem's end stands over an accent there.
+  for (TNvItem *Item : Measure.Items()) {
+    if (Item->ItemType() != itFermata)
+      continue;
+    auto &Fermata = static_cast<TNvMark &>(*Item);
+    const bool Inverted = IsInvertedFermataKind(Fermata.Kind());
+    for (const TNvMark *Accent : StemEndAccents)
+      if (Accent->Start() == Fermata.Start() && Accent->StaffVoice() == Fermata.StaffVoice() &&
+          (Fermata.Flags() & kMarkOnStemSide)) {
+        const int Room = W.LineSpaces(3) / 2;
+        Fermata.SetYOffset(ClampTo<int16_t>(Fermata.YOffset() + (Inverted ? Room : -Room)));
+        break;
+      }
   }
 }
 
@@ -858,7 +940,7 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   };
   std::vector<TChordSort> Chords;
   std::map<std::tuple<int, int, int, int>, size_t> ChordOf;
-  SideAccents(Measure);
+  SideNoteMarks(W, Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);

@@ -71,6 +71,15 @@ TNvMark *AddNoteMark(TXmlWalk &W, uint8_t Type, uint8_t Flags)
   return Mark;
 }
 
+// The side a mark's element names for the finishing, which sides the marks
+// once the stems are known.
+void KeepPlacement(TXmlWalk &W, const TNvMark &Mark)
+{
+  const std::string_view Placement = W.AttributeOf(W.Index, "placement");
+  if (XmlIs(Placement, "above") || XmlIs(Placement, "below"))
+    W.MarkAbove[&Mark] = XmlIs(Placement, "above");
+}
+
 // Inside a note (the walk's current note) at the given parent.
 bool InNote(const TXmlWalk &W, int Parent)
 {
@@ -635,8 +644,11 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
     return true;
   default:
     for (const auto &[Code, Kind] : kAccents)
-      if (Code == W.Code)
-        AddNoteMark(W, itAccent, 16)->SetKind(Kind);
+      if (Code == W.Code) {
+        TNvMark *Accent = AddNoteMark(W, itAccent, 16);
+        Accent->SetKind(Kind);
+        KeepPlacement(W, *Accent);
+      }
     return true;
   }
 }
@@ -725,8 +737,11 @@ bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
     return true;
   default: { // fingering: the digits 0 to 5
     const int Finger = XmlInt(Tag.Text, -1);
-    if (Finger >= 0 && Finger <= 5)
-      AddNoteMark(W, itFingering, 16)->SetKind(static_cast<uint8_t>(Finger));
+    if (Finger >= 0 && Finger <= 5) {
+      TNvMark *Fingering = AddNoteMark(W, itFingering, 16);
+      Fingering->SetKind(static_cast<uint8_t>(Finger));
+      KeepPlacement(W, *Fingering);
+    }
     return true;
   }
   }

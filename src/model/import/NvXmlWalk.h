@@ -321,6 +321,9 @@ public:
   std::vector<TXmlCredit> Credits;  // placed by the finishing
   bool CreditOpen = false;          // the last credit takes further words
   int CreditPage = 1; // the page of the credit being read, 1-based
+  // The side that a note's accent or fingering names with its placement:
+  // true above, false below.
+  std::unordered_map<const TNvMark *, bool> MarkAbove;
   // What the direction being read made, and the staff (index in the part)
   // of everything a direction made: the finishing puts it on that staff's
   // first voice.

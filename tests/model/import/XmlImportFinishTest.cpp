@@ -185,6 +185,87 @@ TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
   EXPECT_GT(Y(4, itOctaveLine), 4 * Space);
 }
 
+// Marks at a note take their side from the stems: an accent at the head by
+// default, where its placement says otherwise beyond the stem's end; on a
+// staff of two voices each voice's marks go to its stem's side, and a
+// fermata there stands beyond the accent.
+TEST(XmlImportFinish, AccentsAndFermatasTakeTheirSideFromTheStems)
+{
+  const auto Marked = [](const std::string &Step, int Voice, const char *Stem,
+                         const std::string &Notations) {
+    return Note(Step, Voice == 1 ? 5 : 4, 4, "whole",
+                "<voice>" + std::to_string(Voice) + "</voice><stem>" + Stem +
+                    "</stem><notations>" + Notations + "</notations>");
+  };
+  const std::string Back = "<backup><duration>4</duration></backup>";
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Marked("G", 1, "up", "<articulations><strong-accent/></articulations>")) +
+                     "<measure number=\"2\">" +
+                     Marked("G", 1, "up", "<articulations><accent placement=\"above\"/>"
+                                          "</articulations>") +
+                     "</measure><measure number=\"3\">" +
+                     Marked("E", 1, "up", "<articulations><accent/></articulations>"
+                                          "<fermata type=\"upright\"/>") +
+                     Back +
+                     Marked("C", 2, "down", "<articulations><accent/></articulations>"
+                                            "<fermata type=\"inverted\"/>") +
+                     "</measure>"));
+  const auto Of = [&](int M, uint8_t Type) { return ItemsOf<TNvMark>(MeasureOf(Score, 0, M), Type); };
+  // One voice, no placement: the marcato under the head, in its lower form.
+  ASSERT_EQ(Of(0, itAccent).size(), 1u);
+  EXPECT_EQ(Of(0, itAccent)[0]->Kind(), 1);
+  EXPECT_EQ(Of(0, itAccent)[0]->Flags() & 1, 0);
+  // Placed above a stem-up note: beyond the stem.
+  ASSERT_EQ(Of(1, itAccent).size(), 1u);
+  EXPECT_EQ(Of(1, itAccent)[0]->Flags() & 1, 1);
+  // Two voices: both accents and both fermatas at their stems' ends, the
+  // fermatas further out (up for the upper voice, down for the lower).
+  const auto Accents = Of(2, itAccent);
+  const auto Fermatas = Of(2, itFermata);
+  ASSERT_EQ(Accents.size(), 2u);
+  ASSERT_EQ(Fermatas.size(), 2u);
+  for (const TNvMark *Mark : {Accents[0], Accents[1], Fermatas[0], Fermatas[1]})
+    EXPECT_EQ(Mark->Flags() & 1, 1);
+  EXPECT_LT(Fermatas[0]->YOffset(), 0);
+  EXPECT_GT(Fermatas[1]->YOffset(), 0);
+}
+
+// The fingerings of a chord stand one over the other, each side in its own
+// column, not all on one spot.
+TEST(XmlImportFinish, ChordFingeringsStandInColumns)
+{
+  const auto Fingered = [](const std::string &Step, bool Chord, const char *Finger,
+                           const char *Placement) {
+    return std::string("<note>") + (Chord ? "<chord/>" : "") + "<pitch><step>" + Step +
+           "</step><octave>5</octave></pitch><duration>4</duration><type>whole</type>"
+           "<notations><technical><fingering placement=\"" +
+           Placement + "\">" + Finger + "</fingering></technical></notations></note>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Fingered("C", false, "1", "above") +
+                                    Fingered("E", true, "2", "above") +
+                                    Fingered("G", true, "3", "above") +
+                                    Fingered("B", true, "4", "below"))));
+  const auto Marks = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itFingering);
+  ASSERT_EQ(Marks.size(), 4u);
+  std::vector<int> Above;
+  int Below = -1;
+  for (const TNvMark *Mark : Marks) {
+    if (Mark->Kind() == 4)
+      Below = Mark->YOffset();
+    else
+      Above.push_back(Mark->YOffset());
+  }
+  ASSERT_EQ(Above.size(), 3u);
+  // Over the chord the first note's finger nearest it, each next one higher.
+  EXPECT_GT(Above[0], Above[1]);
+  EXPECT_GT(Above[1], Above[2]);
+  EXPECT_EQ(Above[0] - Above[1], Above[1] - Above[2]);
+  // The one under it stands alone: no step.
+  EXPECT_EQ(Below, 0);
+}
+
 TEST(XmlImportFinish, GraceNotesJoinGroups)
 {
   const std::string Grace = "<note><grace/><pitch><step>D</step><octave>5</octave></pitch>"
