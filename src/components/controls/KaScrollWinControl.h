@@ -13,7 +13,7 @@
 // scrolls by itself.
 //
 // The bars are child scroll bars inside the box, along its right (left,
-// right to left) and bottom edges, Size pixels thick (16 at 0); the
+// right to left) and bottom edges, Size pixels thick (the system's 17 at 0); the
 // children that scroll are all the others. With Smooth, a line or page step
 // of the user's is made in parts (4 a line, 12 a page) 10 ms apart, the box
 // repainted after each.
@@ -101,7 +101,7 @@ public:
   void Assign(const TPersistent &Source) override;
 
   // The system's bar thickness and arrow size.
-  static constexpr int SystemBarSize = 16;
+  static constexpr int SystemBarSize = ScrollBarThickness;
   // How thick the bar is drawn: Size, the system's while it is 0.
   int Thickness() const { return FSize > 0 ? FSize : SystemBarSize; }
   // A smooth step's parts and the pause between them.

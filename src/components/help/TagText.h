@@ -19,6 +19,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/CodePages.h"
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -88,6 +89,11 @@ TTagTokens TokenizeTagText(TStream &Stream, std::int64_t EndPosition, int StartL
 // The same over text in memory.
 TTagTokens TokenizeTagString(std::string_view Text, int StartLevel, int &MaxLevel,
                              unsigned CodePage = kDefaultCodePage);
+// A flag is no code page: these catch a bool passed where the page goes.
+template <std::same_as<bool> Flag>
+TTagTokens TokenizeTagText(TStream &, std::int64_t, int, int &, Flag) = delete;
+template <std::same_as<bool> Flag>
+TTagTokens TokenizeTagString(std::string_view, int, int &, Flag) = delete;
 // The same over the text of an XML file (a news feed), with what XML adds:
 // line feeds stay in text and values, character references ("&amp;",
 // "&#233;", CharacterReference) stand for their characters, a CDATA section

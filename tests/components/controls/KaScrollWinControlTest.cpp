@@ -60,18 +60,18 @@ TEST_F(ScrollBox, ABarThatMustShowNarrowsTheOther)
   TItemScrollBar &H = Box->HorzScrollBar();
   TItemScrollBar &V = Box->VertScrollBar();
   EXPECT_TRUE(V.IsScrollBarVisible());
-  // 190 fits in 200, not in the 184 beside the vertical bar.
+  // 190 fits in 200, not in the 183 beside the vertical bar.
   EXPECT_TRUE(H.IsScrollBarVisible());
-  EXPECT_EQ(H.ScrollRange(), 190 - 184);
-  EXPECT_EQ(V.ScrollRange(), 300 - 84);
-  EXPECT_EQ(V.PageIncrement(), 84 * 9 / 10);
+  EXPECT_EQ(H.ScrollRange(), 190 - 183);
+  EXPECT_EQ(V.ScrollRange(), 300 - 83);
+  EXPECT_EQ(V.PageIncrement(), 83 * 9 / 10);
   // The user's line and page steps.
   SendScrollAction(*V.ScrollBarControl(), TScrollBarAction::LineDown);
   EXPECT_EQ(V.Position(), 8);
   SendScrollAction(*V.ScrollBarControl(), TScrollBarAction::PageDown);
-  EXPECT_EQ(V.Position(), 8 + 84);
+  EXPECT_EQ(V.Position(), 8 + 83);
   SendScrollAction(*V.ScrollBarControl(), TScrollBarAction::End);
-  EXPECT_EQ(V.Position(), 216);
+  EXPECT_EQ(V.Position(), 217);
   SendScrollAction(*V.ScrollBarControl(), TScrollBarAction::Home);
   EXPECT_EQ(V.Position(), 0);
 }
@@ -147,17 +147,17 @@ TEST_F(ScrollBox, TheBarsTakeTheirSizeAndColour)
   TItemScrollBar &H = Box->HorzScrollBar();
   TItemScrollBar &V = Box->VertScrollBar();
   ASSERT_TRUE(H.IsScrollBarVisible() && V.IsScrollBarVisible());
-  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(184, 0, 200, 84));
+  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(183, 0, 200, 83));
   V.SetSize(24);
   H.SetColor(clRed);
-  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(176, 0, 200, 84));
-  EXPECT_EQ(H.ScrollBarControl()->BoundsRect(), Rect(0, 84, 176, 100));
+  EXPECT_EQ(V.ScrollBarControl()->BoundsRect(), Rect(176, 0, 200, 83));
+  EXPECT_EQ(H.ScrollBarControl()->BoundsRect(), Rect(0, 83, 176, 100));
   EXPECT_EQ(H.ScrollRange(), 300 - 176);
   EXPECT_EQ(H.ScrollBarControl()->Color(), clRed);
   // 0 is the system's size.
   V.SetSize(0);
   EXPECT_EQ(V.Size(), TItemScrollBar::SystemBarSize);
-  EXPECT_EQ(V.ScrollBarControl()->Width(), 16);
+  EXPECT_EQ(V.ScrollBarControl()->Width(), 17);
 }
 
 TEST_F(ScrollBox, RightToLeftMirrorsTheChildrenAndShowsTheRightEnd)
@@ -187,7 +187,7 @@ TEST_F(ScrollBox, RightToLeftMirrorsTheChildrenAndShowsTheRightEnd)
   Box->SetRightToLeft(true);
   EXPECT_EQ(Box->VertScrollBar().ScrollBarControl()->Left(), 0);
   EXPECT_EQ(Near->Left() + Near->Width(), 200);
-  EXPECT_EQ(Far->Left(), 16 + 184 - 150 - 20);
+  EXPECT_EQ(Far->Left(), 17 + 183 - 150 - 20);
 }
 
 TEST_F(ScrollBox, ScalingStartsAtTheTopLeftAndScalesWrittenRanges)
