@@ -494,6 +494,11 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     PlaceLyric(R, Item);
     break;
   case itPartLabel: {
+    // A label the column does not draw (the short label that later systems
+    // copy) keeps its bounds relative to its tick: the copies on later
+    // pages take them, and the system start takes their width.
+    if (R.Flags & kCalcHidden)
+      break;
     const TNvCalcSystemPart *Part = SystemPartOf(R.Staff);
     if (Part)
       OffsetY(R.Bounds, (Part->TopY + Part->BottomY + R.Bounds.Top - R.Bounds.Bottom) / 2);

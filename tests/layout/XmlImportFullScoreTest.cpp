@@ -1,12 +1,13 @@
 // A full score of 25 staves (tests/support/FullScoreXml.h) keeps the page of
 // its defaults: the notation shrinks until the first system fits, each of
 // the file's pages holds its own bars, the copyright line stays below the
-// music, the groups' barlines run through their gaps, and the harp's bar
-// rests hang inside their staves.
+// music, every system names every part, the groups' barlines run through
+// their gaps, and the harp's bar rests hang inside their staves.
 #include <gtest/gtest.h>
 
 #include "layout/NvCalcRecords.h"
 #include "layout/PageTextRecords.h"
+#include "model/NvLyricItems.h"
 #include "model/NvPageObjects.h"
 #include "model/import/XmlImportTestSupport.h"
 #include "platform/graphics/Fonts.h"
@@ -60,6 +61,35 @@ TEST_F(XmlImportFullScore, PrintsOnItsOwnPageWithEveryPageOfTheFile)
   const TNvCalcItem *Rights = PageTextRecord(First, "Copyright the composer");
   ASSERT_NE(Rights, nullptr);
   EXPECT_GT(Rights->Bounds.Top, First.Systems.Items(0)->BottomY);
+}
+
+// Every system names every part: the first with the names, the later ones
+// (each on a page of its own) with the abbreviations, each left of the
+// system beside its part's staves.
+TEST_F(XmlImportFullScore, EverySystemNamesEveryPart)
+{
+  ASSERT_EQ(Score.PageCount, 3);
+  for (int P = 0; P < 3; ++P) {
+    SCOPED_TRACE(P);
+    const TNvCalcPage &Page = *Score.PageRecords()[static_cast<size_t>(P)];
+    const TNvCalcSystem &System = *Page.Systems.Items(0);
+    std::vector<std::string> Names;
+    for (const TNvCalcItem *R : System.Columns.front()->Records.InUse()) {
+      const auto *Label = dynamic_cast<const TNvLyric *>(R->AsItem());
+      if (!Label || Label->ItemType() != itPartLabel || (R->Flags & kCalcHidden))
+        continue;
+      Names.push_back(Label->Lines().Strings(0));
+      EXPECT_LE(R->Bounds.Right, System.Columns.front()->LeftX - System.BraceWidth) << Names.back();
+      const TNvCalcSystemPart *Part = System.Parts.Items(R->Staff->Part()->GetIndex());
+      ASSERT_NE(Part, nullptr);
+      EXPECT_LT(R->Bounds.Top, Part->BottomY) << Names.back();
+      EXPECT_GT(R->Bounds.Bottom, Part->TopY) << Names.back();
+    }
+    std::vector<std::string> Expected;
+    for (const TFullScorePart &Part : FullScoreParts())
+      Expected.push_back(P == 0 ? Part.Name : Part.Abbreviation);
+    EXPECT_EQ(Names, Expected);
+  }
 }
 
 TEST_F(XmlImportFullScore, GroupsJoinTheirBarlinesAndHarpRestsHangInTheirStaves)
