@@ -3,6 +3,7 @@
 // staff lines, and the runtime state that the layout and playback keep for it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,15 +94,19 @@ public:
   // nullptr when there is none.
   TNvCalcColumn *ColumnRecord(int Index) const;
   std::vector<TNvCalcColumn *> &ColumnRecords() { return FColumnRecords; }
-  int ColumnBase = 0;    // columns of the pieces laid out before this one
-  int BuiltColumns = 0;  // column count of the last build
-  int BuiltColumns2 = 0; // the same, kept by pagination
+  int ColumnBase = 0;   // columns of the pieces laid out before this one
+  int BuiltColumns = 0; // column count of the last build
+  // The same, kept by pagination: the columns that hold the piece's music.
+  // Those a filled page adds after them are empty fillers.
+  int BuiltColumns2 = 0;
   // The columns of the last build match the model as it stands: the next
   // recalculation from the start paginates them without building them
   // again. Set by an import that built them itself; cleared by every
   // recalculation.
   bool BuiltColumnsCurrent = false;
-  int PlacedColumns = 0;  // columns placed by pagination
+  int PlacedColumns = 0; // columns placed by pagination
+  // The built columns that hold music: where a view's cursor may stand.
+  int ShownColumns() const { return std::min(BuiltColumns, BuiltColumns2); }
   TNvPlayOrder PlayOrder; // kept by playback
 
   // The project-tree node of the host; the model never reads it.

@@ -163,9 +163,14 @@ std::string FormatMinSec(int64_t Ms)
 {
   if (Ms < 0)
     Ms = 0;
-  char Buffer[8];
-  std::snprintf(Buffer, sizeof Buffer, "%02d:%02d", static_cast<int>((Ms / 60000) % 60),
-                static_cast<int>((Ms / 1000) % 60));
+  const int64_t Seconds = Ms / 1000;
+  char Buffer[32];
+  if (Seconds < 3600)
+    std::snprintf(Buffer, sizeof Buffer, "%02d:%02d", static_cast<int>(Seconds / 60),
+                  static_cast<int>(Seconds % 60));
+  else
+    std::snprintf(Buffer, sizeof Buffer, "%lld:%02d:%02d", static_cast<long long>(Seconds / 3600),
+                  static_cast<int>(Seconds / 60 % 60), static_cast<int>(Seconds % 60));
   return Buffer;
 }
 

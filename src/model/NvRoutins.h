@@ -67,9 +67,8 @@ std::string IntToRoman(int N);
 // Spreadsheet-style letters: 0 A .. 25 Z, 26 AA, .. 701 ZZ, 702 AAA; empty
 // for a negative N.
 std::string IntToLetters(int N);
-// mm:ss of a time in milliseconds; minutes are taken modulo 60 (a label
-// of a clock face, not a duration: 62 minutes give 02:00). A negative time
-// gives 00:00.
+// mm:ss of a time in milliseconds, h:mm:ss from an hour on (62 minutes
+// give 1:02:00). A negative time gives 00:00.
 std::string FormatMinSec(int64_t Ms);
 // Text with every "&apos;" replaced by "'".
 std::string UnescapeApos(const std::string &Text);

@@ -32,22 +32,6 @@ int RoundedUnits(int64_t ScaleProduct, int Numerator, int Denominator)
   return static_cast<int>(Round(double(ScaleProduct) * Numerator / Denominator));
 }
 
-bool PrintStyle(TNvWindowStyle Style)
-{
-  return Style == wsPreview || Style == wsPrint || Style == wsExport;
-}
-
-// A filler system or column of the print styles: past the last column that
-// pagination placed, on a page with music.
-bool PastLastPlaced(const PagePaintContext &Context, int MeasureIndex, bool FillerSwitch)
-{
-  const TNvPiece *Piece = Context.System->Piece;
-  const int Offset = Piece ? Piece->ColumnBase : 0;
-  return PrintStyle(Context.Window->Style()) &&
-         MeasureIndex + Offset >= Context.Score->ColumnCounter1 && !Context.Page->NoMusic &&
-         !FillerSwitch;
-}
-
 void SetColumn(PagePaintContext &Context, TNvCalcColumn &Column)
 {
   Context.Column = &Column;
@@ -82,7 +66,7 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
 {
   Context.System = &System;
   const TNvScore &Score = *Context.Score;
-  if (PastLastPlaced(Context, System.FirstColumn, Score.PrintFillerSystems()))
+  if (FillerHidden(Context, System.FirstColumn, Score.PrintFillerSystems()))
     return;
   for (TNvCalcColumn *Column : System.Columns) {
     if (!Column)
@@ -93,7 +77,7 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
   for (TNvCalcColumn *Column : System.Columns) {
     if (!Column)
       continue;
-    if (PastLastPlaced(Context, Column->MeasureIndex, Score.PrintFillerBarlines()))
+    if (FillerHidden(Context, Column->MeasureIndex, Score.PrintFillerBarlines()))
       break;
     SetColumn(Context, *Column);
     PaintGuarded(Context, [&] { PaintMeasureColumn(Context); });
@@ -130,6 +114,13 @@ template <typename TPainter> void RunGuarded(PagePaintContext &Context, const TP
 }
 
 } // namespace
+
+bool FillerHidden(const PagePaintContext &Context, int MeasureIndex, bool Shown)
+{
+  const TNvPiece *Piece = Context.System ? Context.System->Piece : nullptr;
+  return Piece && !Piece->StandAlone() && MeasureIndex >= Piece->BuiltColumns2 &&
+         !Context.Page->NoMusic && !Shown;
+}
 
 void PaintGuarded(PagePaintContext &Context, const std::function<void()> &Painter)
 {

@@ -21,6 +21,7 @@
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"
@@ -224,14 +225,25 @@ void DrawSlashHead(PagePaintContext &C, const TNvNote &Note, const TRect &R, TCo
   Canvas.Pen().SetStyle(psSolid);
 }
 
-// The letter of a step: the score's note names, the built-in names where
-// they are too short, none past B.
-char StepLetter(const TNvScore &Score, int Step)
+// The letter of a step: the score's note names (one UTF-8 character a
+// step), the built-in names where they are too short or malformed, none
+// past B.
+std::string StepLetter(const TNvScore &Score, int Step)
 {
+  if (Step >= 7)
+    return {};
   const std::string &Names = Score.NoteNames();
-  if (Step < static_cast<int>(Names.size()))
-    return Names[static_cast<size_t>(Step)];
-  return Step < 7 ? DefaultNoteNames[Step] : 0;
+  size_t At = 0;
+  bool Valid = true;
+  for (int I = 0; I < Step && At < Names.size(); ++I)
+    NextUtf8Char(Names, At, Valid);
+  Valid = true;
+  size_t End = At;
+  if (At < Names.size())
+    NextUtf8Char(Names, End, Valid);
+  if (At >= Names.size() || !Valid)
+    return std::string(1, DefaultNoteNames[Step]);
+  return Names.substr(At, End - At);
 }
 
 // A head showing the note's name: an oval (outlined for whole and half
@@ -261,16 +273,15 @@ void DrawLetterHead(PagePaintContext &C, const TNvNote &Note, const TRect &R, TC
     Canvas.Brush().SetStyle(bsClear);
     Canvas.Ellipse(Oval.Left + (Value < 512 ? 1 : 0), Oval.Top, Oval.Right, Oval.Bottom);
   }
-  const char Letter = StepLetter(*C.Score, Note.Pitch() & 0x0F);
+  const std::string Text = StepLetter(*C.Score, Note.Pitch() & 0x0F);
   const int Points = SymbolFontSize(C, Small ? 4 : 5, Size);
-  if (Letter != 0 && Points > 0) {
+  if (!Text.empty() && Points > 0) {
     Canvas.Font().SetName(C.Score->TextFont(kLetterSlot));
     Canvas.Font().SetStyle(TFontStyles{fsBold});
     Canvas.Font().SetSize(Points);
     // White on a filled oval; on an outlined one the head's colour shows.
     Canvas.Font().SetColor(Filled ? LetterOnOval : Color);
     Canvas.Brush().SetStyle(bsClear);
-    const std::string Text(1, Letter);
     const int X = (R.Left + R.Right - Canvas.TextWidth(Text)) / 2;
     const int Y = Half(R.Top + R.Bottom - Canvas.TextHeight("A"), C.Unit1);
     Canvas.TextOut(X, Y, Text);

@@ -98,6 +98,11 @@ struct PagePaintContext
 PagePaintContext MakePagePaintContext(TNvWindow &Window, TCanvas &Canvas, int PageIndex, int ScaleX,
                                       int ScaleY, int OriginX, int OriginY);
 
+// Whether measure column MeasureIndex of the context's system is one of the
+// empty fillers a filled page adds after its piece's music, left out unless
+// the score's switch Shown keeps it. The view shows the score as it prints.
+bool FillerHidden(const PagePaintContext &Context, int MeasureIndex, bool Shown);
+
 // Staff lines of the context's column on every visible staff line of its
 // system, with the staff lines' painted spacing and bottom written back;
 // then the column's left barline segment where the column has one.

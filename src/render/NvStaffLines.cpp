@@ -101,18 +101,10 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
   Line.PaintedBottom = LastY - InternalToDevice(Line.InnerBottom, Context.ScaleY);
 }
 
-// Whether the column may draw its left barline: not in the filler columns
-// of the print styles past the last placed column.
+// Whether the column may draw its left barline: not in a filler system.
 bool BarlineAllowed(const PagePaintContext &Context)
 {
-  const TNvScore &Score = *Context.Score;
-  const TNvCalcSystem &System = *Context.System;
-  const TNvPiece *Piece = System.Piece;
-  const TNvWindowStyle Style = Context.Window->Style();
-  const int Offset = Piece ? Piece->ColumnBase : 0;
-  return System.FirstColumn + Offset < Score.ColumnCounter1 || (Piece && Piece->StandAlone()) ||
-         Score.PrintFillerBarlines() ||
-         (Style != wsPreview && Style != wsPrint && Style != wsExport);
+  return !FillerHidden(Context, Context.System->FirstColumn, Context.Score->PrintFillerBarlines());
 }
 
 } // namespace

@@ -443,7 +443,7 @@ public:
   TNotifyEvent OnAddState;    // never raised
   TNotifyEvent OnChangeLevel; // never raised
   TNotifyEvent OnSetFocus;
-  TOnGotoLinkEvent OnGotoLink; // never raised
+  TOnGotoLinkEvent OnGotoLink; // Alt+click on an item that carries a link
 
 protected:
   void Paint() override;

@@ -389,7 +389,7 @@ void TNvWindow::ValidateCursor(uint8_t Flag)
     ClampIndex(FCursor.Staff, Part->StaffCount());
     if (const TNvStaff *Staff = Part->GetStaff(FCursor.Staff))
       ClampIndex(FCursor.Voice, Staff->VoiceCount());
-    FCursor.Measure = std::max(std::min(FCursor.Measure, Piece->BuiltColumns - 1), 0);
+    FCursor.Measure = std::max(std::min(FCursor.Measure, Piece->ShownColumns() - 1), 0);
     const TNvCalcColumn *Column = MeasureColumn(Piece, FCursor.Measure);
     if (!Column || FCursor.Position < 0 || FCursor.Position >= Column->Length)
       FCursor.Position = SnapPosition(FCursor.Position);

@@ -15,6 +15,7 @@
 #include "platform/gui/Application.h"
 #include "platform/rtl/Numeric.h"
 #include "view/NvWindow.h"
+#include "view/NvWindowLinks.h"
 
 namespace nv {
 
@@ -23,19 +24,6 @@ namespace {
 bool LineVisible(const TNvCalcLine &Line)
 {
   return (Line.Flags & kLineVisible) != 0;
-}
-
-// The link a layout record's item carries, empty for none.
-const std::string &LinkOf(const TNvItem &Item)
-{
-  static const std::string None;
-  if (Item.ItemType() == itText)
-    if (const auto *Text = dynamic_cast<const TNvText *>(&Item))
-      return Text->LinkText();
-  if (Item.ItemType() == itImage)
-    if (const auto *Image = dynamic_cast<const TNvImage *>(&Item))
-      return Image->Text();
-  return None;
 }
 
 } // namespace
@@ -218,6 +206,18 @@ void TNvWindow::ClickToCursor(TPoint)
   UpdatePageBar();
   InvalidateRuleOnTurn(OldPage);
   DoActiveChanged(GetCursorVoice());
+}
+
+const std::string &LinkOf(const TNvItem &Item)
+{
+  static const std::string None;
+  if (Item.ItemType() == itText)
+    if (const auto *Text = dynamic_cast<const TNvText *>(&Item))
+      return Text->LinkText();
+  if (Item.ItemType() == itImage)
+    if (const auto *Image = dynamic_cast<const TNvImage *>(&Item))
+      return Image->Text();
+  return None;
 }
 
 PNvCalcItem TNvWindow::HoverLink(TPoint Point) const

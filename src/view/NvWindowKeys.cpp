@@ -32,6 +32,13 @@ int LastIndex(int Count)
   return std::max(Count - 1, 0);
 }
 
+// Measure, or the piece's last measure with music for one of the empty
+// fillers after it: the cursor never stands in a filler.
+int ShownMeasure(const TNvPiece &Piece, int Measure)
+{
+  return std::min(Measure, LastIndex(Piece.ShownColumns()));
+}
+
 } // namespace
 
 // ------------------------------------------------------ along the music
@@ -70,7 +77,7 @@ void TNvWindow::StepBack(bool StopAtPieceStart)
     --FCursor.Piece;
     ValidateCursor(0);
     const TNvPiece *Previous = GetCursorPiece();
-    FCursor.Measure = Previous ? LastIndex(Previous->BuiltColumns) : 0;
+    FCursor.Measure = Previous ? LastIndex(Previous->ShownColumns()) : 0;
   }
   FCursor.Position = SnapPosition(10000);
   ValidateCursor(0);
@@ -89,7 +96,7 @@ void TNvWindow::StepForward(bool StopAtPieceEnd)
     FinishMove(Caret, OldPage);
     return;
   }
-  const bool LastMeasure = FCursor.Measure >= Piece->BuiltColumns - 1;
+  const bool LastMeasure = FCursor.Measure >= Piece->ShownColumns() - 1;
   if (LastMeasure && (FCursor.Piece >= FScore->PieceCount() - 1 || StopAtPieceEnd))
     return;
   TCaretHold Caret(*this);
@@ -153,7 +160,7 @@ void TNvWindow::MoveToStaffLine(const TNvCalcLine &Line, bool Upwards)
   FCursor.Staff = Line.Staff->GetIndex();
   FCursor.Voice = Upwards ? LastIndex(Line.Staff->VoiceCount()) : 0;
   if (const TNvCalcColumn *Column = ColumnAtX(*Line.System, Current->LeftX))
-    FCursor.Measure = Column->MeasureIndex;
+    FCursor.Measure = ShownMeasure(*Line.System->Piece, Column->MeasureIndex);
 }
 
 void TNvWindow::CursorUp()
@@ -270,7 +277,9 @@ void TNvWindow::CursorLineEnd()
   if (!System || System->Columns.empty())
     return;
   TCaretHold Caret(*this);
-  FCursor.Measure = System->Columns.back()->MeasureIndex;
+  FCursor.Measure = System->Piece
+                        ? ShownMeasure(*System->Piece, System->Columns.back()->MeasureIndex)
+                        : System->Columns.back()->MeasureIndex;
   FCursor.Position = SnapPosition(10000);
   FinishMove(Caret, -1);
 }
@@ -299,7 +308,7 @@ void TNvWindow::CursorPageEnd()
   if (!Last || !Last->Piece)
     return;
   const int Piece = Last->Piece->GetIndex();
-  const int Measure = LastIndex(Last->Piece->BuiltColumns);
+  const int Measure = LastIndex(Last->Piece->ShownColumns());
   const int Position = SnapPositionIn(Piece, Measure, 10000);
   if (Measure == FCursor.Measure && Position == FCursor.Position)
     return;
@@ -357,7 +366,7 @@ void TNvWindow::GotoEnd()
   if (!Piece)
     return;
   if (Piece->StandAlone()) {
-    const int Last = LastIndex(Piece->BuiltColumns);
+    const int Last = LastIndex(Piece->ShownColumns());
     SetMeasurePosition(Last, NominalLength(MeasureColumn(Piece, Last)));
     return;
   }
@@ -365,7 +374,7 @@ void TNvWindow::GotoEnd()
     const TNvPiece *Candidate = FScore->GetPiece(I);
     if (Candidate->StandAlone())
       continue;
-    const int Last = LastIndex(Candidate->BuiltColumns);
+    const int Last = LastIndex(Candidate->ShownColumns());
     SetPieceMeasurePosition(I, Last, NominalLength(MeasureColumn(Candidate, Last)));
     return;
   }

@@ -5,6 +5,7 @@
 #include "model/NvScore.h"
 #include "platform/gui/Application.h"
 #include "view/NvWindow.h"
+#include "view/NvWindowLinks.h"
 
 namespace nv {
 
@@ -44,6 +45,11 @@ void TNvWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     return;
   }
   const bool AltShift = Shift.Contains(ssAlt) && Shift.Contains(ssShift);
+  if (Button == mbLeft && Shift.Contains(ssAlt) && !AltShift && OnGotoLink)
+    if (const PNvCalcItem Link = HoverLink(P); Link && Link->AsItem()) {
+      OnGotoLink(this, LinkOf(*Link->AsItem()));
+      return;
+    }
   if (!PanStyle(FStyle) && !AltShift) {
     HitTest(P);
     ClickToCursor(P);

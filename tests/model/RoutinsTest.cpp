@@ -174,9 +174,11 @@ TEST(Labels, RomanLettersAndTimes)
                                                   {701, "ZZ"}, {702, "AAA"}, {-1, ""}};
   for (auto [N, Text] : Letters)
     EXPECT_EQ(IntToLetters(N), Text) << N;
-  const std::pair<int64_t, const char *> Times[] = {{0, "00:00"},          {125000, "02:05"},
-                                                    {59999, "00:59"},      {3600000, "00:00"},
-                                                    {62 * 60000, "02:00"}, {-5000, "00:00"}};
+  const std::pair<int64_t, const char *> Times[] = {
+      {0, "00:00"},         {125000, "02:05"},
+      {59999, "00:59"},     {3599999, "59:59"},
+      {3600000, "1:00:00"}, {62 * 60000 + 5000, "1:02:05"},
+      {-5000, "00:00"},     {100 * 3600000LL, "100:00:00"}};
   for (auto [Ms, Text] : Times)
     EXPECT_EQ(FormatMinSec(Ms), Text) << Ms;
 }

@@ -112,7 +112,7 @@ protected:
     Column->LeftX = 20 * 8;
     Column->RightX = 380 * 8;
     System->Columns.push_back(Column);
-    Piece->BuiltColumns = Piece->PlacedColumns = 1;
+    Piece->BuiltColumns = Piece->BuiltColumns2 = Piece->PlacedColumns = 1;
     Score.ColumnCounter1 = 1;
   }
 

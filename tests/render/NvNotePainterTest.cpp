@@ -139,6 +139,15 @@ TEST_F(NotePainting, LetterHeadsShowTheNoteName)
     Quarter->SetPitch(S.Pitch);
     EXPECT_EQ(Glyphs(Paint()), S.Letter) << int(S.Pitch);
   }
+  // Letters beyond ASCII are whole characters; a malformed byte gives way to
+  // the built-in letter.
+  Score.SetNoteNames("ДРМ\xD0ФСЛ");
+  const std::pair<uint8_t, const char *> Cyrillic[] = {{0x50, "Д"}, {0x51, "Р"}, {0x52, "М"},
+                                                       {0x53, "F"}, {0x54, "Ф"}, {0x56, "Л"}};
+  for (auto [Pitch, Letter] : Cyrillic) {
+    Quarter->SetPitch(Pitch);
+    EXPECT_EQ(Glyphs(Paint()), Letter) << int(Pitch);
+  }
 }
 
 TEST_F(NotePainting, ParallelogramAndSlashHeads)

@@ -90,6 +90,8 @@ protected:
     if (System.Columns.empty())
       System.FirstColumn = Column.MeasureIndex;
     System.Columns.push_back(&Column);
+    // Every column holds music unless a test says otherwise.
+    Piece->BuiltColumns = Piece->BuiltColumns2 = Piece->PlacedColumns = NextColumn;
     return Column;
   }
 
@@ -106,7 +108,6 @@ protected:
     TNvCalcSystem &Second = AddSystem(2, 2);
     AddLine(Second, Staves[2], 300);
     AddColumn(Second, 20, 380, kColumnBarlineAcross | kColumnMeasured);
-    Piece->BuiltColumns = Piece->PlacedColumns = NextColumn;
     Score.ColumnCounter1 = NextColumn;
   }
 
@@ -230,24 +231,39 @@ TEST_F(PagePainting, StavesOfFewLinesStandLowerAndTablatureIsWider)
   EXPECT_EQ(PageRecord().Lines.Items(1)->PaintedSpacing, Tab);
 }
 
-TEST_F(PagePainting, PrintStylesDrawBlackAndSkipFillerSystems)
+// The second system's column is an empty filler after the music: the view
+// shows the score as it prints, without it, unless the score's switches
+// keep fillers (the systems' switch alone leaves the filler's symbols out).
+TEST_F(PagePainting, FillerSystemsAreLeftOutInEveryStyleUnlessTheScoreKeepsThem)
 {
   MakeTwoSystems();
-  Score.ColumnCounter1 = 2; // the second system's column is a filler
+  Piece->BuiltColumns2 = 2;
   struct
   {
     TNvWindowStyle Style;
+    uint8_t KeepSystems, KeepBarlines;
     size_t Lines;
     TColor Color;
-  } Cases[] = {{wsNormal, 27, StaffGrey}, {wsPreview, 21, StaffGrey}, {wsPrint, 21, clBlack}};
+  } Cases[] = {{wsNormal, 0, 0, 21, StaffGrey}, {wsPreview, 0, 0, 21, StaffGrey},
+               {wsPrint, 0, 0, 21, clBlack},    {wsNormal, 1, 1, 27, StaffGrey},
+               {wsPrint, 1, 1, 27, clBlack},    {wsNormal, 1, 0, 26, StaffGrey}};
   for (const auto &C : Cases) {
     View->SetStyle(C.Style);
+    Score.Settings().SetU8(30, C.KeepSystems);
+    Score.Settings().SetU8(29, C.KeepBarlines);
     TRecordingCanvas Canvas;
     View->DrawPage(0, Canvas, 100, 100, 0, 0);
     const std::vector<TCanvasRecord> Drawn = Lines(Canvas);
-    ASSERT_EQ(Drawn.size(), C.Lines) << int(C.Style);
+    ASSERT_EQ(Drawn.size(), C.Lines) << int(C.Style) << int(C.KeepSystems) << int(C.KeepBarlines);
     EXPECT_EQ(Drawn.front().Color, C.Color);
   }
+  // A page without music has no fillers to leave out.
+  Score.Settings().SetU8(30, 0);
+  Score.Settings().SetU8(29, 0);
+  PageRecord().NoMusic = 1;
+  TRecordingCanvas Canvas;
+  View->DrawPage(0, Canvas, 100, 100, 0, 0);
+  EXPECT_EQ(Lines(Canvas).size(), 27u);
 }
 
 TEST_F(PagePainting, NothingForAPageBeyondTheLayout)

@@ -190,7 +190,7 @@ protected:
       R.Line = &Line;
       R.Bounds = TRect{30 * 8, 88 * 8, 48 * 8, 112 * 8};
     }
-    Piece->BuiltColumns = Piece->PlacedColumns = Pages;
+    Piece->BuiltColumns = Piece->BuiltColumns2 = Piece->PlacedColumns = Pages;
     Score.ColumnCounter1 = static_cast<uint16_t>(Pages);
     Score.PageCount = Pages;
     Canvas.Font().SetPixelsPerInch(600);

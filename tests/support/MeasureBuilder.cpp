@@ -27,7 +27,7 @@ MeasureBuilder::MeasureBuilder(std::vector<int> VoicesPerStaff, int Measures)
 MeasureBuilder::~MeasureBuilder()
 {
   FPiece->ColumnRecords().clear();
-  FPiece->BuiltColumns = FPiece->PlacedColumns = 0;
+  FPiece->BuiltColumns = FPiece->BuiltColumns2 = FPiece->PlacedColumns = 0;
 }
 
 TNvVoiceAddress MeasureBuilder::Address(int Staff, int Voice) const
@@ -107,7 +107,8 @@ TNvCalcColumn &MeasureBuilder::SetTime(uint16_t Signature, int MeasureIndex)
       PartRecord->Staves.Reset(FPart->StaffCount());
     Records.push_back(&Column);
   }
-  FPiece->BuiltColumns = FPiece->PlacedColumns = static_cast<int>(Records.size());
+  FPiece->BuiltColumns = FPiece->BuiltColumns2 = FPiece->PlacedColumns =
+      static_cast<int>(Records.size());
   TNvCalcColumn &Column = *Records[static_cast<size_t>(MeasureIndex)];
   Column.Signature = Signature;
   Column.Length = Signature ? SignatureLength(Signature) : kTicksPerWhole;

@@ -134,6 +134,51 @@ TEST_F(Mouse, ClicksAtComputedPointsAtThreeZooms)
   }
 }
 
+// A filled page adds empty measures after the music: a click into one,
+// the system's end and a step right all stop at the last measure with
+// music, and no line below leads into them.
+TEST_F(Mouse, OnAFilledPageTheCursorStopsAtTheLastMeasureWithMusic)
+{
+  Score.SetAutoMeasure(true);
+  const TNvPiece &Last = *Score.GetPiece(1);
+  ASSERT_EQ(Last.BuiltColumns2, 2);
+  ASSERT_GT(Last.BuiltColumns, 3) << "the page is filled";
+  const int Page = Score.PageCount - 1;
+  const TNvCalcColumn &Filler = Column(1, 3);
+  ASSERT_TRUE(Filler.System);
+  const TNvCalcLine &Line = *PageAt(Page).Lines.Items(Filler.System->FirstLine);
+  const TCursorPlace End{Page, 1, 0, 0, 0, 1, 256};
+
+  Click(Show(Page, {Px(Filler.LeftX + Filler.RightX) / 2, Px(Line.TopY) + 12}));
+  EXPECT_EQ(Place().Measure, 1) << "a click into a filler";
+  EXPECT_EQ(Place().Piece, 1);
+  PutCursor({Page, 1, 0, 0, 0, 0, 0});
+  for (uint16_t Key : {VK_END, VK_RIGHT, VK_DOWN, VK_DOWN}) {
+    SendKeyDown(*View, Key, {});
+    SendKeyUp(*View, Key, {});
+  }
+  EXPECT_EQ(Place(), End) << "End, Right and Down";
+  View->GotoEnd();
+  EXPECT_EQ(Place(), End);
+}
+
+// Alt+click on an item with a link follows it (the hint says so); a plain
+// click on it moves the cursor as anywhere.
+TEST_F(Mouse, AltClickOnALinkFollowsIt)
+{
+  std::vector<std::string> Followed;
+  View->OnGotoLink = [&](TObject *, const std::string &L) { Followed.push_back(L); };
+  const TPoint At = ShowItem(*Link);
+  Click(At);
+  EXPECT_TRUE(Followed.empty());
+  PutCursor({0, 0, 0, 0, 0, 1, 0});
+  Click(At, mbLeft, {ssAlt});
+  EXPECT_EQ(Followed, std::vector<std::string>{Link->LinkText()});
+  EXPECT_EQ(Place(), (TCursorPlace{0, 0, 0, 0, 0, 1, 0})) << "the cursor stays";
+  Click(At, mbRight, {ssAlt});
+  EXPECT_EQ(Followed.size(), 1u);
+}
+
 TEST_F(Mouse, AClickOnNoPageMovesNothing)
 {
   View->SetZoom(50); // room right of the pages

@@ -22,6 +22,14 @@ constexpr int NoteHeadLine = 22;
 constexpr std::array<const char *, 5> NoteButtonNames = {"CBNote4", "CBNote8", "CBNote16",
                                                          "CBNote32", "CBNote64"};
 
+// A stored index that the list does not hold (an older list, a hand edit)
+// gives way to the default: a list without a selection would turn the
+// split key into nonsense.
+void SelectStored(TComboBox &List, int Stored, int Default)
+{
+  List.SetItemIndex(Stored >= 0 && Stored < List.Items().Count() ? Stored : Default);
+}
+
 } // namespace
 
 TFImportMIDI::TFImportMIDI(TComponent *AOwner, TSettingsStore &Store) : TForm(AOwner), FStore(Store)
@@ -130,8 +138,8 @@ void TFImportMIDI::DoCreate()
   CBTriplet->SetChecked(ReadRegBool(Section, "Triplet", true, FStore));
   CBAutoClefs->SetChecked(ReadRegBool(Section, "AutoClefs", true, FStore));
   CBHideEmptyStaffs->SetChecked(ReadRegBool(Section, "HideEmpty", true, FStore));
-  CBSplitPointNote->SetItemIndex(ReadRegInteger(Section, "SplitPointNote", 0, FStore));
-  CBSplitPointOctave->SetItemIndex(ReadRegInteger(Section, "SplitPointOctave", 4, FStore));
+  SelectStored(*CBSplitPointNote, ReadRegInteger(Section, "SplitPointNote", 0, FStore), 0);
+  SelectStored(*CBSplitPointOctave, ReadRegInteger(Section, "SplitPointOctave", 4, FStore), 4);
   UpdateSplitPointState();
   TForm::DoCreate();
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "components/text/Routins.h"
 #include "model/NvRoutins.h"
 #include "platform/gui/HtmlView.h"
 #include "platform/rtl/FilePaths.h"
@@ -50,7 +51,34 @@ std::string DocumentLinkText(const std::vector<std::string> &Parts,
   return Text;
 }
 
+// The number of a link's field ("5," gives 5): 1..65535, else 0.
+int PlaceNumber(std::string Field)
+{
+  if (!Field.empty() && Field.back() == ',')
+    Field.pop_back();
+  const int N = StrToIntDefault(Trimmed(Field), 0);
+  return N >= 1 && N <= 0xFFFF ? N : 0;
+}
+
 } // namespace
+
+TDocumentPlace DocumentLinkPlace(const std::string &Link)
+{
+  TDocumentPlace Place;
+  std::vector<std::string> Parts;
+  SplitLink(Trimmed(Link), Parts);
+  if (Parts.empty() || !SameText(Parts[0], "doc://"))
+    return Place;
+  for (std::size_t I = 1; I + 1 < Parts.size(); ++I) {
+    int *Number = SameText(Parts[I], "section:")   ? &Place.Section
+                  : SameText(Parts[I], "measure:") ? &Place.Measure
+                  : SameText(Parts[I], "page:")    ? &Place.Page
+                                                   : nullptr;
+    if (Number)
+      *Number = PlaceNumber(Parts[++I]);
+  }
+  return Place;
+}
 
 std::string LinkDisplayText(const std::string &Link,
                             const std::function<std::string(TLinkWord)> &Word)
@@ -93,6 +121,11 @@ void FollowLink(const std::string &Link, const std::string &DocumentPath, const 
       if (std::filesystem::is_regular_file(Beside, Error))
         Open.OpenDocument(Beside.string());
     }
+    return;
+  }
+  if (Link.size() >= 6 && SameText(Trimmed(Link).substr(0, 6), "doc://")) {
+    if (Open.GoToPlace)
+      Open.GoToPlace(DocumentLinkPlace(Link));
     return;
   }
   if (IsExternalLink(Link))

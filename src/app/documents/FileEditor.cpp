@@ -13,6 +13,7 @@
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
+#include "model/import/NvMidiImport.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/Clock.h"
@@ -53,7 +54,7 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   NvScore = new TNvScore(this);
   NvScore->SetName("NvScore");
   ApplyDocumentDefaults(*NvScore);
-  NvScore->SetNoteNames(std::string(NoteLetters.begin(), NoteLetters.end()));
+  NvScore->SetNoteNames(NoteLetterString());
   NvScore->SetFlazholetName(Main->FlazholetName());
   NvScore->SetFrameOrientation(TNvFrameOrientation(Main->FrameOrientation()));
   NvScore->SetTabulatureStyle(TNvTabulatureStyle(Main->TabulatureStyle()));
@@ -75,7 +76,6 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
   NvWindow->SetButtonsOffset(90);
   NvWindow->SetScore(NvScore);
   WireView(*NvWindow);
-  NvWindow->OnGotoLink = [this](TObject *, const std::string &Link) { NvWindowGotoLink(Link); };
   NvWindow->OnGetRuleButton = [this](TObject *, int Marker) { return RuleButtonHint(Marker); };
   NvWindow->OnGetPageButton = [this](TObject *, int Item) { return PageButtonHint(Item); };
   NvWindow->OnSetFocus = [this](TObject *Sender) {
@@ -138,6 +138,7 @@ void TFFileEditor::WireView(TNvWindow &View)
   View.OnMouseDown = [this, &View](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
     NvWindowMouseDown(Button, X, Y, View);
   };
+  View.OnGotoLink = [this](TObject *, const std::string &Link) { NvWindowGotoLink(Link); };
 }
 
 void TFFileEditor::NvWindowActiveChanged(TObject *Sender)
@@ -161,7 +162,12 @@ void TFFileEditor::SetFileName(const std::string &Path)
 
 void TFFileEditor::LoadFile()
 {
-  NvScore->LoadFromFile(FFileName);
+  FLoadWarning.clear();
+  try {
+    NvScore->LoadFromFile(FFileName);
+  } catch (const EMidiIncomplete &E) {
+    FLoadWarning = E.Message();
+  }
   // From now on an imported file is a document of that name.
   FFileName = std::filesystem::path(FFileName).replace_extension(".sfd").string();
   FModified = false;

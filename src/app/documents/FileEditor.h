@@ -27,6 +27,7 @@
 
 namespace nv {
 
+struct TDocumentPlace;
 class TAction;
 class TActionList;
 class TFChoosePage;
@@ -135,6 +136,11 @@ public:
   // Loads Path unless it is the current one (letter case aside).
   void SetFileName(const std::string &Path);
   void LoadFile();
+  // What the last load had to leave out of a MIDI file that it still
+  // opened ("" when nothing): the document shows what was imported.
+  const std::string &LoadWarning() const { return FLoadWarning; }
+  // Moves the active view's cursor to the place an internal link names.
+  void GoToPlace(const TDocumentPlace &Place);
 
   // The file that was opened (before its name became ".sfd").
   const std::string &OpenedFileName() const { return FOpenedFileName; }
@@ -223,6 +229,7 @@ private:
   TNvMidiRoute FRoute;
   std::string FFileName = "Untitled.sfd";
   std::string FOpenedFileName;
+  std::string FLoadWarning;
   bool FModified = false;
   TDocumentKind FKind = dkDocument;
   std::uint32_t FLoadTick = 0;

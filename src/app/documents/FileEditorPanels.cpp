@@ -215,6 +215,27 @@ std::string BookmarkEntryName(bool Toggle, int N)
   return (Toggle ? "MIToggleBookmark" : "MIGotoBookmark") + std::to_string(N);
 }
 
+// A separator shows only between two groups of shown entries: hidden
+// entries leave no empty groups and no stacked lines.
+void ShowSeparatorsBetweenEntries(TKaMenuItem &Parent)
+{
+  TKaMenuItem *Pending = nullptr; // the last separator after a shown entry
+  bool EntryBefore = false;
+  for (int I = 0; I < Parent.GetCount(); ++I) {
+    TKaMenuItem &Item = *Parent.GetItem(I);
+    if (Item.Kind() == ikSeparator) {
+      Item.SetVisible(false);
+      if (EntryBefore && !Pending)
+        Pending = &Item;
+    } else if (Item.Visible()) {
+      if (Pending)
+        Pending->SetVisible(true);
+      Pending = nullptr;
+      EntryBefore = true;
+    }
+  }
+}
+
 } // namespace
 
 void TFFileEditor::BuildWindowMenu()
@@ -231,10 +252,12 @@ void TFFileEditor::BuildWindowMenu()
     return Item;
   };
   TKaMenuItem &Root = *CMWindow->Item();
+  // The editing entries exist by name (language files, lessons) but a
+  // viewer does not offer them.
   for (const TWindowMenuEntry &E : HiddenEditEntries)
     Add(Root, E.Name, E.Caption)->SetVisible(false);
   for (const TWindowMenuEntry &E : InertEntries)
-    Add(Root, E.Name, E.Caption);
+    Add(Root, E.Name, E.Caption)->SetVisible(false);
   AddMenuEntry(this, Root, "-");
   // The clipboard, measure and page entries show the main window's commands.
   for (const char *Command : {"ACut", "ACopy", "APaste", "-", "AAddMeasure", "ADeleteMeasure", "-",
@@ -283,6 +306,7 @@ void TFFileEditor::NvWindowMouseDown(TMouseButton Button, int X, int Y, TNvWindo
     BookmarkEntry(false, N)->SetChecked(Set);
     BookmarkEntry(true, N)->SetChecked(Set);
   }
+  ShowSeparatorsBetweenEntries(*CMWindow->Item());
   const TPoint At = View.ClientToScreen(TPoint{X, Y});
   CMWindow->Popup(At.X, At.Y);
 }

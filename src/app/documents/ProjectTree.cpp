@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/dialogs/ChooseTembr.h"
+#include "app/documents/PopupPlacement.h"
 #include "app/documents/VolumeBalance.h"
 #include "app/main/NameTables.h"
 #include "components/grids/KaPropertyView.h"
@@ -14,6 +15,7 @@
 #include "model/NvPiece.h"
 #include "model/NvScore.h"
 #include "model/NvStaff.h"
+#include "platform/gui/Application.h"
 #include "view/NvWindow.h"
 
 namespace nv {
@@ -155,7 +157,7 @@ TProjectTree::TProjectTree(TKaPropertyView &View, const TKaFormLanguage *Languag
     CanSelect = true;
     PVTracksSelectCell(ACol, ARow);
   };
-  FView.OnChangeData = [this](TObject *) { PVTracksChangeData(); };
+  FView.OnChangeData = [this](TObject *Sender) { PVTracksChangeData(Sender); };
   FView.OnEditButtonClick = [this](TObject *) { PVTracksEditButtonClick(); };
   FView.OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState Shift, int X, int Y) {
     PVTracksMouseDown(Button, Shift, X, Y);
@@ -511,17 +513,18 @@ void TProjectTree::EnableTreeRows()
 
 // --------------------------------------------------------------- edits
 
-void TProjectTree::PVTracksChangeData()
+void TProjectTree::PVTracksChangeData(TObject *Sender)
 {
   if (FChanging)
     return;
-  TKaPropertyNode *Node = FView.GetSelectedNode();
+  // The cell that changed, wherever the selection has gone since.
+  auto *Node = dynamic_cast<TKaPropertyNode *>(Sender);
   TObject *Item = ItemOf(Node);
-  if (!Item)
+  if (!Item || FView.ChangingSlot() < 0)
     return;
   FChanging = true;
   try {
-    EditCell(*Item, FView.Col(), *Node);
+    EditCell(*Item, FView.ChangingSlot() + 1, *Node);
   } catch (...) {
     // A value the model refuses leaves it as it was.
   }
@@ -625,6 +628,12 @@ void TProjectTree::PVTracksEditButtonClick()
   Chooser->SetProgram(Part ? Part->Program() : Voice->Program());
   Chooser->SetBank(Part ? Part->Bank() : Voice->Bank());
   Chooser->SetNoneEntry(Voice != nullptr);
+  // Below the cell it chooses for, as the other pop-ups of the tab open.
+  const TRect CellRect = FView.CellRect(Column, FView.FixedRows() + Node->RowIndex());
+  const TPoint At = PopupPlaceBelow(FView.ClientToScreen(TPoint{CellRect.Left, CellRect.Bottom}),
+                                    CellRect.Height(), {Chooser->Width(), Chooser->Height()},
+                                    {Screen().Width(), Screen().Height()});
+  Chooser->SetBounds(At.X, At.Y, Chooser->Width(), Chooser->Height());
   const bool Ok = RunChooser ? RunChooser(*Chooser) : Chooser->ShowModal() == mrOk;
   if (!Ok)
     return;
@@ -654,12 +663,15 @@ TFVolumeBalance *TProjectTree::ShowVolumeBalance(TKaPropertyNode &Node, int Colu
   }
   auto *Popup = CreateForm<TFVolumeBalance>(nullptr);
   Popup->SetValue(Value);
-  // The pop-up may outlive the tree: its answers then go nowhere.
-  Popup->OnValueChange = [this, Alive = FAlive](TFVolumeBalance &, int NewValue) {
+  // The answer goes to the cell the pop-up opened on, wherever the
+  // selection goes meanwhile; the pop-up may outlive the tree, its answers
+  // then go nowhere.
+  Popup->OnValueChange = [this, Alive = FAlive, Item = static_cast<const TObject *>(ItemOf(&Node)),
+                          Column](TFVolumeBalance &, int NewValue) {
     if (*Alive)
-      VolumeBalanceDone(NewValue);
+      VolumeBalanceDone(Item, Column, NewValue);
   };
-  const TRect CellRect = FView.CellRect(Column, FView.Row());
+  const TRect CellRect = FView.CellRect(Column, FView.FixedRows() + Node.RowIndex());
   const TPoint Corner = FView.ClientToScreen(TPoint{CellRect.Right, CellRect.Bottom});
   Popup->SetLeft(Corner.X - Popup->Width());
   Popup->SetTop(Corner.Y);
@@ -667,10 +679,15 @@ TFVolumeBalance *TProjectTree::ShowVolumeBalance(TKaPropertyNode &Node, int Colu
   return Popup;
 }
 
-void TProjectTree::VolumeBalanceDone(int Value)
+void TProjectTree::VolumeBalanceDone(const TObject *Item, int Column, int Value)
 {
-  if (TKaPropertyNode *Node = FView.GetSelectedNode())
-    Node->SetValue(Slot(FView.Col()), Value < 0 ? TVariant(kNotSetText) : TVariant(Value));
+  if (!Item)
+    return;
+  for (int I = 0; I < FView.GetRowNodeCount(); ++I)
+    if (TKaPropertyNode *Row = FView.GetRowNode(I); Row && ItemOf(Row) == Item) {
+      Row->SetValue(Slot(Column), Value < 0 ? TVariant(kNotSetText) : TVariant(Value));
+      return;
+    }
 }
 
 void TProjectTree::SetMuteOfRow(TKaPropertyNode &Row, bool Mute)

@@ -82,8 +82,9 @@ public:
   // The cursor's item became active; false when its row is missing (the
   // tab's further updates are skipped then).
   bool NvWindowActiveChanged(TObject *Sender);
-  // A cell's value changed: the selected row's item takes the current column.
-  void PVTracksChangeData();
+  // A cell's value changed (Sender its node): that row's item takes that
+  // cell's value.
+  void PVTracksChangeData(TObject *Sender);
   void PVTracksEditButtonClick();
   // A press on the Mute header: every shown row gets the mute-all toggle,
   // which then flips.
@@ -120,8 +121,9 @@ public:
   // The volume pop-up under the cell, right edges aligned, shown without
   // waiting (it frees itself).
   TFVolumeBalance *ShowVolumeBalance(TKaPropertyNode &Node, int Column);
-  // The pop-up's answer: "--" for a negative value.
-  void VolumeBalanceDone(int Value);
+  // The pop-up's answer for the cell it opened on: "--" for a negative
+  // value; nothing when that row has gone.
+  void VolumeBalanceDone(const TObject *Item, int Column, int Value);
 
 private:
   std::string LanguageString(int Index) const;

@@ -76,7 +76,8 @@ bool OpensFromCommandLine(const std::string &Path)
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments,
-                              const std::function<bool(const std::string &)> &FileExists)
+                              const std::function<bool(const std::string &)> &FileExists,
+                              const std::string &Folder)
 {
   TCommandLine Line;
   for (const std::string &A : Arguments) {
@@ -84,8 +85,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments,
       Line.Finish = cfPlay;
     else if (SameText(A, "/p"))
       Line.Finish = cfPrint;
-    else if (OpensFromCommandLine(A) && FileExists(A))
-      Line.Files.push_back(A);
+    else if (!A.empty() && OpensFromCommandLine(A)) {
+      const std::string Whole = (std::filesystem::path(Folder) / A).lexically_normal().string();
+      (FileExists(Whole) ? Line.Files : Line.Missing).push_back(Whole);
+    }
   }
   return Line;
 }

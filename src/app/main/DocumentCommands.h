@@ -58,12 +58,15 @@ enum TCommandLineFinish
 struct TCommandLine
 {
   std::vector<std::string> Files;
+  std::vector<std::string> Missing; // of a kind the program opens
   TCommandLineFinish Finish = cfNone;
 };
 // "/a" plays, "/p" prints (the later wins, any case); every other argument
 // that names an existing file of a kind the program opens is opened, in
-// order.
+// order. Paths are taken from Folder (the working folder) and kept whole,
+// so that the recent-file list finds them from anywhere.
 TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments,
-                              const std::function<bool(const std::string &)> &FileExists);
+                              const std::function<bool(const std::string &)> &FileExists,
+                              const std::string &Folder);
 
 } // namespace nv

@@ -20,10 +20,10 @@ struct TLocaleLanguage
   const char *Primary;
   const char *Code;
 };
-// The order in which the desktop's languages are tried.
-constexpr TLocaleLanguage FallbackOrder[] = {
-    {"ru", "RUS"}, {"de", "DEU"}, {"fr", "FRA"}, {"it", "ITA"},
-    {"uk", "UKR"}, {"pl", "PLK"}, {"es", "ESP"},
+// The program's languages by the primary language of a locale.
+constexpr TLocaleLanguage LocaleLanguages[] = {
+    {"en", "ENU"}, {"ru", "RUS"}, {"de", "DEU"}, {"fr", "FRA"},
+    {"it", "ITA"}, {"uk", "UKR"}, {"pl", "PLK"}, {"es", "ESP"},
 };
 
 void SplitInto(const char *Text, char Separator, std::vector<std::string> &Out)
@@ -111,9 +111,11 @@ std::string StartLanguage(const std::string &Stored, const std::vector<std::stri
 {
   if (!CanonicalLanguageCode(Stored).empty())
     return Stored;
-  for (const TLocaleLanguage &L : FallbackOrder)
-    if (LocalesHaveLanguage(Locales, L.Primary))
-      return L.Code;
+  // The user's first preference that the program speaks.
+  for (const std::string &Locale : Locales)
+    for (const TLocaleLanguage &L : LocaleLanguages)
+      if (LocalesHaveLanguage({Locale}, L.Primary))
+        return L.Code;
   return "ENU";
 }
 

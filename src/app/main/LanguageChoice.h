@@ -1,8 +1,8 @@
 // Which of the program's eight languages to speak at start: the stored
-// choice when it is one of the codes, else the first of Russian, German,
-// French, Italian, Ukrainian, Polish and Spanish that the desktop's locales
-// name, else English. The desktop has no keyboard-layout list to ask, so its
-// locale settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) stand for it.
+// choice when it is one of the codes, else the first of the desktop's
+// locales, in the user's order of preference, whose language the program
+// speaks, else English. The desktop has no keyboard-layout list to ask, so
+// its locale settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) stand for it.
 #pragma once
 
 #include <string>

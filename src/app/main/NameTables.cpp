@@ -1,12 +1,14 @@
 #include "app/main/NameTables.h"
 
+#include "platform/rtl/CodePages.h"
+
 namespace nv {
 
 namespace {
 
 const std::array<std::string, 12> DefaultNoteNames = {"C",  "C#", "D",  "Eb", "E", "F",
                                                       "F#", "G",  "G#", "A",  "B", "H"};
-constexpr std::array<char, 7> PlainLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
+const std::array<std::string, 7> PlainLetterNames = {"C", "D", "E", "F", "G", "A", "B"};
 // The note name (from 0) whose first letter names each step.
 constexpr std::array<int, 7> StepNoteName = {0, 2, 4, 5, 7, 9, 11};
 
@@ -248,16 +250,29 @@ std::string KeyValueName(int Table, int Code)
 } // namespace
 
 std::array<std::string, 12> NoteNames = DefaultNoteNames;
-std::array<char, 7> NoteLetters = PlainLetters;
+std::array<std::string, 7> NoteLetters = PlainLetterNames;
 std::array<std::array<std::string, 18>, 2> KeyNames = DefaultKeyNames;
 
 void UpdateNoteLetters()
 {
   for (int Step = 0; Step < 7; ++Step) {
     const std::string &Name = NoteNames[StepNoteName[Step]];
-    std::size_t First = Name.find_first_not_of(" \t");
-    NoteLetters[Step] = First == std::string::npos ? PlainLetters[Step] : Name[First];
+    const std::size_t First = Name.find_first_not_of(" \t");
+    std::size_t End = First;
+    bool Valid = true;
+    if (First != std::string::npos)
+      NextUtf8Char(Name, End, Valid);
+    NoteLetters[Step] = First != std::string::npos && Valid ? Name.substr(First, End - First)
+                                                            : PlainLetterNames[Step];
   }
+}
+
+std::string NoteLetterString()
+{
+  std::string Letters;
+  for (const std::string &Letter : NoteLetters)
+    Letters += Letter;
+  return Letters;
 }
 
 void LoadNoteNames(TSettingsStore &Store)
@@ -291,7 +306,7 @@ void SaveKeyNames(TSettingsStore &Store)
 void ResetNameTables()
 {
   NoteNames = DefaultNoteNames;
-  NoteLetters = PlainLetters;
+  NoteLetters = PlainLetterNames;
   KeyNames = DefaultKeyNames;
 }
 

@@ -13,9 +13,11 @@ namespace nv {
 
 // Semitones from C, 0..11 (settings Notes\N1..N12).
 extern std::array<std::string, 12> NoteNames;
-// The steps C..B, 0..6: the first character after blanks of note names 1, 3,
-// 5, 6, 8, 10 and 12.
-extern std::array<char, 7> NoteLetters;
+// The steps C..B, 0..6: the first character (a UTF-8 code point) after
+// blanks of note names 1, 3, 5, 6, 8, 10 and 12.
+extern std::array<std::string, 7> NoteLetters;
+// The seven letters one after another, as a score takes them.
+std::string NoteLetterString();
 // Major (0) and minor (1) key names, indexed by key-signature code 0..17
 // (settings Tones\T1-1..T1-18 and T2-1..T2-18; codes 8..10 name no key).
 extern std::array<std::array<std::string, 18>, 2> KeyNames;

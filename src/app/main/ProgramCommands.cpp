@@ -204,6 +204,11 @@ void CreateProgramCommands(TComponent *Owner, TActionList *List)
   for (const std::string &Name : CommandsHiddenAtStart())
     if (auto *A = dynamic_cast<TCustomAction *>(Owner->FindComponent(Name)))
       A->SetVisible(false);
+  // Shown as the menus have them, but a viewer has nothing of its own to
+  // save: never enabled, like the editing commands.
+  for (const char *Name : {"ASavePiece", "ASavePart"})
+    if (auto *A = dynamic_cast<TCustomAction *>(Owner->FindComponent(Name)))
+      A->SetEnabled(false);
 }
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "app/dialogs/ImportMidi.h"
@@ -13,6 +14,7 @@
 #include "app/documents/FileEditor.h"
 #include "app/main/DocumentCommands.h"
 #include "app/main/NameTables.h"
+#include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
 #include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
@@ -22,6 +24,7 @@
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
 #include "model/NvScore.h"
+#include "model/import/NvXmlTags.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
@@ -180,6 +183,7 @@ void TFProgramModule::UpdateCommandStates()
     FShowingZoom = true;
     EZoom->SetText(std::to_string(E->GetZoom()));
     FShowingZoom = false;
+    SetFontScale(E->NvScore->FontScale());
   }
 }
 
@@ -248,6 +252,13 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
       // A view that cannot take the focus yet is still shown.
     }
   UpdateCommandStates();
+  TellLoadWarning(*Opened);
+}
+
+void TFProgramModule::TellLoadWarning(const TFFileEditor &Editor)
+{
+  if (!Editor.LoadWarning().empty())
+    Notice("Notavio Pressa", Editor.OpenedFileName() + "\n" + Editor.LoadWarning());
 }
 
 std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &Path,
@@ -263,7 +274,10 @@ std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &P
     }
     Editor->SetFileName(Path);
   } catch (const std::exception &E) {
-    Notice("Notavio Pressa", Path + "\n" + E.what());
+    // The reader's refusal of a file that is no MusicXML, in the user's words.
+    const std::string Text = FLProgramModule->GetString(29);
+    Notice("Notavio Pressa",
+           Path + "\n" + (E.what() == kNotMusicXML && !Text.empty() ? Text : E.what()));
     return nullptr;
   }
   return Editor;
@@ -351,8 +365,12 @@ void TFProgramModule::ACloseAllExecute()
 
 void TFProgramModule::HandleCommandLine()
 {
-  const TCommandLine Line =
-      ParseCommandLine(Arguments(), [](const std::string &P) { return FileExists(P); });
+  std::error_code Error;
+  const TCommandLine Line = ParseCommandLine(
+      Arguments(), [](const std::string &P) { return FileExists(P); },
+      std::filesystem::current_path(Error).string());
+  for (const std::string &File : Line.Missing)
+    Notice("Notavio Pressa", ReplaceFirst(FLProgramModule->GetString(28), "%s", File));
   for (const std::string &File : Line.Files)
     OpenDocument(File, false);
   if (Line.Finish == cfPlay)
@@ -546,7 +564,7 @@ void TFProgramModule::ApplySettingToDocuments(std::string_view Name)
 
 void TFProgramModule::ApplyMusicSettings()
 {
-  const std::string Letters(NoteLetters.begin(), NoteLetters.end());
+  const std::string Letters = NoteLetterString();
   for (TFFileEditor *E : Editors()) {
     E->SetNoteNames(Letters);
     E->NvScore->SetFlazholetName(FlazholetName());
@@ -574,6 +592,8 @@ void TFProgramModule::PCFilesPageChange()
     Score->SetAutoMeasure(AutoMeasure());
     Score->AutoFillMeasure = TNvAutoFillMeasure(AutoFillMeasure() & 0xFF);
   }
+  // The tab keeps the tool-panel buttons of its last layout until told.
+  UpdateToolButtons();
   ShowPlayTimes();
 }
 
@@ -631,7 +651,8 @@ void TFProgramModule::ReopenItemClick(const std::string &Path)
     std::string Relative = Path;
     while (!Relative.empty() && (Relative.front() == '\\' || Relative.front() == '/'))
       Relative.erase(0, 1);
-    Found = ProgramFolder() + Relative;
+    // A name stored as "\sub\x.sfd" takes either delimiter under the folder.
+    Found = ProgramFilePath(ProgramFolder(), Relative);
   }
   if (!FileExists(Found)) {
     const std::string Question = ReplaceFirst(FLProgramModule->GetString(11), "%s", Path);

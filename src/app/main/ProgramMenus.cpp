@@ -9,6 +9,8 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
 
+#include <utility>
+
 namespace nv {
 
 namespace {
@@ -164,15 +166,29 @@ void BuildMenuBar(TFProgramModule &F, TMenuBuilder &B)
     TKaMenuItem *Entry = B.Sub(ToolEntries, Name, Name + 2);
     Entry->SetKind(ikCheckBox);
   }
-  F.MenuItem("MINavigator")->SetAction(F.Action("ANavigator"));
-  F.MenuItem("MIPlaying")->SetAction(F.Action("APlaying"));
+  // A click turns the entry's check over from what the panel shows and the
+  // panel follows; the actions behind the entries (Alt+V, Alt+L) only show.
+  for (auto [Name, Kind] : {std::pair{"MINavigator", tpNavigator}, {"MIPlaying", tpPlaying}}) {
+    TKaMenuItem *Entry = F.MenuItem(Name);
+    Entry->SetAction(F.Action(Kind == tpNavigator ? "ANavigator" : "APlaying"));
+    Entry->OnClick = [&F, Entry, Kind](TObject *) {
+      Entry->SetChecked(!F.ToolShown(Kind));
+      if (Kind == tpNavigator)
+        F.MINavigatorClick();
+      else
+        F.MIPlayingClick();
+    };
+  }
   B.Separator(Window);
   for (const char *A : {"ACloseAllTools", "AAttachAllTools", "AShowAllTools"})
     B.Command(Window, A);
   TKaMenuItem *Split = B.Sub(Window, "MISplit", "Split window");
   Split->SetKind(ikCheckBox);
   Split->OnClick = [&F](TObject *) { F.MISplitClick(); };
-  B.Separator(Window, "MIWindowsFiles", true)->SetCaption("Files");
+  // A captioned separator: room for its caption above its line.
+  TKaMenuItem *Files = B.Separator(Window, "MIWindowsFiles", true);
+  Files->SetCaption("Files");
+  Files->SetHeight(22);
 
   TKaMenuItem &Help = *B.Sub(Root, "MIHelp", "Help");
   for (const char *A : {"AContents", "AReferences", "AQuickTour", "AHelper", "ANews"})

@@ -461,8 +461,14 @@ void TFProgramModule::RunShortcut(const TMainShortcutMatch &Match)
   };
   switch (Match.Command) {
   case TMainShortcut::None:
-  case TMainShortcut::SetBookmark: // a document's view answers these
+    break;
+  case TMainShortcut::SetBookmark:
+    if (TNvScore *Score = ActiveScore())
+      Score->SetBookmark(Match.Number);
+    break;
   case TMainShortcut::GotoBookmark:
+    if (TNvScore *Score = ActiveScore())
+      Score->GotoBookmark(Match.Number);
     break;
   case TMainShortcut::HelpIntroduction:
     ShowHelpTopic("Introduction");

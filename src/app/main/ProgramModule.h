@@ -374,6 +374,8 @@ private:
   // A new document tab holding the file, not yet on a page; null, with the
   // failure told, when the file cannot be read.
   std::unique_ptr<TFFileEditor> LoadedEditor(const std::string &Path, TFImportMIDI *Import);
+  // Tells what an opened document's load had to leave out, when anything.
+  void TellLoadWarning(const TFFileEditor &Editor);
   // Reads the document's file again into a fresh tab that takes the old
   // one's page only once the whole file has been read.
   void ReloadDocument(TFFileEditor *Open);

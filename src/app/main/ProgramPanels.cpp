@@ -74,7 +74,11 @@ void TFProgramModule::SetHelperTopics(const std::vector<std::string> &Topics, bo
     return;
   if (Show) {
     FHelper->SetEnabled(true);
-    FHelper->Show();
+    // Shown beside the window it explains, never taking the activation from
+    // it: the main window's activation lands here, and a helper that came
+    // to the front would close the menu just opened.
+    if (!FHelper->Visible())
+      FHelper->SetVisible(true);
   }
   FHelper->ShowTopics(Area.Left, Area.Top, Area.Width(), Area.Height());
 }

@@ -22,8 +22,9 @@ std::vector<TNavigatorColumn> NavigatorColumns(TNvScore &Score)
       if (!System || !System->Piece || System->Piece->StandAlone())
         continue;
       const int Piece = System->Piece->GetIndex();
+      const int Music = System->Piece->BuiltColumns2;
       for (const TNvCalcColumn *Column : System->Columns) {
-        if (!Column)
+        if (!Column || Column->MeasureIndex >= Music)
           continue;
         TNavigatorColumn &C = Columns.emplace_back();
         C.Page = P;

@@ -1,6 +1,7 @@
 // The measure columns of a score's last layout in ruler order: every page,
 // every system of the page, every column of the system, leaving out the
-// systems of stand-alone pieces (they stand apart from the page flow). The
+// systems of stand-alone pieces (they stand apart from the page flow) and
+// the empty fillers after a piece's music, which the view does not show. The
 // entries copy what the ruler needs, so none points into layout records
 // that the next recalculation reuses.
 #pragma once

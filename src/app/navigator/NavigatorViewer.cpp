@@ -165,14 +165,13 @@ void TNvNavigatorViewer::DrawRuler(TCanvas &Canvas)
   TNvWindow *View = ActiveView();
   if (!View)
     return;
-  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), FScore->ColumnCounter2);
+  const std::vector<TNavigatorColumn> Columns = NavigatorColumns(*FScore);
+  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), int(Columns.size()));
   if (!Scale)
     return;
   const double S = Scale->PixelsPerColumn;
   const int Step = Scale->LabelStep;
-  const int MusicColumns = std::clamp(FScore->ColumnCounter1, 0, FScore->ColumnCounter2);
-  const int MusicEnd = RulerPlace(MusicColumns, S);
-  const int TotalEnd = RulerPlace(FScore->ColumnCounter2, S);
+  const int MusicEnd = RulerPlace(double(Columns.size()), S);
   TRulerCanvas R(Canvas, FOrientation == noVertical);
 
   Canvas.Pen().SetColor(clBlack);
@@ -180,18 +179,15 @@ void TNvNavigatorViewer::DrawRuler(TCanvas &Canvas)
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Brush().SetColor(clBlack);
   R.Rectangle(kRulerMargin, 20, MusicEnd, 24);
-  Canvas.Brush().SetColor(clWhite);
-  R.Rectangle(MusicEnd, 20, TotalEnd, 24);
   R.Stroke(kRulerMargin, 18, 26);
-  R.Stroke(TotalEnd, 18, 26);
-  R.Line(kRulerMargin, 38, TotalEnd, 38);
+  R.Stroke(MusicEnd, 18, 26);
+  R.Line(kRulerMargin, 38, MusicEnd, 38);
 
   Canvas.Font().SetName("Arial");
   Canvas.Font().SetSize(6);
   Canvas.Font().SetStyle(TFontStyles{fsBold});
   Canvas.Font().SetColor(clBlack);
   Canvas.Brush().SetColor(clWhite);
-  const std::vector<TNavigatorColumn> Columns = NavigatorColumns(*FScore);
   for (size_t I = 0; I < Columns.size(); ++I) {
     const TNavigatorColumn &Column = Columns[I];
     const int Place = RulerPlace(double(I), S);
@@ -212,13 +208,12 @@ void TNvNavigatorViewer::DrawRuler(TCanvas &Canvas)
   const int Pages = View->PageCount();
   const int PixelsPerPage = (Extent() - 2 * kRulerMargin) / Pages;
   Canvas.Pen().SetColor(kBandGrey);
-  const std::vector<TNvCalcPage *> &Records = FScore->PageRecords();
   int Start = kRulerMargin;
-  int Cumulative = 0;
+  size_t Cumulative = 0;
   for (int P = 0; P < Pages; ++P) {
-    if (P < FScore->PageCount && P < int(Records.size()) && Records[size_t(P)])
-      Cumulative += Records[size_t(P)]->ColumnsOnPage;
-    const int End = std::min(RulerPlace(Cumulative, S), TotalEnd);
+    while (Cumulative < Columns.size() && Columns[Cumulative].Page <= P)
+      ++Cumulative;
+    const int End = std::min(RulerPlace(double(Cumulative), S), MusicEnd);
     Canvas.Brush().SetColor(P % 2 == 0 ? kBandGrey : clWhite);
     R.Rectangle(Start, 52, End, 58);
     if (PixelsPerPage > 10 || (PixelsPerPage > 5 && P % 2 == 0) || P % 10 == 0) {
@@ -240,10 +235,11 @@ void TNvNavigatorViewer::DrawMarker(TCanvas &Canvas)
 {
   if (!ActiveView())
     return;
-  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), FScore->ColumnCounter2);
+  const std::vector<TNavigatorColumn> Columns = NavigatorColumns(*FScore);
+  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), int(Columns.size()));
   if (!Scale)
     return;
-  const int Index = NavigatorColumnOf(NavigatorColumns(*FScore), FMarkerPiece, FMarkerMeasure);
+  const int Index = NavigatorColumnOf(Columns, FMarkerPiece, FMarkerMeasure);
   if (Index < 0)
     return;
   const double S = Scale->PixelsPerColumn;
@@ -260,11 +256,11 @@ bool TNvNavigatorViewer::JumpTo(int X, int Y)
   TNvWindow *View = ActiveView();
   if (!View)
     return false;
-  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), FScore->ColumnCounter2);
+  const std::vector<TNavigatorColumn> Columns = NavigatorColumns(*FScore);
+  const std::optional<TNavigatorScale> Scale = NavigatorScale(Extent(), int(Columns.size()));
   if (!Scale)
     return false;
   const int Index = RulerColumnAt(FOrientation == noVertical ? Y : X, Scale->PixelsPerColumn);
-  const std::vector<TNavigatorColumn> Columns = NavigatorColumns(*FScore);
   if (Index < 0 || Index >= int(Columns.size()))
     return false;
   const TNavigatorColumn &Target = Columns[size_t(Index)];

@@ -4,6 +4,7 @@
 #include "app/dialogs/ModalAnswer.h"
 #include "app/main/WindowPlacement.h"
 #include "components/controls/KaCharButton.h"
+#include "components/controls/MessageBlock.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
@@ -374,6 +375,7 @@ void TFSettingsModule::BBOkClick()
   const TSettingsValues Edited = EditedValues();
   if (int Empty = FirstEmptyNoteName(Edited.NoteNames); Empty >= 0) {
     FRefusal = "A note name cannot be empty.";
+    ShowMessageBlock(Caption(), FRefusal, miWarning, mbOk);
     if (EN[size_t(Empty)]->CanFocus())
       EN[size_t(Empty)]->SetFocus();
     return;

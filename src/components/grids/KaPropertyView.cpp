@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nv {
 
@@ -211,8 +212,16 @@ void TKaPropertyNode::SetValue(int Slot, const TVariant &Value)
   if (Stored == Value)
     return;
   Stored = Value;
-  if (FView->OnChangeData)
+  if (FView->OnChangeData) {
+    // The slot is told for the handler's time, also when it raises.
+    struct TSlotScope
+    {
+      int &Held;
+      int Outer;
+      ~TSlotScope() { Held = Outer; }
+    } Scope{FView->FChangingSlot, std::exchange(FView->FChangingSlot, Slot)};
     FView->OnChangeData(this);
+  }
   FView->RefreshEditor();
   FView->InvalidateCell(Slot + 1, FView->FixedRows() + FRowIndex);
 }

@@ -301,8 +301,10 @@ public:
   TDrawCellEvent OnDrawValueCell;
   // Sender: the view.
   TNotifyEvent OnEditButtonClick;
-  // Sender: the node whose value changed.
+  // Sender: the node whose value changed; ChangingSlot tells which value.
   TNotifyEvent OnChangeData;
+  // While OnChangeData runs: the slot of the value that changed; -1 else.
+  int ChangingSlot() const { return FChangingSlot; }
 
 protected:
   TInplaceEdit *CreateEditor() override;
@@ -324,6 +326,7 @@ protected:
 private:
   friend class TKaPropertyNode;
   friend class TPropInplaceEditor;
+  int FChangingSlot = -1;
   void PlaceNode(TKaPropertyNode *Node, int &Counter);
   void RunAutoExpand();
   void NodeGoing(TKaPropertyNode *Node);

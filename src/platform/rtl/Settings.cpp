@@ -204,12 +204,9 @@ void TSettingsStore::Load()
     FStamp.Known = false; // try again on the next access
     return;
   }
-  try {
-    FData = ParseSettings(bytes);
-    FDamaged = false;
-  } catch (const ESettingsError &) {
-    FData = TSettingsData();
-  }
+  // One bad line (a hand edit) loses only itself; the next write keeps the
+  // old bytes beside the file.
+  FData = SalvageSettings(bytes, FDamaged);
 }
 
 template <class TChange> bool TSettingsStore::Modify(TChange change)

@@ -55,7 +55,8 @@ public:
   // The keys directly below Section ("" lists the sections).
   std::vector<std::string> GetKeyNames(std::string_view Section);
 
-  // The file exists but could not be read or parsed (so it reads as empty).
+  // The file exists but could not be read, or some of its lines were
+  // malformed (they read as absent).
   bool Damaged();
 
 private:

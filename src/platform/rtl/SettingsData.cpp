@@ -336,18 +336,27 @@ TSettingValue ReadValue(TLineReader &reader)
   reader.Fail("unknown value type");
 }
 
+// The offset of the first byte that starts no valid UTF-8 sequence; npos
+// when there is none.
+std::size_t FirstNonUtf8(std::string_view bytes)
+{
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8Length(bytes.substr(i));
+    if (length == 0)
+      return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
 void CheckBytes(std::string_view bytes)
 {
   if (bytes.size() > MaxSettingsFileBytes)
     throw ESettingsError("Settings file too large");
   if (!bytes.empty() && bytes.back() != '\n')
     throw ESettingsError("Settings file cut inside its last line");
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = Utf8Length(bytes.substr(i));
-    if (length == 0)
-      throw ESettingsError("Settings file is no valid UTF-8 (byte " + std::to_string(i) + ")");
-    i += length;
-  }
+  if (const std::size_t bad = FirstNonUtf8(bytes); bad != std::string_view::npos)
+    throw ESettingsError("Settings file is no valid UTF-8 (byte " + std::to_string(bad) + ")");
 }
 
 } // namespace
@@ -564,44 +573,101 @@ bool TSettingsData::operator==(const TSettingsData &other) const
   return FKeys == other.FKeys;
 }
 
+namespace {
+
+// Reads one line into data. section is the key the values go to; a heading
+// changes it. Throws ESettingsError naming the line when it is malformed.
+void ParseLine(std::string_view line, std::size_t number, std::string &section, TSettingsData &data)
+{
+  if (line.size() > MaxSettingsLineBytes)
+    FailLine(number, "line too long");
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  for (const char c : line)
+    if (IsControl(static_cast<unsigned char>(c)) && c != '\t')
+      FailLine(number, "control character");
+  TLineReader reader(line, number);
+  reader.SkipSpace();
+  if (reader.AtEnd() || reader.Peek() == ';' || reader.Peek() == '#')
+    return;
+  if (reader.Peek() == '[') {
+    reader.Expect('[', "\"[\"");
+    const std::string path = reader.Token(true);
+    reader.Expect(']', "\"]\" at the end of the section name");
+    reader.ExpectEnd();
+    if (!NormalizeKeyPath(path, section))
+      reader.Fail("section name too long");
+    data.CreateKey(section);
+    return;
+  }
+  const TSettingValue value = ReadValue(reader);
+  if (value.Name.size() > MaxValueNameBytes)
+    reader.Fail("value name too long");
+  data.Put(section, value);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes)
+{
+  if (StartsWith(bytes, "\xEF\xBB\xBF"))
+    bytes.remove_prefix(3);
+  return bytes;
+}
+
+} // namespace
+
 TSettingsData ParseSettings(std::string_view bytes)
 {
   CheckBytes(bytes);
-  if (StartsWith(bytes, "\xEF\xBB\xBF"))
-    bytes.remove_prefix(3);
+  bytes = WithoutByteOrderMark(bytes);
   TSettingsData data;
   std::string section; // the root key until the first heading
   std::size_t number = 0;
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
+    const std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    ParseLine(line, ++number, section, data);
+  }
+  return data;
+}
+
+TSettingsData SalvageSettings(std::string_view bytes, bool &damaged)
+{
+  damaged = false;
+  TSettingsData data;
+  if (bytes.size() > MaxSettingsFileBytes) {
+    damaged = true;
+    return data;
+  }
+  bytes = WithoutByteOrderMark(bytes);
+  std::string section;
+  bool lost = false; // below a heading that could not be read
+  std::size_t number = 0;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      damaged = true; // cut inside its last line
+      break;
+    }
+    const std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end + 1);
     ++number;
-    if (line.size() > MaxSettingsLineBytes)
-      FailLine(number, "line too long");
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    for (const char c : line)
-      if (IsControl(static_cast<unsigned char>(c)) && c != '\t')
-        FailLine(number, "control character");
-    TLineReader reader(line, number);
-    reader.SkipSpace();
-    if (reader.AtEnd() || reader.Peek() == ';' || reader.Peek() == '#')
+    const bool heading = line.find_first_not_of(" \t") != std::string_view::npos &&
+                         line[line.find_first_not_of(" \t")] == '[';
+    if (lost && !heading)
       continue;
-    if (reader.Peek() == '[') {
-      reader.Expect('[', "\"[\"");
-      const std::string path = reader.Token(true);
-      reader.Expect(']', "\"]\" at the end of the section name");
-      reader.ExpectEnd();
-      if (!NormalizeKeyPath(path, section))
-        reader.Fail("section name too long");
-      data.CreateKey(section);
-      continue;
+    try {
+      if (FirstNonUtf8(line) != std::string_view::npos)
+        FailLine(number, "no valid UTF-8");
+      // A line changes data only once it has been read whole.
+      std::string next = section;
+      ParseLine(line, number, next, data);
+      section = std::move(next);
+      lost = false;
+    } catch (const ESettingsError &) {
+      damaged = true;
+      lost = lost || heading;
     }
-    const TSettingValue value = ReadValue(reader);
-    if (value.Name.size() > MaxValueNameBytes)
-      reader.Fail("value name too long");
-    data.Put(section, value);
   }
   return data;
 }

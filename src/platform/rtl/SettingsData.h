@@ -13,8 +13,9 @@
 // inner spaces and non-ASCII is written in quotes; strings are quoted with
 // the escapes \\ \" \n \r \t \xHH (bytes that are no valid UTF-8 are kept
 // as \xHH). Lines starting with ";" or "#" are comments; values before the
-// first section belong to the root key. A file that breaks any rule (or is
-// cut inside its last line) is rejected as a whole.
+// first section belong to the root key. ParseSettings rejects a text that
+// breaks any rule (or is cut inside its last line) as a whole; the store
+// reads its file through SalvageSettings, which keeps every sound line.
 #pragma once
 
 #include <cstddef>
@@ -121,6 +122,11 @@ private:
 
 // Throws ESettingsError when bytes is no well-formed settings text.
 TSettingsData ParseSettings(std::string_view bytes);
+// What can be read of a damaged text: every well-formed line, leaving out
+// the malformed ones, the values below a heading that cannot be read, and a
+// last line that is cut; nothing of a text over the size limit. damaged
+// tells whether anything was left out.
+TSettingsData SalvageSettings(std::string_view bytes, bool &damaged);
 std::string FormatSettings(const TSettingsData &data);
 
 } // namespace nv

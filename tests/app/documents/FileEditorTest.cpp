@@ -387,6 +387,13 @@ TEST_F(FileEditorTest, TheViewsMenuShowsAndSetsTheBookmarks)
   ASSERT_TRUE(E->NvScore->IsBookmarkSet(3));
   E->NvWindowMouseDown(mbRight, 100, 100, *E->NvWindow);
   EXPECT_TRUE(E->CMWindow->MenuOpen());
+  // A viewer offers the bookmarks only: no editing entries, no lone lines.
+  std::vector<std::string> Shown;
+  const TKaMenuItem &Root = *E->CMWindow->Item();
+  for (int I = 0; I < Root.GetCount(); ++I)
+    if (Root.GetItem(I)->Visible())
+      Shown.push_back(Root.GetItem(I)->Kind() == ikSeparator ? "-" : Root.GetItem(I)->Caption());
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Go to bookmark", "Set or clear bookmark"}));
   for (int N = 0; N < 10; ++N) {
     EXPECT_EQ(E->BookmarkEntry(false, N)->Checked(), N == 3) << N;
     EXPECT_EQ(E->BookmarkEntry(true, N)->Checked(), N == 3) << N;

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/dialogs/ChooseTembr.h"
+#include "app/documents/PopupPlacement.h"
 #include "app/documents/ProjectTree.h"
 #include "app/documents/SecondWindow.h"
 #include "app/documents/VolumeBalance.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
@@ -244,6 +246,53 @@ TEST_F(ProjectTreeTest, TheVolumePopupWritesItsValueIntoTheCell)
   Popup->TBValue->SetPosition(10); // the tree has gone: nothing happens
   Popup->Close();
   Application().ProcessMessages();
+}
+
+// A value lands on the cell it was written into, wherever the selection is
+// by then: an editor's late commit, a pop-up's answer after a click
+// elsewhere. The chooser opens under its cell.
+TEST_F(ProjectTreeTest, EditsLandOnTheirOwnCellWhereverTheSelectionIs)
+{
+  PV->SetCol(ptcPan);
+  PV->SelectNode(Row(Upper()));
+  const uint8_t UpperVolume = Upper()->Volume(), UpperPan = Upper()->Pan();
+  Row(Lower())->SetValue(ptcVolume - 1, TVariant(70));
+  EXPECT_EQ(Lower()->Volume(), 70);
+  EXPECT_EQ(Upper()->Volume(), UpperVolume);
+  EXPECT_EQ(Upper()->Pan(), UpperPan);
+
+  TFVolumeBalance *Popup = nullptr;
+  Tree->OpenVolumeBalance = [&](TKaPropertyNode &Node, int Column) {
+    Popup = Tree->ShowVolumeBalance(Node, Column);
+  };
+  PV->SetCol(ptcVolume);
+  PV->SelectNode(Row(Lower()));
+  Tree->PVTracksEditButtonClick();
+  ASSERT_NE(Popup, nullptr);
+  PV->SetCol(ptcPan);
+  PV->SelectNode(Row(Upper())); // the selection moves while the pop-up is up
+  Popup->TBValue->SetPosition(90);
+  EXPECT_EQ(Lower()->Volume(), 90);
+  EXPECT_EQ(Upper()->Pan(), UpperPan);
+  EXPECT_EQ(Upper()->Volume(), UpperVolume);
+  Popup->Close();
+  Application().ProcessMessages();
+
+  PV->SetCol(ptcInstrument);
+  PV->SelectNode(Row(Lower()));
+  TPoint Opened;
+  TSize Size;
+  Tree->RunChooser = [&](TFChooseTembr &C) {
+    Opened = {C.Left(), C.Top()};
+    Size = {C.Width(), C.Height()};
+    return false;
+  };
+  Tree->PVTracksEditButtonClick();
+  const TRect Cell = PV->CellRect(ptcInstrument, PV->Row());
+  const TPoint Below = PV->ClientToScreen(TPoint{Cell.Left, Cell.Bottom});
+  EXPECT_EQ(Opened,
+            PopupPlaceBelow(Below, Cell.Height(), Size, {Screen().Width(), Screen().Height()}))
+      << "at the cell's lower-left corner";
 }
 
 TEST_F(ProjectTreeTest, TheMuteHeaderMutesEveryShownRowThenUnmutesThem)

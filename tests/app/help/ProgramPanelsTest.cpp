@@ -12,6 +12,7 @@
 #include "components/help/KaXMLHelp.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "support/HelpFileWriter.h"
 #include "support/TempDir.h"
@@ -97,6 +98,24 @@ TEST_F(ProgramPanels, TheHelperPanelOpensAtStartWhenAskedTo)
   ASSERT_TRUE(Main->HelperPanel());
   EXPECT_FALSE(Main->HelperPanel()->CBCancel->Checked());
   EXPECT_TRUE(Main->HelperPanel()->Visible());
+}
+
+// The main window's activation gives the shown helper its topics but leaves
+// the activation where it is: a helper that came to the front would close
+// the menu that the click on the main window opened.
+TEST_F(ProgramPanels, TheMainWindowsActivationLeavesItActiveBesideTheHelper)
+{
+  WriteRegBool("Properties", "Helper", true, Store);
+  auto Main = Make();
+  Main->Show();
+  TFHelperModule *Helper = Main->HelperPanel();
+  ASSERT_TRUE(Helper && Helper->Visible());
+  for (int Round = 0; Round < 2; ++Round) {
+    ActivateWindow(*Main);
+    Application().ProcessMessages();
+    EXPECT_EQ(Screen().ActiveForm(), Main.get()) << Round;
+    EXPECT_TRUE(Helper->Visible());
+  }
 }
 
 TEST_F(ProgramPanels, LinksRunTheWindowsCommandsAndStartLessons)

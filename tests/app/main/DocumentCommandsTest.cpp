@@ -70,25 +70,33 @@ TEST(DocumentCommandsTest, ZoomStepsStayWithin25And900)
 
 TEST(DocumentCommandsTest, CommandLineOpensExistingFilesThenPlaysOrPrints)
 {
-  const std::set<std::string> Existing = {"a.sfd", "A.MID", "b.xml", "x.txt", "c.kar"};
+  // Paths are taken from the working folder /w and kept whole.
+  const std::set<std::string> Existing = {"/w/a.sfd", "/w/A.MID", "/w/b.xml",
+                                          "/w/x.txt", "/w/c.kar", "/d/e.sfd"};
   auto Exists = [&](const std::string &P) { return Existing.count(P) > 0; };
   struct Row
   {
     std::vector<std::string> Args;
     std::vector<std::string> Files;
+    std::vector<std::string> Missing;
     TCommandLineFinish Finish;
   };
   const Row Rows[] = {
-      {{"a.sfd", "/p", "/a"}, {"a.sfd"}, cfPlay},
-      {{"/A", "a.sfd", "/P"}, {"a.sfd"}, cfPrint},
-      {{"missing.sfd"}, {}, cfNone},
-      {{"x.txt"}, {}, cfNone},
-      {{"A.MID", "b.xml", "c.kar"}, {"A.MID", "b.xml", "c.kar"}, cfNone},
-      {{}, {}, cfNone},
+      {{"a.sfd", "/p", "/a"}, {"/w/a.sfd"}, {}, cfPlay},
+      {{"/A", "./a.sfd", "/P"}, {"/w/a.sfd"}, {}, cfPrint},
+      {{"missing.sfd"}, {}, {"/w/missing.sfd"}, cfNone},
+      {{"x.txt", "gone.txt", ""}, {}, {}, cfNone},
+      {{"A.MID", "b.xml", "c.kar"}, {"/w/A.MID", "/w/b.xml", "/w/c.kar"}, {}, cfNone},
+      {{"/d/e.sfd", "sub/../a.sfd", "../d/e.sfd"},
+       {"/d/e.sfd", "/w/a.sfd", "/d/e.sfd"},
+       {},
+       cfNone},
+      {{}, {}, {}, cfNone},
   };
   for (const Row &R : Rows) {
-    TCommandLine Line = ParseCommandLine(R.Args, Exists);
+    TCommandLine Line = ParseCommandLine(R.Args, Exists, "/w");
     EXPECT_EQ(Line.Files, R.Files);
+    EXPECT_EQ(Line.Missing, R.Missing);
     EXPECT_EQ(Line.Finish, R.Finish);
   }
   EXPECT_TRUE(AsksMidiImportOptions("A.MID"));

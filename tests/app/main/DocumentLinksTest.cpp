@@ -60,7 +60,6 @@ TEST(DocumentLinksTest, FileLinksOpenDocumentsAndOnlyWebAndMailLinksGoToTheDeskt
       {"javascript:alert(1)", "", ""},
       {"rm -rf /tmp/x", "", ""},
       {"beside.sfd", "", ""},
-      {"doc://page:3", "", ""},
   };
   for (const Row &R : Rows) {
     std::string Opened, External;
@@ -85,6 +84,42 @@ TEST(DocumentLinksTest, FileLinksOpenDocumentsAndOnlyWebAndMailLinksGoToTheDeskt
   };
   EXPECT_TRUE(Follows(495));  // 1000 characters
   EXPECT_FALSE(Follows(496)); // 1002: cut inside the name
+}
+
+// An internal link names a place in its own document; the numbers come from
+// the file and only 1..65535 count.
+TEST(DocumentLinksTest, InternalLinksLeadToTheirPlace)
+{
+  struct Row
+  {
+    const char *Link;
+    TDocumentPlace Place;
+  };
+  const Row Rows[] = {
+      {"doc://section:2,measure:5", {2, 5, 0}},
+      {" DOC://page:3 ", {0, 0, 3}},
+      {"doc://measure:7,", {0, 7, 0}},
+      {"doc://section:x,measure:-4,page:70000", {0, 0, 0}},
+      {"doc://", {}},
+      {"doc://section:", {}},
+      {"http://x.org", {}},
+  };
+  for (const Row &R : Rows) {
+    EXPECT_EQ(DocumentLinkPlace(R.Link), R.Place) << R.Link;
+    std::vector<TDocumentPlace> Went;
+    bool Elsewhere = false;
+    FollowLink(R.Link, "/d/score.sfd",
+               {[&](const std::string &) { Elsewhere = true; },
+                [&](const std::string &) { return Elsewhere = true; },
+                [&](const TDocumentPlace &P) { Went.push_back(P); }});
+    const bool Internal = std::string(R.Link).find("doc://") != std::string::npos ||
+                          std::string(R.Link).find("DOC://") != std::string::npos;
+    EXPECT_EQ(Went.size(), Internal ? 1u : 0u) << R.Link;
+    if (Internal)
+      EXPECT_EQ(Went[0], R.Place) << R.Link;
+  }
+  // Without a way to a place, an internal link does nothing.
+  FollowLink("doc://page:1", "", {nullptr, nullptr, nullptr});
 }
 
 } // namespace

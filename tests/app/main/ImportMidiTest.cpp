@@ -88,6 +88,22 @@ TEST_F(ImportMidiTest, ChoicesAreStoredWhenTheDialogGoesAndReadNextTime)
   EXPECT_EQ(Score.MidiImport.VoiceCount, 2);
 }
 
+// A stored index outside its list gives that list's default, so the split
+// key stays a key of the lists.
+TEST_F(ImportMidiTest, StaleSplitIndexesGiveTheDefaults)
+{
+  struct
+  {
+    int Note, Octave, Key;
+  } Cases[] = {{15, 2, 0 + 24 + 12}, {3, 9, 3 + 48 + 12}, {-1, -7, 60}, {11, 8, 11 + 96 + 12}};
+  for (const auto &C : Cases) {
+    WriteRegInteger("FImportMIDI", "SplitPointNote", C.Note, Store);
+    WriteRegInteger("FImportMIDI", "SplitPointOctave", C.Octave, Store);
+    auto D = Make();
+    EXPECT_EQ(D->GetSplitKey(), C.Key) << C.Note << " " << C.Octave;
+  }
+}
+
 TEST_F(ImportMidiTest, GridsOutsideTheButtonsChangeNothing)
 {
   WriteRegInteger("FImportMIDI", "Quantize", 48, Store);

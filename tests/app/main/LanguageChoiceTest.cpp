@@ -17,12 +17,14 @@ TEST(LanguageChoice, StartLanguage)
   const TCase Cases[] = {
       {"", {}, "ENU"},
       {"", {"C.UTF-8", "POSIX"}, "ENU"},
-      {"", {"de_DE.UTF-8", "ru_RU.UTF-8"}, "RUS"}, // Russian is asked first
+      {"", {"de_DE.UTF-8", "ru_RU.UTF-8"}, "DEU"}, // the user's first preference
+      {"", {"C.UTF-8", "ru_RU.UTF-8", "de"}, "RUS"},
       {"", {"uk_UA"}, "UKR"},
       {"", {"pl"}, "PLK"},
       {"", {"es_ES@euro"}, "ESP"},
-      {"", {"en_GB.UTF-8", "fr_CA"}, "FRA"},
-      {"deu", {"ru_RU"}, "deu"}, // kept as stored: loads, checks no command
+      {"", {"en_GB.UTF-8", "fr_CA"}, "ENU"},
+      {"", {"nl_NL", "fr_CA", "en"}, "FRA"}, // a language the program lacks is passed over
+      {"deu", {"ru_RU"}, "deu"},             // kept as stored: loads, checks no command
       {"ITA", {"ru_RU"}, "ITA"},
       {"XYZ", {}, "ENU"},
       {"XYZ", {"it_IT.UTF-8"}, "ITA"},

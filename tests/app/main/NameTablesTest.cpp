@@ -18,7 +18,7 @@ protected:
 
 std::string Letters()
 {
-  return std::string(NoteLetters.begin(), NoteLetters.end());
+  return NoteLetterString();
 }
 
 TEST_F(NameTablesTest, NoteLettersComeFromTheNoteNames)
@@ -32,6 +32,13 @@ TEST_F(NameTablesTest, NoteLettersComeFromTheNoteNames)
   LoadNoteNames(Store);
   EXPECT_EQ(NoteNames[0], "  Do");
   EXPECT_EQ(Letters(), "DDEFGAS"); // an empty name keeps the plain letter
+  // A letter is a whole character; a malformed name keeps the plain letter.
+  WriteRegString("Notes", "N1", " До", Store);
+  WriteRegString("Notes", "N3", "\xD0", Store);
+  WriteRegString("Notes", "N12", "Сі", Store);
+  LoadNoteNames(Store);
+  EXPECT_EQ(NoteLetters[0], "Д");
+  EXPECT_EQ(Letters(), "ДDEFGAС");
 }
 
 TEST_F(NameTablesTest, NamesRoundTripAndEmptyKeyNamesAreNeverWritten)

@@ -11,6 +11,7 @@
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "components/controls/KaCharButton.h"
 #include "components/controls/MessageBlock.h"
 #include "components/grids/KaPropertyView.h"
 #include "components/menus/KaContextMenu.h"
@@ -130,6 +131,40 @@ TEST_F(ProgramModuleDocumentsTest, AFileOnTheCommandLineOpensInATabShowingItsFir
   TBitmap Shot;
   GrabFromScreen(*Main, Shot);
   Shot.SaveToFile("program_document_open.png");
+}
+
+// A path on the command line is taken from the working folder and kept
+// whole, so that a later start elsewhere still finds the file; a file that
+// does not exist is told.
+TEST_F(ProgramModuleDocumentsTest, CommandLinePathsAreKeptWholeAndAMissingFileIsTold)
+{
+  if (First.empty())
+    GTEST_SKIP() << "no corpus";
+  std::filesystem::copy_file(First, Dir / "rel.xml");
+  const std::filesystem::path Before = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
+  auto Main = Make({"rel.xml", "gone.sfd"});
+  Main->Show();
+  Main->HandleCommandLine();
+  std::filesystem::current_path(Before);
+  ASSERT_EQ(Notices.size(), 1u);
+  const std::string Gone = Dir / "gone.sfd";
+  EXPECT_EQ(Notices[0], "\"" + Gone + "\" cannot be opened: there is no such file.");
+  TFFileEditor *E = Main->GetActiveEditor();
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->OpenedFileName(), Dir / "rel.xml");
+  EXPECT_EQ(E->FileName(), Dir / "rel.sfd");
+}
+
+// A file that is no MusicXML is refused in plain words.
+TEST_F(ProgramModuleDocumentsTest, AFileThatIsNoMusicXmlIsRefusedInPlainWords)
+{
+  auto Main = Make();
+  const std::string Path = Written("picture.xml", "\x89PNG\r\n\x1a\n not a score");
+  Main->OpenDocument(Path, false);
+  ASSERT_EQ(Notices.size(), 1u);
+  EXPECT_EQ(Notices[0], Path + "\nThis file is not a MusicXML score.");
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 0);
 }
 
 TEST_F(ProgramModuleDocumentsTest, AFileThatCannotBeReadLeavesNoTabAndSaysWhy)
@@ -335,6 +370,21 @@ TEST_F(ProgramModuleDocumentsTest, AFollowedLinkOpensTheDocumentBesideItOrGoesTo
   Follow("mailto:me@x.org");
   EXPECT_EQ(Desktop, (std::vector<std::string>{"https://x.org/a", "mailto:me@x.org"}));
 
+  // An internal link moves the cursor; numbers the score lacks give way to
+  // its last section and measure.
+  TNvWindow &View = *E->NvWindow;
+  ASSERT_GE(E->NvScore->PieceCount(), 2);
+  Follow("doc://section:2,measure:2");
+  EXPECT_EQ(View.Cursor().Piece, 1);
+  EXPECT_EQ(View.Cursor().Measure, 1);
+  Follow("doc://section:99,measure:9999");
+  const int LastPiece = E->NvScore->PieceCount() - 1;
+  EXPECT_EQ(View.Cursor().Piece, LastPiece);
+  EXPECT_EQ(View.Cursor().Measure, E->NvScore->GetPiece(LastPiece)->ShownColumns() - 1);
+  Follow("doc://page:1");
+  EXPECT_EQ(View.Cursor().Page, 0);
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 1);
+
   Follow("FILE://second.sfd");
   ASSERT_EQ(Main->PCFiles->GetPageCount(), 2);
   EXPECT_EQ(Main->GetActiveEditor()->FileName(), Dir / "songs/second.sfd");
@@ -408,6 +458,78 @@ TEST_F(ProgramModuleDocumentsTest, AReloadThatFailsHalfWayKeepsTheDocumentAsItWa
 
 namespace nv {
 namespace {
+
+// Ctrl+Shift+digit sets that bookmark of the active view at its cursor and
+// Ctrl+digit goes back to it, both sent to the focused view as a user types.
+TEST_F(ProgramModuleDocumentsTest, TheBookmarkKeysSetAndRecallTheActiveViewsBookmarks)
+{
+  if (First.empty())
+    GTEST_SKIP() << "no corpus";
+  auto Main = Make();
+  TFFileEditor *E = ShownWithDocument(*Main, First);
+  ASSERT_NE(E, nullptr);
+  TNvWindow &View = *E->NvWindow;
+  View.SetFocus();
+  auto Press = [&](std::uint16_t Key, TShiftState Shift) {
+    SendKeyDown(View, Key, Shift);
+    SendKeyUp(View, Key, Shift);
+  };
+  Press(VK_RIGHT, {});
+  Press(VK_RIGHT, {});
+  const TNvViewCursor Marked = View.Cursor();
+  ASSERT_GT(Marked.Position, 0);
+  Press('3', {ssCtrl, ssShift});
+  EXPECT_TRUE(View.IsBookmarkSet(3));
+  EXPECT_FALSE(View.IsBookmarkSet(0));
+  View.GotoBeginning();
+  ASSERT_EQ(View.Cursor().Position, 0);
+  Press('3', {ssCtrl});
+  EXPECT_EQ(View.Cursor().Measure, Marked.Measure);
+  EXPECT_EQ(View.Cursor().Position, Marked.Position);
+  // A bookmark never set leaves the cursor where it is.
+  Press('5', {ssCtrl});
+  EXPECT_EQ(View.Cursor().Measure, Marked.Measure);
+  EXPECT_EQ(View.Cursor().Position, Marked.Position);
+}
+
+// A tab that comes up shows the tool panel's buttons as the panel is now
+// (it was hidden while another tab was up) and its score's font scale.
+TEST_F(ProgramModuleDocumentsTest, ATabThatComesUpFollowsTheToolPanelAndItsFontScale)
+{
+  if (First.empty() || Second.empty())
+    GTEST_SKIP() << "no corpus";
+  auto Main = Make();
+  TFFileEditor *A = ShownWithDocument(*Main, First);
+  ASSERT_NE(A, nullptr);
+  A->NvScore->SetFontScale(80);
+  Main->OpenDocument(Second, false);
+  TFFileEditor *B = Main->GetActiveEditor();
+  ASSERT_NE(B, A);
+  Application().ProcessMessages();
+  ASSERT_TRUE(A->SBHideTools->Visible());
+  Main->PCTools->SetHeight(0); // the tool panel closes while B is up
+  Application().ProcessMessages();
+  EXPECT_TRUE(B->SBShowTools->Visible());
+  Main->PCFiles->SetActivePage(A->Sheet);
+  EXPECT_TRUE(A->SBShowTools->Visible());
+  EXPECT_FALSE(A->SBHideTools->Visible());
+  EXPECT_EQ(Main->EFontScale->Text(), "80");
+}
+
+// A recent entry whose file has gone is looked for under the program folder,
+// its "\\" delimiters taken as "/".
+TEST_F(ProgramModuleDocumentsTest, AReopenedEntryIsFoundUnderTheProgramFolderByEitherDelimiter)
+{
+  if (!std::filesystem::exists(Demo()))
+    GTEST_SKIP() << "no demo document";
+  auto Main = Make();
+  Main->Show();
+  Main->ReopenItemClick("\\DemoFiles\\examples.sfd");
+  ASSERT_TRUE(Notices.empty()) << Notices.front();
+  ASSERT_NE(Main->GetActiveEditor(), nullptr);
+  EXPECT_EQ(std::filesystem::path(Main->GetActiveEditor()->OpenedFileName()).filename(),
+            "examples.sfd");
+}
 
 TEST_F(ProgramModuleDocumentsTest, StatisticCountsTheActiveDocument)
 {

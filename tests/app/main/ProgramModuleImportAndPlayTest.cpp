@@ -120,6 +120,33 @@ TEST_F(ProgramModuleImportAndPlayTest, AMidiFileOpensAfterTheImportOptions)
   EXPECT_TRUE(Main->ComponentCount() > 0);
 }
 
+// A MIDI file cut short keeps what was imported: it opens in a tab, and the
+// user is told that the rest is missing.
+TEST_F(ProgramModuleImportAndPlayTest, AMidiFileCutShortOpensWhatWasImportedAndSaysSo)
+{
+  const std::string Whole = Copied("midi", "test-c-major-scale.mid");
+  if (Whole.empty())
+    GTEST_SKIP() << "no corpus";
+  std::string Bytes;
+  {
+    std::ifstream In(Whole, std::ios::binary);
+    Bytes.assign(std::istreambuf_iterator<char>(In), {});
+  }
+  ASSERT_GT(Bytes.size(), 60u);
+  const std::string Cut = Dir / "cut.mid";
+  std::ofstream(Cut, std::ios::binary) << Bytes.substr(0, Bytes.size() * 2 / 3);
+  auto Main = Make();
+  Main->Show();
+  AnswerImport([](TFImportMIDI &) { return mrOk; });
+  Main->OpenDocument(Cut, false);
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+  ASSERT_NE(Main->ActiveScore(), nullptr);
+  EXPECT_GT(Main->ActiveScore()->PieceCount(), 0);
+  ASSERT_EQ(Notices.size(), 1u);
+  EXPECT_NE(Notices[0].find(Cut), std::string::npos);
+  EXPECT_NE(Notices[0].find("cut short"), std::string::npos) << Notices[0];
+}
+
 TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
 {
   const std::string Midi = Copied("midi", "test-c-major-scale.mid");

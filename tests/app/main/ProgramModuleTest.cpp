@@ -101,6 +101,9 @@ TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
   EXPECT_EQ(Shown(*Main->MenuItem("MIFile")),
             (std::vector<std::string>{"Open", "Reopen", "Close", "Close all", "Save active section",
                                       "Save active part", "Print", "Preview", "Exit"}));
+  // Shown, but with nothing to save they are never enabled.
+  for (const char *Name : {"ASavePiece", "ASavePart"})
+    EXPECT_FALSE(Main->Action(Name)->Enabled()) << Name;
   EXPECT_EQ(Shown(*Main->MenuItem("MIHelp")),
             (std::vector<std::string>{"Contents", "Helper", "Latest news", "About..."})); // no Forum page
   EXPECT_EQ(Shown(*Main->MenuItem("MIWindowTools")),
@@ -210,7 +213,7 @@ TEST_F(ProgramModuleTest, StoredSettingsReachTheWindow)
   EXPECT_FALSE(Store.ValueExists("FProgramModule", "ToolsHeightX"));
   EXPECT_NE(Main->PCTools->ActivePage(), Main->ToolSheets[0]);
   EXPECT_TRUE(Main->Action("AReverce")->Checked());
-  EXPECT_EQ(NoteLetters[6], 'B');
+  EXPECT_EQ(NoteLetters[6], "B");
   EXPECT_EQ(Main->MOScore->DeviceID(), 0);
   // Hidden commands exist by name for the language files and lessons.
   for (const char *Name : {"ANew", "ASave", "AQuickTour", "AExportWave"}) {

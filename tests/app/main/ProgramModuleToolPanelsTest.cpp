@@ -378,6 +378,33 @@ TEST_F(ProgramModuleToolPanels, TheWindowsMenuEntriesAndTitleButtonsActOnTheActi
   EXPECT_FALSE(Form(tpPlaying).Visible());
 }
 
+// Clicked in the menu, each tool entry shows its panel when it is hidden
+// and hides it when shown, docked or floating.
+TEST_F(ProgramModuleToolPanels, AClickedToolEntryTogglesItsPanel)
+{
+  auto Main = Make();
+  for (auto [Name, Kind] : {std::pair{"MINavigator", tpNavigator}, {"MIPlaying", tpPlaying}}) {
+    TKaMenuItem *Entry = Main->MenuItem(Name);
+    Entry->SetVisible(true);
+    for (bool Attached : {true, false}) {
+      Main->SetToolAttached(Kind, Attached);
+      const bool Before = Main->ToolShown(Kind);
+      Entry->Click();
+      EXPECT_NE(Main->ToolShown(Kind), Before) << Name << " attached " << Attached;
+      EXPECT_EQ(Entry->Checked(), !Before) << Name;
+      Entry->Click();
+      EXPECT_EQ(Main->ToolShown(Kind), Before) << Name << " attached " << Attached;
+      Entry->Click();
+      Entry->Click();
+      EXPECT_EQ(Main->ToolShown(Kind), Before) << Name << " attached " << Attached;
+    }
+    if (Kind == tpNavigator) {
+      Main->SetToolAttached(Kind, false);
+      EXPECT_EQ(Main->ToolShown(Kind), Form(Kind).Visible());
+    }
+  }
+}
+
 TEST_F(ProgramModuleToolPanels, AToolFormThatGoesOrHasNoClientPanelIsLeftAlone)
 {
   auto Main = Make();

@@ -137,10 +137,10 @@ protected:
     return *dynamic_cast<TNvWindow *>(Score.ActiveWindow());
   }
 
-  // A ruler of Pixels per column over the score's columns.
-  void SizeRuler(const TNvScore &Score, int Pixels)
+  // A ruler of Pixels per column over Columns columns.
+  void SizeRuler(int Columns, int Pixels)
   {
-    Navigator->SetClientWidth(2 * kRulerMargin + Pixels * Score.ColumnCounter2);
+    Navigator->SetClientWidth(2 * kRulerMargin + Pixels * Columns);
     Navigator->SetClientHeight(72);
     ASSERT_EQ(Viewer->ClientWidth(), Navigator->ClientWidth());
   }
@@ -157,12 +157,13 @@ TEST_F(NavigatorTest, EveryTenthMeasureIsNumberedAndAClickMovesTheCursorToItsCol
 {
   TNvScore &Score = Open(Written("long.xml", XmlScore(58, 13)));
   ASSERT_EQ(Viewer->Score(), &Score);
-  // The page is filled up with empty measures after the 58 of the music.
+  // The page is filled up with empty measures after the 58 of the music;
+  // the ruler counts the music's alone.
   ASSERT_EQ(Score.ColumnCounter1, 58);
-  const int Total = Score.ColumnCounter2;
-  ASSERT_GT(Total, 100);
+  ASSERT_GT(Score.ColumnCounter2, 100);
+  const int Total = 58;
   ASSERT_EQ(int(NavigatorColumns(Score).size()), Total);
-  SizeRuler(Score, 10);
+  SizeRuler(Total, 10);
 
   const TRulerDrawing D = Drawn(*Viewer);
   std::vector<int> Places;
@@ -223,31 +224,31 @@ TEST_F(NavigatorTest, PiecesStartWithAStrokeAndStandAlonePiecesAreLeftOut)
   ASSERT_EQ(Score.PieceCount(), 3);
 
   const std::vector<TNavigatorColumn> Columns = NavigatorColumns(Score);
-  // Each piece on a page of its own, filled up with empty measures to ten
-  // columns; the stand-alone piece between them is not on the ruler.
-  ASSERT_EQ(Columns.size(), 20u);
+  // Each piece on a page of its own, filled up with empty measures that the
+  // ruler leaves out, as it does the stand-alone piece between them.
+  ASSERT_EQ(Columns.size(), 10u);
   for (size_t I = 0; I < Columns.size(); ++I) {
-    EXPECT_EQ(Columns[I].Piece, I < 10 ? 0 : 2) << I;
-    EXPECT_EQ(Columns[I].Page, I < 10 ? 0 : 1) << I;
-    EXPECT_EQ(Columns[I].Measure, int(I % 10)) << I;
+    EXPECT_EQ(Columns[I].Piece, I < 6 ? 0 : 2) << I;
+    EXPECT_EQ(Columns[I].Page, I < 6 ? 0 : 1) << I;
+    EXPECT_EQ(Columns[I].Measure, int(I < 6 ? I : I - 6)) << I;
   }
-  EXPECT_EQ(NavigatorColumnOf(Columns, 2, 1), 11);
+  EXPECT_EQ(NavigatorColumnOf(Columns, 2, 1), 7);
   EXPECT_EQ(NavigatorColumnOf(Columns, 1, 0), -1) << "the stand-alone piece has no column";
 
-  SizeRuler(Score, 20);
+  SizeRuler(10, 20);
   const TRulerDrawing D = Drawn(*Viewer);
-  EXPECT_EQ(D.PieceStarts, (std::vector<int>{RulerPlace(0, 20), RulerPlace(10, 20)}));
-  // The page band: page 1 grey over its ten columns, page 2 white after it.
+  EXPECT_EQ(D.PieceStarts, (std::vector<int>{RulerPlace(0, 20), RulerPlace(6, 20)}));
+  // The page band: page 1 grey over its six columns, page 2 white after it.
   ASSERT_EQ(D.Band.size(), 2u);
-  EXPECT_EQ(D.Band[0].Rect(), (TRect{10, 52, RulerPlace(10, 20), 58}));
+  EXPECT_EQ(D.Band[0].Rect(), (TRect{10, 52, RulerPlace(6, 20), 58}));
   EXPECT_EQ(D.Band[0].Color, RGBColor(128, 128, 128));
-  EXPECT_EQ(D.Band[1].Rect(), (TRect{RulerPlace(10, 20), 52, RulerPlace(20, 20), 58}));
+  EXPECT_EQ(D.Band[1].Rect(), (TRect{RulerPlace(6, 20), 52, RulerPlace(10, 20), 58}));
   EXPECT_EQ(D.Band[1].Color, clWhite);
   EXPECT_EQ(D.PageNumbers, (std::vector<std::string>{"1", "2"}));
 
   // A click on the second piece's third measure.
   TNvWindow &View = ActiveView(Score);
-  EXPECT_TRUE(Viewer->JumpTo(RulerPlace(12, 20) + 1, 30));
+  EXPECT_TRUE(Viewer->JumpTo(RulerPlace(8, 20) + 1, 30));
   EXPECT_EQ(View.Cursor().Piece, 2);
   EXPECT_EQ(View.Cursor().Measure, 2);
   EXPECT_EQ(View.Cursor().Page, 1);
@@ -261,8 +262,8 @@ TEST_F(NavigatorTest, NoDocumentAClosedOneOrAFreedScoreDrawsNothing)
   EXPECT_EQ(Viewer->Score(), nullptr);
   EXPECT_EQ(Drawn(*Viewer).Records, 0u);
 
-  TNvScore &Score = Open(Written("short.xml", XmlScore(8, -1)));
-  SizeRuler(Score, 20);
+  Open(Written("short.xml", XmlScore(8, -1)));
+  SizeRuler(8, 20);
   EXPECT_GT(Drawn(*Viewer).Records, 0u);
 
   // Closing the document takes its score out of the navigator.
@@ -325,7 +326,7 @@ TEST_F(NavigatorPictures, ShownInARealWindow)
   ASSERT_TRUE(Navigator->Visible());
   Navigator->SetLeft(Main->Left() + 60);
   Navigator->SetTop(Main->Top() + Main->Height() - Navigator->Height() - 40);
-  ASSERT_TRUE(Viewer->JumpTo(RulerPlace(6, 800.0 / Score.ColumnCounter2), 30));
+  ASSERT_TRUE(Viewer->JumpTo(RulerPlace(6, 800.0 / NavigatorColumns(Score).size()), 30));
   EXPECT_TRUE(test::SaveScreenshot(*Navigator, "navigator.png"));
   EXPECT_TRUE(test::SaveScreenshot(*Main, "navigator_over_score.png"));
   Navigator->ToggleButtonAlign();
@@ -352,7 +353,8 @@ TEST_F(NavigatorPictures, DockedUnderTheScore)
   ASSERT_EQ(Viewer->Score(), &Score);
   ASSERT_GT(Viewer->ClientWidth(), 2 * kRulerMargin) << "the tool page gives it room";
   EXPECT_FALSE(Drawn(*Viewer).Numbers.empty());
-  const double Scale = double(Viewer->ClientWidth() - 2 * kRulerMargin) / Score.ColumnCounter2;
+  const double Scale =
+      double(Viewer->ClientWidth() - 2 * kRulerMargin) / NavigatorColumns(Score).size();
   EXPECT_TRUE(Viewer->JumpTo(RulerPlace(12, Scale) + 1, 30));
   EXPECT_EQ(dynamic_cast<TNvWindow *>(Score.ActiveWindow())->Cursor().Measure, 12);
 

@@ -5,6 +5,7 @@
 #include "app/dialogs/ModalAnswer.h"
 #include "app/settings/DialogFixture.h"
 #include "components/controls/KaCharButton.h"
+#include "components/controls/MessageBlock.h"
 #include "components/notebook/KaPageControl.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
@@ -70,7 +71,7 @@ TEST_F(SettingsModuleTest, OkStoresTheEditsAndARestartReadsThemBack)
   EXPECT_EQ(Restarted.TabulatureStyle(), 1);
   EXPECT_EQ(Restarted.FirstVelocity(), 200) << "untouched, so not pulled into range";
   EXPECT_EQ(NoteNames[0], "Do");
-  EXPECT_EQ(NoteLetters[0], 'D');
+  EXPECT_EQ(NoteLetters[0], "D");
   EXPECT_EQ(KeyNames[0][11], "Fa major");
 }
 
@@ -111,10 +112,17 @@ TEST_F(SettingsModuleTest, OkWithoutChangesAndCancelAfterDefaultStoreNothing)
 TEST_F(SettingsModuleTest, AnEmptyNoteNameIsRefused)
 {
   auto D = Open();
+  std::vector<std::string> Told;
+  ModalAnswer<TFMessageBlock>() = [&](TFMessageBlock &Box) {
+    Told.push_back(Box.MMessageBlock->Caption());
+    return mrOk;
+  };
   D->EN[5]->SetText("   ");
   D->BBOkClick();
+  ModalAnswer<TFMessageBlock>() = {};
   EXPECT_EQ(D->ModalResult(), mrNone);
   EXPECT_FALSE(D->Refusal().empty());
+  EXPECT_EQ(Told, std::vector<std::string>{D->Refusal()}) << "the user is told why";
   EXPECT_EQ(NoteNames[5], "F");
   D->EN[5]->SetText("Fa");
   D->BBOkClick();

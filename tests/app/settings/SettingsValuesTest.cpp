@@ -85,8 +85,8 @@ TEST_F(SettingsValuesTest, NoteNamesAreTrimmedStoredAndGiveTheLetters)
   Edited.NoteNames[11] = "Si";
   EXPECT_TRUE(ApplySettingsValues(Settings, Original, Edited));
   EXPECT_EQ(NoteNames[0], "Do");
-  EXPECT_EQ(NoteLetters[0], 'D');
-  EXPECT_EQ(NoteLetters[6], 'S');
+  EXPECT_EQ(NoteLetters[0], "D");
+  EXPECT_EQ(NoteLetters[6], "S");
   ResetNameTables();
   LoadNoteNames(Store);
   EXPECT_EQ(NoteNames[0], "Do");

@@ -86,7 +86,7 @@ TEST_F(StartModuleTest, NoteNamesApplyAtEveryChangeButNeverEmpty)
   auto D = Open();
   D->EN[0]->SetText("Do");
   EXPECT_EQ(NoteNames[0], "Do");
-  EXPECT_EQ(NoteLetters[0], 'D');
+  EXPECT_EQ(NoteLetters[0], "D");
   EXPECT_EQ(MusicChanges, 1);
   D->EN[0]->SetText("");
   EXPECT_EQ(NoteNames[0], "Do") << "an empty field keeps the name";

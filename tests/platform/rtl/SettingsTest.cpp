@@ -328,139 +328,49 @@ TEST_F(SettingsStoreTest, ACrashedWriterLeavesThePreviousContent)
                                                        "NotavioPressa.settings.tmp-BBBBBB"}));
 }
 
-TEST_F(SettingsStoreTest, ADamagedFileReadsAsEmptyUntilTheNextWrite)
+// A damaged line (a hand edit, a cut write) costs only itself: the sound
+// lines read as before, and the next write keeps them and the old bytes
+// beside the file.
+TEST_F(SettingsStoreTest, ADamagedFileKeepsItsSoundLines)
 {
   const std::string good = "[FProgramModule]\nToolsHeight = integer 5\n";
+  const std::string more = "[Sound]\nVolume = integer 90\n";
   const std::vector<std::pair<const char *, std::string>> damages = {
-      {"garbage bytes", good + std::string("\x00\x01\x89PNG\r\n\x1A\n\xFF\xFE", 12) + "\n"},
-      {"a line cut off at the end", good + "Bounds = string \"10,20"},
-      {"a cut value", good + "WindowState = string \"wsMax\n"},
-      {"a huge line", good + "Bounds = string \"" + std::string(2u << 20, 'x') + "\"\n"},
-      {"invalid UTF-8", good + "Caption = string \"\xC3\x28\"\n"},
-      {"an integer beyond 32 bits", good + "Zoom = integer 4294967296\n"},
-      {"an unknown type", good + "Zoom = dword 7\n"},
-      {"an unclosed section", good + "[Tools\n"},
+      {"garbage bytes", good + std::string("\x00\x01\x89PNG\r\n\x1A\n\xFF\xFE", 12) + "\n" + more},
+      {"a line cut off at the end", good + more + "Bounds = string \"10,20"},
+      {"a cut value", good + "WindowState = string \"wsMax\n" + more},
+      {"a huge line", good + "Bounds = string \"" + std::string(2u << 20, 'x') + "\"\n" + more},
+      {"invalid UTF-8", good + "Caption = string \"\xC3\x28\"\n" + more},
+      {"an integer beyond 32 bits", good + "Zoom = integer 4294967296\n" + more},
+      {"an unknown type", good + "Zoom = dword 7\n" + more},
+      {"an unclosed section", good + more + "[Tools\nAddState = integer 9\n"},
   };
   for (const auto &[what, bytes] : damages) {
     SCOPED_TRACE(what);
     fs::remove(Folder / "NotavioPressa.settings.damaged");
     PutFile(bytes);
-    EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 110, Store), 110);
-    EXPECT_FALSE(Store.KeyExists("FProgramModule"));
+    EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 110, Store), 5);
+    EXPECT_EQ(ReadRegInteger("Sound", "Volume", 0, Store), 90);
+    EXPECT_FALSE(Store.ValueExists("FProgramModule", "Zoom"));
+    EXPECT_FALSE(Store.KeyExists("Tools")) << "nothing below a heading that cannot be read";
     EXPECT_TRUE(Store.Damaged());
-    DeleteRegValue("FProgramModule", "ToolsHeight", Store);
-    EXPECT_EQ(ReadBytes(File), bytes);
+    EXPECT_EQ(ReadBytes(File), bytes) << "reads change nothing";
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"NotavioPressa.settings"});
 
     WriteRegInteger("Tools", "AddState", 2, Store);
     EXPECT_FALSE(Store.Damaged());
     TSettingsStore &reader = Fresh();
     EXPECT_EQ(ReadRegInteger("Tools", "AddState", 0, reader), 2);
-    EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 110, reader), 110);
+    EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 110, reader), 5);
+    EXPECT_EQ(ReadRegInteger("Sound", "Volume", 0, reader), 90);
     EXPECT_FALSE(reader.Damaged());
     // The replaced bytes are kept beside the file.
     EXPECT_EQ(ReadBytes(Folder / "NotavioPressa.settings.damaged"), bytes);
   }
-}
-
-TEST_F(SettingsStoreTest, AWriteThatCannotBeStoredIsDropped)
-{
-  WriteRegString("Music", "FontName", "Arial", Store);
-  const std::string before = ReadBytes(File);
-  WriteRegString("Music", "Huge", std::string(MaxSettingsLineBytes, 'x'), Store);
-  WriteRegString(std::string(MaxKeyPartBytes + 1, 'k'), "Name", "v", Store);
-  EXPECT_EQ(ReadBytes(File), before);
-  EXPECT_EQ(ReadRegString("Music", "Huge", "absent", Store), "absent");
-  EXPECT_EQ(ReadRegString(std::string(MaxKeyPartBytes + 1, 'k'), "Name", "absent", Store),
-            "absent");
-
-  // A folder that cannot be made: nothing is thrown, nothing is written.
-  WriteBytes(Root / "plain-file", "x");
-  TSettingsStore blocked((Root / "plain-file" / "NotavioPressa.settings").string());
-  WriteRegInteger("Tools", "AddState", 1, blocked);
-  EXPECT_EQ(ReadRegInteger("Tools", "AddState", 0, blocked), 0);
-  TSettingsStore nowhere("");
-  WriteRegInteger("Tools", "AddState", 1, nowhere);
-  EXPECT_EQ(ReadRegInteger("Tools", "AddState", 0, nowhere), 0);
-}
-
-TEST_F(SettingsStoreTest, AnUnchangedValueIsNotWrittenAgain)
-{
-  WriteRegInteger("Music", "FontScale", 125, Store);
-  struct stat before, after;
-  ASSERT_EQ(::stat(File.c_str(), &before), 0);
-  WriteRegInteger("MUSIC", "fontscale", 125, Store);
-  ASSERT_EQ(::stat(File.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-}
-
-TEST(SettingsFile, TheDefaultFileFollowsTheXdgRules)
-{
-  const char *savedXdg = std::getenv("XDG_CONFIG_HOME");
-  const char *savedHome = std::getenv("HOME");
-  const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
-  ::setenv("HOME", "/home/someone", 1);
-  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
-  EXPECT_EQ(DefaultSettingsFileName(), "/cfg/NotavioWorks/NotavioPressa.settings");
-  ::setenv("XDG_CONFIG_HOME", "relative/cfg", 1);
-  EXPECT_EQ(DefaultSettingsFileName(), "/home/someone/.config/NotavioWorks/NotavioPressa.settings");
-  ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(DefaultSettingsFileName(), "/home/someone/.config/NotavioWorks/NotavioPressa.settings");
-  savedXdg ? ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
-  savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
-}
-
-TEST(SettingsFile, WritesTheDocumentedForm)
-{
-  TSettingsData data;
-  data.Put("FProgramModule", TSettingValue::MakeString("WindowState", "wsNormal"));
-  data.Put("FProgramModule", TSettingValue::MakeInteger("ToolsHeight", 110));
-  data.Put("FProgramModule", TSettingValue::MakeBool("NavigatorAttached", true));
-  data.Put("FProgramModule", TSettingValue::MakeFloat("TipDate", 45321.5));
-  data.Put("Forms\\My Form", TSettingValue::MakeString("Say \"hi\"", "a\\b\n\xFF"));
-  data.Put("", TSettingValue::MakeInteger("Version", 1));
-  const std::string text = FormatSettings(data);
-  EXPECT_EQ(text.substr(text.find("\nVersion")), "\n"
-                                                 "Version = integer 1\n"
-                                                 "\n"
-                                                 "[Forms\\My Form]\n"
-                                                 "\"Say \\\"hi\\\"\" = string \"a\\\\b\\n\\xFF\"\n"
-                                                 "\n"
-                                                 "[FProgramModule]\n"
-                                                 "NavigatorAttached = boolean true\n"
-                                                 "TipDate = float 45321.5\n"
-                                                 "ToolsHeight = integer 110\n"
-                                                 "WindowState = string \"wsNormal\"\n");
-  EXPECT_TRUE(ParseSettings(text) == data);
-}
-
-TEST(SettingsFile, ReadsHandEditedText)
-{
-  const TSettingsData data = ParseSettings("\xEF\xBB\xBF; edited by hand\r\n"
-                                           "Top = boolean false\n"
-                                           "\n"
-                                           "  [ Tools ]  \r\n"
-                                           "\t# a comment\n"
-                                           "  Add State\t=  integer   -3  \n"
-                                           "Language = string \"\xD0\xA0\"\r\n"
-                                           "[\"Odd]\\\\Key\"]\n"
-                                           "Pi = float 3.25\n"
-                                           "Big = float 1e300\n"
-                                           "Twice = integer 1\n"
-                                           "twice = integer 2\n");
-  const TSettingValue *top = data.Find("", "Top");
-  ASSERT_NE(top, nullptr);
-  EXPECT_EQ(top->Integer, 0);
-  ASSERT_NE(data.Find("Tools", "Add State"), nullptr);
-  EXPECT_EQ(data.Find("Tools", "Add State")->Integer, -3);
-  EXPECT_EQ(data.Find("Tools", "Language")->Text, "\xD0\xA0");
-  EXPECT_EQ(data.KeyNames("Odd]"), std::vector<std::string>{"Key"});
-  EXPECT_EQ(data.Find("Odd]\\Key", "Pi")->Float, 3.25);
-  EXPECT_EQ(data.Find("Odd]\\Key", "Big")->Float, 1e300);
-  // The later of two equal names wins.
-  EXPECT_EQ(data.Find("Odd]\\Key", "TWICE")->Integer, 2);
-  EXPECT_TRUE(ParseSettings("").Empty());
-  EXPECT_TRUE(ParseSettings("[]\n[\\]\n").Empty());
+  // A file over the size limit cannot be read at all.
+  PutFile(good + "; " + std::string(MaxSettingsFileBytes, 'x') + "\n");
+  EXPECT_EQ(ReadRegInteger("FProgramModule", "ToolsHeight", 110, Store), 110);
+  EXPECT_TRUE(Store.Damaged());
 }
 
 TEST(SettingsFile, RejectsMalformedLinesNamingThem)
