@@ -13,7 +13,10 @@ class TKaMenuItem;
 class TPanel;
 class TWinControl;
 
-inline constexpr int TreeWidth = 252;
+// The project tree's width at first: its six columns (244 pixels) with
+// their grid lines, its frame and a vertical scroll bar. A column cut at
+// the edge would scroll the tree sideways when its cell is edited.
+inline constexpr int TreeWidth = 276;
 
 TPanel *NewPanel(TComponent *Owner, const char *Name, TWinControl *Parent);
 

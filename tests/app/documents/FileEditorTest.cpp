@@ -109,7 +109,11 @@ TEST_F(FileEditorTest, TheTreeBesideTheViewShowsTheDocumentsRowsWithTheirPicture
 {
   ASSERT_NE(E, nullptr) << (Notices.empty() ? "" : Notices.front());
   EXPECT_EQ(E->PVTracks->Parent(), E->PClient);
-  EXPECT_EQ(E->PVTracks->Width(), 252);
+  // Every column fits beside a scroll bar: none is cut at the edge.
+  int Columns = E->PVTracks->Width() - E->PVTracks->ClientWidth();
+  for (int C = 0; C < E->PVTracks->ColCount(); ++C)
+    Columns += E->PVTracks->ColWidths(C) + E->PVTracks->GridLineWidth();
+  EXPECT_GE(E->PVTracks->Width(), Columns + 16);
   EXPECT_LE(E->PVTracks->Left() + E->PVTracks->Width(), E->SLeft->Left());
   EXPECT_LE(E->SLeft->Left() + E->SLeft->Width(), E->PEditor->Left());
 
