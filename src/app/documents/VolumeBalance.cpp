@@ -10,8 +10,10 @@ TFVolumeBalance::TFVolumeBalance(TComponent *AOwner) : TFPopupForm(AOwner)
 {
   SetName("FVolumeBalance");
   SetCaption("Pitch");
-  SetBorderStyle(bsToolWindow);
-  SetBorderIcons({biSystemMenu});
+  // A pop-up at its cell, without the title bar (with its window buttons)
+  // that window managers give a tool window; Esc or a click elsewhere
+  // closes it.
+  SetBorderStyle(bsNone);
   SetColor(TColor(15653074));
   SetKeyPreview(true);
   SetClientWidth(86);
