@@ -211,6 +211,14 @@ void TFPreviewModule::CBScaleChange()
     const std::string Text = CBScale->Items().Strings(Item);
     NvPreview->SetZoom(StrToIntDefault(Text.substr(0, Text.size() - 1), 100));
   }
+  FocusPreview();
+}
+
+void TFPreviewModule::FocusPreview()
+{
+  // The keys (page keys, keypad zoom) go on to the view.
+  if (NvPreview->CanFocus())
+    NvPreview->SetFocus();
 }
 
 void TFPreviewModule::UpdatePageActions()
@@ -232,6 +240,7 @@ void TFPreviewModule::Step(TPreviewStep S)
   NvPreview->SetActivePage(PreviewStepPage(S, NvPreview->Cursor().Page, Score->PageCount,
                                            NvPreview->PagePerHorz(), Score->Page().Book()));
   UpdatePageActions();
+  FocusPreview();
 }
 
 void TFPreviewModule::FormKeyDown(std::uint16_t &Key, TShiftState)

@@ -61,6 +61,7 @@ protected:
   void DoShow() override;
 
 private:
+  void FocusPreview();
   TSettingsStore &FStore;
   int FMainWidth;
   int FMainHeight;

@@ -80,8 +80,8 @@ TEST_F(PreviewModuleTest, ThePreviewHasTheMainWindowsLookWithoutItsMinimiseButto
     if (B->IsShown(P->WindowState()))
       Shown.push_back(B->Style());
   }
-  EXPECT_EQ(Shown, (std::vector<TKaButtonStyle>{TKaButtonStyle::bsClose,
-                                                TKaButtonStyle::bsMaximized}));
+  EXPECT_EQ(Shown,
+            (std::vector<TKaButtonStyle>{TKaButtonStyle::bsClose, TKaButtonStyle::bsMaximized}));
 }
 
 TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
@@ -134,6 +134,16 @@ TEST_F(PreviewModuleTest, ThePreviewStepsThroughTheDocumentsPages)
     EXPECT_FALSE(P.ANext->Enabled());
     EXPECT_FALSE(P.ALast->Enabled());
     EXPECT_EQ(P.APrev->Enabled(), Score->PageCount > 1);
+    // Page and scale commands give the keys back to the view.
+    for (TAction *Command : {P.AFirst, P.ALast}) {
+      P.CBScale->SetFocus();
+      EXPECT_FALSE(V.Focused());
+      Command->Execute();
+      EXPECT_TRUE(V.Focused());
+    }
+    P.CBScale->SetFocus();
+    P.CBScaleChange();
+    EXPECT_TRUE(V.Focused());
     // Keypad plus and minus zoom by 25 within what the view allows.
     V.SetZoom(975);
     std::uint16_t Key = VK_ADD;
