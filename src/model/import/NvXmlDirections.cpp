@@ -321,6 +321,27 @@ bool OnFontStyle(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// A words text's size: points, or one of the CSS names, which stand in
+// their CSS ratios to the words' default 8 points.
+bool OnWordsFontSize(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!Tag.Attribute || W.Parent() != xeWords || !W.TextItem)
+    return false;
+  static constexpr std::pair<std::string_view, int> kNamedSizes[] = {
+      {"xx-small", 5}, {"x-small", 6}, {"small", 7},   {"medium", 8},
+      {"large", 10},   {"x-large", 12}, {"xx-large", 16}};
+  const std::string_view Text = TrimXmlText(Tag.Text);
+  int Points = 0;
+  for (const auto &[Name, Size] : kNamedSizes)
+    if (XmlIs(Text, Name))
+      Points = Size;
+  if (Points == 0)
+    Points = XmlInt(Text, 0); // rounded; 0 for anything else
+  if (Points > 0)
+    W.TextItem->SetFontSize(static_cast<uint8_t>(std::clamp(Points, 4, 96)));
+  return true;
+}
+
 // A direction's staff element puts what the direction made on that staff
 // of the part (the finishing gives it the staff's first voice).
 bool OnDirectionStaff(TXmlWalk &W, const TNvTag &Tag)
@@ -845,6 +866,7 @@ void AddDirectionHandlers(TXmlHandlerTable &Table)
       {xeRelativeY, OnPosition},
       {xeFontStyle, OnFontStyle},
       {xeFontWeight, OnFontStyle},
+      {xeFontSize, OnWordsFontSize},
       {xeStaff, OnDirectionStaff},
       {xeOffset, OnDirectionOffset},
       {xeDirective, OnDirective},

@@ -595,3 +595,27 @@ TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// A words text takes its font size in points or by its CSS name; a size
+// that is neither leaves the words' default.
+TEST(XmlImportDirections, WordsTakeTheirFontSize)
+{
+  const std::pair<const char *, int> Cases[] = {
+      {"xx-small", 5}, {"small", 7},  {"medium", 8}, {"large", 10}, {"xx-large", 16},
+      {"12", 12},      {"10.6", 11}, {"200", 96},   {"huge", 0},   {"0", 0}};
+  for (const auto &[Size, Points] : Cases) {
+    TNvScore Score;
+    const auto Words = ItemsOf<TNvLyric>(
+        ImportOne(Score, Direction(std::string("<words font-size=\"") + Size + "\">w</words>") +
+                             kWhole),
+        itWords);
+    ASSERT_EQ(Words.size(), 1u) << Size;
+    EXPECT_EQ(Words[0]->FontSize(), Points) << Size;
+  }
+}
+
+} // namespace
+} // namespace nv::test
