@@ -59,8 +59,11 @@ void TNvPartWalk::LayoutStem(TNvNoteLayout &N)
   const uint8_t Kind = Note.HeadKind();
   const bool Spanning = !N.Tablature && (Kind == 2 || Kind == 4);
   // The note's reference y: the head's centre, the middle of the staff for
-  // heads across it, the string.
-  const int H = N.Tablature ? N.TopY : Spanning ? 2 * Y : N.TopY + Y / 2;
+  // heads across it; on a tablature staff the outer line on the stem's side,
+  // so that the stem stands outside the lines instead of crossing the
+  // strings and their fret numbers.
+  const int TabBottom = (std::max<int>(B.CurrentStaff->LineCount(), 1) - 1) * B.TabLineDistance;
+  const int H = N.Tablature ? (N.StemDown ? TabBottom : 0) : Spanning ? 2 * Y : N.TopY + Y / 2;
   const int StaffSize = B.CurrentStaff->SizePercent() ? B.CurrentStaff->SizePercent() : 100;
   const int L = Note.StemLength() * 8 + Score.StemExtra();
   const int Length = static_cast<int>(int64_t{L} * Score.Scale() * StaffSize / 10000);

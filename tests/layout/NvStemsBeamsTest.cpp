@@ -165,3 +165,36 @@ TEST_F(StemsBeamsTest, HeadExtentsLeaveRoomForFlags)
 
 } // namespace
 } // namespace nv
+
+namespace nv {
+namespace {
+
+// On a tablature staff a stem stands outside the lines, half a space off
+// the outer line on its side, whichever string the fret number is on.
+TEST_F(StemsBeamsTest, TablatureStemsStandOutsideTheLines)
+{
+  TNvStaff &Staff = *Part().GetStaff(0);
+  Staff.Block().SetU8(1, 6); // lines
+  Staff.Block().SetU8(2, 1); // tablature
+  const uint8_t Guitar[] = {40, 45, 50, 55, 59, 64};
+  std::copy(std::begin(Guitar), std::end(Guitar), Staff.Tuning().begin());
+  TNvNote &Up = Note(0, 128, MakePitch(4, E));                        // a middle string
+  TNvNote &Down = Note(128, 128, MakePitch(3, E), TNvNote::nfStemDown); // the lowest
+  Layout();
+  const int T = 64; // the tablature line distance at 100 %
+  const int Bottom = 5 * T;
+  for (const TNvCalcItem *Stem : Stems()) {
+    if (Stem->AsItem() == &Up) {
+      EXPECT_LE(Stem->Bounds.Bottom, -T / 4);
+      EXPECT_LT(Stem->Bounds.Top, Stem->Bounds.Bottom);
+    } else {
+      EXPECT_EQ(Stem->AsItem(), &Down);
+      EXPECT_GE(Stem->Bounds.Top, Bottom + T / 4);
+      EXPECT_GT(Stem->Bounds.Bottom, Stem->Bounds.Top);
+    }
+  }
+  EXPECT_EQ(Stems().size(), 2u);
+}
+
+} // namespace
+} // namespace nv
