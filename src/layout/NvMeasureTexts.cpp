@@ -15,6 +15,7 @@
 #include "layout/NvPartColumn.h"
 #include "layout/NvRawMidi.h"
 #include "layout/NvStaffItems.h"
+#include "model/NvChordText.h"
 #include "model/NvLyricItems.h"
 #include "model/NvPart.h"
 #include "model/NvPlayInstruction.h"
@@ -163,10 +164,20 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
     TNvChordRun &Run = Runs[I];
     if (Run.Follows() < I)
       X = Runs[Run.Follows()].XEnd;
-    B.SetMeasureFont(Face, MeasuringSize(Chord.FontSize()), Run.Style() | Chord.FontStyle());
     Run.XStart = ToI16(X);
-    Run.XEnd = ToI16(X + B.Canvas.TextWidth(Run.Text));
-    X = Run.XEnd;
+    // Sharp and flat signs in the music font (kChordSignPercent).
+    for (const TChordTextPiece &Piece : ChordTextPieces(Run.Text)) {
+      if (Piece.Sign) {
+        B.SetMeasureFont(B.Score.CurrentMusicFont(),
+                         MeasuringSize(Chord.FontSize()) * kChordSignPercent / 100, 0);
+        X += B.Canvas.TextWidth(std::string(1, static_cast<char>(Piece.Sign)));
+      } else {
+        B.SetMeasureFont(Face, MeasuringSize(Chord.FontSize()), Run.Style() | Chord.FontStyle());
+        X += B.Canvas.TextWidth(Piece.Text);
+      }
+    }
+    B.SetMeasureFont(Face, MeasuringSize(Chord.FontSize()), Run.Style() | Chord.FontStyle());
+    Run.XEnd = ToI16(X);
     Widest = std::max(Widest, X);
     const int Level = Run.Level() * kChordLevel;
     Highest = std::min(Highest, Level);

@@ -191,8 +191,10 @@ void TNvColumnBuild::LayoutChordMarks()
       continue;
     const int Index = DiatonicIndex(ClampPitch(Note->Pitch()));
     const int Enclosed = (Accidental->Flags() & 0x0C) ? 3 : 0;
-    const int Left =
-        StackAccidental(HeadExtents, Index + Form.Above, Index - Form.Below, Form.Width);
+    // An enclosed sign stacks with the room of its two brackets, so that
+    // the closing one stays clear of the head.
+    const int Left = StackAccidental(HeadExtents, Index + Form.Above, Index - Form.Below,
+                                     Form.Width + 2 * Enclosed);
     // The accidentals of the first seven codes have their widths among the
     // score's glyph metrics.
     const int GlyphWidth = Code <= 6 ? Score.MusicGlyphWidth(static_cast<char>(Form.Glyph), false)

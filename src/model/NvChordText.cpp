@@ -10,7 +10,11 @@ constexpr uint8_t kSharpBit = 16;
 constexpr uint8_t kFlatBit = 32;
 constexpr uint8_t kMinor = 32;
 constexpr uint8_t kMajor = 48;
-constexpr uint8_t kFirstDegree = 16; // the fifth; 17-21 the sixth to the 13th
+constexpr uint8_t kFirstDegree = 16;                    // the fifth; 17-21 the sixth to the 13th
+constexpr std::string_view kSharpSign = "\xE2\x99\xAF"; // U+266F
+constexpr std::string_view kFlatSign = "\xE2\x99\xAD";  // U+266D
+constexpr uint8_t kSharpGlyph = 0x42;
+constexpr uint8_t kFlatGlyph = 0x40;
 
 std::string StepLetter(uint8_t Byte)
 {
@@ -32,9 +36,9 @@ std::string ChordNoteName(uint8_t Byte)
 {
   std::string Text = StepLetter(Byte);
   if (!Text.empty() && (Byte & kSharpBit))
-    Text += '#';
+    Text += kSharpSign;
   else if (!Text.empty() && (Byte & kFlatBit))
-    Text += 'b';
+    Text += kFlatSign;
   return Text;
 }
 
@@ -77,6 +81,30 @@ std::string ChordSymbolText(const std::vector<uint8_t> &Structure)
       Text += "/" + Bass;
   }
   return Text;
+}
+
+std::vector<TChordTextPiece> ChordTextPieces(std::string_view Text)
+{
+  std::vector<TChordTextPiece> Pieces;
+  size_t From = 0;
+  for (size_t I = 0; I < Text.size();) {
+    const std::string_view Rest = Text.substr(I);
+    const uint8_t Sign = Rest.starts_with(kSharpSign)  ? kSharpGlyph
+                         : Rest.starts_with(kFlatSign) ? kFlatGlyph
+                                                       : 0;
+    if (!Sign) {
+      ++I;
+      continue;
+    }
+    if (I > From)
+      Pieces.push_back({std::string(Text.substr(From, I - From)), 0});
+    Pieces.push_back({{}, Sign});
+    I += kSharpSign.size();
+    From = I;
+  }
+  if (From < Text.size())
+    Pieces.push_back({std::string(Text.substr(From)), 0});
+  return Pieces;
 }
 
 } // namespace nv

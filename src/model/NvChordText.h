@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nv {
@@ -16,8 +17,22 @@ namespace nv {
 // structure too short to hold its root.
 std::string ChordSymbolText(const std::vector<uint8_t> &Structure);
 
-// The letter of a root or bass byte (step 0-6 = C-B) with "#" for its sharp
-// bit or "b" for its flat bit; "" for a step beyond B.
+// The letter of a root or bass byte (step 0-6 = C-B) with the sharp sign
+// (U+266F) for its sharp bit or the flat sign (U+266D) for its flat bit, as
+// engravers print them; "" for a step beyond B.
 std::string ChordNoteName(uint8_t Byte);
+
+// A chord symbol's text in the pieces it is drawn in: runs of text, and the
+// sharp and flat signs (U+266F, U+266D), which the music font draws (Sign
+// its glyph: 0x42 sharp, 0x40 flat; 0 for text).
+struct TChordTextPiece
+{
+  std::string Text;
+  uint8_t Sign = 0;
+};
+std::vector<TChordTextPiece> ChordTextPieces(std::string_view Text);
+// The size of the signs against the text's, in percent: a third larger, so
+// that their staff space is a third of the text's size.
+inline constexpr int kChordSignPercent = 133;
 
 } // namespace nv

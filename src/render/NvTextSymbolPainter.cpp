@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvChordText.h"
 #include "model/NvLyricItems.h"
 #include "model/NvPlayHighlight.h"
 #include "model/NvScore.h"
@@ -80,13 +81,36 @@ void PaintChordSymbol(PagePaintContext &Context, const TNvCalcItem &Record, cons
     Size = std::max<int>(
         1, static_cast<int>(Context.Print ? Points / 100 : Points * Context.ScaleX / 10000));
   }
+  const std::string Face = Font.Name();
   for (const TNvChordRun &Run : Chord.Runs()) {
-    Font.SetSize(Size);
-    Font.SetStyle(TFontStyles::FromBits(Run.Style() | Chord.FontStyle()));
     const int Dx = static_cast<int>(Run.XStart * Scale * Context.ScaleX / 10000 / 8);
     const int Dy = static_cast<int>(Run.Y * Scale * Context.ScaleY / 10000 / 8);
-    Canvas.TextOut(Origin.Left + Dx, Origin.Top + Dy, FaceText(Canvas, Run.Text));
+    int X = Origin.Left + Dx;
+    const int Top = Origin.Top + Dy;
+    for (const TChordTextPiece &Piece : ChordTextPieces(Run.Text)) {
+      Font.SetSize(Size);
+      if (!Piece.Sign) {
+        Font.SetName(Face);
+        Font.SetStyle(TFontStyles::FromBits(Run.Style() | Chord.FontStyle()));
+        const std::string Text = FaceText(Canvas, Piece.Text);
+        Canvas.TextOut(X, Top, Text);
+        X += Canvas.TextWidth(Text);
+        continue;
+      }
+      // The sign's origin on the text's baseline, raised about a staff
+      // space of the music font (a quarter of its size) to the letters'
+      // height.
+      Font.SetName(Face);
+      const int Baseline = Top + Canvas.TextMetrics().tmAscent - Canvas.TextHeight("A") / 5;
+      Font.SetName(Context.Score ? Context.Score->CurrentMusicFont() : Face);
+      Font.SetSize(Size * kChordSignPercent / 100);
+      Font.SetStyle(TFontStyles{});
+      const std::string Glyph(1, static_cast<char>(Piece.Sign));
+      Canvas.TextOut(X, Baseline - Canvas.TextMetrics().tmAscent, Glyph);
+      X += Canvas.TextWidth(Glyph);
+    }
   }
+  Font.SetName(Face);
   Font.SetStyle(TFontStyles{});
 }
 

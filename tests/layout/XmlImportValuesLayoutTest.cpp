@@ -1,6 +1,7 @@
 // Imported long values and composed dynamics laid out: the dots of a breve,
 // a long and a maxima stand after their heads, measured as they are drawn;
-// a dynamics composed of letters takes the width of its letters.
+// a dynamics composed of letters takes the width of its letters; an enclosed
+// accidental keeps clear of its head.
 #include <gtest/gtest.h>
 
 #include "layout/NvCalcRecords.h"
@@ -80,6 +81,35 @@ TEST_F(XmlImportValuesLayout, ComposedDynamicsTakeTheWidthOfTheirLetters)
   }
   EXPECT_GT(Widths[1], 3 * Widths[0]);
   EXPECT_GT(Widths[2], Widths[1]);
+}
+
+// A sign in parentheses or brackets stands clear of its head, as a plain one
+// does.
+TEST_F(XmlImportValuesLayout, EnclosedAccidentalsStandClearOfTheirHeads)
+{
+  const auto Sharp = [](const std::string &Accidental) {
+    return "<note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>1"
+           "</duration><type>quarter</type>" +
+           Accidental + "</note>";
+  };
+  TNvMeasure &M = Import(Sharp("<accidental>sharp</accidental>") +
+                             Sharp("<accidental cautionary=\"yes\">sharp</accidental>") +
+                             Sharp("<accidental editorial=\"yes\">sharp</accidental>") +
+                             Note("C", 5, 1, "quarter"),
+                         4);
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 4u);
+  // How far each sign's right edge stands from its head's left.
+  std::vector<int> Gaps;
+  for (int I = 0; I < 3; ++I) {
+    const auto Signs = AttachedOf(*Notes[I], itAccidental);
+    ASSERT_EQ(Signs.size(), 1u);
+    ASSERT_TRUE(Signs[0]->CalcItem() && Notes[I]->CalcItem());
+    Gaps.push_back(Notes[I]->CalcItem()->Bounds.Left - Signs[0]->CalcItem()->Bounds.Right);
+  }
+  // The closing bracket (three units) stands in the gap.
+  EXPECT_GE(Gaps[1], Gaps[0] + 16) << "parentheses";
+  EXPECT_GE(Gaps[2], Gaps[0] + 16) << "brackets";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -622,7 +623,9 @@ TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
   View->SetScore(&Score);
   TRecordingCanvas Canvas;
   View->DrawPage(0, Canvas, 100, 100, 0, 0);
-  int Treble = 0, Bass = 0, Flats = 0, Brace = 0;
+  int Treble = 0, Bass = 0, Brace = 0;
+  // Flats by their size: the keys' and the chord symbol's (B flat seven).
+  std::map<int, int> FlatsBySize;
   std::string Digits;
   for (const TCanvasRecord &R : Canvas.Records()) {
     if (R.Kind != TCanvasRecordKind::Text)
@@ -630,7 +633,7 @@ TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
     if (R.Font.Name == MusicFaceName) {
       Treble += R.Text == "\x22";
       Bass += R.Text == "#";
-      Flats += R.Text == "@";
+      FlatsBySize[R.Font.Height] += R.Text == "@";
       Brace += R.Text == "!";
     } else if (R.Font.Name == Score.TextFont(2) &&
                std::abs(R.Font.Height + 15 * Score.Scale() / 100) <= 1) {
@@ -638,6 +641,9 @@ TEST_F(LaidOutStaffStarts, ClefsKeysAndTimesOfThePianoFixture)
       Digits += R.Text;
     }
   }
+  int Flats = 0;
+  for (const auto &[Height, Count] : FlatsBySize)
+    Flats = std::max(Flats, Count);
   // The first system: flute and the piano's upper staff in treble, its
   // lower staff in bass; every staff of every system opens with its key.
   EXPECT_GE(Treble, 2);

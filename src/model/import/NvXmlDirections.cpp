@@ -644,7 +644,8 @@ std::string_view KindSuffix(std::string_view Kind)
       {"minor-seventh", "m7"},
       {"diminished-seventh", "dim7"},
       {"augmented-seventh", "+7"},
-      {"half-diminished", "m7b5"},
+      {"half-diminished", "m7\xE2\x99\xAD"
+                          "5"},
       {"major-minor", "m(maj7)"},
       {"major-sixth", "6"},
       {"minor-sixth", "m6"},
@@ -688,9 +689,16 @@ bool StructureSaysAll(const TXmlHarmony &H)
   return !((Index == 2 || Index == 3) && H.RootAlter != 0);
 }
 
+// The sharp and flat signs of a chord symbol (U+266F, U+266D), which the
+// music font draws.
+std::string AlterSign(int Alter)
+{
+  return Alter > 0 ? "\xE2\x99\xAF" : Alter < 0 ? "\xE2\x99\xAD" : "";
+}
+
 std::string DegreeText(const TXmlHarmony::TDegree &Degree)
 {
-  const std::string Sign = Degree.Alter > 0 ? "#" : Degree.Alter < 0 ? "b" : "";
+  const std::string Sign = AlterSign(Degree.Alter);
   const std::string Value = std::to_string(Degree.Value);
   if (XmlIs(Degree.Type, "subtract"))
     return "no" + Value;

@@ -358,10 +358,14 @@ void FillTable(TAlterations &Table, const std::array<int16_t, 7> &Key)
     Table[Step].fill(Key[Step]);
 }
 
-// The accidental that a note shows against the key and the measure so far.
+// The accidental that a note shows against the key and the measure so far,
+// or the one its file writes where that shows none; enclosed as the file
+// says.
 void SpellNote(TXmlWalk &W, TNvNote &Note, TAlterations &Table)
 {
   TXmlNoteInfo &Info = W.NoteInfo(&Note);
+  const int Written = Info.WrittenAccidental;
+  const uint8_t Enclosure = Info.AccidentalEnclosure;
   const int Size = Info.Accidental & 0x3F;
   const int Alter = Info.Accidental & 0x40 ? -Size : Size;
   const int Step = std::min(Note.Pitch() & 0x0F, 6);
@@ -385,15 +389,28 @@ void SpellNote(TXmlWalk &W, TNvNote &Note, TAlterations &Table)
   } else {
     const auto *Sign = std::find_if(std::begin(kSigns), std::end(kSigns),
                                     [Shown](const TSign &S) { return S.Alter == Shown; });
-    if (Sign == std::end(kSigns))
+    if (Sign != std::end(kSigns)) {
+      Kind = Sign->Kind;
+      Info.Accidental = Sign->Byte;
+      Entry = static_cast<int16_t>(Shown);
+    } else if (Written >= 0 && Shown == 0) {
+      // The sign of the note's own alteration (which the key or the
+      // measure already gives), not one that the written name would change.
+      const auto *Own = std::find_if(std::begin(kSigns), std::end(kSigns),
+                                     [Alter](const TSign &S) { return S.Alter == Alter; });
+      Kind = Alter == 0 ? 4 : Own != std::end(kSigns) ? Own->Kind : uint8_t{255};
+      if (Kind == 255)
+        return;
+      Info.Accidental = Alter == 0 ? 0x80 : Own->Byte;
+    } else {
       return;
-    Kind = Sign->Kind;
-    Info.Accidental = Sign->Byte;
-    Entry = static_cast<int16_t>(Shown);
+    }
   }
   auto *Accidental = new TNvMark(&Note);
   Accidental->SetItemType(itAccidental);
   Accidental->SetKind(Kind);
+  // Enclosure bits 2-3.
+  Accidental->SetFlags(static_cast<uint8_t>((Accidental->Flags() & ~0x0C) | Enclosure << 2));
 }
 
 // --- grace groups ---

@@ -883,6 +883,32 @@ bool OnTurn(TXmlWalk &W, const TNvTag &)
 }
 
 // Drawn as a text of music-font glyphs beside the note.
+// The accidental the file writes: shown even where the key and the measure
+// would show none (a courtesy or an editor's sign), in parentheses when it
+// is a courtesy or asks for them, in brackets when an editor's.
+bool OnAccidental(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!InNote(W, xeNote) || Tag.Attribute)
+    return false;
+  static constexpr std::pair<std::string_view, int> kSigns[] = {
+      {"flat", 0},         {"flat-flat", 1},   {"double-flat", 1}, {"sharp", 2},
+      {"double-sharp", 3}, {"sharp-sharp", 3}, {"natural", 4},
+  };
+  TXmlNoteInfo &Info = W.NoteInfo(W.Note);
+  for (const auto &[Name, Kind] : kSigns)
+    if (XmlIs(Tag.Text, Name))
+      Info.WrittenAccidental = Kind;
+  const auto Yes = [&](std::string_view Name) {
+    return XmlIs(W.AttributeOf(W.Index, Name), "yes");
+  };
+  const bool NoParentheses = XmlIs(W.AttributeOf(W.Index, "parentheses"), "no");
+  if (Yes("bracket") || (Yes("editorial") && !Yes("parentheses")))
+    Info.AccidentalEnclosure = 2;
+  else if (Yes("parentheses") || (Yes("cautionary") && !NoParentheses))
+    Info.AccidentalEnclosure = 1;
+  return true;
+}
+
 bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeOrnaments))
@@ -1221,6 +1247,7 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeArpeggiate, OnArpeggiate},
       {xeTurn, OnTurn},
       {xeAccidentalMark, OnAccidentalMark},
+      {xeAccidental, OnAccidental},
       {xeString, OnString},
       {xeFret, OnFret},
       {xeLyric, OnLyric},

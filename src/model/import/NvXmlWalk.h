@@ -71,6 +71,11 @@ struct TXmlNoteInfo
   // The written alteration: bits 0-5 its size, bit 6 negative; after the
   // spelling, the accidental that the note shows.
   uint8_t Accidental = 0;
+  // The accidental the file writes (its element): the sign's kind (0 flat,
+  // 1 double flat, 2 sharp, 3 double sharp, 4 natural), -1 none; and its
+  // enclosure (0 none, 1 parentheses, 2 brackets).
+  int WrittenAccidental = -1;
+  uint8_t AccidentalEnclosure = 0;
   bool Grace = false;
   bool GraceSlashed = false; // an acciaccatura: a slash through the group's first stem
   // The note has a chord element: it sounds with the note before it.

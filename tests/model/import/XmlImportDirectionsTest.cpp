@@ -509,22 +509,27 @@ TEST(XmlImportDirections, ChordSymbolsAsWritten)
       {"<root><root-step>E</root-step></root><kind>power</kind>", "E5"},
       {"<root><root-step>F</root-step></root><kind>augmented-seventh</kind>", "F+7"},
       {"<root><root-step>G</root-step></root><kind>diminished-seventh</kind>", "Gdim7"},
-      {"<root><root-step>A</root-step></root><kind>half-diminished</kind>", "Am7b5"},
+      {"<root><root-step>A</root-step></root><kind>half-diminished</kind>", "Am7\xE2\x99\xAD"
+                                                                            "5"},
       {"<root><root-step>B</root-step><root-alter>-1</root-alter></root><kind>major-minor</kind>",
-       "Bbm(maj7)"},
+       "B\xE2\x99\xAD"
+       "m(maj7)"},
       {"<root><root-step>C</root-step><root-alter>1</root-alter></root><kind>augmented</kind>",
-       "C#+"},
+       "C\xE2\x99\xAF"
+       "+"},
       {"<root><root-step>C</root-step></root><kind text=\"Maj7\">other</kind>", "CMaj7"},
       {"<root><root-step>C</root-step></root><kind>dominant</kind><degree><degree-value>9"
        "</degree-value><degree-alter>-1</degree-alter><degree-type>add</degree-type></degree>",
-       "C7b9"},
+       "C7\xE2\x99\xAD"
+       "9"},
       {"<root><root-step>C</root-step></root><kind>major</kind><degree><degree-value>9"
        "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
        "Cadd9"},
       {"<root><root-step>C</root-step></root><kind>dominant</kind><degree><degree-value>5"
        "</degree-value><degree-alter>1</degree-alter><degree-type>alter</degree-type></degree>"
        "<bass><bass-step>E</bass-step></bass>",
-       "C7#5/E"},
+       "C7\xE2\x99\xAF"
+       "5/E"},
       {"<root><root-step>C</root-step></root><kind>none</kind>", "N.C."},
   };
   for (const TCase &Case : Cases) {
@@ -547,7 +552,8 @@ TEST(XmlImportDirections, ChordSymbolsAsWritten)
                            kWhole);
   EXPECT_TRUE(Asked);
   ASSERT_EQ(ItemsOf<TNvChord>(M, itChord).size(), 1u);
-  EXPECT_EQ(ChordText(*ItemsOf<TNvChord>(M, itChord)[0]), "D#maj7");
+  EXPECT_EQ(ChordText(*ItemsOf<TNvChord>(M, itChord)[0]), "D\xE2\x99\xAF"
+                                                          "maj7");
 }
 
 // Credits of page 1 are the page's header where the file puts them (tenths

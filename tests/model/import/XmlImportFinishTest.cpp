@@ -92,8 +92,8 @@ TEST(XmlImportFinish, VoicesAreNumberedAsTheStavesHoldThem)
 TEST(XmlImportFinish, RestsMakeRoomOnlyForAVoiceOfTheirOwnStaff)
 {
   const auto Rest = [](int Voice, int Staff) {
-    return "<note><rest measure=\"yes\"/><duration>4</duration><voice>" +
-           std::to_string(Voice) + "</voice><staff>" + std::to_string(Staff) + "</staff></note>";
+    return "<note><rest measure=\"yes\"/><duration>4</duration><voice>" + std::to_string(Voice) +
+           "</voice><staff>" + std::to_string(Staff) + "</staff></note>";
   };
   const std::string Back = "<backup><duration>4</duration></backup>";
   TNvScore Score;
@@ -120,9 +120,8 @@ TEST(XmlImportFinish, RestsMakeRoomOnlyForAVoiceOfTheirOwnStaff)
 TEST(XmlImportFinish, GroupBarlinesJoinTheGroupsStaves)
 {
   const auto Group = [](const char *Type, int Number, const char *Barline) {
-    return std::string("<part-group type=\"") + Type + "\" number=\"" +
-           std::to_string(Number) + "\">" +
-           (*Barline ? std::string("<group-barline>") + Barline + "</group-barline>" : "") +
+    return std::string("<part-group type=\"") + Type + "\" number=\"" + std::to_string(Number) +
+           "\">" + (*Barline ? std::string("<group-barline>") + Barline + "</group-barline>" : "") +
            "</part-group>";
   };
   std::string Xml = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list>" +
@@ -361,7 +360,8 @@ TEST(XmlImportFinish, ChordSymbolsWithoutAHostShowTheirStructuresText)
   const auto Chords = ItemsOf<TNvChord>(MeasureOf(Score, 0, 0), itChord);
   ASSERT_EQ(Chords.size(), 1u);
   ASSERT_EQ(Chords[0]->Runs().size(), 1u);
-  EXPECT_EQ(Chords[0]->Runs()[0].Text, "Bbm7/F");
+  EXPECT_EQ(Chords[0]->Runs()[0].Text, "B\xE2\x99\xAD"
+                                       "m7/F");
 }
 
 // An error while finishing is reported, and what was built stays.

@@ -248,7 +248,7 @@ TEST_F(XmlImportFixture, DirectionsHarmonyAndBarlines)
   ASSERT_EQ(Chords.size(), 1u);
   EXPECT_EQ(Chords[0]->Structure(), (std::vector<uint8_t>{2, 0, 0x26, 18}));
   ASSERT_EQ(Chords[0]->Runs().size(), 2u);
-  EXPECT_EQ(Chords[0]->Runs()[0].Text, "Bb");
+  EXPECT_EQ(Chords[0]->Runs()[0].Text, "B\xE2\x99\xAD");
   EXPECT_EQ(Chords[0]->Runs()[1].Text, "7");
   // A forward repeat at the start of measure 1, a backward one at the end
   // of measure 2; the later tempo is a tempo mark.

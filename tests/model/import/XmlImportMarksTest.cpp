@@ -189,6 +189,60 @@ TEST(XmlImportMarks, SlashedGraceNotes)
   EXPECT_EQ(Groups[0]->GetNote(0)->BeamFlags() >> 4, 1) << "a 16th has two flags";
 }
 
+// The accidentals a file writes are shown where the key and the measure
+// would show none; courtesy signs stand in parentheses, an editor's in
+// brackets, as the file asks.
+TEST(XmlImportMarks, WrittenAccidentals)
+{
+  const auto Pitched = [](const std::string &Step, int Alter, const std::string &Accidental) {
+    return "<note><pitch><step>" + Step + "</step>" +
+           (Alter ? "<alter>" + std::to_string(Alter) + "</alter>" : std::string()) +
+           "<octave>5</octave></pitch><duration>1</duration><type>quarter</type>" + Accidental +
+           "</note>";
+  };
+  struct TCase
+  {
+    const char *What;
+    std::string Notes;
+    int Kind;      // of the last note's accidental, -1 none
+    int Enclosure; // its bits 2-3
+  } Cases[] = {
+      {"an explicit natural", Pitched("E", 0, "<accidental>natural</accidental>"), 4, 0},
+      {"no element, no sign", Pitched("E", 0, ""), -1, 0},
+      {"a repeated sharp as written",
+       Pitched("C", 1, "") + Pitched("C", 1, "<accidental>sharp</accidental>"), 2, 0},
+      {"a courtesy sharp in parentheses",
+       Pitched("C", 1, "") + Pitched("C", 1, "<accidental cautionary=\"yes\">sharp</accidental>"),
+       2, 1},
+      {"a courtesy that asks for none",
+       Pitched("C", 1, "") +
+           Pitched("C", 1, "<accidental cautionary=\"yes\" parentheses=\"no\">sharp</accidental>"),
+       2, 0},
+      {"an editor's sharp in brackets",
+       Pitched("C", 1, "") + Pitched("C", 1, "<accidental editorial=\"yes\">sharp</accidental>"), 2,
+       2},
+      {"a needed sign keeps its own parentheses",
+       Pitched("C", 1, "<accidental parentheses=\"yes\">sharp</accidental>"), 2, 1},
+      {"the pitch, not the name, gives the sign",
+       Pitched("C", 1, "") + Pitched("C", 1, "<accidental>flat</accidental>"), 2, 0},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(Case.Notes)));
+    const auto Notes = NotesOf(MeasureOf(Score, 0, 0));
+    ASSERT_FALSE(Notes.empty());
+    const auto Signs = AttachedOf(*Notes.back(), itAccidental);
+    if (Case.Kind < 0) {
+      EXPECT_TRUE(Signs.empty());
+      continue;
+    }
+    ASSERT_EQ(Signs.size(), 1u);
+    EXPECT_EQ(Signs[0]->Kind(), Case.Kind);
+    EXPECT_EQ((Signs[0]->Flags() >> 2) & 3, Case.Enclosure);
+  }
+}
+
 TEST(XmlImportMarks, CommonTimeOnTwoTwoIsTheAllaBreve)
 {
   TNvScore Score;

@@ -146,20 +146,23 @@ TEST_F(XmlImportWalk, KeysAndTimes)
     std::vector<uint16_t> Components = {};
     bool Summed = false; // one denominator under the components
   };
-  const TTime Times[] = {{"6", "8", 0x0608, 384},
-                         {"3", "4", 0x0304, 384},
-                         // A denominator of 0 or beyond a byte counts as 4.
-                         {"3", "0", 0x0304, 384},
-                         {"2", "999", 0x0204, 256},
-                         {"0", "4", 0x0104, 128},
-                         // Composite and additive: the total, its parts listed.
-                         {"3+2", "8", 0x0508, 320, {0x0308, 0x0208}, true},
-                         {"5+3+1", "4", 0x0904, 1152, {0x0504, 0x0304, 0x0104}, true},
-                         {"3</beats><beat-type>8</beat-type><beats>2</beats><beat-type>8"
-                          "</beat-type><beats>3",
-                          "4", 0x0B08, 704, {0x0308, 0x0208, 0x0304}},
-                         {"5</beats><beat-type>2</beat-type><beats>1", "8", 0x1508, 1344,
-                          {0x0502, 0x0108}}};
+  const TTime Times[] = {
+      {"6", "8", 0x0608, 384},
+      {"3", "4", 0x0304, 384},
+      // A denominator of 0 or beyond a byte counts as 4.
+      {"3", "0", 0x0304, 384},
+      {"2", "999", 0x0204, 256},
+      {"0", "4", 0x0104, 128},
+      // Composite and additive: the total, its parts listed.
+      {"3+2", "8", 0x0508, 320, {0x0308, 0x0208}, true},
+      {"5+3+1", "4", 0x0904, 1152, {0x0504, 0x0304, 0x0104}, true},
+      {"3</beats><beat-type>8</beat-type><beats>2</beats><beat-type>8"
+       "</beat-type><beats>3",
+       "4",
+       0x0B08,
+       704,
+       {0x0308, 0x0208, 0x0304}},
+      {"5</beats><beat-type>2</beat-type><beats>1", "8", 0x1508, 1344, {0x0502, 0x0108}}};
   for (const TTime &Time : Times) {
     SCOPED_TRACE(Time.Beats);
     TNvScore Fresh;
@@ -503,12 +506,12 @@ TEST_F(XmlImportWalk, ChordSymbols)
   // The kind's own text follows the root's letter, written as the file
   // alters it (the augmented kind marks the root sharp only in the bytes).
   ASSERT_EQ(Chords[1]->Runs().size(), 2u);
-  EXPECT_EQ(Chords[1]->Runs()[0].Text, "Eb");
+  EXPECT_EQ(Chords[1]->Runs()[0].Text, "E\xE2\x99\xAD");
   EXPECT_EQ(Chords[1]->Runs()[1].Text, "+");
   EXPECT_EQ(Chords[1]->Start(), 128);
   EXPECT_EQ(Chords[2]->Structure(), (std::vector<uint8_t>{3, 1, 4, 48, 16, 6 | 16}));
   ASSERT_EQ(Chords[2]->Runs().size(), 1u);
-  EXPECT_EQ(Chords[2]->Runs()[0].Text, "G/B#");
+  EXPECT_EQ(Chords[2]->Runs()[0].Text, "G/B\xE2\x99\xAF");
 }
 
 // Barlines of the first part only; a plain style or a volta makes none.
@@ -686,12 +689,13 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
            TCase{"garbage", kNotMusicXML},
            // Binary bytes that nest too deep for the tag reader are still no
            // MusicXML first of all.
-           TCase{std::string("MThd\0\0\0\6", 8) + [] {
-                   std::string Deep;
-                   for (int I = 0; I < 300; ++I)
-                     Deep += "<a>";
-                   return Deep;
-                 }(),
+           TCase{std::string("MThd\0\0\0\6", 8) +
+                     [] {
+                       std::string Deep;
+                       for (int I = 0; I < 300; ++I)
+                         Deep += "<a>";
+                       return Deep;
+                     }(),
                  kNotMusicXML},
            // Valid, but written measure by measure.
            TCase{"<?xml version=\"1.0\"?><score-timewise/>", kTimewiseMusicXML},
@@ -755,8 +759,8 @@ TEST_F(XmlImportWalk, MismatchedEndTagsKeepTheMusicAndAreReported)
     std::string First = Measure(Notes);
     First.insert(First.find("</attributes>"), Case.Damaged);
     TNvScore Damaged;
-    ExpectError<EMusicXMLError>(
-        [&] { ImportText(Damaged, OnePart(First + Measure(Notes))); }, Case.Message);
+    ExpectError<EMusicXMLError>([&] { ImportText(Damaged, OnePart(First + Measure(Notes))); },
+                                Case.Message);
     ASSERT_EQ(Damaged.PieceCount(), 1);
     TNvPart &Part = *Damaged.GetPiece(0)->GetPart(0);
     ASSERT_EQ(Part.MeasureCount(), 2);
@@ -777,7 +781,8 @@ TEST_F(XmlImportWalk, APartBeyondTheMeasureLimitIsCutAndReported)
       "<?xml version=\"1.0\"?><score-partwise><part-list>"
       "<score-part id=\"P1\"><part-name>Long</part-name></score-part>"
       "<score-part id=\"P2\"><part-name>Short</part-name></score-part></part-list>"
-      "<part id=\"P1\">" + Long + "</part><part id=\"P2\">" + Measure(Note("C", 4, 4, "whole")) +
+      "<part id=\"P1\">" +
+      Long + "</part><part id=\"P2\">" + Measure(Note("C", 4, 4, "whole")) +
       "</part></score-partwise>";
   ExpectError<EMusicXMLError>([&] { ImportText(Score, Xml); },
                               "A part of the score has more than 65536 measures: the 2 after them "
