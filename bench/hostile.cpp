@@ -20,7 +20,7 @@
 #include <string>
 
 #include "model/NvDocumentHost.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/HostileFiles.h"

@@ -9,8 +9,8 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 namespace {
 

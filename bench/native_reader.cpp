@@ -15,11 +15,11 @@
 
 #include <cstdlib>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 

@@ -11,9 +11,9 @@
 
 #include <cstdlib>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 

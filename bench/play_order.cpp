@@ -5,11 +5,11 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
-#include "model/NvColumn.h"
-#include "model/NvItem.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
 #include "model/NvTypes.h"
+#include "model/items/NvItem.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "playback/NvPlayOrder.h"
 
 namespace {

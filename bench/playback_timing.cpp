@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/midi/MidiOutput.h"

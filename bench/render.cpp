@@ -17,14 +17,14 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/GuiRuntime.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 #include "view/NvWindow.h"
 

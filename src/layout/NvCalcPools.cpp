@@ -11,9 +11,9 @@
 #include <unordered_set>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "model/NvItem.h"
-#include "model/NvMeasure.h"
-#include "model/NvStaff.h"
+#include "model/items/NvItem.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {

@@ -5,9 +5,9 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvLyricItems.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/items/NvLyricItems.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

@@ -9,13 +9,13 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPartColumn.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

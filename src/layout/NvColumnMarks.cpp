@@ -9,14 +9,14 @@
 
 #include "layout/NvColumnBuild.h"
 #include "layout/NvLayoutMeasure.h"
-#include "model/NvColumn.h"
-#include "model/NvMark.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
-#include "model/NvSoundItems.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvSoundItems.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvScore.h"
 #include "model/NvTypes.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 
 namespace nv {

@@ -47,7 +47,7 @@ int MarkGlyphWidth(TCanvas &Canvas, const TNvScore &Score, int FontIndex, uint8_
 // The font size in points of a clef at a column or system start: 18 at
 // Scale and staff size 100, else Scale x size x 18 / 10000 (at least 1).
 int StartClefPoints(int Scale, int StaffSize);
-// Pixels: Glyph (the clef's ClefGlyph, model/NvMarkGlyphs.h, which the
+// Pixels: Glyph (the clef's ClefGlyph, model/items/NvMarkGlyphs.h, which the
 // painter draws) measured in the canvas's font as the caller set it, plus
 // the extra space of the clef code; the tablature clef measures its letter
 // in text-font slot 3 at 9 points (the caller's font is kept). 0 for codes

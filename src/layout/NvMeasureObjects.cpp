@@ -7,9 +7,9 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvMark.h"
-#include "model/NvScore.h"
-#include "model/NvUserSymbols.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvUserSymbols.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

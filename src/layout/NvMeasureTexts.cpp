@@ -15,12 +15,12 @@
 #include "layout/NvPartColumn.h"
 #include "layout/NvRawMidi.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvChordText.h"
-#include "model/NvLyricItems.h"
-#include "model/NvPart.h"
-#include "model/NvPlayInstruction.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvChordText.h"
+#include "model/items/NvLyricItems.h"
+#include "model/score/NvPart.h"
+#include "model/items/NvPlayInstruction.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

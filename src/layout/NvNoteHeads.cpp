@@ -11,14 +11,14 @@
 
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvMeasure.h"
+#include "model/notation/NvNotation.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

@@ -15,13 +15,13 @@
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvPaginate.h"
-#include "model/NvOleContainer.h"
-#include "model/NvPage.h"
-#include "model/NvPageObjects.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/items/NvOleContainer.h"
+#include "model/items/NvPageObjects.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {

@@ -11,12 +11,12 @@
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
 #include "layout/NvRecalculate.h"
-#include "model/NvColumn.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {

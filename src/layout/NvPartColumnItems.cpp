@@ -12,12 +12,12 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvStaff.h"
 #include "model/NvTypes.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

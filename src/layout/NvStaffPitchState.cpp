@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/NvNotes.h"
+#include "model/items/NvNotes.h"
 
 namespace nv {
 

@@ -9,11 +9,11 @@
 
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

@@ -17,12 +17,12 @@
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvMark.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {

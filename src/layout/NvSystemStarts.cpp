@@ -19,13 +19,13 @@
 #include "layout/NvCalcRecords.h"
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 

@@ -8,10 +8,10 @@
 
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvScore.h"
 #include "model/NvTypes.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

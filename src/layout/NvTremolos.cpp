@@ -4,9 +4,9 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPart.h"
 
 namespace nv {
 

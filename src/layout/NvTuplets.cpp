@@ -3,7 +3,7 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvStaffItems.h"
-#include "model/NvMark.h"
+#include "model/items/NvMark.h"
 
 namespace nv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "model/NvScore.h"
 #include "model/NvTypes.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "model/NvScoreTypes.h"
+#include "model/score/NvScoreTypes.h"
 
 namespace nv {
 

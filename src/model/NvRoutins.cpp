@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "model/NvItem.h"
-#include "model/NvRecordReader.h"
+#include "model/items/NvItem.h"
+#include "model/native/NvRecordReader.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"

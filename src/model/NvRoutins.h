@@ -6,7 +6,7 @@
 //
 // End of data: a string or list whose bytes are not all there raises
 // EReadError (the string or list keeps its value); inside a record the
-// record's guard catches it (model/NvRecordReader.h). 8-bit strings are
+// record's guard catches it (model/native/NvRecordReader.h). 8-bit strings are
 // decoded with a code page into UTF-8: the record stream's code page, the
 // default (Windows-1252) on a plain stream.
 #pragma once

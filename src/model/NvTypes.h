@@ -3,7 +3,7 @@
 //
 // An item type is one byte, stored in the item and in documents. The named
 // constants below cover every code that makes an item; every other byte
-// makes none (CreateItemOfKind in model/NvItem.h answers nullptr for it).
+// makes none (CreateItemOfKind in model/items/NvItem.h answers nullptr for it).
 #pragma once
 
 #include <cstdint>

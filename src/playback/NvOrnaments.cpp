@@ -13,13 +13,13 @@
 #include <unordered_map>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "playback/NvDynamics.h"
 #include "playback/NvScoreWalk.h"
 

@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvSoundItems.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvSoundItems.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/midi/MidiBytes.h"
 #include "platform/rtl/Clock.h"
 #include "playback/NvEmbeddedSounds.h"

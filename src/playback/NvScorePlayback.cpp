@@ -1,8 +1,8 @@
 // TNvScore: the plug-in handles that playback sends with each part's
 // messages.
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

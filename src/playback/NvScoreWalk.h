@@ -2,10 +2,10 @@
 // every piece, for the steps that run over the whole score.
 #pragma once
 
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

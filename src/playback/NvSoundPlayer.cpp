@@ -2,7 +2,7 @@
 // and output, prepared from its bytes and run from the offset asked for.
 #include <cmath>
 
-#include "model/NvSoundItems.h"
+#include "model/items/NvSoundItems.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/audio/AudioReader.h"
 #include "playback/NvEmbeddedSounds.h"

@@ -2,10 +2,10 @@
 // playing view's thread reads (tempo scale, transposition, metronome).
 #include <algorithm>
 
-#include "model/NvNotes.h"
-#include "model/NvPiece.h"
 #include "model/NvPlayHighlight.h"
-#include "model/NvScore.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "playback/NvPlayClock.h"
 #include "playback/NvPlayThread.h"
 #include "view/NvWindow.h"

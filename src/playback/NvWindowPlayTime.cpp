@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "playback/NvPlayOrder.h"
 #include "playback/NvPlayTime.h"
 #include "view/NvWindow.h"

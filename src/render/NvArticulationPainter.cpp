@@ -8,8 +8,8 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvMarkPaint.h"
 #include "render/NvPagePaint.h"

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvLyricItems.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/items/NvLyricItems.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvOleContainer.h"
-#include "model/NvPageObjects.h"
-#include "model/NvScore.h"
+#include "model/items/NvOleContainer.h"
+#include "model/items/NvPageObjects.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Numeric.h"

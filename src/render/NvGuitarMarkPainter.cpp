@@ -9,11 +9,11 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvMarkPaint.h"
 #include "render/NvPagePaint.h"

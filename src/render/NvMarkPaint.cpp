@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvOleContainer.h"
+#include "model/items/NvOleContainer.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureDecoders.h"
 #include "render/NvMetafilePlayer.h"

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "model/NvPage.h"
-#include "model/NvScore.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/Dialogs.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPage.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPagePaint.h"

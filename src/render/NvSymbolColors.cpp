@@ -1,8 +1,8 @@
 // The colour rule of symbols of a staff voice (see NvSymbolColors.h).
 #include "render/NvSymbolColors.h"
 
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
 #include "render/NvPagePaint.h"
 #include "render/NvPaintTools.h"
 #include "view/NvWindow.h"

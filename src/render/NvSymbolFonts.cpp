@@ -1,8 +1,8 @@
 // Symbol fonts and text output of the page painter.
 #include "render/NvSymbolFonts.h"
 
-#include "model/NvMark.h"
-#include "model/NvScore.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Fonts.h"
 #include "render/NvPagePaint.h"

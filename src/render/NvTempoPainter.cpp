@@ -6,9 +6,9 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvScore.h"
-#include "model/NvUserSymbols.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvUserSymbols.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvFreeObjectPainter.h"
 #include "render/NvPagePaint.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvChordText.h"
-#include "model/NvLyricItems.h"
+#include "model/items/NvChordText.h"
+#include "model/items/NvLyricItems.h"
 #include "model/NvPlayHighlight.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvChordDiagramPainter.h"
 #include "render/NvPagePaint.h"

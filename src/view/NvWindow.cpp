@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/Exceptions.h"
 #include "playback/NvPlayThread.h"
 

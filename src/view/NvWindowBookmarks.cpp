@@ -3,8 +3,8 @@
 // there; recalling a bookmark validates its position against the layout of
 // the moment, so one whose measure has gone lands on the piece's last one.
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "view/NvWindow.h"
 
 namespace nv {

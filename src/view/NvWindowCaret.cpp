@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Clock.h"
 #include "view/NvWindow.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "view/NvWindow.h"
 
 namespace nv {

@@ -2,7 +2,7 @@
 // hand that drags the page plane, the page-button bar's press and release,
 // the hints of links, ruler markers and page buttons, and the wheel.
 #include "layout/NvCalcRecords.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/Application.h"
 #include "view/NvWindow.h"
 #include "view/NvWindowLinks.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/FrameControls.h"
 #include "platform/graphics/TextMeasure.h"
 #include "view/NvWindow.h"

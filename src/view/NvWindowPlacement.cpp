@@ -7,8 +7,8 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/Numeric.h"
 #include "view/NvWindow.h"

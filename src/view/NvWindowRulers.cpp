@@ -7,10 +7,10 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPage.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/Numeric.h"
 #include "view/NvWindow.h"
 

@@ -1,10 +1,10 @@
 // TNvWindow: where the tutor finds a note, a cursor slot, a page, a scroll
 // bar's end button or a ruler marker, as client points of the view.
 #include "layout/NvCalcRecords.h"
-#include "model/NvNotes.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "view/NvWindow.h"
 
 namespace nv {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPage.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Numeric.h"
 #include "view/NvWindow.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/NvItem.h"
-#include "model/NvRecordReader.h"
+#include "model/items/NvItem.h"
+#include "model/native/NvRecordReader.h"
 #include "platform/rtl/Streams.h"
 #include "support/FakeItemOwner.h"
 

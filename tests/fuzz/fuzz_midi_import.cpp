@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/NvScore.h"
 #include "model/import/NvMidiImport.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 // The fuzz build links no test support: the fake view comes in whole.

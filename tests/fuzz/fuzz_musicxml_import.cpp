@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
 #include "model/import/NvXmlImport.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 // The fuzz build links no test support: the fake view comes in whole.

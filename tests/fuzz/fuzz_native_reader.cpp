@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvScore.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 

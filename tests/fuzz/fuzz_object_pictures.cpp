@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/NvOleContainer.h"
+#include "model/items/NvOleContainer.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Exceptions.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvScore.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/GuiRuntime.h"
 #include "platform/rtl/Streams.h"
 // The fuzz build links no test support: the fake view comes in whole.

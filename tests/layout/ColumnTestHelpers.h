@@ -9,8 +9,8 @@
 #include <string>
 
 #include "layout/NvRecalculate.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/TextMeasure.h"

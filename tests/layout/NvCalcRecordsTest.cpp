@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/FakeItemOwner.h"
 

@@ -4,7 +4,7 @@
 // rest records, time slots of MIDI data and sounds, and the width services
 // of clefs, keys and time signatures.
 #include "LayoutFixture.h"
-#include "model/NvSoundItems.h"
+#include "model/items/NvSoundItems.h"
 
 namespace nv::test {
 namespace {

@@ -16,11 +16,11 @@
 #include "PartColumnFixture.h"
 #include "layout/NvColumnBuild.h"
 #include "layout/NvRawMidi.h"
-#include "model/NvLyricItems.h"
-#include "model/NvPlayInstruction.h"
 #include "model/NvRoutins.h"
 #include "model/NvTypes.h"
-#include "model/NvUserSymbols.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvPlayInstruction.h"
+#include "model/items/NvUserSymbols.h"
 
 namespace nv {
 namespace {

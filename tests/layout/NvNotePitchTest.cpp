@@ -6,8 +6,8 @@
 
 #include "PartColumnFixture.h"
 #include "layout/NvPartColumn.h"
-#include "model/NvPart.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 namespace {

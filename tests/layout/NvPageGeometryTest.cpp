@@ -8,7 +8,7 @@
 
 #include "LayoutFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvPage.h"
+#include "model/score/NvPage.h"
 
 namespace nv::test {
 namespace {

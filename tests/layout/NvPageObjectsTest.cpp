@@ -10,10 +10,10 @@
 
 #include "PlacementFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvPage.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvPageObjects.h"
+#include "model/score/NvPage.h"
 
 namespace nv::test {
 namespace {

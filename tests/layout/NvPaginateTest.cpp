@@ -10,7 +10,7 @@
 
 #include "LayoutFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvLyricItems.h"
+#include "model/items/NvLyricItems.h"
 #include "platform/gui/Application.h"
 #include "support/FakeScoreView.h"
 

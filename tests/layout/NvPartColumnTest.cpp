@@ -11,10 +11,10 @@
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "layout/NvRecalculate.h"
-#include "model/NvColumn.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvStaff.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvStaff.h"
 #include "platform/graphics/TextMeasure.h"
 
 namespace nv {

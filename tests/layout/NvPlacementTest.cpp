@@ -8,8 +8,8 @@
 
 #include "PlacementFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvLyricItems.h"
-#include "model/NvNotes.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvNotes.h"
 
 namespace nv::test {
 namespace {

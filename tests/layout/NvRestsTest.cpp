@@ -9,10 +9,10 @@
 
 #include "PartColumnFixture.h"
 #include "layout/NvColumnBuild.h"
-#include "model/NvMark.h"
-#include "model/NvPart.h"
-#include "model/NvStaff.h"
 #include "model/NvTypes.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvStaff.h"
 #include "platform/graphics/TextMeasure.h"
 
 namespace nv {

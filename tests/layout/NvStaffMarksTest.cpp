@@ -16,9 +16,9 @@
 #include "LayoutFixture.h"
 #include "PartColumnFixture.h"
 #include "layout/NvColumnBuild.h"
-#include "model/NvLyricItems.h"
-#include "model/NvNotation.h"
 #include "model/NvTypes.h"
+#include "model/items/NvLyricItems.h"
+#include "model/notation/NvNotation.h"
 #include "platform/graphics/TextMeasure.h"
 
 namespace nv {

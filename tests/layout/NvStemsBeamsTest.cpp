@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PartColumnFixture.h"
-#include "model/NvMeasure.h"
-#include "model/NvStaff.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvStaff.h"
 #include "platform/graphics/TextMeasure.h"
 
 namespace nv {

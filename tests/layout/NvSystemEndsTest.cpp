@@ -9,7 +9,7 @@
 
 #include "PlacementFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvNotes.h"
+#include "model/items/NvNotes.h"
 
 namespace nv::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "LayoutFixture.h"
 #include "layout/NvPaginate.h"
-#include "model/NvLyricItems.h"
+#include "model/items/NvLyricItems.h"
 
 namespace nv::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "LayoutFixture.h"
 #include "layout/NvSwapRounds.h"
-#include "model/NvNotation.h"
+#include "model/notation/NvNotation.h"
 
 namespace nv::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "PartColumnFixture.h"
 #include "layout/NvColumnBuild.h"
-#include "model/NvMark.h"
 #include "model/NvTypes.h"
+#include "model/items/NvMark.h"
 
 namespace nv {
 namespace {

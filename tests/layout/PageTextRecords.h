@@ -4,7 +4,7 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvPageObjects.h"
 
 namespace nv::test {
 

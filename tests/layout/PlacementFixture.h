@@ -9,7 +9,7 @@
 #include "layout/LayoutFixture.h"
 #include "layout/NvCalcPools.h"
 #include "layout/NvPaginate.h"
-#include "model/NvStaff.h"
+#include "model/score/NvStaff.h"
 
 namespace nv::test {
 

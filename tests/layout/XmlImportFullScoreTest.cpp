@@ -7,8 +7,8 @@
 
 #include "layout/NvCalcRecords.h"
 #include "layout/PageTextRecords.h"
-#include "model/NvLyricItems.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvPageObjects.h"
 #include "model/import/XmlImportTestSupport.h"
 #include "platform/graphics/Fonts.h"
 #include "support/FullScoreXml.h"

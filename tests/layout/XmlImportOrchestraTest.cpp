@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvLyricItems.h"
-#include "model/NvPageObjects.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Fonts.h"
 #include "support/OrchestraXml.h"
 #include "support/TestPaths.h"

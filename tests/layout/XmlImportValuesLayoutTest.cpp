@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvMeasure.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "model/import/XmlImportTestSupport.h"
 #include "platform/graphics/Fonts.h"
 #include "support/TestPaths.h"

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "model/DocumentReaderSample.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvPage.h"
 #include "model/ScoreFixture.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvPage.h"
 
 namespace nv::test {
 namespace {

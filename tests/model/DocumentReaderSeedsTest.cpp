@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "model/DocumentReaderSample.h"
-#include "model/NvDocumentReader.h"
 #include "model/ScoreFixture.h"
+#include "model/native/NvDocumentReader.h"
 
 namespace nv::test {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "layout/NvCalcPools.h"
 #include "model/DocumentReaderSample.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvLyricItems.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPageObjects.h"
-#include "model/NvUserSymbols.h"
 #include "model/ScoreFixture.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvPageObjects.h"
+#include "model/items/NvUserSymbols.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/notation/NvNotation.h"
 #include "support/TempDir.h"
 
 namespace nv::test {

@@ -3,12 +3,12 @@
 // symbol, deep copies, and the embedded object's change notification.
 #include <gtest/gtest.h>
 
-#include "model/NvNotes.h"
-#include "model/NvOleContainer.h"
-#include "model/NvPageObjects.h"
-#include "model/NvScore.h"
-#include "model/NvSoundItems.h"
-#include "model/NvUserSymbols.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvOleContainer.h"
+#include "model/items/NvPageObjects.h"
+#include "model/items/NvSoundItems.h"
+#include "model/items/NvUserSymbols.h"
+#include "model/score/NvScore.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/audio/AudioReader.h"
 #include "support/PageItemWriters.h"

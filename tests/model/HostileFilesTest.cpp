@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "layout/NvCalcPools.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvLyricItems.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvOldDocumentReader.h"
 #include "model/ScoreFixture.h"
 #include "model/import/NvXmlTags.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvNotes.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/native/NvOldDocumentReader.h"
+#include "model/notation/NvNotation.h"
 #include "support/HostileFiles.h"
 #include "support/MeasureBuilder.h"
 #include "support/TempDir.h"

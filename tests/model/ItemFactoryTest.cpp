@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "model/NvItem.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
+#include "model/items/NvItem.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
 #include "support/FakeItemOwner.h"
 
 namespace nv {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "model/NvLyricItems.h"
 #include "model/NvRoutins.h"
+#include "model/items/NvLyricItems.h"
 #include "support/FakeItemOwner.h"
 #include "support/PageItemWriters.h"
 

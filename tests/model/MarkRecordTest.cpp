@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "model/NvMark.h"
+#include "model/items/NvMark.h"
 #include "support/ItemRecordWriters.h"
 
 namespace nv {

@@ -2,11 +2,11 @@
 // the part's index and the flat index of the staff's voice.
 #include <gtest/gtest.h>
 
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 
 namespace nv {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvNotation.h"
-#include "model/NvStaff.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvStaff.h"
 #include "support/MeasureBuilder.h"
 
 namespace nv {

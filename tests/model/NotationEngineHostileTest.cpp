@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvNotation.h"
+#include "model/notation/NvNotation.h"
 #include "support/MeasureBuilder.h"
 
 namespace nv {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "model/NvNotation.h"
+#include "model/notation/NvNotation.h"
 #include "support/MeasureBuilder.h"
 
 namespace nv {

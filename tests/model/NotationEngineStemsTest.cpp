@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "model/NvNotation.h"
-#include "model/NvStaff.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvStaff.h"
 #include "support/MeasureBuilder.h"
 
 namespace nv {

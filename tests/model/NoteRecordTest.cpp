@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvRecordReader.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/native/NvRecordReader.h"
 #include "support/FakeItemOwner.h"
 #include "support/ItemRecordWriters.h"
 

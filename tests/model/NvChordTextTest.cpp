@@ -2,7 +2,7 @@
 // and the pieces it is drawn in.
 #include <gtest/gtest.h>
 
-#include "model/NvChordText.h"
+#include "model/items/NvChordText.h"
 
 namespace nv {
 namespace {

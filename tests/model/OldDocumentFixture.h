@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvOldDocumentReader.h"
 #include "model/ScoreFixture.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/native/NvOldDocumentReader.h"
 #include "support/OldDocumentWriter.h"
 
 namespace nv::test {

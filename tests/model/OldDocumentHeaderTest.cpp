@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "model/NvPage.h"
 #include "model/OldDocumentFixture.h"
+#include "model/score/NvPage.h"
 
 namespace nv::test {
 namespace {

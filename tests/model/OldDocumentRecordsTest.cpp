@@ -4,11 +4,11 @@
 // tuplets and damaged part records.
 #include <gtest/gtest.h>
 
-#include "model/NvLyricItems.h"
-#include "model/NvNotation.h"
-#include "model/NvPage.h"
-#include "model/NvPageObjects.h"
 #include "model/OldDocumentFixture.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvPageObjects.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvPage.h"
 #include "support/RecordWriter.h"
 
 namespace nv::test {

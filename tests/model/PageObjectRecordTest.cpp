@@ -3,9 +3,9 @@
 // the page-mark format of older documents.
 #include <gtest/gtest.h>
 
-#include "model/NvPageObjects.h"
-#include "model/NvRecordReader.h"
 #include "model/NvRoutins.h"
+#include "model/items/NvPageObjects.h"
+#include "model/native/NvRecordReader.h"
 #include "platform/graphics/PictureEncoders.h"
 #include "support/FakeItemOwner.h"
 #include "support/PageItemWriters.h"

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "model/NvMark.h"
-#include "model/NvRecordReader.h"
+#include "model/items/NvMark.h"
+#include "model/native/NvRecordReader.h"
 #include "support/FakeItemOwner.h"
 #include "support/ItemRecordWriters.h"
 #include "support/RecordWriter.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NvMark.h"
 #include "model/NvRoutins.h"
+#include "model/items/NvMark.h"
 #include "platform/rtl/StringList.h"
 #include "support/RecordWriter.h"
 

@@ -2,8 +2,8 @@
 // a load clears, user symbols, page objects, the playback steps and the deep
 // copy of a whole score.
 #include "ScoreFixture.h"
-#include "model/NvPageObjects.h"
 #include "model/NvRoutins.h"
+#include "model/items/NvPageObjects.h"
 #include "support/FakePlaybackHooks.h"
 
 namespace nv::test {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "ScoreFixture.h"
-#include "model/NvMark.h"
+#include "model/items/NvMark.h"
 
 namespace nv::test {
 namespace {

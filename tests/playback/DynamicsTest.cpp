@@ -8,7 +8,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "model/NvDocumentHost.h"
-#include "model/NvLyricItems.h"
+#include "model/items/NvLyricItems.h"
 #include "playback/NvDynamics.h"
 #include "support/FakeDocumentHost.h"
 #include "support/MeasureBuilder.h"

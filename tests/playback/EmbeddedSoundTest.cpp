@@ -6,8 +6,8 @@
 #include <atomic>
 #include <map>
 
-#include "model/NvColumn.h"
-#include "model/NvSoundItems.h"
+#include "model/items/NvSoundItems.h"
+#include "model/score/NvColumn.h"
 #include "platform/audio/AudioReader.h"
 #include "platform/audio/AudioSink.h"
 #include "playback/PlaybackFixture.h"

@@ -3,7 +3,7 @@
 // ask for unbounded effect notes.
 #include <gtest/gtest.h>
 
-#include "model/NvNotes.h"
+#include "model/items/NvNotes.h"
 #include "playback/NvDynamics.h"
 #include "support/MeasureBuilder.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "model/NvSoundItems.h"
-#include "model/NvStaff.h"
+#include "model/items/NvSoundItems.h"
+#include "model/score/NvStaff.h"
 #include "platform/midi/MidiOutput.h"
 #include "playback/NvMidiRoute.h"
 #include "playback/NvPlayThread.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvLyricItems.h"
+#include "model/items/NvLyricItems.h"
 #include "playback/NvPlayOrder.h"
 #include "support/MeasureBuilder.h"
 

@@ -3,11 +3,11 @@
 // tick is 3.90625 ms, a quarter note 500 ms, a 4/4 measure 2000 ms).
 #include <algorithm>
 
-#include "model/NvColumn.h"
-#include "model/NvLyricItems.h"
 #include "model/NvPlayHighlight.h"
-#include "model/NvSoundItems.h"
-#include "model/NvStaff.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvSoundItems.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvStaff.h"
 #include "playback/NvEmbeddedSounds.h"
 #include "playback/PlaybackFixture.h"
 #include "support/MeasureBuilder.h"

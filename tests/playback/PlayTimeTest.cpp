@@ -3,7 +3,7 @@
 // the total time, and the view following the music.
 #include <cmath>
 
-#include "model/NvStaff.h"
+#include "model/score/NvStaff.h"
 #include "playback/NvPlayTime.h"
 #include "playback/PlaybackFixture.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "layout/LayoutFixture.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/Sync.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "layout/NvCalcPools.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
 #include "render/NvSymbolPainters.h"
 #include "render/PaintRecordFixture.h"
 

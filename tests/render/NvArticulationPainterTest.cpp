@@ -6,8 +6,8 @@
 // arpeggios, half and chord brackets, hidden and other voices.
 #include "render/MarkPainterFixture.h"
 
-#include "model/NvMarkGlyphs.h"
-#include "model/NvStaff.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/score/NvStaff.h"
 
 namespace nv::test {
 namespace {

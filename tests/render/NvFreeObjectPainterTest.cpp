@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NvOleContainer.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvOleContainer.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextMeasure.h"
 #include "render/NvFreeObjectPainter.h"

@@ -4,7 +4,7 @@
 // technique letters, and bends of every form, also without widths.
 #include "render/MarkPainterFixture.h"
 
-#include "model/NvMarkGlyphs.h"
+#include "model/items/NvMarkGlyphs.h"
 
 namespace nv::test {
 namespace {

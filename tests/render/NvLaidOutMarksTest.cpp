@@ -11,11 +11,11 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvColumn.h"
-#include "model/NvMark.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "model/NvColumn.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvPageObjects.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"

@@ -4,7 +4,7 @@
 // and wavy lines, also where six units round to nothing.
 #include "render/MarkPainterFixture.h"
 
-#include "model/NvMarkGlyphs.h"
+#include "model/items/NvMarkGlyphs.h"
 
 namespace nv::test {
 namespace {

@@ -5,8 +5,8 @@
 // dividers, segno and coda, jumps and voltas.
 #include "render/MarkPainterFixture.h"
 
-#include "model/NvColumn.h"
-#include "model/NvPiece.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvPiece.h"
 
 namespace nv::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "model/NvColumn.h"
-#include "model/NvPiece.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvPiece.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Threads.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NvOleContainer.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvOleContainer.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"

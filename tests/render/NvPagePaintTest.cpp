@@ -9,8 +9,8 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/RecordingCanvas.h"

@@ -12,7 +12,7 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
+#include "model/items/NvMark.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Printer.h"
 #include "platform/graphics/RecordingCanvas.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvPaintTools.h"

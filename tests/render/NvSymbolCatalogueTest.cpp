@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvNotes.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "render/NvFreeObjectPainter.h"
 #include "render/NvSymbolPainters.h"

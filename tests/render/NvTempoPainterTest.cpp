@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/NvMark.h"
-#include "model/NvPageObjects.h"
-#include "model/NvUserSymbols.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvPageObjects.h"
+#include "model/items/NvUserSymbols.h"
 #include "platform/graphics/TextMeasure.h"
 #include "render/NvSymbolPainters.h"
 #include "render/PaintRecordFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvLyricItems.h"
+#include "model/items/NvLyricItems.h"
 #include "platform/graphics/TextMeasure.h"
 #include "render/NvPaintTools.h"
 #include "render/NvSymbolPainters.h"

@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "model/NvItem.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvItem.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 namespace nv::test {
 

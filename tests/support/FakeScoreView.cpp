@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv::test {

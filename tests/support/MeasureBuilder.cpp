@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvItem.h"
-#include "model/NvStaff.h"
+#include "model/items/NvItem.h"
+#include "model/score/NvStaff.h"
 
 namespace nv::test {
 

@@ -1,7 +1,7 @@
 #include "support/PageItemWriters.h"
 
-#include "model/NvItem.h"
-#include "model/NvRecordReader.h"
+#include "model/items/NvItem.h"
+#include "model/native/NvRecordReader.h"
 
 namespace nv::test {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/LayoutDump.h"
 #include "platform/graphics/Fonts.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
 #include "model/import/NvMidiImport.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "nvtool/LayoutDump.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/rtl/Streams.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/ModelDump.h"
 #include "platform/gui/Application.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvNotes.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "platform/midi/MidiSynth.h"
 #include "playback/NvPlayOrder.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "platform/graphics/Fonts.h"
 #include "support/DocumentWriter.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/DocumentReaderSample.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/ModelDump.h"
 #include "support/DocumentWriter.h"

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvColumn.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/items/NvPageObjects.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
 #include "platform/graphics/Fonts.h"
 #include "support/TestPaths.h"
 #include "view/ViewFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvMark.h"
+#include "model/items/NvMark.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "view/LaidOutScoreFixture.h"

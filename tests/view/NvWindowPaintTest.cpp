@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/NvPageObjects.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "support/RealWindow.h"

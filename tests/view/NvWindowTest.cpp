@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvStaff.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvStaff.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/rtl/Streams.h"
 #include "support/MeasureBuilder.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "model/NvDocumentHost.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/Memory.h"
 #include "view/NvWindow.h"

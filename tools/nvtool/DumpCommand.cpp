@@ -1,7 +1,7 @@
 // nvtool dump FILE: loads the document and prints its model as JSON.
 #include <ostream>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/ModelDump.h"
 

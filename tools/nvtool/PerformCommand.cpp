@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/JsonWriter.h"
 #include "platform/audio/AudioSink.h"

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "model/NvPiece.h"
 #include "model/NvPlaybackHooks.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "nvtool/Commands.h"
 #include "nvtool/JsonWriter.h"
 #include "nvtool/PlayDump.h"

@@ -5,7 +5,7 @@
 #include "components/controls/KaCharButton.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/gui/Buttons.h"

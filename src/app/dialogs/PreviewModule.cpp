@@ -9,7 +9,7 @@
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
 #include "components/text/Routins.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Keys.h"

@@ -8,8 +8,8 @@
 #include "app/documents/DocumentLinks.h"
 #include "app/main/ProgramModule.h"
 #include "components/text/KaLanguage.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/HtmlView.h"
 #include "view/NvWindow.h"
 

@@ -11,7 +11,7 @@
 #include "app/documents/PopupPlacement.h"
 #include "app/main/ProgramModule.h"
 #include "components/controls/KaCharButton.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/Settings.h"
 #include "view/NvWindow.h"

@@ -23,7 +23,7 @@
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/KaLanguage.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "model/import/NvXmlTags.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/ActnList.h"

@@ -26,7 +26,7 @@
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/HtmlView.h"

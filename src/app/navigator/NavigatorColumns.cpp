@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "layout/NvCalcRecords.h"
-#include "model/NvMark.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

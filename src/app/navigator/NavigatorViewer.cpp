@@ -7,7 +7,7 @@
 #include "app/navigator/NavigatorRuler.h"
 #include "layout/NvCalcRecords.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "view/NvWindow.h"
 

@@ -1,7 +1,7 @@
 #include "app/settings/TestPlayback.h"
 
 #include "model/NvDocumentHost.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "playback/NvMidiRoute.h"
 #include "view/NvWindow.h"
 

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "model/NvLyricItems.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
 #include "model/import/NvMidiImportState.h"
 #include "model/import/NvMidiNotation.h"
 #include "model/import/NvMidiPercussion.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <set>
 
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
 
 namespace nv {
 

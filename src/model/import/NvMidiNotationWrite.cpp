@@ -9,16 +9,16 @@
 #include <iterator>
 #include <map>
 
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
 #include "model/import/NvMidiNotation.h"
 #include "model/import/NvMidiPercussion.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {

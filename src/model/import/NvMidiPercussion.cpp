@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/NvDocumentReader.h"
+#include "model/native/NvDocumentReader.h"
 #include "model/import/NvXmlImport.h"
 #include "model/import/NvXmlTables.h"
 #include "model/import/NvXmlTags.h"

@@ -5,16 +5,16 @@
 // tablature tuning).
 #include <algorithm>
 
-#include "model/NvColumn.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
 #include "model/import/NvXmlWalk.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/FilePaths.h"
 
 namespace nv {

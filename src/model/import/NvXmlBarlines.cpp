@@ -8,10 +8,10 @@
 // still makes its repeat sign. Endings make voltas, column marks too.
 #include <algorithm>
 
-#include "model/NvColumn.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvPart.h"
+#include "model/score/NvColumn.h"
+#include "model/items/NvMark.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
 #include "model/import/NvXmlWalk.h"
 
 namespace nv {

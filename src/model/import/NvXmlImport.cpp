@@ -10,14 +10,14 @@
 #include <limits>
 #include <string>
 
-#include "model/NvColumn.h"
-#include "model/NvDocumentReader.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
 #include "model/import/NvXmlWalk.h"
+#include "model/items/NvNotes.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Numeric.h"
 

@@ -8,13 +8,13 @@
 // spacing arrays of the piece take internal units, round(v x 96 / 254) x 8.
 #include <algorithm>
 
-#include "model/NvColumn.h"
-#include "model/NvMeasure.h"
-#include "model/NvPageObjects.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/items/NvPageObjects.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "model/import/NvXmlWalk.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Numeric.h"

@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotation.h"
-#include "model/NvNotes.h"
-#include "model/NvPage.h"
-#include "model/NvPart.h"
 #include "model/NvRoutins.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
 #include "model/import/NvXmlWalk.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPage.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Numeric.h"
 
 namespace nv {

@@ -5,8 +5,8 @@
 
 #include "app/dialogs/Statistic.h"
 #include "components/grids/KaPropertyView.h"
-#include "model/NvItem.h"
 #include "model/NvTypes.h"
+#include "model/items/NvItem.h"
 #include "platform/gui/Application.h"
 #include "support/MeasureBuilder.h"
 

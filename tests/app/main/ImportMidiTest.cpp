@@ -5,7 +5,7 @@
 #include "app/dialogs/ImportMidi.h"
 #include "app/main/NameTables.h"
 #include "components/controls/KaCharButton.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Fonts.h"

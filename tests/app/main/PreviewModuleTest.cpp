@@ -14,7 +14,7 @@
 #include "components/menus/KaMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/skins/KaFormDesigner.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"

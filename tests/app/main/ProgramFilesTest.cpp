@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "app/main/ProgramFiles.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "platform/rtl/FilePaths.h"
 #include "playback/NvPlayOrder.h"
 #include "support/TempDir.h"

@@ -15,7 +15,7 @@
 #include "app/main/ProgramTestStart.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Printer.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"

@@ -15,7 +15,7 @@
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/KaFormDesigner.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/gui/ActnList.h"

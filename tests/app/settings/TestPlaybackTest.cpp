@@ -9,7 +9,7 @@
 
 #include "app/main/ProgramFiles.h"
 #include "app/settings/TestPlayback.h"
-#include "model/NvScore.h"
+#include "model/score/NvScore.h"
 #include "platform/gui/Application.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/midi/MidiSink.h"

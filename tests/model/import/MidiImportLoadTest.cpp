@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "model/NvDocumentReader.h"
+#include "model/native/NvDocumentReader.h"
 #include "support/TempDir.h"
 
 namespace nv::test {

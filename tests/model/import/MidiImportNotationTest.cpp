@@ -5,8 +5,8 @@
 // page number.
 #include "model/import/MidiImportFixture.h"
 
-#include "model/NvPageObjects.h"
-#include "model/NvSoundItems.h"
+#include "model/items/NvPageObjects.h"
+#include "model/items/NvSoundItems.h"
 
 namespace nv::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "model/NvColumn.h"
+#include "model/score/NvColumn.h"
 #include "support/MidiGeneratedFiles.h"
 
 namespace nv::test {

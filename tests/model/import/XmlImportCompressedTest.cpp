@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "model/NvDocumentReader.h"
+#include "model/native/NvDocumentReader.h"
 #include "model/import/XmlImportTestSupport.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"

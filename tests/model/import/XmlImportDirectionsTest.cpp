@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "model/NvLyricItems.h"
-#include "model/NvMarkGlyphs.h"
-#include "model/NvPageObjects.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/items/NvPageObjects.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/import/XmlImportTestSupport.h"
 

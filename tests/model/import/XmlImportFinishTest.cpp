@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvNotation.h"
-#include "model/NvPage.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/notation/NvNotation.h"
+#include "model/score/NvPage.h"
 #include "model/import/XmlImportTestSupport.h"
 #include "platform/rtl/Numeric.h"
 #include "platform/rtl/StringList.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/NvPageObjects.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvPageObjects.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/rtl/Numeric.h"
 #include "support/TempDir.h"

@@ -5,8 +5,8 @@
 // and time signatures as written.
 #include <gtest/gtest.h>
 
-#include "model/NvNotation.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "model/notation/NvNotation.h"
 
 namespace nv::test {
 namespace {

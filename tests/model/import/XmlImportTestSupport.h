@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "model/NvColumn.h"
-#include "model/NvLyricItems.h"
-#include "model/NvMark.h"
-#include "model/NvMeasure.h"
-#include "model/NvNotes.h"
-#include "model/NvPart.h"
-#include "model/NvPiece.h"
-#include "model/NvScore.h"
-#include "model/NvStaff.h"
 #include "model/import/NvXmlImport.h"
 #include "model/import/NvXmlTags.h"
+#include "model/items/NvLyricItems.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvColumn.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/rtl/Streams.h"
 
 namespace nv::test {

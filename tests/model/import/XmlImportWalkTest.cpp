@@ -4,9 +4,9 @@
 // what is not MusicXML.
 #include <gtest/gtest.h>
 
-#include "model/NvDocumentReader.h"
-#include "model/NvNotation.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "model/native/NvDocumentReader.h"
+#include "model/notation/NvNotation.h"
 
 namespace nv::test {
 namespace {

@@ -1,0 +1,204 @@
+// The item base: ownership protocol, record access and OwnerMeasure.
+#include "model/items/NvItem.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <typeinfo>
+
+#include "model/native/NvRecordReader.h"
+
+namespace nv {
+
+// ------------------------------------------------------------ TNvItemList
+
+TNvItemList::~TNvItemList()
+{
+  // The owner is going away: free what is left without calling back into it.
+  while (!FItems.empty()) {
+    TNvItem *Item = FItems.back();
+    FItems.pop_back();
+    Item->FOwner = nullptr;
+    delete Item;
+  }
+}
+
+TNvItem *TNvItemList::Items(int Index) const
+{
+  if (Index < 0 || Index >= Count())
+    return nullptr;
+  return FItems[static_cast<size_t>(Index)];
+}
+
+int TNvItemList::IndexOf(const TNvItem *Item) const
+{
+  auto It = std::find(FItems.begin(), FItems.end(), Item);
+  return It == FItems.end() ? -1 : static_cast<int>(It - FItems.begin());
+}
+
+void TNvItemList::Insert(int Index, TNvItem *Item)
+{
+  if (Index < 0 || Index >= Count())
+    FItems.push_back(Item);
+  else
+    FItems.insert(FItems.begin() + Index, Item);
+}
+
+bool TNvItemList::Remove(const TNvItem *Item) noexcept
+{
+  // From the back: lists are freed last item first (Clear), which so costs
+  // one step an item.
+  const auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
+  if (It == FItems.rend())
+    return false;
+  FItems.erase(std::next(It).base());
+  return true;
+}
+
+void TNvItemList::Reorder(std::vector<TNvItem *> Order)
+{
+  if (Order.size() != FItems.size())
+    throw Exception("Item order of " + std::to_string(Order.size()) + " for a list of " +
+                    std::to_string(FItems.size()));
+  FItems = std::move(Order);
+}
+
+void TNvItemList::Clear()
+{
+  while (!FItems.empty()) {
+    TNvItem *Item = FItems.back();
+    delete Item;
+    // An item whose owner did not take it out (it belongs to another owner,
+    // or the owner's hook does not know this list) leaves here.
+    if (!FItems.empty() && FItems.back() == Item)
+      FItems.pop_back();
+  }
+}
+
+// ---------------------------------------------------------------- TNvItem
+
+TNvItem::TNvItem(TNvItemOwner *AOwner) : FOwner(AOwner)
+{
+  if (FOwner)
+    FOwner->ItemCreated(*this);
+}
+
+TNvItem::~TNvItem()
+{
+  if (FOwner)
+    FOwner->ItemDestroyed(*this);
+}
+
+void TNvItem::CheckRange(size_t Offset, size_t Width) const
+{
+  if (Offset > FRecord.size() || Width > FRecord.size() - Offset)
+    throw Exception("Item record access beyond its " + std::to_string(FRecord.size()) +
+                    " bytes at offset " + std::to_string(Offset));
+}
+
+uint8_t TNvItem::GetU8(size_t Offset) const
+{
+  CheckRange(Offset, 1);
+  return FRecord[Offset];
+}
+
+uint16_t TNvItem::GetU16(size_t Offset) const
+{
+  CheckRange(Offset, 2);
+  return static_cast<uint16_t>(FRecord[Offset] | (FRecord[Offset + 1] << 8));
+}
+
+uint32_t TNvItem::GetU32(size_t Offset) const
+{
+  CheckRange(Offset, 4);
+  return static_cast<uint32_t>(FRecord[Offset]) |
+         (static_cast<uint32_t>(FRecord[Offset + 1]) << 8) |
+         (static_cast<uint32_t>(FRecord[Offset + 2]) << 16) |
+         (static_cast<uint32_t>(FRecord[Offset + 3]) << 24);
+}
+
+void TNvItem::SetU8(size_t Offset, uint8_t Value)
+{
+  CheckRange(Offset, 1);
+  FRecord[Offset] = Value;
+}
+
+void TNvItem::SetU16(size_t Offset, uint16_t Value)
+{
+  CheckRange(Offset, 2);
+  FRecord[Offset] = static_cast<uint8_t>(Value);
+  FRecord[Offset + 1] = static_cast<uint8_t>(Value >> 8);
+}
+
+void TNvItem::SetU32(size_t Offset, uint32_t Value)
+{
+  CheckRange(Offset, 4);
+  for (size_t I = 0; I < 4; ++I)
+    FRecord[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
+}
+
+void TNvItem::LoadFromStream(TStream &Stream)
+{
+  ReadRecord(Stream, Record(), nullptr);
+}
+
+void TNvItem::Assign(const TPersistent &Source)
+{
+  const auto *Item = dynamic_cast<const TNvItem *>(&Source);
+  if (Item && typeid(*Item) == typeid(*this)) {
+    FRecord = Item->FRecord;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+namespace {
+
+bool IsNoteOrRestType(uint8_t Type)
+{
+  return Type == itNote || Type == itNoteHead || Type == itRest;
+}
+
+// The owner of the item that Owner is, or nullptr.
+TNvItemOwner *OwnerOfOwner(TNvItemOwner *Owner)
+{
+  TNvItem *Host = Owner->OwnerAsItem();
+  return Host ? Host->Owner() : nullptr;
+}
+
+} // namespace
+
+TNvVoiceAddress TNvItemOwner::VoiceAddressOf(uint8_t StaffVoice) const
+{
+  return VoiceAddressOfByte(StaffVoice);
+}
+
+TNvVoiceAddress TNvItem::LoadedVoiceAddress(uint8_t StaffVoice) const
+{
+  TNvItemOwner *Measure = MeasureOwner();
+  return Measure ? Measure->VoiceAddressOf(StaffVoice) : VoiceAddressOfByte(StaffVoice);
+}
+
+TNvMeasure *TNvItem::OwnerMeasure() const
+{
+  TNvItemOwner *Owner = MeasureOwner();
+  return Owner ? Owner->OwnerAsMeasure() : nullptr;
+}
+
+TNvItemOwner *TNvItem::MeasureOwner() const
+{
+  TNvItemOwner *Up = FOwner;
+  if (!Up)
+    return nullptr;
+  if (IsNoteOrRestType(Up->OwnerType())) {
+    // Attached to a note or rest: that one's owner, through a grace group.
+    Up = OwnerOfOwner(Up);
+    if (Up && Up->OwnerType() == itVorschlag)
+      Up = OwnerOfOwner(Up);
+  } else if (Up->OwnerType() == itVorschlag) {
+    Up = OwnerOfOwner(Up);
+  }
+  return Up && Up->OwnerAsMeasure() ? Up : nullptr;
+}
+
+} // namespace nv

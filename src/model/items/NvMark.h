@@ -1,0 +1,80 @@
+// TNvMark: the one item class of every type without a class of its own:
+// clefs, key and time signatures, tempo marks, barlines and repeats, measure
+// numbers, rehearsal letters, dots, accidentals, tuplets, dynamics,
+// articulations, ornaments, lines, jumps, voltas and placed user symbols.
+// The type byte says what the mark is; Kind selects the sub-symbol and Value
+// carries a number (per type: model/NvTypes.h and the readers of the marks).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/items/NvItem.h"
+#include "model/items/NvPlayInstruction.h"
+
+namespace nv {
+
+class TNvVoice;
+
+class TNvMark : public TNvItem, public TNvPlayInstructionSlot
+{
+public:
+  static constexpr uint16_t kBlockSize = 28;
+  // A custom key signature's word list: one word per step.
+  static constexpr size_t kKeyWords = 7;
+
+  explicit TNvMark(TNvItemOwner *AOwner);
+
+  // A key signature (type 3) gets seven zero words.
+  void SetItemType(uint8_t Type) override;
+
+  NV_ITEM_FIELD(uint8_t, Kind, 0)
+  NV_ITEM_FIELD(uint16_t, Start, 2)
+  NV_ITEM_FIELD(uint16_t, Value, 4)
+  NV_ITEM_FIELD(uint8_t, Flags, 6)
+  NV_ITEM_FIELD(int16_t, XOffset, 8)
+  NV_ITEM_FIELD(int16_t, YOffset, 10)
+  // How far the right end of a line-type mark lies below its left end.
+  NV_ITEM_FIELD(int16_t, Rise, 12)
+  NV_ITEM_FIELD(uint8_t, StaffVoice, 14)
+  NV_ITEM_FIELD(uint8_t, Size, 15)
+  NV_ITEM_FIELD(uint32_t, Color, 16)
+  // Pen dash style: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot.
+  NV_ITEM_FIELD(uint8_t, LineStyle, 20)
+  NV_ITEM_FIELD(uint8_t, FontIndex, 21)
+  NV_ITEM_FIELD(int16_t, RightExtension, 22)
+  NV_ITEM_FIELD(int16_t, TextOffset, 24)
+  NV_ITEM_FIELD(uint8_t, FontStyle, 26)
+
+  const std::string &FontName() const { return FFontName; }
+  void SetFontName(const std::string &V) { FFontName = V; }
+  // The volta label (type 171).
+  const std::string &Label() const { return FLabel; }
+  void SetLabel(const std::string &V) { FLabel = V; }
+  // The custom key's seven words (type 3), the tuplet's note durations
+  // (type 85), the time signature's components (type 4).
+  const std::vector<uint16_t> &Words() const { return FWords; }
+  std::vector<uint16_t> &Words() { return FWords; }
+  // Copies the record, both strings, the whole word list and the play
+  // instruction (a source without one removes this mark's).
+  void Assign(const TPersistent &Source) override;
+  void LoadFromStream(TStream &Stream) override;
+
+  // Runtime fields, never stored.
+  TNvVoiceAddress VoiceAddress;
+  int16_t Hold = 0;    // fermata hold ticks, portamento countdown
+  uint8_t Channel = 0; // pedal, portamento
+  TNvVoice *Voice = nullptr;
+  // A user symbol's MIDI message, as the layout decodes its play
+  // instruction.
+  std::vector<uint8_t> MIDIData;
+
+private:
+  std::string FFontName;
+  std::string FLabel;
+  std::vector<uint16_t> FWords;
+};
+
+} // namespace nv
