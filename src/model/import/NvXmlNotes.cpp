@@ -625,6 +625,25 @@ bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 
 // --- articulations and ornaments ---
 
+// The jazz signs of a note: a curve above or below it (kind 0, 1), right of
+// the head or left of it (flag bit 0): doit, falloff, plop and scoop.
+void AddJazzSign(TXmlWalk &W)
+{
+  struct TSign
+  {
+    int Code;
+    uint8_t Below, Left;
+  };
+  static constexpr TSign kSigns[] = {
+      {xeDoit, 0, 0}, {xeFalloff, 1, 0}, {xePlop, 0, 1}, {xeScoop, 1, 1}};
+  for (const TSign &Sign : kSigns)
+    if (Sign.Code == W.Code) {
+      auto &Mark = dynamic_cast<TNvMark &>(*CreateItemOfKind(itJazzMark1, W.Note));
+      Mark.SetKind(Sign.Below);
+      Mark.SetFlags(Sign.Left);
+    }
+}
+
 // Articulations stand at the note's head; the accents that have a form for
 // each side get the one of their side once the stems are known.
 bool OnArticulation(TXmlWalk &W, const TNvTag &)
@@ -632,10 +651,16 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
   if (!InNote(W, xeArticulations))
     return false;
   static constexpr std::pair<int, uint8_t> kAccents[] = {
-      {xeAccent, 3},         {xeStrongAccent, 0}, {xeTenuto, 9},
-      {xeStaccatissimo, 10}, {xeSpiccato, 12},    {xeDetachedLegato, 18},
+      {xeAccent, 3},    {xeStrongAccent, 0},    {xeTenuto, 9},  {xeStaccatissimo, 10},
+      {xeSpiccato, 12}, {xeDetachedLegato, 18}, {xeStress, 22},
   };
   switch (W.Code) {
+  case xeDoit:
+  case xeFalloff:
+  case xePlop:
+  case xeScoop:
+    AddJazzSign(W);
+    return true;
   case xeStaccato:
     AddNoteMark(W, itStaccato, 16);
     return true;
@@ -1232,6 +1257,11 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeTenuto, OnArticulation},
       {xeStaccatissimo, OnArticulation},
       {xeSpiccato, OnArticulation},
+      {xeStress, OnArticulation},
+      {xeDoit, OnArticulation},
+      {xeFalloff, OnArticulation},
+      {xePlop, OnArticulation},
+      {xeScoop, OnArticulation},
       {xeDetachedLegato, OnArticulation},
       {xeTrillMark, OnOrnament},
       {xeMordent, OnOrnament},

@@ -243,6 +243,35 @@ TEST(XmlImportMarks, WrittenAccidentals)
   }
 }
 
+// Stress is the accent of its form; the jazz curves are the note's jazz
+// signs, right of the head above (doit) and below (falloff), left of it
+// above (plop) and below (scoop).
+TEST(XmlImportMarks, StressAndJazzArticulations)
+{
+  const auto Articulated = [](const std::string &Element) {
+    return Note("C", 5, 1, "quarter",
+                "<notations><articulations><" + Element + "/></articulations></notations>");
+  };
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Articulated("stress") + Articulated("doit") + Articulated("falloff") +
+                             Articulated("plop") + Articulated("scoop"))));
+  TNvMeasure &M = MeasureOf(Score, 0, 0);
+  const auto Accents = ItemsOf<TNvMark>(M, itAccent);
+  ASSERT_EQ(Accents.size(), 1u);
+  EXPECT_EQ(Accents[0]->Kind() & ~1, 22);
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 5u);
+  const std::pair<int, int> Expected[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}}; // kind, left
+  for (size_t I = 0; I < 4; ++I) {
+    SCOPED_TRACE(I);
+    const auto Signs = AttachedOf(*Notes[I + 1], itJazzMark1);
+    ASSERT_EQ(Signs.size(), 1u);
+    EXPECT_EQ(Signs[0]->Kind(), Expected[I].first);
+    EXPECT_EQ(Signs[0]->Flags() & 1, Expected[I].second);
+  }
+}
+
 TEST(XmlImportMarks, CommonTimeOnTwoTwoIsTheAllaBreve)
 {
   TNvScore Score;
