@@ -112,6 +112,7 @@ bool OnPlacement(TXmlWalk &W, const TNvTag &Tag)
   case xeDynamics:
   case xePedal:
   case xeTurn:
+  case xeTrillMark:
     if (W.Mark && XmlIs(Tag.Text, "below"))
       W.Mark->SetYOffset(Offset(W.Mark->YOffset() + BelowShift(W)));
     return true;

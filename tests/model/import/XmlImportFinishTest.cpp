@@ -152,8 +152,9 @@ TEST(XmlImportFinish, GroupBarlinesJoinTheGroupsStaves)
 
 // Marks beside the staff keep out of the notes under or over them: a p
 // under a C4 with its ledger line goes lower than under a G4 in the staff,
-// an 8va line over C7 higher than over G4, and an 8vb line stands under
-// the staff even where the file gives it no offset.
+// an 8va line over C7 higher than over G4, an 8vb line stands under the
+// staff even where the file gives it no offset, and so does a trill placed
+// below.
 TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
 {
   const auto Bar = [](int Number, const std::string &Direction, const std::string &Step,
@@ -170,7 +171,11 @@ TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
   TNvScore Score;
   ImportText(Score, OnePart(Measure(P + Note("C", 4, 4, "whole")) + Bar(2, P, "G", 4) +
                             Bar(3, Shift("down"), "C", 7) + Bar(4, Shift("down"), "G", 4) +
-                            Bar(5, Shift("up"), "G", 4)));
+                            Bar(5, Shift("up"), "G", 4) + "<measure number=\"6\">" +
+                            Note("G", 4, 4, "whole",
+                                 "<notations><ornaments><trill-mark placement=\"below\"/>"
+                                 "</ornaments></notations>") +
+                            "</measure>"));
   const auto Y = [&](int M, uint8_t Type) {
     const auto Marks = ItemsOf<TNvMark>(MeasureOf(Score, 0, M), Type);
     return Marks.empty() ? 0 : static_cast<int>(Marks[0]->YOffset());
@@ -182,6 +187,8 @@ TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
   const int Space =
       static_cast<int>(Round(Score.Page().Tenths(TNvPageLength::LineSpace) * 96 / 254)) * 8;
   EXPECT_GT(Y(4, itOctaveLine), 4 * Space);
+  // A trill placed below stands under the staff.
+  EXPECT_GT(Y(5, itTrill), 4 * Space);
 }
 
 // Marks at a note take their side from the stems: an accent at the head by
