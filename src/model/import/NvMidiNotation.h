@@ -138,6 +138,7 @@ private:
   void WriteChord(int Index, const TNvMidiChord &Chord, int Staff,
                   const std::vector<TNvMidiTriplet> &VoiceTriplets);
   void SpellMeasure(int Index);
+  std::vector<int> OctaveLineShifts(TNvMeasure &Measure, int Staff);
   void InsertMeasureNotes(int Index);
 
   // --- Shared ---

@@ -30,6 +30,9 @@ using TAlterations = std::array<int16_t, 7 * 11>;
 constexpr int kOctaves = 11;
 constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr uint8_t kTripletKind = 3;
+// Octave lines that sound their notes one and two octaves higher.
+constexpr uint8_t kOctaveUpLine = 0;
+constexpr uint8_t kFifteenUpLine = 2;
 // Accidental marks.
 constexpr uint8_t kFlatMark = 0;
 constexpr uint8_t kSharpMark = 2;
@@ -113,6 +116,13 @@ uint8_t FlagLevels(int Value)
   default:
     return 0;
   }
+}
+
+// Octaves by which a key lies above the notation's tables (keys 108-127).
+int OctavesAboveTables(int Key)
+{
+  constexpr int kFirstKeyAbove = (kMaxPitchOctave + 1) * 12;
+  return Key >= kFirstKeyAbove ? (Key - kFirstKeyAbove) / 12 + 1 : 0;
 }
 
 // Ties curve away from the stem.
@@ -362,10 +372,13 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
     int Kind = FKeyBefore;
     size_t NextKey = 0;
     TAlterations Table = KeyAlterations(Kind);
+    const std::vector<int> Shifts = OctaveLineShifts(Measure, Staff);
+    size_t Own = 0;
     for (TMeasureNote &Written : FMeasureNotes) {
       TNvNote &Note = *Written.Note;
       if (StaffOfByte(Note.StaffVoice()) != Staff)
         continue;
+      const int Shift = Shifts[Own++];
       while (NextKey < Keys.size() && Keys[NextKey]->Start() <= Note.Start()) {
         Kind = Keys[NextKey++]->Kind();
         Table = KeyAlterations(Kind);
@@ -373,7 +386,9 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
       // Notes placed by the percussion map stand where the map puts them.
       if (Written.Record->Mapped)
         continue;
-      const TSpelling Spelling = SpellKey(Written.Record->Key, Kind);
+      // (A key too low to be written lower stays in the lowest octave.)
+      const int Key = Written.Record->Key;
+      const TSpelling Spelling = SpellKey(std::max(Key - 12 * Shift, Key % 12), Kind);
       Note.SetPitch(static_cast<uint8_t>(Spelling.Octave * 16 + Spelling.Step));
       int16_t &Alteration = Table[AlterationIndex(Spelling.Step, Spelling.Octave)];
       if (Alteration == Spelling.Alteration)
@@ -385,6 +400,46 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
       Alteration = static_cast<int16_t>(Spelling.Alteration);
     }
   }
+}
+
+// Keys above the notation's tables are written one or two octaves lower
+// under an octave line that makes them sound where they were played. As an
+// engraver writes a passage under 8va, the line covers every note of the
+// staff that sounds with them, and those notes are written lower too. The
+// octaves of each note of the staff (time order), 0 outside a line.
+std::vector<int> TNvMidiPartBuilder::OctaveLineShifts(TNvMeasure &Measure, int Staff)
+{
+  std::vector<const TNvNote *> Own;
+  std::vector<int> Above;
+  for (const TMeasureNote &Written : FMeasureNotes)
+    if (StaffOfByte(Written.Note->StaffVoice()) == Staff) {
+      Own.push_back(Written.Note.get());
+      Above.push_back(Written.Record->Mapped ? 0 : OctavesAboveTables(Written.Record->Key));
+    }
+  std::vector<int> Shifts(Own.size(), 0);
+  // Runs of notes that sound together, each joined to the next it overlaps.
+  for (size_t First = 0; First < Own.size();) {
+    int End = Own[First]->Start() + Own[First]->Length();
+    int Shift = Above[First];
+    size_t Last = First + 1;
+    for (; Last < Own.size() && Own[Last]->Start() < End; ++Last) {
+      End = std::max(End, Own[Last]->Start() + Own[Last]->Length());
+      Shift = std::max(Shift, Above[Last]);
+    }
+    if (Shift > 0) {
+      const uint8_t StaffVoice = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
+      auto &Line = dynamic_cast<TNvMark &>(*CreateItemOfKind(itOctaveLine, &Measure));
+      Line.SetKind(Shift > 1 ? kFifteenUpLine : kOctaveUpLine);
+      Line.SetStaffVoice(StaffVoice);
+      Line.SetStart(static_cast<uint16_t>(Own[First]->Start()));
+      Line.SetValue(static_cast<uint16_t>(End - Own[First]->Start()));
+      Line.VoiceAddress = AddressOf(StaffVoice);
+      std::fill(Shifts.begin() + static_cast<std::ptrdiff_t>(First),
+                Shifts.begin() + static_cast<std::ptrdiff_t>(Last), Shift);
+    }
+    First = Last;
+  }
+  return Shifts;
 }
 
 // The measure's new notes join its items: each after the items of its time

@@ -152,6 +152,38 @@ TEST_F(MidiImportPlayed, ExactRhythmsComeOutAsWritten)
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
+TEST_F(MidiImportPlayed, KeysAboveTheTablesSoundUnderOctaveLines)
+{
+  // E7 alone; C8 and E8 together; G9; C7; then a C5 held under a D8: the
+  // keys above the tables are written an octave or two lower under a line
+  // that covers the notes sounding with them, and all sound as played.
+  MidiTrack Track;
+  Track.Note(0, 128, 100).Note(128, 128, 108).Note(128, 128, 112).Note(256, 128, 127);
+  Track.Note(384, 128, 96).Note(512, 512, 72).Note(640, 128, 110);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  ExpectSound(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 128, 128, 0x82},
+                                                       {128, 128, 128, 0x80},
+                                                       {128, 128, 128, 0x82},
+                                                       {256, 128, 128, 0x84},
+                                                       {384, 128, 128, 0x80}}));
+  using Line = std::tuple<int, int, int>; // Kind, start, value
+  auto LinesOf = [&](int M) {
+    std::vector<Line> Lines;
+    for (const TNvMark *Mark : Marks(M, itOctaveLine))
+      Lines.emplace_back(Mark->Kind(), Mark->Start(), Mark->Value());
+    return Lines;
+  };
+  EXPECT_EQ(LinesOf(0), (std::vector<Line>{{0, 128, 128}, {2, 256, 128}}));
+  EXPECT_EQ(LinesOf(1), (std::vector<Line>{{0, 0, 512}}));
+  std::multiset<int> Pitches;
+  for (const TNvNote *Note : Notes(1))
+    Pitches.insert(Note->Pitch());
+  EXPECT_EQ(Pitches, (std::multiset<int>{0x50, 0x81}));
+}
+
 TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
 {
   // Two notes of one start, 2 ticks apart in length: one chord, written over
