@@ -18,6 +18,7 @@
 #include "platform/gui/Application.h"
 #include "platform/rtl/Threads.h"
 #include "support/DocumentWriter.h"
+#include "support/MidiFileWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -102,6 +103,29 @@ TEST(NvtoolProcessTest, FileThatIsNoDocumentExitsOneWithAMessage)
   EXPECT_EQ(Run.Status, 1);
   EXPECT_EQ(Run.Out, "");
   EXPECT_FALSE(Run.Err.empty());
+}
+
+TEST(NvtoolProcessTest, ImportThatLeavesOutPartOfTheFileExitsOneWithItsMessage)
+{
+  // A MIDI file cut inside its track: the import keeps the music up to the
+  // cut and says the file is cut short; the command fails with that message.
+  nv::test::TempDir Dir;
+  const std::string Path = Dir / "cut.mid";
+  nv::test::MidiBytes File = nv::test::MidiHeaderChunk(0, 1, 96);
+  nv::test::Append(File, nv::test::MidiChunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C},
+                                             0xFFFFFFFF));
+  std::ofstream(Path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(File.data()), std::streamsize(File.size()));
+  for (const char *Command : {"dump", "render"}) {
+    SCOPED_TRACE(Command);
+    std::vector<std::string> Args{Command, Path};
+    if (std::string(Command) == "render")
+      Args.push_back(Dir / "cut.png");
+    const TRun Run = RunNvtool(Dir, Args);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Out, "");
+    EXPECT_NE(Run.Err.find("The MIDI file is cut short"), std::string::npos) << Run.Err;
+  }
 }
 
 TEST(NvtoolProcessTest, WrongArgumentsExitTwoWithTheUsage)

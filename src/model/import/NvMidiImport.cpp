@@ -51,6 +51,12 @@ uint8_t PitchByte(int Octave, int Step)
   return static_cast<uint8_t>(std::min<int>(Octave, kMaxPitchOctave) * 16 + Step);
 }
 
+// A count and its noun, in the plural unless it is one.
+std::string Counted(int64_t Count, const std::string &Noun)
+{
+  return std::to_string(Count) + " " + Noun + (Count == 1 ? "" : "s");
+}
+
 // Trims blanks and control characters at both ends.
 std::string TrimText(const std::string &Text)
 {
@@ -305,6 +311,13 @@ std::string TNvMidiImport::LeftOutMessage() const
   if (FNotesLost > 0)
     Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
                    std::to_string(kMaxMidiNotes) + " written are left out");
+  if (FShortSignatures > 0)
+    Lost.push_back(Counted(FShortSignatures, "time signature") +
+                   " whose measure is shorter than the quantize grid " +
+                   (FShortSignatures == 1 ? "is" : "are") + " left out");
+  if (FNotesCut > 0)
+    Lost.push_back("the ends of " + Counted(FNotesCut, "note") + " held longer than " +
+                   std::to_string(kMaxMidiDuration) + " ticks are left out");
   std::string Message;
   if (!Lost.empty()) {
     Message = kMidiLeftOutMessage;
@@ -354,7 +367,9 @@ void TNvMidiImport::EndNote(TNvMidiPartLists &Lists, uint8_t Key, uint32_t Tick)
   if (!Pending)
     return;
   // A note held longer than a duration can say keeps the longest.
-  Pending->Duration = static_cast<uint16_t>(std::min<uint32_t>(Tick - Pending->Start, 65535));
+  const uint32_t Held = Tick - Pending->Start;
+  FNotesCut += Held > kMaxMidiDuration;
+  Pending->Duration = static_cast<uint16_t>(std::min<uint32_t>(Held, kMaxMidiDuration));
   Lists.Finished.push_back(std::move(Pending));
 }
 
@@ -504,8 +519,10 @@ void TNvMidiImport::TimeSignatureEvent(const TNvMidiEvent &Event)
   const uint16_t Word = SoundTimeSignature(Event.Data[0], Event.Data[1] & 31);
   // A measure shorter than the grid holds no grid point but its first: its
   // notes would be cut into a piece a bar.
-  if (MeasureLengthOf(Word) < Quantize())
+  if (MeasureLengthOf(Word) < Quantize()) {
+    ++FShortSignatures;
     return;
+  }
   const uint64_t Tick = Event.Tick;
   size_t Index = 0;
   if (Tick != 0) {

@@ -17,12 +17,13 @@
 //     what lies beyond is dropped and reported;
 //   - time signatures are sound (numerator 1-255, denominator 1-128, measure
 //     length at most 65535 ticks); one whose measure is shorter than the
-//     quantize grid, and a change at measure kMaxMidiMeasures or later, are
-//     not taken;
+//     quantize grid (reported), and a change at measure kMaxMidiMeasures or
+//     later, are not taken;
 //   - measures: at most kMaxMidiMeasures per part and kMaxMidiMeasureCells
 //     over all parts with content; what lies beyond is dropped and reported;
 //   - key signatures lie in -7..7 sharps, tempos in 1..kMaxMidiTempo beats
-//     per minute, note durations in 0..65535 ticks.
+//     per minute, note durations in 0..65535 ticks (a longer one is cut
+//     there, and reported).
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,8 @@ inline constexpr int kMaxMidiMeasureCells = 1 << 17;
 // Voices of one staff: a nibble of the staff and voice byte.
 inline constexpr int kMaxMidiStaffVoices = 16;
 inline constexpr int kMaxMidiTempo = 1000;
+// The longest note duration a record holds, in ticks (128 bars of 4/4).
+inline constexpr uint32_t kMaxMidiDuration = 65535;
 // A part's channel before a channel event has claimed it.
 inline constexpr uint8_t kUnassignedChannel = 255;
 // The drum channel.
@@ -274,6 +277,8 @@ private:
   int FNotes = 0;
   int64_t FRecordsLost = 0;
   int64_t FNotesLost = 0;
+  int64_t FShortSignatures = 0; // shorter than the quantize grid
+  int64_t FNotesCut = 0;        // held beyond the longest duration
   int FFirstMeasureLeftOut = -1;
   bool FCutShort = false;
   // The damage the file reader read past: the first in words, and how much.

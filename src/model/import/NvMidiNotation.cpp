@@ -96,14 +96,23 @@ void PlaceTempos(TNvMidiBuildContext &Context)
   Context.Import.Tempos().clear();
 }
 
-// Raw MIDI data at its exact tick.
+// Raw MIDI data at its exact tick; data after the music (controllers reset
+// on the end tick) goes to the end of the last measure and opens no bar.
 void PlaceRawEvents(TNvMidiBuildContext &Context)
 {
   TNvPiece &Piece = *Context.Import.Piece();
+  int Bars = Piece.ColumnCount();
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Bars = std::max(Bars, Piece.GetPart(P)->MeasureCount());
   for (const auto &Record : Context.Import.RawEvents()) {
     int Measure = 0;
     int At = 0;
     Context.Map.Locate(Record->Start, Measure, At);
+    if (Context.LastNoteMeasure >= 0 && Record->Start >= Context.MusicEnd && Measure >= Bars &&
+        Bars > 0) {
+      Measure = Bars - 1;
+      At = Context.Map.Length(Measure);
+    }
     if (Measure >= Context.MeasureLimit)
       continue;
     auto &Event =

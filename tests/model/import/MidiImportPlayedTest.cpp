@@ -9,6 +9,7 @@
 #include <set>
 
 #include "model/score/NvColumn.h"
+#include "model/items/NvSoundItems.h"
 #include "support/MidiGeneratedFiles.h"
 
 namespace nv::test {
@@ -340,6 +341,24 @@ TEST_F(MidiImportPlayed, TextsAroundTheMusic)
   ASSERT_EQ(Last.size(), 1u);
   EXPECT_EQ(Last[0]->Lines().Strings(0), "Thank you!");
   EXPECT_EQ(Last[0]->Start(), 0) << "under the last note";
+}
+
+TEST_F(MidiImportPlayed, ControllersAfterTheMusicOpenNoBar)
+{
+  // Two bars of music, then the controllers a sequencer resets on the end
+  // tick: they are sent at the end of the last bar. One in the middle of
+  // the music stays where it is.
+  MidiTrack Track;
+  Track.Note(0, 512, 72).Controller(256, 11, 90).Note(512, 512, 74);
+  Track.Controller(1024, 101, 0).Controller(1024, 100, 2).Controller(1024, 6, 64);
+  Import(MidiFile(0, 128, {Track}));
+  EXPECT_EQ(Part().MeasureCount(), 2);
+  ASSERT_EQ(Piece().ColumnCount(), 2);
+  std::vector<std::pair<int, int>> Events; // column, tick
+  for (int C = 0; C < 2; ++C)
+    for (const TNvMIDIEvent *Event : ItemsOf<TNvMIDIEvent>(Piece().GetColumn(C)->Items()))
+      Events.emplace_back(C, Event->Tick());
+  EXPECT_EQ(Events, (std::vector<std::pair<int, int>>{{0, 256}, {1, 512}, {1, 512}, {1, 512}}));
 }
 
 TEST_F(MidiImportPlayed, DrumsAsDrumNotationPutsThem)

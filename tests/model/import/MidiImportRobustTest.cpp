@@ -7,7 +7,26 @@
 namespace nv::test {
 namespace {
 
-using MidiImportRobust = MidiImportFixture;
+class MidiImportRobust : public MidiImportFixture
+{
+protected:
+  // Imports the file: the message of an import that keeps what it read and
+  // says what it left out, empty when it took everything.
+  std::string ImportMessage(const MidiBytes &File)
+  {
+    try {
+      Import(File);
+    } catch (const EMidiIncomplete &Error) {
+      return Error.Message();
+    }
+    return {};
+  }
+};
+
+std::string LeftOut(const std::string &What)
+{
+  return std::string(kMidiLeftOutMessage) + " " + What + ".";
+}
 
 int NoteCount(TNvPart &Part)
 {
@@ -41,10 +60,12 @@ TEST_F(MidiImportRobust, TrackLongerThanTheFile)
 TEST_F(MidiImportRobust, MeasuresWithoutLength)
 {
   // Numerator 0 and a denominator of 2^31 would make the shortest measure
-  // there is (1/128), shorter than the grid: the quarter stays in 4/4.
+  // there is (1/128), shorter than the grid: the quarter stays in 4/4, and
+  // the import says the signature is left out.
   MidiTrack Track;
   Track.TimeSignature(0, 0, 31).Note(0, 128, 72);
-  Import(MidiFile(0, 128, {Track}));
+  EXPECT_EQ(ImportMessage(MidiFile(0, 128, {Track})),
+            LeftOut("1 time signature whose measure is shorter than the quantize grid is left out"));
   ExpectSound(Score);
   EXPECT_EQ(Part().MeasureCount(), 1);
   EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 128, 128, 0x60}}));
@@ -76,12 +97,23 @@ TEST_F(MidiImportRobust, KeysBeyondSevenAccidentals)
 
 TEST_F(MidiImportRobust, NoteHeldForLong)
 {
-  // 600 quarters: held as long as a duration can say (128 whole notes).
-  Import(MidiFile(0, 128, {MidiTrack().Note(0, 600 * 128, 72)}));
+  // 600 quarters: held as long as a duration can say (128 whole notes), and
+  // the import says the rest is left out; a note of exactly that length is
+  // whole.
+  EXPECT_EQ(ImportMessage(MidiFile(0, 128, {MidiTrack().Note(0, 600 * 128, 72)})),
+            LeftOut("the ends of 1 note held longer than 65535 ticks are left out"));
   ExpectSound(Score);
   EXPECT_EQ(Part().MeasureCount(), 128);
   EXPECT_EQ(NoteCount(Part()), 128);
   EXPECT_EQ(Attached(*Notes(126).at(0), itLiga).size(), 1u);
+
+  TNvScore Fresh;
+  TFakeScoreView FreshView;
+  Fresh.AttachWindow(&FreshView);
+  const MidiBytes Longest = MidiFile(0, 128, {MidiTrack().Note(0, 65535, 72).Note(0, 65535, 76)});
+  TMemoryStream Stream(Longest);
+  EXPECT_NO_THROW(ImportMIDI(Fresh, Stream));
+  Fresh.DetachWindow(&FreshView);
 }
 
 TEST_F(MidiImportRobust, NotesBeyondTheLastMeasure)
@@ -149,9 +181,11 @@ TEST_F(MidiImportRobust, HostileFilesKeepEveryNote)
 TEST_F(MidiImportRobust, LongNotesInShortMeasures)
 {
   // Three notes of 128 whole notes each in bars of a sixteenth: a tied piece
-  // a bar, the bars as many as the notes last.
+  // a bar, the bars as many as a duration can say; the tick beyond is
+  // reported.
   const MidiBytes File = LongNotesInShortMeasures(3);
-  Import(File);
+  EXPECT_EQ(ImportMessage(File),
+            LeftOut("the ends of 3 notes held longer than 65535 ticks are left out"));
   ExpectSound(Score);
   EXPECT_EQ(Part().MeasureCount(), 2048);
   EXPECT_EQ(NoteCount(Part()), 3 * 2048);
