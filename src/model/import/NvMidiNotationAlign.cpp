@@ -342,8 +342,9 @@ public:
     for (TNvMidiRecord *Note : FNotes)
       Note->AlignedStart = Grid.Nearest(Note->AlignedStart, Note->Triplet);
     SpreadRepeatedKeys(Grid);
+    const std::vector<int> Starts = SortedStarts();
     for (TNvMidiRecord *Note : FNotes)
-      SetLength(*Note, Grid);
+      SetLength(*Note, Grid, Starts);
     EndBeforeRepeats();
     Lengthen();
     // Only the triplet blocks that notes use.
@@ -389,7 +390,19 @@ private:
       }
   }
 
-  void SetLength(TNvMidiRecord &Note, const TGrid &Grid) const
+  std::vector<int> SortedStarts() const
+  {
+    std::vector<int> Starts;
+    for (const TNvMidiRecord *Note : FNotes)
+      Starts.push_back(Note->AlignedStart);
+    std::sort(Starts.begin(), Starts.end());
+    return Starts;
+  }
+
+  // The length on the grid. A note played legato (released a little before
+  // the next onset or the bar line: within a grid step, or after nine
+  // tenths of the way) is written up to it, not short with a rest after it.
+  void SetLength(TNvMidiRecord &Note, const TGrid &Grid, const std::vector<int> &Starts) const
   {
     if (Note.Split) {
       Note.AlignedLength = FLength - Note.AlignedStart;
@@ -402,8 +415,15 @@ private:
       Note.AlignedLength = TripletSlotLengths(Triplet.Size)[static_cast<size_t>(K)];
       return;
     }
-    const int Length = std::max(RoundTo(Note.AlignedLength, FQuantize), FQuantize);
-    Note.AlignedLength = std::min(Length, FLength - Note.AlignedStart);
+    const int Held = Note.AlignedLength;
+    int Length = std::max(RoundTo(Held, FQuantize), FQuantize);
+    const int Start = Note.AlignedStart;
+    const auto Next = std::lower_bound(Starts.begin(), Starts.end(), Start + Length);
+    const int Reach = Next != Starts.end() ? std::min(*Next, FLength) : FLength;
+    const int Short = Reach - (Start + Held);
+    if (Reach > Start + Length && (Short < FQuantize || int64_t{Held} * 10 >= (Reach - Start) * 9))
+      Length = Reach - Start;
+    Note.AlignedLength = std::min(Length, FLength - Start);
   }
 
   // A note ends where its key is struck again.
@@ -423,10 +443,7 @@ private:
   // room after it allows.
   void Lengthen()
   {
-    std::vector<int> Starts;
-    for (const TNvMidiRecord *Note : FNotes)
-      Starts.push_back(Note->AlignedStart);
-    std::sort(Starts.begin(), Starts.end());
+    const std::vector<int> Starts = SortedStarts();
     for (TNvMidiRecord *Note : FNotes) {
       const int Start = Note->AlignedStart;
       const int Length = Note->AlignedLength;

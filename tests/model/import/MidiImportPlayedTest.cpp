@@ -8,8 +8,8 @@
 
 #include <set>
 
-#include "model/score/NvColumn.h"
 #include "model/items/NvSoundItems.h"
+#include "model/score/NvColumn.h"
 #include "support/MidiGeneratedFiles.h"
 
 namespace nv::test {
@@ -183,6 +183,35 @@ TEST_F(MidiImportPlayed, KeysAboveTheTablesSoundUnderOctaveLines)
   for (const TNvNote *Note : Notes(1))
     Pitches.insert(Note->Pitch());
   EXPECT_EQ(Pitches, (std::multiset<int>{0x50, 0x81}));
+}
+
+TEST_F(MidiImportPlayed, LegatoNotesReachTheNextOnsetOrTheBarLine)
+{
+  // Held 95 % of their values: a whole note, a dotted half and a quarter,
+  // a note over two bars; they are written at their full values with no
+  // rest. A note held seven eighths of a bar is written so, with its rest.
+  MidiTrack Track;
+  Track.Note(0, 486, 72).Note(512, 365, 76).Note(896, 122, 74).Note(1024, 973, 72);
+  Track.Note(2048, 448, 72);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  ExpectSound(Score);
+  ExpectVoicesFit(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 512, 512, C6}}));
+  EXPECT_EQ(FactsOf(Notes(1)), (std::vector<NoteFacts>{{0, 256, 384, E6}, {384, 128, 128, D6}}));
+  EXPECT_EQ(FactsOf(Notes(2)), (std::vector<NoteFacts>{{0, 512, 512, C6}}));
+  EXPECT_EQ(FactsOf(Notes(3)), (std::vector<NoteFacts>{{0, 512, 512, C6}}));
+  for (int M = 0; M < 4; ++M)
+    EXPECT_TRUE(Rests(M).empty()) << "measure " << M;
+  int Written = 0;
+  for (const TNvNote *Note : Notes(4))
+    Written += Note->Length();
+  EXPECT_EQ(Written, 448);
+  EXPECT_FALSE(Rests(4).empty());
+  // Heard as played: each note's last piece stops where it was released.
+  const TNvNote &Whole = *Notes(0).front();
+  EXPECT_EQ(Whole.PlayLength(), 486);
 }
 
 TEST_F(MidiImportPlayed, ChordOfNearlyOneLengthEndsInItsBar)
