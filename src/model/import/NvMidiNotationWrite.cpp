@@ -416,28 +416,44 @@ std::vector<int> TNvMidiPartBuilder::OctaveLineShifts(TNvMeasure &Measure, int S
       Own.push_back(Written.Note.get());
       Above.push_back(Written.Record->Mapped ? 0 : OctavesAboveTables(Written.Record->Key));
     }
-  std::vector<int> Shifts(Own.size(), 0);
-  // Runs of notes that sound together, each joined to the next it overlaps.
+  // Runs of notes that sound together, each joined to the next it overlaps;
+  // runs under lines that follow on without a gap share one line.
+  struct TRun
+  {
+    size_t First, Last;
+    int Start, End, Shift;
+  };
+  std::vector<TRun> Lines;
   for (size_t First = 0; First < Own.size();) {
-    int End = Own[First]->Start() + Own[First]->Length();
-    int Shift = Above[First];
-    size_t Last = First + 1;
-    for (; Last < Own.size() && Own[Last]->Start() < End; ++Last) {
-      End = std::max(End, Own[Last]->Start() + Own[Last]->Length());
-      Shift = std::max(Shift, Above[Last]);
+    TRun Run{First, First + 1, Own[First]->Start(), Own[First]->Start() + Own[First]->Length(),
+             Above[First]};
+    for (; Run.Last < Own.size() && Own[Run.Last]->Start() < Run.End; ++Run.Last) {
+      Run.End = std::max(Run.End, Own[Run.Last]->Start() + Own[Run.Last]->Length());
+      Run.Shift = std::max(Run.Shift, Above[Run.Last]);
     }
-    if (Shift > 0) {
-      const uint8_t StaffVoice = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
-      auto &Line = dynamic_cast<TNvMark &>(*CreateItemOfKind(itOctaveLine, &Measure));
-      Line.SetKind(Shift > 1 ? kFifteenUpLine : kOctaveUpLine);
-      Line.SetStaffVoice(StaffVoice);
-      Line.SetStart(static_cast<uint16_t>(Own[First]->Start()));
-      Line.SetValue(static_cast<uint16_t>(End - Own[First]->Start()));
-      Line.VoiceAddress = AddressOf(StaffVoice);
-      std::fill(Shifts.begin() + static_cast<std::ptrdiff_t>(First),
-                Shifts.begin() + static_cast<std::ptrdiff_t>(Last), Shift);
+    First = Run.Last;
+    if (Run.Shift == 0)
+      continue;
+    if (!Lines.empty() && Lines.back().Last == Run.First && Run.Start <= Lines.back().End) {
+      TRun &Line = Lines.back();
+      Line.Last = Run.Last;
+      Line.End = std::max(Line.End, Run.End);
+      Line.Shift = std::max(Line.Shift, Run.Shift);
+    } else {
+      Lines.push_back(Run);
     }
-    First = Last;
+  }
+  std::vector<int> Shifts(Own.size(), 0);
+  for (const TRun &Run : Lines) {
+    const uint8_t StaffVoice = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
+    auto &Line = dynamic_cast<TNvMark &>(*CreateItemOfKind(itOctaveLine, &Measure));
+    Line.SetKind(Run.Shift > 1 ? kFifteenUpLine : kOctaveUpLine);
+    Line.SetStaffVoice(StaffVoice);
+    Line.SetStart(static_cast<uint16_t>(Run.Start));
+    Line.SetValue(static_cast<uint16_t>(Run.End - Run.Start));
+    Line.VoiceAddress = AddressOf(StaffVoice);
+    std::fill(Shifts.begin() + static_cast<std::ptrdiff_t>(Run.First),
+              Shifts.begin() + static_cast<std::ptrdiff_t>(Run.Last), Run.Shift);
   }
   return Shifts;
 }

@@ -157,7 +157,8 @@ TEST_F(MidiImportPlayed, KeysAboveTheTablesSoundUnderOctaveLines)
 {
   // E7 alone; C8 and E8 together; G9; C7; then a C5 held under a D8: the
   // keys above the tables are written an octave or two lower under a line
-  // that covers the notes sounding with them, and all sound as played.
+  // that covers the notes sounding with them, and all sound as played. The
+  // lines of C8-E8 and of G9 follow on without a gap: one 15ma line.
   MidiTrack Track;
   Track.Note(0, 128, 100).Note(128, 128, 108).Note(128, 128, 112).Note(256, 128, 127);
   Track.Note(384, 128, 96).Note(512, 512, 72).Note(640, 128, 110);
@@ -166,8 +167,8 @@ TEST_F(MidiImportPlayed, KeysAboveTheTablesSoundUnderOctaveLines)
   ExpectSound(Score);
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
   EXPECT_EQ(FactsOf(Notes(0)), (std::vector<NoteFacts>{{0, 128, 128, 0x82},
-                                                       {128, 128, 128, 0x80},
-                                                       {128, 128, 128, 0x82},
+                                                       {128, 128, 128, 0x70},
+                                                       {128, 128, 128, 0x72},
                                                        {256, 128, 128, 0x84},
                                                        {384, 128, 128, 0x80}}));
   using Line = std::tuple<int, int, int>; // Kind, start, value
@@ -177,7 +178,7 @@ TEST_F(MidiImportPlayed, KeysAboveTheTablesSoundUnderOctaveLines)
       Lines.emplace_back(Mark->Kind(), Mark->Start(), Mark->Value());
     return Lines;
   };
-  EXPECT_EQ(LinesOf(0), (std::vector<Line>{{0, 128, 128}, {2, 256, 128}}));
+  EXPECT_EQ(LinesOf(0), (std::vector<Line>{{2, 128, 256}}));
   EXPECT_EQ(LinesOf(1), (std::vector<Line>{{0, 0, 512}}));
   std::multiset<int> Pitches;
   for (const TNvNote *Note : Notes(1))
