@@ -11,9 +11,6 @@
 
 namespace nv {
 
-// Today as a day number (days since 30 December 1899), by the local clock.
-double TodayDayNumber();
-
 // With a document: "Opened" and the active sheet's keyword ("" for the
 // playback sheet or none). Without: "Main", "Title", the tip number, "Tips"
 // and 13 empty topics; the tip advances when Today is not its stored day.

@@ -32,6 +32,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/midi/MidiOutput.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvMidiOutputHandling.h"
@@ -599,7 +600,7 @@ void TFProgramModule::PCFilesPageChange()
 
 void TFProgramModule::LoadRecentFiles()
 {
-  FRecentFiles.Load(SettingsStore(), TodayDay());
+  FRecentFiles.Load(SettingsStore(), int(Date()));
   FillRecentMenus();
 }
 
@@ -609,13 +610,13 @@ void TFProgramModule::SaveRecentFiles()
   for (TFFileEditor *E : Editors())
     if (E->Kind() == dkDocument)
       Open.push_back(E->OpenedFileName());
-  FRecentFiles.Save(SettingsStore(), Open, TodayDay(),
+  FRecentFiles.Save(SettingsStore(), Open, int(Date()),
                     [](const std::string &P) { return FileExists(P); });
 }
 
 void TFProgramModule::AddRecentFile(const std::string &Path)
 {
-  if (FRecentFiles.Add(Path, TodayDay(), [](const std::string &P) { return FileExists(P); }))
+  if (FRecentFiles.Add(Path, int(Date()), [](const std::string &P) { return FileExists(P); }))
     FillRecentMenus();
 }
 

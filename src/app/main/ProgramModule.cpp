@@ -34,6 +34,7 @@
 #include "platform/gui/Timer.h"
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Threads.h"
 #include "playback/NvMidiOutputHandling.h"
@@ -607,7 +608,7 @@ void TFProgramModule::UpdateHelperContext(bool Show)
     return;
   TKaTabSheet *Sheet = PCTools->ActivePage();
   SetHelperTopics(HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
-                                      TodayDayNumber(), SettingsStore()),
+                                      Date(), SettingsStore()),
                   Show, TRect{NoExplainedControl, 0, 0, 0});
 }
 

@@ -1,9 +1,9 @@
 #include "app/main/RecentFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Settings.h"
 
@@ -19,35 +19,26 @@ bool IsUntitled(const std::string &Path)
 
 std::string DayText(int Day)
 {
-  const std::chrono::year_month_day D{std::chrono::sys_days{std::chrono::days{Day}}};
+  int Y = 0, M = 0, D = 0;
+  DecodeDate(Day, Y, M, D);
   char Text[16];
-  std::snprintf(Text, sizeof Text, "%04d-%02u-%02u", int(D.year()), unsigned(D.month()),
-                unsigned(D.day()));
+  std::snprintf(Text, sizeof Text, "%04d-%02d-%02d", Y, M, D);
   return Text;
 }
 
 // An ISO date "YYYY-MM-DD"; Today for anything else.
 int DayOfText(const std::string &Text, int Today)
 {
-  int Y = 0;
-  unsigned M = 0, D = 0;
+  int Y = 0, M = 0, D = 0;
   char Tail = 0;
-  if (std::sscanf(Text.c_str(), "%d-%u-%u%c", &Y, &M, &D, &Tail) != 3)
+  TDateTime Day = 0;
+  if (std::sscanf(Text.c_str(), "%d-%d-%d%c", &Y, &M, &D, &Tail) != 3 ||
+      !TryEncodeDate(Y, M, D, Day))
     return Today;
-  const std::chrono::year_month_day Date{std::chrono::year{Y}, std::chrono::month{M},
-                                         std::chrono::day{D}};
-  if (!Date.ok())
-    return Today;
-  return int(std::chrono::sys_days{Date}.time_since_epoch().count());
+  return int(Day);
 }
 
 } // namespace
-
-int TodayDay()
-{
-  using namespace std::chrono;
-  return int(floor<days>(system_clock::now()).time_since_epoch().count());
-}
 
 bool TRecentFileList::Add(const std::string &Path, int Day, const TExists &Exists)
 {

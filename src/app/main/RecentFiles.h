@@ -13,13 +13,10 @@ namespace nv {
 
 class TSettingsStore;
 
-// Days since 1970-01-01.
-int TodayDay();
-
 struct TRecentFile
 {
   std::string Path;
-  int Day = 0;
+  int Day = 0; // a day number of DateTimes.h (today: int(Date()))
   friend bool operator==(const TRecentFile &, const TRecentFile &) = default;
 };
 

@@ -1,9 +1,6 @@
 // The context help's topics and the tip of the day.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <ctime>
-
 #include "app/main/HelperContext.h"
 #include "support/TempDir.h"
 
@@ -40,14 +37,6 @@ TEST(HelperContext, TheTipAdvancesOnceADayAndWrapsAfter51)
   WriteRegString("FProgramModule", "TipDate", "46002", Store);
   EXPECT_EQ(HelperContextTopics(false, "", 46002, Store)[2], "2");
   EXPECT_DOUBLE_EQ(ReadRegFloat("FProgramModule", "TipDate", 0, Store), 46002);
-}
-
-TEST(HelperContext, TodayIsTheDesktopsDayNumber)
-{
-  const double Today = TodayDayNumber();
-  const double FromEpoch = double(std::time(nullptr)) / 86400.0 + 25569;
-  EXPECT_NEAR(Today, FromEpoch, 1.0); // the local date, within a day of the clock
-  EXPECT_EQ(Today, std::floor(Today));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/main/RecentFiles.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Settings.h"
 #include "support/TempDir.h"
 
@@ -57,12 +58,12 @@ TEST_F(RecentFilesTest, TwentyEntriesSurviveARestartInOrderWithTheirDays)
     Existing.insert(Name(I));
   TRecentFileList L;
   for (int I = 0; I < 20; ++I)
-    L.Add(Name(I), 20000 + I, Exists);
-  L.Save(Store, {}, 21000, Exists);
+    L.Add(Name(I), 45569 + I, Exists); // days since 1899-12-30
+  L.Save(Store, {}, 46000, Exists);
   EXPECT_EQ(ReadRegInteger("Reopen", "ReopenCount", 0, Store), 20);
   EXPECT_EQ(ReadRegString("Reopen", "Reopen0", "", Store), "2024-10-23," + Name(19));
   TRecentFileList Again;
-  Again.Load(Store, 21000);
+  Again.Load(Store, 46000);
   EXPECT_EQ(Again.Entries(), L.Entries());
 }
 
@@ -94,7 +95,7 @@ TEST_F(RecentFilesTest, StoredValuesOfEveryFormAreRead)
   TRecentFileList L;
   L.Load(Store, 777);
   EXPECT_EQ(Paths(L), (std::vector<std::string>{"/a,b.sfd", "/plain.sfd", "/old.sfd"}));
-  EXPECT_NE(L.Entries()[0].Day, 777);
+  EXPECT_EQ(L.Entries()[0].Day, int(EncodeDate(2026, 12, 1)));
   EXPECT_EQ(L.Entries()[1].Day, 777);
   EXPECT_EQ(L.Entries()[2].Day, 777); // not an ISO date
   // With a count, gaps are skipped; an impossible date is today.
