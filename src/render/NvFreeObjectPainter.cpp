@@ -23,6 +23,7 @@
 #include "model/score/NvScore.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Numeric.h"
 #include "render/NvObjectPictures.h"
 #include "render/NvPagePaint.h"
@@ -102,9 +103,7 @@ std::string Characters(const std::string &Text, int First, int Last)
   std::string Out;
   int Index = 0;
   for (size_t I = 0; I < Text.size();) {
-    size_t Length = 1;
-    while (I + Length < Text.size() && (static_cast<uint8_t>(Text[I + Length]) & 0xC0) == 0x80)
-      ++Length;
+    const size_t Length = Utf8CharLength(Text, I);
     if (Index >= First && Index <= Last)
       Out.append(Text, I, Length);
     I += Length;

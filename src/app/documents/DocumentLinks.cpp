@@ -8,17 +8,11 @@
 #include "model/NvRoutins.h"
 #include "platform/gui/HtmlView.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Trim.h"
 
 namespace nv {
 namespace {
-
-std::string Trimmed(const std::string &Text)
-{
-  const auto First = Text.find_first_not_of(" \t\r\n");
-  if (First == std::string::npos)
-    return "";
-  return Text.substr(First, Text.find_last_not_of(" \t\r\n") - First + 1);
-}
 
 // "Document section 2, measure 5": the fields after "section:" (the next
 // one only), "measure:" and "page:" (every later one) with their words.
@@ -56,7 +50,7 @@ int PlaceNumber(std::string Field)
 {
   if (!Field.empty() && Field.back() == ',')
     Field.pop_back();
-  const int N = StrToIntDefault(Trimmed(Field), 0);
+  const int N = StrToIntDefault(std::string(Trim(Field)), 0);
   return N >= 1 && N <= 0xFFFF ? N : 0;
 }
 
@@ -66,7 +60,7 @@ TDocumentPlace DocumentLinkPlace(const std::string &Link)
 {
   TDocumentPlace Place;
   std::vector<std::string> Parts;
-  SplitLink(Trimmed(Link), Parts);
+  SplitLink(std::string(Trim(Link)), Parts);
   if (Parts.empty() || !SameText(Parts[0], "doc://"))
     return Place;
   for (std::size_t I = 1; I + 1 < Parts.size(); ++I) {
@@ -83,7 +77,7 @@ TDocumentPlace DocumentLinkPlace(const std::string &Link)
 std::string LinkDisplayText(const std::string &Link,
                             const std::function<std::string(TLinkWord)> &Word)
 {
-  const std::string Text = Trimmed(Link);
+  const std::string Text(Trim(Link));
   if (Text.empty())
     return "";
   std::vector<std::string> Parts;
@@ -123,7 +117,7 @@ void FollowLink(const std::string &Link, const std::string &DocumentPath, const 
     }
     return;
   }
-  if (Link.size() >= 6 && SameText(Trimmed(Link).substr(0, 6), "doc://")) {
+  if (Link.size() >= 6 && StartsText("doc://", Trim(Link))) {
     if (Open.GoToPlace)
       Open.GoToPlace(DocumentLinkPlace(Link));
     return;

@@ -4,26 +4,20 @@
 #include <string_view>
 
 #include "platform/gui/HtmlView.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/TextCase.h"
 #include "platform/rtl/Trim.h"
 
 namespace nv {
 namespace {
 
-bool StartsWithText(std::string_view Text, std::string_view Prefix)
-{
-  return Text.size() >= Prefix.size() && SameText(Text.substr(0, Prefix.size()), Prefix);
-}
-
 // At most Count characters of UTF-8 Text, never cutting one in two.
 std::string FirstCharacters(std::string_view Text, std::size_t Count)
 {
   std::size_t End = 0;
-  for (std::size_t Chars = 0; End < Text.size() && Chars < Count; ++Chars) {
-    ++End;
-    while (End < Text.size() && (static_cast<unsigned char>(Text[End]) & 0xC0) == 0x80)
-      ++End;
-  }
+  for (std::size_t Chars = 0; End < Text.size() && Chars < Count; ++Chars)
+    End += Utf8CharLength(Text, End);
   return std::string(Text.substr(0, End));
 }
 
@@ -57,15 +51,15 @@ void FollowLink(const std::string &Link, TLinkSource Source, const TLinkActions 
   const auto Rest = [&](std::string_view Scheme) {
     return FirstCharacters(Text.substr(Scheme.size()), MaxLinkNameLength);
   };
-  if (StartsWithText(Text, "chm://")) {
+  if (StartsText("chm://", Text)) {
     Call(Actions.ShowHelpTopic, Rest("chm://"));
-  } else if (StartsWithText(Text, "cmd://")) {
+  } else if (StartsText("cmd://", Text)) {
     if (std::optional<TLinkCommand> Command = LinkCommandOfWord(Rest("cmd://")))
       Call(Actions.RunCommand, *Command);
-  } else if (Source == TLinkSource::Helper && StartsWithText(Text, "tich://")) {
+  } else if (Source == TLinkSource::Helper && StartsText("tich://", Text)) {
     Call(Actions.StartLesson, Rest("tich://"));
   } else if (IsExternalLink(std::string(Text)) &&
-             (Source == TLinkSource::News || !StartsWithText(Text, "mailto:"))) {
+             (Source == TLinkSource::News || !StartsText("mailto:", Text))) {
     // The news may also write to someone; the helper's pages only link the web.
     Call(Actions.OpenInShell, std::string(Text));
   }

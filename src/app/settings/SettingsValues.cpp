@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main/NameTables.h"
+#include "platform/rtl/Trim.h"
 
 namespace nv {
 
@@ -43,14 +44,6 @@ std::array<TKeySlot, kKeyNameFieldCount> KeySlots()
       Slots[Field++] = {Mode, Code};
   }
   return Slots;
-}
-
-std::string Trimmed(const std::string &Text)
-{
-  const size_t First = Text.find_first_not_of(' ');
-  if (First == std::string::npos)
-    return "";
-  return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
 }
 
 } // namespace
@@ -153,7 +146,8 @@ void SetKeyNameTable(const TKeyNameFields &Fields)
 TNoteNameFields TrimmedNoteNames(const TNoteNameFields &Fields)
 {
   TNoteNameFields Result;
-  std::transform(Fields.begin(), Fields.end(), Result.begin(), Trimmed);
+  std::transform(Fields.begin(), Fields.end(), Result.begin(),
+                 [](const std::string &Name) { return std::string(Trim(Name)); });
   return Result;
 }
 

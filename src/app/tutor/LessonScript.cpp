@@ -3,11 +3,12 @@
 #include "app/tutor/LessonScript.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <span>
 #include <vector>
+
+#include "platform/rtl/TextCase.h"
 
 namespace nv {
 
@@ -102,17 +103,6 @@ bool IsPlainLessonName(std::string_view Name)
 }
 
 namespace {
-
-bool ContainsNoCase(const std::string &Text, std::string_view Part)
-{
-  auto Lower = [](std::string_view S) {
-    std::string R(S);
-    for (char &C : R)
-      C = char(std::tolower(static_cast<unsigned char>(C)));
-    return R;
-  };
-  return Lower(Text).find(Lower(Part)) != std::string::npos;
-}
 
 bool HasDot(const std::string &Name)
 {
@@ -261,8 +251,8 @@ private:
       S.Topic = TrimBlanks(Text);
       return false;
     case lwState:
-      S.Modal = ContainsNoCase(Text, "modal");
-      S.Stop = ContainsNoCase(Text, "stop");
+      S.Modal = ContainsText(Text, "modal");
+      S.Stop = ContainsText(Text, "stop");
       return false;
     case lwMeasure:
       S.Measure = LessonNumber(Text);

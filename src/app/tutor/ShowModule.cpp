@@ -12,9 +12,9 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace nv {
 
@@ -28,18 +28,6 @@ constexpr int ButtonHeight = 23;
 
 TFShowModule *TheShowModule = nullptr;
 
-std::string Lower(std::string S)
-{
-  for (char &C : S)
-    C = char(std::tolower(static_cast<unsigned char>(C)));
-  return S;
-}
-
-bool StartsWithNoCase(const std::string &Text, std::string_view Prefix)
-{
-  return Text.size() >= Prefix.size() && Lower(Text.substr(0, Prefix.size())) == Prefix;
-}
-
 } // namespace
 
 std::string ExplanationPageFile(const std::string &ProgramFolder, const std::string &Page,
@@ -49,7 +37,7 @@ std::string ExplanationPageFile(const std::string &ProgramFolder, const std::str
   const std::string First = Base + "." + Language + ".xcf";
   if (std::string Found = ExistingProgramFile(ProgramFolder, First); !Found.empty())
     return Found;
-  const std::string Fallback = Base + "." + Lower(FallbackLanguage(Language)) + ".xcf";
+  const std::string Fallback = Base + "." + LowerCase(FallbackLanguage(Language)) + ".xcf";
   if (std::string Found = ExistingProgramFile(ProgramFolder, Fallback); !Found.empty())
     return Found;
   return ProgramFolder + First;
@@ -58,7 +46,7 @@ std::string ExplanationPageFile(const std::string &ProgramFolder, const std::str
 bool ExplanationLinkOpens(const std::string &Link)
 {
   const std::string L = TrimBlanks(Link);
-  return StartsWithNoCase(L, "http://") || StartsWithNoCase(L, "https://");
+  return StartsText("http://", L) || StartsText("https://", L);
 }
 
 TFShowModule::TFShowModule(TComponent *AOwner) : TForm(AOwner)

@@ -14,10 +14,10 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/FilePaths.h"
 #include "view/NvWindow.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -27,14 +27,6 @@ namespace {
 
 // A lesson reads at most this much of its script.
 constexpr std::int64_t LessonScriptEnd = 10'000'000;
-
-bool SameNoCase(std::string_view A, std::string_view B)
-{
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) ==
-                  std::tolower(static_cast<unsigned char>(Y));
-         });
-}
 
 TPoint Centre(const TRect &R)
 {
@@ -46,7 +38,7 @@ int RuleMarker(const std::string &Name)
 {
   static constexpr const char *Names[] = {"staffleft", "staffright", "stafftop", "measure", "dole"};
   for (int I = 0; I < 5; ++I)
-    if (SameNoCase(Name, Names[I]))
+    if (SameText(Name, Names[I]))
       return I + 1;
   return 0;
 }
@@ -124,7 +116,7 @@ bool LessonTargetPoint(TGuardedComponent &Target, const TLessonStep &Step, TPoin
     if (!Window)
       return false;
     const TRect R = Item->ItemRect();
-    const TPoint P = SameNoCase(Step.ButtonText, "DropDown")
+    const TPoint P = SameText(Step.ButtonText, "DropDown")
                          ? TPoint{R.Right - 4, (R.Top + R.Bottom) / 2}
                          : Centre(R);
     const TPoint S = Window->ContentToScreen(P);
@@ -145,10 +137,10 @@ bool LessonTargetPoint(TGuardedComponent &Target, const TLessonStep &Step, TPoin
   } else if (auto *View = dynamic_cast<TNvWindow *>(Control)) {
     ViewPoint(*View, Target, Step, Pointer, P);
   } else if (dynamic_cast<TKaCharButton *>(Control) || dynamic_cast<TComboBox *>(Control)) {
-    if (SameNoCase(Step.ButtonText, "DropDown"))
+    if (SameText(Step.ButtonText, "DropDown"))
       P = {W - 6, H / 2};
   } else if (dynamic_cast<TUpDown *>(Control)) {
-    P = {W / 2, SameNoCase(Step.ButtonText, "Down") ? 3 * H / 4 : H / 4};
+    P = {W / 2, SameText(Step.ButtonText, "Down") ? 3 * H / 4 : H / 4};
   }
   const TPoint S = Control->ClientToScreen(P);
   Point = {S.X + Step.X, S.Y + Step.Y};
@@ -295,7 +287,7 @@ bool TTicherThread::ActiveFormIs(const std::string &Name)
   bool Same = false;
   OnMain([&] {
     const TCustomForm *Form = ActiveForm();
-    Same = Form && SameNoCase(Form->Name(), Name);
+    Same = Form && SameText(Form->Name(), Name);
   });
   return Same;
 }
@@ -325,7 +317,7 @@ void TTicherThread::PerformAction(const TLessonStep &Step)
     break;
   case TLessonAction::Press:
     if (auto *Control = dynamic_cast<TWinControl *>(FTarget.Get());
-        Control && Control->Visible() && SameNoCase(Step.TypeText, "Esc"))
+        Control && Control->Visible() && SameText(Step.TypeText, "Esc"))
       SendKeyDown(*Control, VK_ESCAPE);
     break;
   case TLessonAction::Type:
@@ -358,7 +350,7 @@ void TTicherThread::ClickOrPress(const TLessonStep &Step, bool Down, bool Up)
   if (!Control || !Control->Visible())
     return;
   const TPoint At = Control->ScreenToClient(Pointer());
-  const TMouseButton Button = SameNoCase(Step.ButtonText, "right") ? mbRight : mbLeft;
+  const TMouseButton Button = SameText(Step.ButtonText, "right") ? mbRight : mbLeft;
   // A click that opens a modal dialog must not hold the lesson: posted, and
   // left to the message loop, so the lesson goes on while the dialog runs.
   const bool Posted = Step.Modal;

@@ -10,6 +10,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
@@ -37,11 +38,9 @@ std::vector<std::string_view> Characters(std::string_view Text)
 {
   std::vector<std::string_view> Result;
   for (std::size_t I = 0; I < Text.size();) {
-    std::size_t Next = I + 1;
-    while (Next < Text.size() && (std::uint8_t(Text[Next]) & 0xC0) == 0x80)
-      ++Next;
-    Result.push_back(Text.substr(I, Next - I));
-    I = Next;
+    const std::size_t Length = Utf8CharLength(Text, I);
+    Result.push_back(Text.substr(I, Length));
+    I += Length;
   }
   return Result;
 }

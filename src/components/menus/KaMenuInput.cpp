@@ -14,15 +14,6 @@
 
 namespace nv {
 
-namespace {
-
-bool SplitKind(TKaItemKind Kind)
-{
-  return Kind == ikDropDown || Kind == ikUpDown;
-}
-
-} // namespace
-
 TKaMenuItem *TKaMenuItem::ItemAt(int X, int Y) const
 {
   const int Scrolled = Y + (FWindow ? FWindow->ScrollPos() : 0);

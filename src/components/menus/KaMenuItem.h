@@ -39,6 +39,11 @@ enum TKaItemKind
   ikDropDown, // a main part and a 12-pixel arrow part
   ikUpDown    // a main part and an arrow part in an upper and a lower half
 };
+// The kinds with a main part and an arrow part.
+constexpr bool SplitKind(TKaItemKind Kind)
+{
+  return Kind == ikDropDown || Kind == ikUpDown;
+}
 // The direction in which an item's children are laid out.
 enum TKaItemOrientation
 {

@@ -18,11 +18,6 @@ int TextHeightOf(const TFont &Font)
   return TextExtent(Font, "A").cy;
 }
 
-bool SplitKind(TKaItemKind Kind)
-{
-  return Kind == ikDropDown || Kind == ikUpDown;
-}
-
 } // namespace
 
 void TKaMenuItem::LayoutMenuItems()

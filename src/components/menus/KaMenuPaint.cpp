@@ -65,11 +65,6 @@ int TextTop(const TRect &R, const TFont &Font)
   return (R.Top + R.Bottom - TextExtent(Font, "A").cy) / 2;
 }
 
-bool SplitKind(TKaItemKind Kind)
-{
-  return Kind == ikDropDown || Kind == ikUpDown;
-}
-
 } // namespace
 
 void TKaMenuItem::DrawItems(TCanvas &Canvas, TSize ClientSize)

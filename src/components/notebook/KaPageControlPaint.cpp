@@ -5,6 +5,7 @@
 // and paint themselves.
 #include "components/notebook/BindingArt.h"
 #include "components/notebook/KaPageControl.h"
+#include "components/text/TextFit.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -308,7 +309,7 @@ void TKaPageControl::DrawTab(TCanvas &Canvas, TKaTabSheet &Page, TTabEdge Edge, 
       return Canvas.TextWidth(Text);
     };
     const int Room = Horizontal ? R.Right - R.Left - Margin : R.Bottom - TopBeforeImage - Margin;
-    const std::string Text = FitTabText(Page.Caption(), Room, Measure);
+    const std::string Text = CutWithDots(Page.Caption(), Room, Measure);
     const int Angle = Horizontal ? 0 : 90;
     TRect Place = R;
     if (Style == tsXP && Hot && !FTabPressed) {

@@ -9,22 +9,11 @@
 // second; the positions run on from one strip into the other.
 #include "components/notebook/KaButtonScroll.h"
 #include "components/notebook/KaPageControl.h"
+#include "platform/rtl/FilePaths.h"
 
 #include <algorithm>
 
 namespace nv {
-
-namespace {
-
-bool SameText(const std::string &A, const std::string &B)
-{
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) ==
-                  std::tolower(static_cast<unsigned char>(Y));
-         });
-}
-
-} // namespace
 
 // Strips start with the left bend on poLeft and poBottom (and double sheets
 // with vertical strips), with the right bend otherwise.

@@ -68,14 +68,6 @@ std::array<TPoint, 10> TabOutline(TTabEdge Edge, const TRect &R, int Before, int
 
 namespace {
 
-// The byte length of the UTF-8 character that starts at Text[I].
-size_t CharLength(const std::string &Text, size_t I)
-{
-  const auto Lead = static_cast<unsigned char>(Text[I]);
-  size_t Length = Lead < 0xC0 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
-  return std::min(Length, Text.size() - I);
-}
-
 double Sin(double Degrees)
 {
   return std::sin(Degrees * std::numbers::pi / 180);
@@ -92,21 +84,6 @@ int RoundInt(double Value)
 }
 
 } // namespace
-
-std::string FitTabText(const std::string &Text, int Width, const TTextMeasure &Measure)
-{
-  if (Measure(Text) <= Width)
-    return Text;
-  int Sum = Measure("..");
-  for (size_t I = 0; I < Text.size();) {
-    const size_t Length = CharLength(Text, I);
-    Sum += Measure(Text.substr(I, Length));
-    if (Sum > Width)
-      return Text.substr(0, I) + "..";
-    I += Length;
-  }
-  return Text;
-}
 
 TPoint RotatedTextOrigin(int Angle, TSize Text, int HAlign, int VAlign, const TRect &R)
 {

@@ -1,6 +1,6 @@
-// The drawing pieces of the notebook's tabs: the outline of a tab, a caption
-// cut to fit with "..", text turned by an angle and centred in a rectangle,
-// and the etched and bevelled frames.
+// The drawing pieces of the notebook's tabs: the outline of a tab, text
+// turned by an angle and centred in a rectangle, and the etched and
+// bevelled frames (captions are cut to fit by CutWithDots, TextFit.h).
 #pragma once
 
 #include "platform/graphics/GraphicsTypes.h"
@@ -29,10 +29,6 @@ enum class TTabEdge
 // ahead of the tab (toward the strip's start) and by After behind it.
 std::array<TPoint, 10> TabOutline(TTabEdge Edge, const TRect &R, int Before, int After, int Join);
 
-using TTextMeasure = std::function<int(const std::string &)>;
-// The text whole when it fits in Width, else the leading characters that
-// fit together with "..", followed by "..".
-std::string FitTabText(const std::string &Text, int Width, const TTextMeasure &Measure);
 
 // Alignments of DrawRotatedText: none, right or bottom, centred.
 constexpr int TextAlignNone = 0;

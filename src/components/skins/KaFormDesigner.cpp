@@ -28,24 +28,6 @@ constexpr int CornerGrip = 12;
 
 } // namespace
 
-std::string TruncateCaption(const std::string &Text, int Width, const TTextWidthMeasure &Measure)
-{
-  if (Measure(Text) <= Width)
-    return Text;
-  int Used = Measure("..");
-  for (std::size_t I = 0; I < Text.size();) {
-    std::size_t Next = I + 1;
-    while (Next < Text.size() && (static_cast<unsigned char>(Text[Next]) & 0xC0) == 0x80)
-      ++Next;
-    const int W = Measure(Text.substr(I, Next - I));
-    if (Used + W > Width)
-      return Text.substr(0, I) + "..";
-    Used += W;
-    I = Next;
-  }
-  return Text + "..";
-}
-
 // --- Caption settings ---------------------------------------------------------
 
 TKaFormCaption::TKaFormCaption()

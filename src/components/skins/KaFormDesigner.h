@@ -32,11 +32,6 @@ public:
   using Exception::Exception;
 };
 
-// Cuts Text so that it fits Width pixels: a text that fits stays; else it
-// ends, before the first character that overflows, in "..".
-using TTextWidthMeasure = std::function<int(const std::string &)>;
-std::string TruncateCaption(const std::string &Text, int Width, const TTextWidthMeasure &Measure);
-
 // The caption band's settings.
 class TKaFormCaption : public TPersistent
 {

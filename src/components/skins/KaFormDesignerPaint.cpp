@@ -2,6 +2,7 @@
 // buttons, the border from pictures or as a rounded outline, the wallpaper.
 #include "components/skins/KaFormDesigner.h"
 #include "components/skins/SkinArt.h"
+#include "components/text/TextFit.h"
 
 #include <algorithm>
 
@@ -111,7 +112,7 @@ void TKaFormDesigner::PaintCaption(TCanvas &Canvas, int W, bool ActiveLook, TWin
   Canvas.Font().Assign(C.Font());
   Canvas.Brush().SetStyle(bsClear);
   const std::string Text =
-      TruncateCaption(FForm->Caption(), Limit - TextStart,
+      CutWithDots(FForm->Caption(), Limit - TextStart,
                       [&](const std::string &T) { return Canvas.TextWidth(T); });
   Canvas.TextOut(TextStart, (C.Height() - Canvas.TextHeight(Text.empty() ? "A" : Text)) / 2, Text);
 

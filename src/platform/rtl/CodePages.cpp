@@ -178,6 +178,16 @@ bool IsValidUtf8(std::string_view text)
   return valid;
 }
 
+size_t Utf8CharLength(std::string_view text, size_t i)
+{
+  if (i >= text.size())
+    return 0;
+  size_t end = i + 1;
+  while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+    ++end;
+  return end - i;
+}
+
 char32_t DecodeUtf8(std::string_view text, size_t &i)
 {
   bool valid = true;

@@ -36,4 +36,9 @@ char32_t DecodeUtf8(std::string_view text, size_t &i);
 char32_t NextUtf8Char(std::string_view text, size_t &i, bool &valid);
 bool IsValidUtf8(std::string_view text);
 
+// The bytes of the character that starts at byte i of UTF-8 text: that byte
+// and the continuation bytes after it, so that a step by it never splits a
+// character, whatever the text holds; 0 at or past the end.
+size_t Utf8CharLength(std::string_view text, size_t i);
+
 } // namespace nv

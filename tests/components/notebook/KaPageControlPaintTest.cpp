@@ -54,31 +54,6 @@ TEST(TabDrawing, OutlinesCutTheFreeCornersAndWidenOnThePageSide)
                                                                              {60, 17}}}));
 }
 
-TEST(TabDrawing, CaptionsAreCutWithTwoDotsToFit)
-{
-  const TTextMeasure SixEach = [](const std::string &Text) { return 6 * int(Text.size()); };
-  struct Case
-  {
-    std::string Text;
-    int Width;
-    std::string Fitted;
-  };
-  const Case Cases[] = {
-      {"Instruments", 28, "In.."}, // 12 for "..", then 6 a character up to 28
-      {"Instruments", 66, "Instruments"},
-      {"Instruments", 5, ".."},
-      {"", 0, ""},
-      {"Größe", 29, "Gr.."}, // characters, not bytes
-  };
-  const TTextMeasure PerCharacter = [](const std::string &Text) {
-    return 6 *
-           int(std::count_if(Text.begin(), Text.end(), [](char C) { return (C & 0xC0) != 0x80; }));
-  };
-  for (const Case &C : Cases)
-    EXPECT_EQ(FitTabText(C.Text, C.Width, PerCharacter), C.Fitted) << C.Text << " in " << C.Width;
-  EXPECT_EQ(FitTabText("Instruments", 28, SixEach), "In..");
-}
-
 TEST(TabDrawing, TurnedTextIsCentredInItsRectangle)
 {
   const TRect R = Rect(10, 20, 30, 120); // 20 x 100

@@ -1,4 +1,4 @@
-// The form skin: caption cutting, which caption buttons show and with which
+// The form skin: which caption buttons show and with which
 // frame, the insets, the owner checks, the mouse over the caption and the
 // border, docking, the wallpaper.
 #include <gtest/gtest.h>
@@ -17,29 +17,6 @@ namespace {
 
 using S = TKaButtonStyle;
 using W = TWindowState;
-
-TEST(TruncateCaption, CutsBeforeTheFirstCharacterThatOverflows)
-{
-  // Every character 5 pixels, ".." 6.
-  const TTextWidthMeasure Measure = [](const std::string &T) {
-    return T == ".." ? 6 : int(T.size()) * 5;
-  };
-  struct Case
-  {
-    std::string Text;
-    int Width;
-    std::string Expected;
-  } Cases[] = {
-      {"Score", 25, "Score"}, // fits exactly
-      {"Score", 24, "Sco.."}, // 6 + 5 + 5 + 5 = 21, a fourth character would make 26
-      {"Score", 20, "Sc.."},
-      {"Score", 5, ".."}, // less than ".." itself
-      {"", 0, ""},
-      {"\xC3\xA9t\xC3\xA9", 16, "\xC3\xA9.."}, // a character is cut whole, never a byte of it
-  };
-  for (const Case &C : Cases)
-    EXPECT_EQ(TruncateCaption(C.Text, C.Width, Measure), C.Expected) << C.Text << " " << C.Width;
-}
 
 struct Buttons : ::testing::Test
 {

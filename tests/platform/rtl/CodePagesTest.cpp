@@ -4,6 +4,8 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <tuple>
+
 namespace nv {
 namespace {
 
@@ -124,6 +126,26 @@ TEST(CodePages, Utf8ValidityAndCodePoints)
   EXPECT_EQ(NextUtf8Char(Text, I, Valid), U'\uFFFD');
   EXPECT_FALSE(Valid);
   EXPECT_EQ(I, 5u);
+}
+
+TEST(CodePages, Utf8CharLengthStepsOverWholeCharacters)
+{
+  // The text, where to step from, the step.
+  const std::tuple<std::string, size_t, size_t> Cases[] = {
+      {"a\xC3\xA9z", 0, 1},
+      {"a\xC3\xA9z", 1, 2},
+      {"\xE2\x82\xAC", 0, 3},
+      {"\xF0\x9F\x8E\xB5!", 0, 4},
+      {"\xE2\x82", 0, 2},         // cut short by the end
+      {"\xC3\xA9\xA9\xA9x", 0, 4}, // stray continuation bytes go with their lead
+      {"\xA9\xA9x", 0, 2},         // and without one, with the first of them
+      {"\xFFz", 0, 1},
+      {"abc", 3, 0}, // at the end
+      {"abc", 9, 0},
+      {"", 0, 0},
+  };
+  for (const auto &[Text, At, Length] : Cases)
+    EXPECT_EQ(Utf8CharLength(Text, At), Length) << Text << " at " << At;
 }
 
 } // namespace
