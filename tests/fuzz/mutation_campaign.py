@@ -59,6 +59,10 @@ def limit_memory():
     os.setsid()
 
 
+# What the toolkit says on any run; it is no word about the file.
+TOOLKIT_NOISE = re.compile(rb"^QStandardPaths: .*$\n?", re.M)
+
+
 def run(nvtool, path, timeout):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     try:
@@ -69,7 +73,7 @@ def run(nvtool, path, timeout):
     # A sanitizer's report ends a run as a crash does, whatever the exit code.
     if done.returncode < 0 or SANITIZER_REPORT.search(done.stderr):
         return "crash", 0, done.stderr
-    return done.returncode, len(NOTE.findall(done.stdout)), done.stderr
+    return done.returncode, len(NOTE.findall(done.stdout)), TOOLKIT_NOISE.sub(b"", done.stderr)
 
 
 # ---------------------------------------------------------------- mutations
