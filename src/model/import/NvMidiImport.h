@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "model/NvPartlyRead.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {
@@ -28,10 +29,10 @@ namespace nv {
 // that keep a file from exhausting memory (model/import/NvMidiImportState.h),
 // or of a file cut short or damaged: the score keeps what was imported, the
 // message says what is missing.
-class EMidiIncomplete : public Exception
+class EMidiIncomplete : public ENvPartlyRead
 {
 public:
-  using Exception::Exception;
+  using ENvPartlyRead::ENvPartlyRead;
 };
 
 inline constexpr const char *kMidiLeftOutMessage = "The MIDI file holds more than can be imported:";

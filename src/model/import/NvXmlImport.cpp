@@ -408,11 +408,11 @@ TNvNote *TXmlWalk::MoveNote(TNvNote *ANote, TNvItemOwner &Into)
 
 namespace {
 
-std::string MismatchedTagsMessage(const TNvTagList &Tags, bool MusicRead)
+std::string TagDamageMessage(const TNvTagList &Tags, bool MusicRead)
 {
-  std::string Message = "The file is damaged at " + Tags.FirstMismatch;
-  if (Tags.MismatchedEndTags > 1)
-    Message += " (and at " + std::to_string(Tags.MismatchedEndTags - 1) + " more end tags)";
+  std::string Message = "The file is damaged at " + Tags.FirstTagDamage;
+  if (Tags.TagDamageCount > 1)
+    Message += " (and in " + std::to_string(Tags.TagDamageCount - 1) + " more places)";
   return Message + (MusicRead ? ": only what could be read is shown" : ": no music could be read");
 }
 
@@ -434,30 +434,33 @@ void ImportTags(TNvScore &Score, const TNvTagList &Tags, int First)
     return Info->Part->MeasureCount() > 0 && !Info->MeasureFromPartName;
   });
   FinishMusicXMLImport(Walk);
-  // Tags that do not balance: what could be read is kept, and the first
-  // place of the damage is named.
-  if (Tags.MismatchedEndTags > 0)
-    throw EMusicXMLError(MismatchedTagsMessage(Tags, MeasureRead));
+  // Tags that do not balance name the first place of the damage.
   if (!MeasureRead)
-    throw EMusicXMLError(kDamagedDocumentMessage);
+    throw EMusicXMLError(Tags.TagDamageCount > 0 ? TagDamageMessage(Tags, false)
+                                                    : std::string(kDamagedDocumentMessage));
+  // From here on the score keeps what was read, and the error says what is
+  // missing.
+  if (Tags.TagDamageCount > 0)
+    throw EMusicXMLIncomplete(TagDamageMessage(Tags, true));
   // A file cut short keeps what was read, and says so.
   if (!SameText(Tags.LastEndTag, XmlElementName(xeScorePartwise)))
-    throw EMusicXMLError(kDamagedDocumentMessage);
+    throw EMusicXMLIncomplete(kDamagedDocumentMessage);
   if (Walk.DroppedParts > 0)
-    throw EMusicXMLError("The score has " + std::to_string(Piece.PartCount() + Walk.DroppedParts) +
-                         " parts: only the first " + std::to_string(kMaxPieceParts) + " are read");
+    throw EMusicXMLIncomplete(
+        "The score has " + std::to_string(Piece.PartCount() + Walk.DroppedParts) +
+        " parts: only the first " + std::to_string(kMaxPieceParts) + " are read");
   if (Walk.MeasuresCut > 0)
-    throw EMusicXMLError("A part of the score has more than " + std::to_string(kMaxPartMeasures) +
-                         " measures: the " + std::to_string(Walk.MeasuresCut) +
-                         " after them are left out");
+    throw EMusicXMLIncomplete("A part of the score has more than " +
+                              std::to_string(kMaxPartMeasures) + " measures: the " +
+                              std::to_string(Walk.MeasuresCut) + " after them are left out");
   if (Walk.ItemsPastTheBar > 0)
-    throw EMusicXMLError(std::to_string(Walk.ItemsPastTheBar) +
-                         " notes and rests start past the last tick a measure can hold (" +
-                         std::to_string(kMaxMeasureTick) + "): they are left out");
+    throw EMusicXMLIncomplete(std::to_string(Walk.ItemsPastTheBar) +
+                              " notes and rests start past the last tick a measure can hold (" +
+                              std::to_string(kMaxMeasureTick) + "): they are left out");
   if (Tags.TextCut)
-    throw EMusicXMLError("A text of the file is longer than " + std::to_string(kMaxTagText >> 10) +
-                         " KB: only its first " + std::to_string(kMaxTagText >> 10) +
-                         " KB are kept");
+    throw EMusicXMLIncomplete("A text of the file is longer than " +
+                              std::to_string(kMaxTagText >> 10) + " KB: only its first " +
+                              std::to_string(kMaxTagText >> 10) + " KB are kept");
 }
 
 // The tags of the file; something that is no MusicXML is called so, even

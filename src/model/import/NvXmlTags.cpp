@@ -249,6 +249,7 @@ void TNvTagReader::Step(uint8_t C)
       if (FCurrent.Name == "!--") {
         FState = TState::Comment;
         FDashes = 0;
+        FCommentStart = 0;
       }
     }
     break;
@@ -302,6 +303,12 @@ void TNvTagReader::Step(uint8_t C)
       FState = FTagFromText ? TState::Text : TState::Between;
     } else {
       FDashes = C == '-' ? std::min(FDashes + 1, 2) : 0;
+      static constexpr char kCommentStart[] = "<!--";
+      FCommentStart = C == kCommentStart[FCommentStart] ? FCommentStart + 1 : (C == '<' ? 1 : 0);
+      if (FCommentStart == 4) {
+        NoteTagDamage("a comment holds the start of another comment: its own end is lost");
+        FCommentStart = 0;
+      }
     }
     break;
   case TState::EndTagTail:
@@ -409,7 +416,7 @@ void TNvTagReader::CloseByName(TNvTag &EndTag)
          !SameText(TrimXmlText(FTags[FOpen[Level]].Name), FLastEndTag))
     --Level;
   if (Level < 0) {
-    NoteMismatch("the end tag \"</" + FLastEndTag + ">\" closes no open element");
+    NoteTagDamage("the end tag \"</" + FLastEndTag + ">\" closes no open element");
     return;
   }
   if (Level == FDepth - 1) {
@@ -420,16 +427,16 @@ void TNvTagReader::CloseByName(TNvTag &EndTag)
     Decode(EndTag.Text, true);
     FTags[FOpen[Level]].Text = std::move(EndTag.Text);
   } else {
-    NoteMismatch("\"<" + std::string(TrimXmlText(FTags[FOpen[FDepth - 1]].Name)) +
+    NoteTagDamage("\"<" + std::string(TrimXmlText(FTags[FOpen[FDepth - 1]].Name)) +
                  ">\" is not closed before \"</" + FLastEndTag + ">\"");
   }
   FDepth = Level;
 }
 
-void TNvTagReader::NoteMismatch(std::string What)
+void TNvTagReader::NoteTagDamage(std::string What)
 {
-  if (FMismatches++ == 0)
-    FFirstMismatch = "line " + std::to_string(FLine) + ": " + std::move(What);
+  if (FTagDamage++ == 0)
+    FFirstTagDamage = "line " + std::to_string(FLine) + ": " + std::move(What);
 }
 
 void TNvTagReader::PushOpen()
@@ -459,8 +466,8 @@ TNvTagList TNvTagReader::Take()
   List.MaxDepth = FMaxDepth;
   List.TextCut = FTextCut;
   List.LastEndTag = std::move(FLastEndTag);
-  List.MismatchedEndTags = FMismatches;
-  List.FirstMismatch = std::move(FFirstMismatch);
+  List.TagDamageCount = FTagDamage;
+  List.FirstTagDamage = std::move(FFirstTagDamage);
   return List;
 }
 

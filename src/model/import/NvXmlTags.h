@@ -18,7 +18,8 @@
 //     further out closes the unclosed ones inside it too, and one that names
 //     no open element closes nothing ("</>" closes the innermost). Either is damage, counted with the
 //     line of its first case, so that one stray or missing end tag neither
-//     shifts the rest of the file nor goes unreported.
+//     shifts the rest of the file nor goes unreported. So is a comment that
+//     holds "<!--": its own end was lost.
 //   - Bytes 13, 10, 9 and 0 never enter a text; blanks do (the walk trims).
 //   - Names are kept as written (the lookups trim them); an attribute's
 //     name loses its leading blanks and any "?", so that "<?xml a="1"?>"
@@ -47,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/NvPartlyRead.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace nv {
@@ -58,6 +60,13 @@ class EMusicXMLError : public Exception
 {
 public:
   using Exception::Exception;
+};
+
+// A MusicXML file read in part: the score keeps what was read.
+class EMusicXMLIncomplete : public ENvPartlyRead
+{
+public:
+  using ENvPartlyRead::ENvPartlyRead;
 };
 
 // The import's message for a file that is not MusicXML.
@@ -93,10 +102,12 @@ struct TNvTagList
   bool TextCut = false;
   // The name of the last end tag: a whole document ends with its root's.
   std::string LastEndTag;
-  // End tags that did not close the innermost open element, and the first
-  // of them in words, with its line ("line 12: ...").
-  int MismatchedEndTags = 0;
-  std::string FirstMismatch;
+  // Damage of the tags: end tags that did not close the innermost open
+  // element, and comments that hold the start of another (their end was
+  // lost, so they swallow what follows); the first in words, with its line
+  // ("line 12: ...").
+  int TagDamageCount = 0;
+  std::string FirstTagDamage;
 
   int Count() const { return static_cast<int>(Tags.size()); }
 };
@@ -150,7 +161,7 @@ private:
   void CloseLevel();
   // Closes the open element the end tag Name names, with those inside it.
   void CloseByName(TNvTag &EndTag);
-  void NoteMismatch(std::string What);
+  void NoteTagDamage(std::string What);
 
   TState FState = TState::Between;
   TNvTag FCurrent;
@@ -164,14 +175,16 @@ private:
   // not count.
   size_t FTextBreaks = 0;
   std::string FLastEndTag;
-  int FMismatches = 0;
-  std::string FFirstMismatch;
+  int FTagDamage = 0;
+  std::string FFirstTagDamage;
   // The line being read, from 1.
   int64_t FLine = 1;
   // Whether the tag being read began inside character content (a comment
-  // returns there), and the dashes that closed the comment so far.
+  // returns there), the dashes that closed the comment so far, and how much
+  // of "<!--" the comment's last characters make.
   bool FTagFromText = false;
   int FDashes = 0;
+  int FCommentStart = 0;
   // The quote that opened the value being read.
   uint8_t FQuote = '"';
 };

@@ -731,14 +731,14 @@ TEST_F(XmlImportWalk, ErrorsOfTheDocument)
         ImportText(Odd, "\xEF\xBB\xBF<?xml version=\"1.0\"?></a></b><score-partwise></x>"
                         "<part id=\"P9\"><measure><note/></measure></part></score-partwise>");
       },
-      "The file is damaged at line 1: the end tag \"</a>\" closes no open element (and at 2 "
-      "more end tags): no music could be read");
+      "The file is damaged at line 1: the end tag \"</a>\" closes no open element (and in 2 "
+      "more places): no music could be read");
   ASSERT_EQ(Odd.PieceCount(), 1);
   EXPECT_EQ(Odd.GetPiece(0)->PartCount(), 0);
 }
 
 // Tags that do not balance keep every note and say where the damage is.
-TEST_F(XmlImportWalk, MismatchedEndTagsKeepTheMusicAndAreReported)
+TEST_F(XmlImportWalk, TagDamageCountKeepTheMusicAndAreReported)
 {
   const std::string Notes = Note("C", 4, 1, "quarter") + Note("D", 4, 1, "quarter") +
                             Note("E", 4, 1, "quarter") + Note("F", 4, 1, "quarter");
@@ -759,8 +759,8 @@ TEST_F(XmlImportWalk, MismatchedEndTagsKeepTheMusicAndAreReported)
     std::string First = Measure(Notes);
     First.insert(First.find("</attributes>"), Case.Damaged);
     TNvScore Damaged;
-    ExpectError<EMusicXMLError>([&] { ImportText(Damaged, OnePart(First + Measure(Notes))); },
-                                Case.Message);
+    ExpectError<EMusicXMLIncomplete>(
+        [&] { ImportText(Damaged, OnePart(First + Measure(Notes))); }, Case.Message);
     ASSERT_EQ(Damaged.PieceCount(), 1);
     TNvPart &Part = *Damaged.GetPiece(0)->GetPart(0);
     ASSERT_EQ(Part.MeasureCount(), 2);
@@ -784,7 +784,7 @@ TEST_F(XmlImportWalk, APartBeyondTheMeasureLimitIsCutAndReported)
       "<part id=\"P1\">" +
       Long + "</part><part id=\"P2\">" + Measure(Note("C", 4, 4, "whole")) +
       "</part></score-partwise>";
-  ExpectError<EMusicXMLError>([&] { ImportText(Score, Xml); },
+  ExpectError<EMusicXMLIncomplete>([&] { ImportText(Score, Xml); },
                               "A part of the score has more than 65536 measures: the 2 after them "
                               "are left out");
   TNvPiece &Piece = *Score.GetPiece(0);

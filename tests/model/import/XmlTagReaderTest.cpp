@@ -170,7 +170,7 @@ TEST(XmlTagReader, StrayEndTagsNeverTakeTheDepthBelowZero)
   Unbalanced.Feed(Bytes("<?xml?><a></a></a></a></a><b>t</b>"));
   EXPECT_EQ(Dump(Unbalanced.Tags()), "0 ?xml? | 1 a | 1 b=t");
   EXPECT_EQ(Unbalanced.Depth(), 1);
-  EXPECT_EQ(Unbalanced.Take().MismatchedEndTags, 3);
+  EXPECT_EQ(Unbalanced.Take().TagDamageCount, 3);
 }
 
 // One stray, missing or misspelt end tag must not shift the rest of the
@@ -199,6 +199,11 @@ TEST(XmlTagReader, EndTagsCloseTheElementTheyName)
       // A misspelt end tag closes nothing; the note's end tag closes both.
       {"<note><pitch><step>C</step></pich></note><note/>", "0 note | 1 pitch | 2 step=C | 0 note",
        0, 2, "line 1: the end tag \"</pich>\" closes no open element"},
+      // A comment whose end was lost runs on to the next comment's end: the
+      // start of that comment inside it is damage.
+      {"<a><!-- one =\n<b>x</b><!-- two --><c/></a>", "0 a | 1 c", 0, 1,
+       "line 2: a comment holds the start of another comment: its own end is lost"},
+      {"<a><!-- <b> and -- are text here --><c/></a>", "0 a | 1 c", 0, 0, ""},
       // Lines count from 1, in texts and between tags alike.
       {"<a>\n<b>x\ny</b>\n</c>\n</a>", "0 a | 1 b=xy", 0, 1,
        "line 4: the end tag \"</c>\" closes no open element"},
@@ -210,8 +215,8 @@ TEST(XmlTagReader, EndTagsCloseTheElementTheyName)
     EXPECT_EQ(Dump(Reader.Tags()), Case.Records);
     EXPECT_EQ(Reader.Depth(), Case.Depth);
     const TNvTagList List = Reader.Take();
-    EXPECT_EQ(List.MismatchedEndTags, Case.Mismatches);
-    EXPECT_EQ(List.FirstMismatch, Case.First);
+    EXPECT_EQ(List.TagDamageCount, Case.Mismatches);
+    EXPECT_EQ(List.FirstTagDamage, Case.First);
   }
 }
 
