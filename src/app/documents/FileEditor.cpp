@@ -12,8 +12,8 @@
 #include "components/notebook/KaPageControl.h"
 #include "components/skins/SkinTemplates.h"
 #include "components/text/KaLanguage.h"
+#include "model/NvPartlyRead.h"
 #include "model/score/NvScore.h"
-#include "model/import/NvMidiImport.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/Clock.h"
@@ -165,7 +165,7 @@ void TFFileEditor::LoadFile()
   FLoadWarning.clear();
   try {
     NvScore->LoadFromFile(FFileName);
-  } catch (const EMidiIncomplete &E) {
+  } catch (const ENvPartlyRead &E) {
     FLoadWarning = E.Message();
   }
   // From now on an imported file is a document of that name.

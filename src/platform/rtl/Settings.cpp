@@ -228,7 +228,10 @@ template <class TChange> bool TSettingsStore::Modify(TChange change)
     if (folder.Fd < 0)
       return false;
     LockFolder(folder.Fd);
-    // Another instance may have written since: start from its file.
+    // Another instance may have written since: start from its file, read
+    // again whatever its stamp says (a rename can give a new file the inode,
+    // size and coarse time of the one this instance last saw).
+    FStamp.Known = false;
     Refresh();
     next = FData;
     return !change(next) || Commit(next, folder.Fd);

@@ -191,6 +191,28 @@ TEST_F(ProgramModuleDocumentsTest, AFileThatCannotBeReadLeavesNoTabAndSaysWhy)
   }
 }
 
+// A MusicXML file whose tags do not balance keeps what was read: it opens in
+// a tab, and the user is told where the file is damaged.
+TEST_F(ProgramModuleDocumentsTest, ADamagedMusicXmlFileOpensWhatWasReadAndSaysWhere)
+{
+  const std::string Path = Written(
+      "stray.xml", "<?xml version=\"1.0\"?>\n<score-partwise><part-list><score-part id=\"P1\">"
+                   "<part-name>One</part-name></score-part></part-list><part id=\"P1\">\n"
+                   "<measure><attributes><divisions>1</divisions><key><fifths>0</fifths>major"
+                   "</mode></key></attributes><note><pitch><step>C</step><octave>4</octave>"
+                   "</pitch><duration>4</duration><type>whole</type></note></measure>"
+                   "</part></score-partwise>");
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(Path, false);
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+  ASSERT_NE(Main->ActiveScore(), nullptr);
+  EXPECT_GT(Main->ActiveScore()->PieceCount(), 0);
+  ASSERT_EQ(Notices.size(), 1u);
+  EXPECT_NE(Notices[0].find(Path), std::string::npos);
+  EXPECT_NE(Notices[0].find("damaged at line 3"), std::string::npos) << Notices[0];
+}
+
 TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmptiesTheWindow)
 {
   if (First.empty() || Second.empty())
