@@ -20,8 +20,10 @@ namespace {
 constexpr const char *TempInfix = ".tmp-";
 // A temporary file this old is a crashed writer's leftover.
 constexpr auto LeftoverAge = std::chrono::minutes(1);
-// How long a write waits for another instance's write to finish.
-constexpr auto FolderLockWait = std::chrono::seconds(2);
+// How long a write waits for another instance's write to finish: a write
+// syncs twice, which on a busy disk can take a good part of a second, and
+// giving up early loses the other's values.
+constexpr auto FolderLockWait = std::chrono::seconds(10);
 
 std::string FolderOf(const std::string &fileName)
 {
