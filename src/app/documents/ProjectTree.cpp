@@ -236,6 +236,37 @@ TKaPropertyNode *TProjectTree::SecondRowOf(const TNvVoice &Voice)
 
 // --------------------------------------------------------------- rows
 
+std::string TProjectTree::StaffCaption(const TNvStaff &Staff) const
+{
+  return LanguageString(44) + " " + std::to_string(Staff.GetIndex() + 1);
+}
+
+std::string TProjectTree::VoiceCaption(const TNvVoice &Voice) const
+{
+  return LanguageString(45) + " " + std::to_string(Voice.GetIndex() + 1);
+}
+
+void TProjectTree::RelabelRows()
+{
+  for (int I = 0; I < FView.GetCount(); ++I)
+    RelabelRow(*FView.GetNode(I));
+  FView.Invalidate();
+}
+
+// A part's row shows the part's own name, which no language changes.
+void TProjectTree::RelabelRow(TKaPropertyNode &Row)
+{
+  TObject *Item = ItemOf(&Row);
+  if (auto *Piece = dynamic_cast<TNvPiece *>(Item))
+    Row.SetCaption(SectionCaption(*Piece));
+  else if (auto *Staff = dynamic_cast<TNvStaff *>(Item))
+    Row.SetCaption(StaffCaption(*Staff));
+  else if (auto *Voice = dynamic_cast<TNvVoice *>(Item))
+    Row.SetCaption(VoiceCaption(*Voice));
+  for (int I = 0; I < Row.GetCount(); ++I)
+    RelabelRow(*Row.GetNode(I));
+}
+
 void TProjectTree::NvScoreAddItem(TObject *Sender, TObject *Owner)
 {
   const bool Was = FChanging;
@@ -289,8 +320,7 @@ void TProjectTree::ShowPartValues(TKaPropertyNode &Row, const TNvPart &Part)
 void TProjectTree::AddStaffRow(TNvStaff &Staff)
 {
   auto *Parent = static_cast<TKaPropertyNode *>(Staff.Part()->TreeNode);
-  TKaPropertyNode *Row = FView.AddNode(
-      Parent, LanguageString(44) + " " + std::to_string(Staff.GetIndex() + 1), &Staff, esEdit);
+  TKaPropertyNode *Row = FView.AddNode(Parent, StaffCaption(Staff), &Staff, esEdit);
   Row->SetIndex(Staff.GetIndex());
   Staff.TreeNode = Row;
   Row->SetImageIndex(riStaff);
@@ -313,7 +343,7 @@ void TProjectTree::AddVoiceRow(TNvVoice &Voice, TNvStaff *SecondStaff)
 
 void TProjectTree::ShowVoiceRow(TKaPropertyNode &Row, const TNvVoice &Voice, bool Mirror)
 {
-  Row.SetCaption(LanguageString(45) + " " + std::to_string(Voice.GetIndex() + 1));
+  Row.SetCaption(VoiceCaption(Voice));
   const bool Own = Voice.Program() < kNotSet;
   Row.SetCellEnabled(ptcInstrument, !Mirror);
   Row.SetCellEnabled(ptcChannel, !Mirror && Own);
@@ -371,7 +401,7 @@ void TProjectTree::NvScoreItemChanged(TObject *Sender, TObject *Owner)
       }
     } else if (auto *Staff = dynamic_cast<TNvStaff *>(Sender)) {
       if (auto *Row = RowOf(Staff)) {
-        Row->SetCaption(LanguageString(44) + " " + std::to_string(Staff->GetIndex() + 1));
+        Row->SetCaption(StaffCaption(*Staff));
         Row->SetValue(Slot(ptcMute), TVariant(Staff->Mute()));
       }
     } else if (auto *Voice = dynamic_cast<TNvVoice *>(Sender)) {

@@ -104,6 +104,9 @@ public:
   // Rows of the staves visible in the cursor's system are enabled, the
   // others disabled.
   void EnableTreeRows();
+  // The captions of sections, staves and voices anew, in the language now
+  // in force (their texts come from the language's strings).
+  void RelabelRows();
 
   // The row of an item (for a voice: under its own staff, or under its
   // second one).
@@ -128,6 +131,9 @@ public:
 private:
   std::string LanguageString(int Index) const;
   std::string SectionCaption(const TNvPiece &Piece) const;
+  std::string StaffCaption(const TNvStaff &Staff) const;
+  std::string VoiceCaption(const TNvVoice &Voice) const;
+  void RelabelRow(TKaPropertyNode &Row);
   void AddPieceRow(TNvPiece &Piece);
   void AddPartRow(TNvPart &Part);
   void AddStaffRow(TNvStaff &Staff);

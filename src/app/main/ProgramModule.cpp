@@ -8,6 +8,8 @@
 #include "app/help/NewsModule.h"
 #include "app/help/PanelFiles.h"
 #include "app/main/HelperContext.h"
+#include "app/documents/FileEditor.h"
+#include "app/documents/ProjectTree.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
@@ -113,6 +115,7 @@ void TFProgramModule::BuildComponents()
   LMain = new TKaLanguage(this);
   LMain->SetName("LMain");
   LMain->OnLanguageChange = [this](TObject *) { LanguageChanged(); };
+  LMain->OnLanguageMissing = [this](TObject *) { LanguageMissing(); };
   FLProgramModule = new TKaFormLanguage(this);
   FLProgramModule->SetName("FLProgramModule");
 
@@ -341,10 +344,42 @@ void TFProgramModule::ChooseStartLanguage()
   LMain->SetFileBase(ProgramFolder() + "NotavioPressa");
   std::string Code =
       StartLanguage(ReadRegString("Tools", "Language", "", SettingsStore()), DesktopLocales());
-  LMain->LoadLanguage(Code);
+  if (!LMain->LoadLanguage(Code))
+    LoadFallbackLanguage(Code);
   CheckLanguageCommand(LMain->Language());
   // The start raises no change event: the Helper command is offered here.
   UpdateHelperCommand();
+}
+
+void TFProgramModule::LoadFallbackLanguage(const std::string &Code)
+{
+  const std::string Fallback = FallbackLanguage(Code);
+  if (SameText(Code, Fallback) || LMain->LoadLanguage(Fallback) || SameText(Fallback, "ENU"))
+    return;
+  LMain->LoadLanguage("ENU");
+}
+
+void TFProgramModule::LanguageMissing()
+{
+  // A broken installation: the language in force becomes the fallback's,
+  // so that the ticked command, the stored choice and the texts agree.
+  const std::string Chosen = LMain->Language();
+  LoadFallbackLanguage(Chosen);
+  for (const std::string &Told : FLanguagesToldMissing)
+    if (SameText(Told, Chosen))
+      return;
+  FLanguagesToldMissing.push_back(Chosen);
+  std::string Name = LMain->Language();
+  for (const TLanguageCommand &L : LanguageCommands)
+    if (L.Code == Name)
+      Name = Action(L.Action)->Caption();
+  const std::string File = "NotavioPressa." + Chosen + ".lrf";
+  Notice(FLProgramModule->GetString(26, "Language"),
+         ReplaceFirst(ReplaceFirst(FLProgramModule->GetString(
+                                       27, "The language file \"%s\" is missing from the "
+                                           "program folder, so the program goes on in %s."),
+                                   "%s", File),
+                      "%s", Name));
 }
 
 void TFProgramModule::CheckLanguageCommand(const std::string &Code)
@@ -364,6 +399,9 @@ void TFProgramModule::LanguageChanged()
 {
   // The start dialog sets the language directly.
   CheckLanguageCommand(LMain->Language());
+  // The tree's captions come from the language's strings, not its paths.
+  for (TFFileEditor *E : Editors())
+    E->Tree().RelabelRows();
   UpdateNewsCommand();
   ReloadHelper();
   UpdateHelperCommand();

@@ -393,7 +393,10 @@ private:
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
-
+  // The chosen language has no file: its fallback's is loaded, and the
+  // user is told once per language.
+  void LanguageMissing();
+  void LoadFallbackLanguage(const std::string &Code);
   void RunShortcut(const TMainShortcutMatch &Match);
   void Notice(const std::string &Caption, const std::string &Text);
   void StopLessonThread();
@@ -436,6 +439,7 @@ private:
   bool FClosed = false;
   bool FNewsBlinkReset = false;
   bool FPluginsLoaded = false;
+  std::vector<std::string> FLanguagesToldMissing;
   TFHelperModule *FHelper = nullptr;
   TFNewsModule *FNews = nullptr; // it has no owner: freed here at the latest
   std::uint32_t FCreationTick = 0;

@@ -13,6 +13,7 @@
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/StringList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -106,6 +107,21 @@ const TPublishedProperty *FindPublishedProperty(const TObject &Object, const std
     if (SameText(It->Property.Name, Name) && It->Matches(Object))
       return &It->Property;
   return nullptr;
+}
+
+std::vector<const TPublishedProperty *> PublishedProperties(const TObject &Object)
+{
+  std::vector<const TPublishedProperty *> Found;
+  const std::vector<TEntry> &List = Entries();
+  for (auto It = List.rbegin(); It != List.rend(); ++It) {
+    const TPublishedProperty &P = It->Property;
+    const bool Overridden = std::any_of(Found.begin(), Found.end(), [&P](const auto *F) {
+      return SameText(F->Name, P.Name);
+    });
+    if (!Overridden && It->Matches(Object))
+      Found.push_back(&P);
+  }
+  return Found;
 }
 
 TPropertyTarget ResolvePropertyPath(TComponent &Form, const std::string &Path)

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nv {
 
@@ -53,6 +54,10 @@ void RegisterPublishedProperty(std::function<bool(const TObject &)> Matches,
 // The property of that name (compared without case) that Object publishes,
 // nullptr when none.
 const TPublishedProperty *FindPublishedProperty(const TObject &Object, const std::string &Name);
+
+// Every property that Object publishes, one per name (the one that
+// FindPublishedProperty finds), in no particular order.
+std::vector<const TPublishedProperty *> PublishedProperties(const TObject &Object);
 
 // Registers the published properties of class T.
 template <class T> class TPublisher

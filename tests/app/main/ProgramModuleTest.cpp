@@ -125,7 +125,7 @@ TEST_F(ProgramModuleTest, OnlyTheMenusAndCommandsThisProgramOffersAreShown)
   for (int I = 0; I < Service.GetCount(); ++I)
     if (Service.GetItem(I)->Checked())
       Checked += Service.GetItem(I)->Caption();
-  EXPECT_EQ(Checked, "French");
+  EXPECT_EQ(Checked, "Français"); // in French now
   EXPECT_EQ(ReadRegString("Tools", "Language", "", Store), "FRA");
 }
 
@@ -263,7 +263,7 @@ TEST_F(ProgramModuleTest, TheNewsAndHelperCommandsFollowTheirFiles)
   std::filesystem::create_directory(Folder.Path() / "News");
   std::ofstream(Folder / "News/music_notation_software.rss") << "<rss/>";
   std::ofstream(Folder / "NotavioPressa.ENU.xcf") << "x";
-  Main->ChangeLanguage("ENU");
+  Main->ChangeLanguage("FRA"); // no French file: the program goes on in English
   EXPECT_TRUE(Main->Action("ANews")->Visible()); // the general file stands in
   EXPECT_TRUE(Main->Action("AHelper")->Visible());
 
@@ -284,6 +284,54 @@ TEST_F(ProgramModuleTest, TheHelperIsOfferedFromTheStartWhenItsPagesExist)
   std::ofstream(Bare / "NotavioPressa.ENU.xcf") << "x"; // the English pages stand in
   WriteRegString("Tools", "Language", "ITA", Store);
   EXPECT_TRUE(Make(Bare.Path().string() + "/")->Action("AHelper")->Visible());
+}
+
+// A broken installation: a language whose file is missing.
+TEST_F(ProgramModuleTest, ALanguageWithoutItsFileIsToldOnceAndFallsBack)
+{
+  test::TempDir Folder;
+  const std::filesystem::path English = BuiltProgramFolder() + "NotavioPressa.ENU.lrf";
+  std::filesystem::copy_file(English, Folder / "NotavioPressa.ENU.lrf");
+  std::filesystem::copy_file(English, Folder / "NotavioPressa.RUS.lrf");
+  auto Main = Make(Folder.Path().string() + "/");
+  const auto Checked = [&Main] {
+    std::string Codes;
+    for (const char *A : {"AEnglish", "ADeutsch", "ARussian", "AUkranian"})
+      if (Main->Action(A)->Checked())
+        Codes += A;
+    return Codes;
+  };
+  const std::size_t Before = Notices.size();
+
+  struct TCase
+  {
+    const char *Chosen;
+    const char *InForce; // the language loaded, ticked and stored
+    bool Told;
+  };
+  for (const TCase &C : {TCase{"DEU", "ENU", true}, TCase{"RUS", "RUS", false},
+                         TCase{"DEU", "ENU", false}, // told once only
+                         TCase{"UKR", "RUS", true}}) {
+    SCOPED_TRACE(C.Chosen);
+    const std::size_t Told = Notices.size();
+    Main->ChangeLanguage(C.Chosen);
+    EXPECT_EQ(Main->LMain->Language(), C.InForce);
+    EXPECT_EQ(ReadRegString("Tools", "Language", "", Store), C.InForce);
+    EXPECT_EQ(Checked(), std::string(C.InForce) == "ENU" ? "AEnglish" : "ARussian");
+    ASSERT_EQ(Notices.size(), Told + (C.Told ? 1 : 0));
+    if (C.Told)
+      EXPECT_NE(Notices.back().find("NotavioPressa." + std::string(C.Chosen) + ".lrf"),
+                std::string::npos)
+          << Notices.back();
+  }
+  EXPECT_NE(Notices[Before].find("goes on in English"), std::string::npos) << Notices[Before];
+
+  // At start a stored language without its file falls back as well.
+  Main.reset();
+  WriteRegString("Tools", "Language", "UKR", Store);
+  Main = Make(Folder.Path().string() + "/");
+  EXPECT_EQ(Main->LMain->Language(), "RUS");
+  EXPECT_EQ(Checked(), "ARussian");
 }
 
 // A lesson that keeps calling into the main thread until it is stopped.
