@@ -40,7 +40,8 @@ void InstallSettingsDialogs(TFProgramModule &Main)
     };
   SetStartModuleDialog([&Main](bool ShowExamples) {
     TStartDialogHost Host{SettingsDialogHostOf(Main), [&Main] { return Main.LMain->Language(); },
-                          [&Main](const std::string &Code) { Main.LMain->SetLanguage(Code); }};
+                          [&Main](const std::string &Code) { Main.LMain->SetLanguage(Code); },
+                          Main.ProgramFolder()};
     return RunStartModule(Host, ShowExamples);
   });
 }

@@ -9,13 +9,23 @@
 #include "platform/midi/MidiOutput.h"
 #include "platform/rtl/ExternalPrograms.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Streams.h"
+#include "app/main/ProgramFiles.h"
 
 namespace nv {
 
 namespace {
 
-const char *const kLanguageItems[8] = {"English", "German",  "French",    "Italian",
-                                       "Spain",   "Russian", "Ukrainian", "Polish"};
+// The flags as the build draws them, and where they stand in their button
+// (after the round mark).
+constexpr int kFlagWidth = 20;
+constexpr int kFlagHeight = 14;
+constexpr int kFlagIndent = 20;
+
+// Eight blanks open each item: its flag stands there.
+const char *const kLanguageItems[8] = {"        English", "        German",   "        French",
+                                       "        Italian", "        Spain",    "        Russian",
+                                       "        Ukrainian", "        Polish "};
 
 // A device chosen here is stored at once, so the next start finds it again.
 template <class TDevice> void StoreDevice(TDevice &Device, const char *Value, TSettingsStore &Store)
@@ -91,6 +101,7 @@ TFStartModule::TFStartModule(TComponent *AOwner, TStartDialogHost Host, bool Off
   RGLanguage->OnClick = [this](TObject *) {
     if (FHost.SetLanguage)
       FHost.SetLanguage(StartLanguageCode(RGLanguage->ItemIndex()));
+    PlaceFlags(); // the language's items are new buttons
   };
   CBNews->OnClick = [this](TObject *) { FHost.Dialog.Settings.SetNews(CBNews->Checked()); };
   for (TEdit *Edit : EN)
@@ -101,6 +112,40 @@ TFStartModule::TFStartModule(TComponent *AOwner, TStartDialogHost Host, bool Off
       Key = 0;
     }
   };
+}
+
+void TFStartModule::Loaded()
+{
+  TForm::Loaded();
+  PlaceFlags();
+}
+
+void TFStartModule::LoadFlag(TImage &Flag, const std::string &Code)
+{
+  if (FHost.ProgramFolder.empty())
+    return;
+  const std::string File = ExistingProgramFile(FHost.ProgramFolder, "Flags/" + Code + ".bmp");
+  if (File.empty())
+    return;
+  try {
+    TFileStream Stream(File, fmOpenRead);
+    std::vector<std::uint8_t> Bytes(std::size_t(Stream.Size()));
+    Stream.ReadBuffer(Bytes.data(), std::int64_t(Bytes.size()));
+    Flag.Picture().LoadGraphic(TGraphicKind::Bitmap, Bytes);
+  } catch (const std::exception &) {
+    // A damaged flag leaves its blanks empty.
+  }
+}
+
+void TFStartModule::PlaceFlags()
+{
+  for (int I = 0; I < 8; ++I)
+    if (TRadioButton *B = RGLanguage->Buttons(I); B && PFlags[std::size_t(I)]) {
+      TImage &Flag = *PFlags[std::size_t(I)];
+      Flag.SetBounds(B->Left() + kFlagIndent, B->Top() + (B->Height() - kFlagHeight) / 2,
+                     kFlagWidth, kFlagHeight);
+      Flag.BringToFront();
+    }
 }
 
 TFStartModule::~TFStartModule()
@@ -141,6 +186,14 @@ void TFStartModule::BuildControls()
   RGLanguage->SetColumns(2);
   for (const char *Item : kLanguageItems)
     RGLanguage->Items().Add(Item);
+
+  for (int I = 0; I < 8; ++I) {
+    PFlags[std::size_t(I)] = MakeControl<TImage>(this, RGLanguage,
+                                                 std::string("IFlag") + StartLanguageCode(I), 0, 0,
+                                                 kFlagWidth, kFlagHeight);
+    LoadFlag(*PFlags[std::size_t(I)], StartLanguageCode(I));
+  }
+  PlaceFlags();
 
   CBNews = MakeControl<TCheckBox>(this, this, "CBNews", 290, 212, 140, 20, "Get news");
   CBShowExamples =

@@ -3,6 +3,8 @@
 // names and the news. Every choice takes effect (and is stored) at once.
 #pragma once
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TGroupBox;
+class TImage;
 class TKaFormLanguage;
 class TRadioGroup;
 class TTestButtons;
@@ -35,6 +38,8 @@ struct TStartDialogHost
   TSettingsDialogHost Dialog;
   std::function<std::string()> Language;
   std::function<void(const std::string &Code)> SetLanguage;
+  // Where "Flags/<code>.bmp" are ("" shows no flags).
+  std::string ProgramFolder;
 };
 
 class TFStartModule : public TForm
@@ -47,6 +52,8 @@ public:
   TComboBox *CBInput = nullptr, *CBOutput = nullptr;
   TButton *BBTest = nullptr, *BBStop = nullptr, *BBVolume = nullptr;
   TRadioGroup *RGLanguage = nullptr;
+  // The flags over the blanks that open each language's item.
+  std::array<TImage *, 8> PFlags{};
   TCheckBox *CBNews = nullptr, *CBShowExamples = nullptr;
   TButton *BBClose = nullptr, *SBVariant1 = nullptr, *SBVariant2 = nullptr;
   TNoteNameEdits EN{};
@@ -59,8 +66,16 @@ public:
   void BBStopClick();
   TTestPlayback *TestPlayback() const;
 
+  // Each flag over the blanks of its button (the buttons are made anew when
+  // a language relabels the group).
+  void PlaceFlags();
+
+protected:
+  void Loaded() override;
+
 private:
   void BuildControls();
+  void LoadFlag(TImage &Flag, const std::string &Code);
 
   TStartDialogHost FHost;
   TKaFormLanguage *FLStartModule = nullptr;

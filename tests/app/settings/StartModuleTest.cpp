@@ -3,6 +3,8 @@
 #include "app/settings/DialogFixture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StringList.h"
+#include "support/TestPaths.h"
 
 namespace nv {
 namespace {
@@ -19,7 +21,8 @@ protected:
             [this](const std::string &Code) {
               Languages.push_back(Code);
               Language = Code;
-            }};
+            },
+            test::ProgramDir() + "/"};
   }
   std::unique_ptr<TFStartModule> Open(bool OfferExamples = true)
   {
@@ -105,13 +108,43 @@ TEST_F(StartModuleTest, NoteNamesApplyAtEveryChangeButNeverEmpty)
   EXPECT_EQ(FileText(), Stored);
 }
 
+// The build draws a flag per language; each stands over the blanks that open
+// its item, beside the round mark, also after the items were made anew.
+TEST_F(StartModuleTest, EachLanguageShowsItsFlagOverItsBlanks)
+{
+  auto D = Open();
+  for (int Round = 0; Round < 2; ++Round) {
+    for (int I = 0; I < 8; ++I) {
+      SCOPED_TRACE(I);
+      TImage *Flag = D->PFlags[std::size_t(I)];
+      ASSERT_NE(Flag, nullptr);
+      EXPECT_EQ(Flag->Picture().Width(), 20);
+      EXPECT_EQ(Flag->Picture().Height(), 14);
+      const TRadioButton &B = *D->RGLanguage->Buttons(I);
+      EXPECT_EQ(B.Caption().rfind("        ", 0), 0u) << B.Caption();
+      EXPECT_GT(Flag->Left(), B.Left());
+      EXPECT_LT(Flag->Left() + Flag->Width(), B.Left() + B.Width());
+      EXPECT_GE(Flag->Top(), B.Top());
+      EXPECT_LE(Flag->Top() + Flag->Height(), B.Top() + B.Height());
+    }
+    // As a language file sets the items: new buttons, the flags placed again.
+    TStringList Items;
+    for (int I = 0; I < 8; ++I)
+      Items.Add(D->RGLanguage->Items().Strings(I) + "!");
+    D->RGLanguage->Items().Assign(Items);
+    D->PlaceFlags();
+  }
+}
+
 class StartModulePictures : public test::DialogPictures
 {
 };
 
 TEST_F(StartModulePictures, ShownInARealWindow)
 {
-  TFStartModule D(nullptr, TStartDialogHost{Host(), [] { return std::string("ENU"); }, nullptr},
+  TFStartModule D(nullptr,
+                  TStartDialogHost{Host(), [] { return std::string("ENU"); }, nullptr,
+                                   test::ProgramDir() + "/"},
                   true);
   SavePicture(D, "start_module.png");
   D.Hide();
