@@ -5,6 +5,8 @@
 #include "app/main/ProgramHelp.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "components/menus/KaMenuItem.h"
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/HtmlView.h"
 #include "platform/rtl/ChmFile.h"

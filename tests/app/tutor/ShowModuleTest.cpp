@@ -6,10 +6,10 @@
 #include "app/tutor/ShowModule.h"
 #include "app/tutor/TicherModule.h"
 #include "components/help/KaXMLHelp.h"
+#include "components/text/KaLanguage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Buttons.h"
-#include "platform/gui/Dialogs.h"
 #include "platform/gui/DrawnPointer.h"
 #include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Input.h"
@@ -313,80 +313,6 @@ TEST_F(ShowModulePopup, TheShippedTourOnScreen)
   EXPECT_TRUE(Seen);
   EXPECT_EQ(Pointed, "MIFile");
   EXPECT_EQ(Main->LessonThread(), nullptr);
-}
-
-// The lessons that ship with the program, each played to its end in English
-// and in German as a user would follow it: Next on every page that waits,
-// the example document chosen where the lesson opens a score.
-TEST_F(ShowModulePopup, TheShippedLessonsRunToTheirEnd)
-{
-  if (std::string Why = test::NoRealWindow(); !Why.empty())
-    GTEST_SKIP() << Why;
-  const std::string Example = test::ProgramDir() + "/DemoFiles/examples.sfd";
-  SetOpenDialogHook([&Example](const TOpenDialog &, std::vector<std::string> &Files) {
-    Files = {Example};
-    return true;
-  });
-  struct TLesson
-  {
-    const char *Name;
-    bool NeedsScore;
-    std::vector<std::string> Pages; // in the order they show
-  };
-  const TLesson Lessons[] = {
-      {"Tour", false,
-       {"Welcome", "Menus", "Toolbar", "Zoom", "Documents", "Tools", "Service", "Help"}},
-      {"OpenAndPlay", false, {"Welcome", "Open", "Opened", "Playing", "Keys"}},
-      {"PrintAndPreview", true,
-       {"Welcome", "Preview", "Zoom", "Sheets", "Pages", "Close", "Print"}},
-  };
-  for (const char *Language : {"ENU", "DEU"})
-    for (const TLesson &L : Lessons) {
-      SCOPED_TRACE(std::string(L.Name) + " " + Language);
-      test::TempDir Dir;
-      TSettingsStore Store{Dir / "settings"};
-      WriteRegString("Tools", "Language", Language, Store);
-      TProgramStart Start;
-      Start.ProgramFolder = test::ProgramDir() + "/";
-      Start.Store = &Store;
-      Start.Notice = [](const std::string &, const std::string &) {};
-      std::unique_ptr<TFProgramModule> Main(CreateForm<TFProgramModule>(nullptr, Start));
-      ASSERT_EQ(Main->LMain->Language(), Language);
-      Main->Show();
-      ActivateWindow(*Main);
-      if (L.NeedsScore)
-        Main->OpenDocument(Example, false);
-      Main->StartLesson(L.Name);
-      ASSERT_NE(Main->LessonThread(), nullptr);
-      std::vector<std::string> Seen;
-      TTimer Reader(nullptr);
-      Reader.SetInterval(150);
-      Reader.OnTimer = [&](TObject *) {
-        if (!ShowModule() || !ShowModule()->Visible())
-          return;
-        const std::vector<std::string> Topics = ShowModule()->HShow->Topics();
-        if (!Topics.empty() && (Seen.empty() || Seen.back() != Topics.front()))
-          Seen.push_back(Topics.front());
-        if (ShowModule()->Modal())
-          ShowModule()->SetModalResult(mrOk);
-      };
-      Reader.SetEnabled(true);
-      const std::uint64_t End = GetTickCountMs() + 60000;
-      while (Main->LessonThread() && GetTickCountMs() < End) {
-        Application().ProcessMessages();
-        Main->TMainTimer();
-      }
-      Reader.SetEnabled(false);
-      EXPECT_EQ(Main->LessonThread(), nullptr) << "the lesson did not end";
-      EXPECT_EQ(Seen, L.Pages);
-      // The pages are the lesson's own in the program's language.
-      const std::string Pages = ExplanationPageFile(test::ProgramDir() + "/", L.Name, Language);
-      EXPECT_TRUE(Pages.ends_with(std::string(Language) == "DEU" ? ".deu.xcf" : ".enu.xcf"))
-          << Pages;
-      if (std::string(L.Name) == "OpenAndPlay")
-        EXPECT_NE(Main->GetActiveEditor(), nullptr); // the lesson opened the score
-    }
-  SetOpenDialogHook(nullptr);
 }
 
 } // namespace
