@@ -33,7 +33,7 @@
 #include "platform/gui/Application.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
-#include "model/NvStaff.h"
+#include "model/score/NvStaff.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
