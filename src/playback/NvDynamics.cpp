@@ -7,7 +7,10 @@
 #include "playback/NvDynamics.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
@@ -18,7 +21,6 @@
 #include "model/score/NvPart.h"
 #include "model/score/NvPiece.h"
 #include "model/score/NvScore.h"
-#include "playback/NvScoreWalk.h"
 
 namespace nv {
 
@@ -294,9 +296,9 @@ int VelocityAt(const TNvPiece &Piece, const TNvMeasure &Measure, int Tick)
   return TLevelIndex(Piece).LevelAt(Measure, Tick);
 }
 
-int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity)
+int AccentVelocity(TNvScore &Score, bool UnderSlur, int Velocity)
 {
-  if ((SecondFlags & kUnderSlur) == 0 || !Score.OnGetDinamics)
+  if (!UnderSlur || !Score.OnGetDinamics)
     return Velocity;
   const int Result = Velocity + Score.OnGetDinamics(&Score, kSlurQuestion, 0);
   return Result <= 0 ? 0 : std::min(Result, 127);
@@ -304,41 +306,83 @@ int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity)
 
 namespace {
 
-// The piece of a note of a measure; null for anything else.
-const TNvPiece *PieceOfNote(const TNvNote &Note)
+// The stretches of a part's staff-and-voice bytes that slurs span, in ticks
+// from the piece's start, merged and in order.
+class TSlurSpans
 {
-  const TNvMeasure *Measure = Note.OwnerMeasure();
-  const TNvPart *Part = Measure ? Measure->Part() : nullptr;
-  return Note.ItemType() == itNote && Part ? Part->Piece() : nullptr;
-}
+public:
+  explicit TSlurSpans(const TNvPart &Part)
+  {
+    ForEachNote(Part, [this](const TNvNote &Note, int64_t At) {
+      for (int I = 0; I < Note.ItemCount(); ++I) {
+        const auto *Curve = dynamic_cast<const TNvLiga *>(Note.GetItem(I));
+        if (!Curve || (Curve->Flags() & TNvLiga::lfTie))
+          continue;
+        const int Span = Curve->Span() > 0 ? Curve->Span() : Note.Length();
+        FSpans[Note.StaffVoice()].push_back({At, At + Span});
+      }
+    });
+    for (auto &Spans : FSpans) {
+      std::sort(Spans.begin(), Spans.end());
+      std::vector<TSpan> Merged;
+      for (const TSpan &S : Spans)
+        if (!Merged.empty() && S.first <= Merged.back().second)
+          Merged.back().second = std::max(Merged.back().second, S.second);
+        else
+          Merged.push_back(S);
+      Spans = std::move(Merged);
+    }
+  }
 
-void SetVelocityFrom(TNvScore &Score, TNvNote &Note, const TLevelIndex &Index)
-{
-  const int Level = Index.LevelAt(*Note.OwnerMeasure(), Note.Start());
-  Note.SetVelocity(static_cast<uint8_t>(AccentVelocity(Score, Note.BeamFlags(), Level)));
-}
+  bool Covers(uint8_t StaffVoice, int64_t At) const
+  {
+    const std::vector<TSpan> &Spans = FSpans[StaffVoice];
+    auto It = std::upper_bound(Spans.begin(), Spans.end(), TSpan{At, INT64_MAX});
+    return It != Spans.begin() && At <= std::prev(It)->second;
+  }
+
+  // Visits every note of the part with its start in ticks from the piece's
+  // start.
+  template <typename Fn> static void ForEachNote(const TNvPart &Part, Fn Visit)
+  {
+    const TNvPiece *Piece = Part.Piece();
+    int64_t MeasureStart = 0;
+    for (int M = 0; Piece && M < Part.MeasureCount(); ++M) {
+      if (const TNvMeasure *Measure = Part.GetMeasure(M))
+        for (int I = 0; I < Measure->ItemCount(); ++I)
+          if (auto *Note = dynamic_cast<TNvNote *>(Measure->GetItem(I)))
+            if (Note->ItemType() == itNote)
+              Visit(*Note, MeasureStart + Note->Start());
+      MeasureStart += TotalTicks(*Piece, M, M);
+    }
+  }
+
+private:
+  using TSpan = std::pair<int64_t, int64_t>;
+  std::array<std::vector<TSpan>, 256> FSpans;
+};
 
 } // namespace
 
-void SetNoteVelocity(TNvScore &Score, TNvNote &Note)
-{
-  if (const TNvPiece *Piece = PieceOfNote(Note))
-    SetVelocityFrom(Score, Note, TLevelIndex(*Piece));
-}
-
 void ApplyScoreVelocities(TNvScore &Score)
 {
-  // One index per piece: the notes come piece by piece.
-  std::optional<TLevelIndex> Index;
-  ForEachMeasureItem(Score, [&](TNvItem &Item) {
-    auto *Note = dynamic_cast<TNvNote *>(&Item);
-    const TNvPiece *Piece = Note ? PieceOfNote(*Note) : nullptr;
+  for (int P = 0; P < Score.PieceCount(); ++P) {
+    TNvPiece *Piece = Score.GetPiece(P);
     if (!Piece)
-      return;
-    if (!Index || &Index->Piece() != Piece)
-      Index.emplace(*Piece);
-    SetVelocityFrom(Score, *Note, *Index);
-  });
+      continue;
+    const TLevelIndex Levels(*Piece);
+    for (int A = 0; A < Piece->PartCount(); ++A) {
+      const TNvPart *Part = Piece->GetPart(A);
+      if (!Part)
+        continue;
+      const TSlurSpans Slurs(*Part);
+      TSlurSpans::ForEachNote(*Part, [&](TNvNote &Note, int64_t At) {
+        const int Level = Levels.LevelAt(*Note.OwnerMeasure(), Note.Start());
+        Note.SetVelocity(static_cast<uint8_t>(
+            AccentVelocity(Score, Slurs.Covers(Note.StaffVoice(), At), Level)));
+      });
+    }
+  }
 }
 
 } // namespace nv

@@ -20,8 +20,6 @@ class TNvVorschlag;
 
 // Every part starts each piece at this level.
 inline constexpr int kStartLevel = 64;
-// TNvNote::BeamFlags bits that put the note under a slur.
-inline constexpr uint8_t kUnderSlur = 0x0C;
 
 int ClampVelocity(int Value);
 
@@ -34,8 +32,11 @@ int VelocityAt(const TNvPiece &Piece, const TNvMeasure &Measure, int Tick);
 // out ones counts as long as the last one.
 int64_t TotalTicks(const TNvPiece &Piece, int First, int Last);
 // Velocity moved by the slur amount for a note under a slur.
-int AccentVelocity(TNvScore &Score, uint8_t SecondFlags, int Velocity);
-void SetNoteVelocity(TNvScore &Score, TNvNote &Note);
+int AccentVelocity(TNvScore &Score, bool UnderSlur, int Velocity);
+// Every note's velocity from the level at its place, moved by the slur
+// amount when a slur of its staff and voice spans its start (from the
+// slurred note to the slur's end, both included). A note's enclosure
+// (parentheses, brackets, braces) changes nothing.
 void ApplyScoreVelocities(TNvScore &Score);
 
 // --- Ornaments (NvOrnaments.cpp) ---

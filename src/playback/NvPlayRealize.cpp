@@ -396,9 +396,27 @@ void TNvPlayThread::CountDown()
     TNvSounding &S = FPlay.Sounding[I];
     bool Ends = false;
     switch (S.Kind) {
-    case TNvSounding::skNote:
-      Ends = S.Countdown <= 0 || NoteMuted(*static_cast<const TNvNote *>(S.Item));
+    case TNvSounding::skNote: {
+      const auto &Note = *static_cast<const TNvNote *>(S.Item);
+      if (NoteMuted(Note)) {
+        Ends = true;
+      } else if (S.AwaitsTie) {
+        // Reached and not taken over (a muted or skipped continuation).
+        Ends = FPlay.Entry > S.TieEntry || (FPlay.Entry == S.TieEntry && FPlay.Tick >= S.TieTick);
+        if (!Ends)
+          continue;
+      } else if (S.Countdown <= 0) {
+        // A piece that ends before its tied continuation starts (a
+        // recording's played lengths) holds the key until then: a tie is
+        // never struck again.
+        S.AwaitsTie =
+            TieContinuationAhead(Note.StaffVoice(), S.Channel, S.Key, S.TieEntry, S.TieTick);
+        if (S.AwaitsTie)
+          continue;
+        Ends = true;
+      }
       break;
+    }
     case TNvSounding::skEffect:
       Ends = S.Countdown <= 0 ||
              VoiceOrPartMuted(static_cast<const TNvEffect *>(S.Item)->Play.Voice, *S.Item);

@@ -42,6 +42,11 @@ struct TNvSounding
   uint8_t Key = 0;
   int Countdown = 0; // ticks; lyrics and sounds have none
   int Avst = 0;
+  // A note whose countdown ran out before the tie continuation of its key
+  // came: it sounds on until that place (play entry and tick) is reached.
+  bool AwaitsTie = false;
+  int TieEntry = 0;
+  int TieTick = 0;
 };
 
 struct TNvViewPlayback

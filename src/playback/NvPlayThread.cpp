@@ -8,6 +8,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
 #include "model/items/NvSoundItems.h"
 #include "model/score/NvPart.h"
 #include "model/score/NvPiece.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/Clock.h"
 #include "playback/NvEmbeddedSounds.h"
 #include "playback/NvPlayClock.h"
+#include "playback/NvPlayOrder.h"
 #include "playback/NvPlayTime.h"
 #include "view/NvWindow.h"
 
@@ -141,7 +143,9 @@ void TNvPlayThread::PrepareRun()
 
   SendStartControllers();
   FPlay.NextTickTime = FClock.NowMs();
-  FTuning = {0xF0, 0x7F, 0x7F, 0x08, 0x02, 0, 0x01, 0, 0, 0, 0, 0xF7};
+  // Single-note tuning of one key: 7F 7F 7F as its frequency means "no
+  // change" (three zeros would retune the key to note 0).
+  FTuning = {0xF0, 0x7F, 0x7F, 0x08, 0x02, 0, 0x01, 0, 0x7F, 0x7F, 0x7F, 0xF7};
 }
 
 void TNvPlayThread::PreScan(int TargetColumn, int TargetEntry)
@@ -357,6 +361,36 @@ void TNvPlayThread::Advance(const TNvCalcColumn &Column, const TNvPlayEntry &Ent
   } else {
     ++FPlay.Tick;
   }
+}
+
+bool TNvPlayThread::TieContinuationAhead(uint8_t StaffVoice, uint8_t Channel, uint8_t Key,
+                                         int &Entry, int &Tick) const
+{
+  const TNvPiece *Piece = FView.PlayPieceRecord();
+  for (int E = FPlay.Entry; E <= FPlay.Entry + 1; ++E) {
+    const TNvPlayEntry *At = EntryAt(Piece, E);
+    const TNvCalcColumn *Column = At ? BuiltColumn(*Piece, At->Column) : nullptr;
+    if (!Column)
+      return false;
+    const int Last = At->ToTick > 0 ? At->ToTick - 1 : Column->Length - 1;
+    // The slots of the current tick have been realised already.
+    const int From = E == FPlay.Entry ? FPlay.Tick + 1 : At->FromTick;
+    for (const TNvTimeSlot &Slot : Column->TimeSlots) {
+      if (Slot.Tick > Last)
+        break;
+      const TNvItem *Item = Slot.Tick >= From ? Slot.Item : nullptr;
+      const auto *Note =
+          Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+      if (Note && (Note->PlayFlags & kTieContinuation) && Note->StaffVoice() == StaffVoice &&
+          (Note->Play.Channel & 0x0F) == Channel &&
+          MidiDataByte(Note->Play.Key + FView.FTone) == Key) {
+        Entry = E;
+        Tick = Slot.Tick;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // -------------------------------------------------------------------- end

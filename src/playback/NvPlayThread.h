@@ -69,6 +69,10 @@ private:
   void SetTempo(int Tempo);
   void Click(const TNvCalcColumn &Column);
   void Advance(const TNvCalcColumn &Column, const TNvPlayEntry &Entry);
+  // Where a tie continuation of a note of this voice, channel and key still
+  // comes, in the rest of the current play entry or in the next one.
+  bool TieContinuationAhead(uint8_t StaffVoice, uint8_t Channel, uint8_t Key, int &Entry,
+                            int &Tick) const;
   void Finish();
 
   // --- NvPlayRealize.cpp ---

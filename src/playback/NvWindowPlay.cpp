@@ -54,8 +54,11 @@ void TNvWindow::StopPlay()
   FPlayThread->Terminate();
   FPlayThread->WaitFor();
   FPlayThread.reset();
-  if (!ComponentState().Contains(csDestroying) && FScore)
+  if (!ComponentState().Contains(csDestroying) && FScore) {
     SetPosition(SnapPosition(FCursor.Position));
+    // The pages were drawn with the sounding notes in the playback colour.
+    InvalidateView();
+  }
 }
 
 void TNvWindow::DoStopPlay()

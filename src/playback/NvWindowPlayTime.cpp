@@ -253,20 +253,7 @@ void TNvWindow::FollowPlayback()
 int TNvWindow::FollowPage() const
 {
   const TNvPiece *Piece = GetCursorPiece();
-  if (!Piece)
-    return -1;
-  const int Count = std::min(FPageCount, static_cast<int>(FScore->PageRecords().size()));
-  if (Piece->StandAlone())
-    return std::min<int>(Piece->StandAlonePage(), Count - 1);
-  for (int P = Count - 1; P >= 0; --P) {
-    const TNvCalcPage *Page = FScore->PageRecords()[static_cast<size_t>(P)];
-    if (!Page || Page->NoMusic)
-      continue;
-    if (Page->FirstPiece < FCursor.Piece ||
-        (Page->FirstPiece == FCursor.Piece && Page->FirstColumn <= FCursor.Measure))
-      return P;
-  }
-  return -1;
+  return Piece ? PageShowingMeasure(*Piece, FCursor.Piece, FCursor.Measure) : -1;
 }
 
 } // namespace nv

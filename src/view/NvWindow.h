@@ -499,6 +499,9 @@ private:
   TNvCalcPage *ActivePageRecord() const;
   TNvCalcLine *CursorStaffLine(const TNvCalcColumn &Column) const;
   TNvCalcPage *PageRecord(int Index) const;
+  // The page that shows a measure of a piece (of index PieceIndex); -1 for
+  // none.
+  int PageShowingMeasure(const TNvPiece &Piece, int PieceIndex, int Measure) const;
   // The cursor's voice number in its part (its flat index), -1 without one.
   int CursorVoiceNumber() const;
   // The rest limit of voice number Voice of the cursor's part in Column, 0

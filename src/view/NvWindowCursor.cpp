@@ -84,6 +84,25 @@ TNvCalcPage *TNvWindow::PageRecord(int Index) const
   return Index >= 0 && Index < Count ? FScore->PageRecords()[static_cast<size_t>(Index)] : nullptr;
 }
 
+int TNvWindow::PageShowingMeasure(const TNvPiece &Piece, int PieceIndex, int Measure) const
+{
+  // A stand-alone piece names its page from 1; 0 puts it on every page,
+  // where no page is its own.
+  if (Piece.StandAlone()) {
+    const int Own = Piece.StandAlonePage() - 1;
+    return PageRecord(Own) ? Own : -1;
+  }
+  for (int I = FPageCount - 1; I >= 0; --I) {
+    const TNvCalcPage *Page = PageRecord(I);
+    if (!Page || Page->NoMusic)
+      continue;
+    if (Page->FirstPiece < PieceIndex ||
+        (Page->FirstPiece == PieceIndex && Page->FirstColumn <= Measure))
+      return I;
+  }
+  return -1;
+}
+
 int TNvWindow::GetCursorStaffIndex() const
 {
   const TNvCalcColumn *Column = CursorColumn();
@@ -394,22 +413,7 @@ void TNvWindow::ValidateCursor(uint8_t Flag)
     if (!Column || FCursor.Position < 0 || FCursor.Position >= Column->Length)
       FCursor.Position = SnapPosition(FCursor.Position);
 
-    // The page that shows the measure.
-    int Target = -1;
-    if (Piece->StandAlone()) {
-      Target = Piece->StandAlonePage() - 1;
-    } else {
-      for (int I = FPageCount - 1; I >= 0; --I) {
-        const TNvCalcPage *Page = PageRecord(I);
-        if (!Page || Page->NoMusic)
-          continue;
-        if (Page->FirstPiece < FCursor.Piece ||
-            (Page->FirstPiece == FCursor.Piece && Page->FirstColumn <= FCursor.Measure)) {
-          Target = I;
-          break;
-        }
-      }
-    }
+    const int Target = PageShowingMeasure(*Piece, FCursor.Piece, FCursor.Measure);
     const TNvCalcPage *Current = PageRecord(FCursor.Page);
     const bool KeepEmpty = Flag != 0 && Current && Current->NoMusic;
     if (Target >= 0 && Target < FPageCount && Target != FCursor.Page && !KeepEmpty)

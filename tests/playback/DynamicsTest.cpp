@@ -188,11 +188,11 @@ TEST_F(DynamicsTest, TextInstructionsAndTermsSetOrMoveTheLevel)
 
 TEST_F(DynamicsTest, SlurredNotesMoveByTheSlurAmount)
 {
-  EXPECT_EQ(AccentVelocity(B.Score(), kUnderSlur & 0x04, 64), 44);
-  EXPECT_EQ(AccentVelocity(B.Score(), 0x08, 20), 0);
-  EXPECT_EQ(AccentVelocity(B.Score(), 0x00, 20), 20);
+  EXPECT_EQ(AccentVelocity(B.Score(), true, 64), 44);
+  EXPECT_EQ(AccentVelocity(B.Score(), true, 20), 0);
+  EXPECT_EQ(AccentVelocity(B.Score(), false, 20), 20);
   Host.Answers[30'000] = 100;
-  EXPECT_EQ(AccentVelocity(B.Score(), 0x04, 64), 127);
+  EXPECT_EQ(AccentVelocity(B.Score(), true, 64), 127);
   EXPECT_EQ(Host.Asked.back().first, &B.Score());
 }
 
@@ -202,12 +202,19 @@ TEST_F(DynamicsTest, TheScoreStepsWriteEveryNotesVelocity)
   Mark(itDynamics, kFortissimo, 0, 0, 1);
   TNvNote &First = B.AddNote(0, 128, test::MakePitch(5, 0));
   TNvNote &Slurred = B.AddNote(128, 128, test::MakePitch(5, 1));
-  Slurred.SetBeamFlags(0x04);
+  TNvNote &SlurEnd = B.AddNote(256, 128, test::MakePitch(5, 2));
+  TNvNote &Enclosed = B.AddNote(384, 128, test::MakePitch(5, 3));
+  Enclosed.SetBeamFlags(0x04); // in parentheses
+  auto *Slur = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Slurred));
+  Slur->SetSpan(128);
+  Slur->SetEndStaffVoice(Slurred.StaffVoice());
   TNvNote &Later = B.AddNote(0, 128, test::MakePitch(5, 2), 0, 0, 1);
   B.Score().BuildDynamics();
   B.Score().ApplyDynamicsToVelocities();
   EXPECT_EQ(First.Velocity(), 54);
-  EXPECT_EQ(Slurred.Velocity(), 34);
+  EXPECT_EQ(Slurred.Velocity(), 34) << "where the slur starts";
+  EXPECT_EQ(SlurEnd.Velocity(), 34) << "where it ends";
+  EXPECT_EQ(Enclosed.Velocity(), 54) << "an enclosure is no slur";
   EXPECT_EQ(Later.Velocity(), 79);
 }
 

@@ -2,6 +2,7 @@
 // messages a piece gives, at the times of the ideal schedule (tempo 120: a
 // tick is 3.90625 ms, a quarter note 500 ms, a 4/4 measure 2000 ms).
 #include <algorithm>
+#include <ostream>
 
 #include "model/NvPlayHighlight.h"
 #include "model/items/NvLyricItems.h"
@@ -43,11 +44,16 @@ public:
   void TieAcrossTheBarline()
   {
     TNvPart &Part = MakePart(2);
-    TNvNote &Last = Note(*Part.GetMeasure(0), 384, 128, E5);
-    auto *Tie = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Last));
-    Tie->SetFlags(TNvLiga::lfTie);
-    Tie->SetEndStaffVoice(Last.StaffVoice());
+    TieOn(Note(*Part.GetMeasure(0), 384, 128, E5));
     Note(*Part.GetMeasure(1), 0, 128, E5);
+  }
+
+  // A tie from the note to the next note of its voice.
+  static void TieOn(TNvNote &Note)
+  {
+    auto *Tie = static_cast<TNvLiga *>(CreateItemOfKind(itLiga, &Note));
+    Tie->SetFlags(TNvLiga::lfTie);
+    Tie->SetEndStaffVoice(Note.StaffVoice());
   }
 
   TNvLyric &Words(TNvMeasure &Measure, int Tick, uint8_t Kind, int16_t Target, uint16_t Value,
@@ -109,6 +115,16 @@ TEST_F(PlayThreadTest, AProgramGoesOutOnceAndBankSelectsBeforeIt)
                              "2000 91 3E 64", "2500 81 3E 00"}));
 }
 
+TEST_F(PlayThreadTest, ATunedNoteSendsItsKeysTuningMessageBeforeItsStrike)
+{
+  TNvPart &Part = MakePart(1, 0, 5);
+  Note(*Part.GetMeasure(0), 0, 128, C5).Tuning = 1;
+  View->SetTone(2);
+  PlayToEnd();
+  EXPECT_EQ(Logged(), (Lines{"0 F0 7F 7F 08 02 05 01 3E 7F 7F 7F F7", "0 C0 05", "0 90 3E 64",
+                             "500 80 3E 00"}));
+}
+
 TEST_F(PlayThreadTest, ARestrikeOfASoundingKeyEndsItFirst)
 {
   TNvPart &Part = MakePart(1);
@@ -125,6 +141,75 @@ TEST_F(PlayThreadTest, ATieAcrossTheBarlineHoldsTheKeyWithoutAStrike)
   TieAcrossTheBarline();
   PlayToEnd();
   EXPECT_EQ(Logged(), (Lines{"1500 C0 00", "1500 90 40 64", "2500 80 40 00"}));
+}
+
+// A recording cut into tied pieces gives them their played offsets and
+// lengths: the key still sounds once, up to the end of the last piece.
+struct TTiedPieces
+{
+  const char *Name;
+  int16_t FirstOffset;
+  uint16_t FirstLength; // 0: the written length
+  int16_t NextOffset;
+  Lines Expected;
+};
+
+void PrintTo(const TTiedPieces &C, std::ostream *Out)
+{
+  *Out << C.Name;
+}
+
+class TiedPiecesTest : public PlayThreadTest, public testing::WithParamInterface<TTiedPieces>
+{
+};
+
+TEST_P(TiedPiecesTest, SoundTheKeyOnce)
+{
+  const TTiedPieces &C = GetParam();
+  TNvPart &Part = MakePart(2);
+  TNvNote &First = Note(*Part.GetMeasure(0), 384, 128, E5);
+  TieOn(First);
+  First.SetPlayOffset(C.FirstOffset);
+  First.SetPlayLength(C.FirstLength);
+  Note(*Part.GetMeasure(1), 0, 128, E5).SetPlayOffset(C.NextOffset);
+  PlayToEnd();
+  EXPECT_EQ(Logged(), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, TiedPiecesTest,
+    testing::Values(
+        TTiedPieces{"WrittenExactly", 0, 0, 0, {"1500 C0 00", "1500 90 40 64", "2500 80 40 00"}},
+        TTiedPieces{"FirstPlayedShort", 0, 100, 0, {"1500 C0 00", "1500 90 40 64", "2500 80 40 00"}},
+        TTiedPieces{"FirstStruckEarly", -5, 0, 0,
+                    {"1480.469 C0 00", "1480.469 90 40 64", "2500 80 40 00"}},
+        TTiedPieces{"FirstEndsOnTheBarLine", -5, 133, 0,
+                    {"1480.469 C0 00", "1480.469 90 40 64", "2500 80 40 00"}},
+        TTiedPieces{"NextPlayedLate", 0, 0, 8, {"1500 C0 00", "1500 90 40 64", "2531.25 80 40 00"}}),
+    [](const testing::TestParamInfo<TTiedPieces> &Info) { return std::string(Info.param.Name); });
+
+TEST_F(PlayThreadTest, ATieInsideAMeasureContinuesAPieceThatEndedEarly)
+{
+  TNvPart &Part = MakePart(1);
+  TNvNote &First = Note(*Part.GetMeasure(0), 0, 128, C5);
+  TieOn(First);
+  First.SetPlayLength(90);
+  Note(*Part.GetMeasure(0), 128, 128, C5);
+  PlayToEnd();
+  EXPECT_EQ(Logged(), (Lines{"0 C0 00", "0 90 3C 64", "1000 80 3C 00"}));
+}
+
+TEST_F(PlayThreadTest, AShortPieceWhoseTieLeadsNowhereEndsAtItsOwnLength)
+{
+  // The tie reaches a note of another key: nothing continues the first.
+  TNvPart &Part = MakePart(2);
+  TNvNote &First = Note(*Part.GetMeasure(0), 384, 128, E5);
+  TieOn(First);
+  First.SetPlayLength(64);
+  Note(*Part.GetMeasure(1), 0, 128, D5);
+  PlayToEnd();
+  EXPECT_EQ(Logged(), (Lines{"1500 C0 00", "1500 90 40 64", "1750 80 40 00", "2000 90 3E 64",
+                             "2500 80 3E 00"}));
 }
 
 TEST_F(PlayThreadTest, StartingOnTheTiedToNoteStrikesIt)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/score/NvStaff.h"
+#include "platform/graphics/Bitmap.h"
 #include "playback/NvPlayTime.h"
 #include "playback/PlaybackFixture.h"
 
@@ -160,6 +161,122 @@ TEST_F(PlayTimeTest, FollowingMovesTheCursorAndRepaintsOnlyWithShowPlayback)
     Resume();
     WaitAndStop();
   }
+}
+
+TEST_F(PlayTimeTest, FollowingTurnsToThePageThatShowsThePlayedMeasure)
+{
+  TNvPart &Part = MakePart(60);
+  for (int M = 0; M < 60; ++M)
+    Note(*Part.GetMeasure(M), 0, 512, C5);
+  Layout();
+  int Turn = -1; // the first measure of the second page
+  const auto &Pages = Score.PageRecords();
+  for (size_t P = 1; P < Pages.size() && Turn < 0; ++P)
+    if (Pages[P] && !Pages[P]->NoMusic && Pages[P]->FirstPiece == 0)
+      Turn = Pages[P]->FirstColumn;
+  ASSERT_GT(Turn, 0) << "the fixture needs a second page";
+  PauseAt(Clock.NowMs() + Turn * 2000.0 + 100);
+  Start();
+  WaitPaused();
+  View->FollowPlayback();
+  EXPECT_EQ(View->Cursor().Measure, Turn);
+  EXPECT_EQ(View->Cursor().Page, 1);
+  Resume();
+  View->StopPlay();
+}
+
+// The pixels of the view in the playback colour.
+int PlaybackColoured(TControl &View)
+{
+  TBitmap Shot;
+  GrabControl(View, Shot);
+  int Count = 0;
+  for (int Y = 0; Y < Shot.Height(); ++Y)
+    for (int X = 0; X < Shot.Width(); ++X)
+      Count += (Shot.Pixel(X, Y) & 0xFFFFFF) == clRed;
+  return Count;
+}
+
+TEST_F(PlayTimeTest, PlayedNotesLoseThePlaybackColourWhenPlayingStopsOrEnds)
+{
+  Form.SetBounds(0, 0, 900, 700);
+  View->SetBounds(0, 0, 900, 700);
+  TNvPart &Part = MakePart(2);
+  Note(*Part.GetMeasure(0), 0, 512, C5);
+  Note(*Part.GetMeasure(1), 0, 512, C5);
+  View->SetShowPlayback(true);
+  View->SetPlaybackColor(clRed);
+  for (const bool ToTheEnd : {false, true}) {
+    SCOPED_TRACE(ToTheEnd ? "the end" : "a stop");
+    View->StopPlay();
+    PauseAt(Clock.NowMs() + 100);
+    Start();
+    WaitPaused();
+    View->FollowPlayback();
+    ASSERT_GT(PlaybackColoured(*View), 0) << "the sounding note";
+    if (ToTheEnd) {
+      Resume();
+      ASSERT_EQ(Stopped.WaitFor(20000), wrSignaled);
+    }
+    View->StopPlay();
+    EXPECT_EQ(PlaybackColoured(*View), 0);
+  }
+}
+
+// A stand-alone piece names its page from 1; 0 stands on every page.
+class StandAloneFollowTest : public PlayTimeTest
+{
+protected:
+  // A piece on the page numbered Own after a chained one, three pages in
+  // all; the view shows the last page, plays the piece and follows it into
+  // its second measure.
+  void PlayAndFollow(int Own)
+  {
+    TNvPart &Part = MakePart(1);
+    Note(*Part.GetMeasure(0), 0, 512, C5);
+    TNvPiece &Lone = *Score.AddPiece();
+    Lone.Block().SetU8(12, 1); // stand-alone
+    Lone.Block().SetU16(14, static_cast<uint16_t>(Own));
+    Lone.Block().SetU16(4, 120);
+    Lone.Block().SetU16(6, 0x0404);
+    Score.BeginUpdate();
+    TNvPart &LonePart = *Lone.AddPart();
+    LonePart.AddStaff()->AddVoice();
+    LonePart.AddMeasure();
+    LonePart.AddMeasure();
+    Score.EndUpdate();
+    Note(*LonePart.GetMeasure(0), 0, 512, C5);
+    Note(*LonePart.GetMeasure(1), 0, 512, C5);
+    Score.Settings().SetI32(32, 3);
+    Layout();
+    View->SetScore(&Score);
+    View->SetPieceMeasurePosition(1, 0, 0);
+    View->SetActivePage(2);
+    Shown = View->Cursor().Page;
+    PauseAt(Clock.NowMs() + 2100);
+    Stopped.ResetEvent();
+    View->StartPlay();
+    WaitPaused();
+    View->FollowPlayback();
+    EXPECT_EQ(View->Cursor().Piece, 1);
+    EXPECT_EQ(View->Cursor().Measure, 1);
+    Resume();
+    View->StopPlay();
+  }
+  int Shown = -1;
+};
+
+TEST_F(StandAloneFollowTest, APieceOnTheSecondPageIsFollowedThere)
+{
+  PlayAndFollow(2);
+  EXPECT_EQ(View->Cursor().Page, 1);
+}
+
+TEST_F(StandAloneFollowTest, APieceOnEveryPageKeepsThePageShown)
+{
+  PlayAndFollow(0);
+  EXPECT_EQ(Shown, 2);
+  EXPECT_EQ(View->Cursor().Page, 2);
 }
 
 } // namespace
