@@ -95,6 +95,9 @@ TFFileEditor::TFFileEditor(TFProgramModule *Main)
 TFFileEditor::~TFFileEditor()
 {
   TFileEditor->SetEnabled(false);
+  if (FPlayingView)
+    FPlayingView->StopPlay();
+  FPlayingView = nullptr;
   if (NvWindow->Playing() || NvWindow->PlayThread())
     NvWindow->StopPlay();
   while (!FSecondViews.empty())

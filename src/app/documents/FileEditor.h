@@ -161,8 +161,13 @@ public:
   void SetZoom(int Value);
   void SetNoteNames(const std::string &Letters);
 
+  // StartPlayback plays the active view; StopPlayback stops the view that
+  // plays, whichever view is active by then.
   void StartPlayback();
   void StopPlayback();
+  // The view that plays (from StartPlayback until StopPlayback, also after
+  // its music has ended); nullptr when none.
+  TNvWindow *PlayingView() const { return FPlayingView; }
   // Stops playback and closes the form; true: the document may go.
   bool CloseEditor();
   // Set by the end of the music (on the playback thread); the timer acts.
@@ -240,6 +245,7 @@ private:
   bool FMoving = false; // a docked view's window closes: it keeps its view
   int FLeftWidth = 0;   // the tree's width while it is hidden
   TNvWindow *FFocusedView = nullptr;
+  TNvWindow *FPlayingView = nullptr;
 };
 
 } // namespace nv

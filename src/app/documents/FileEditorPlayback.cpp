@@ -1,6 +1,7 @@
 // The document tab's playback: the active view plays with the metronome
-// of the program's settings, a timer follows the play position every 10 ms
-// and runs Stop once the music has ended, and the score's questions on
+// of the program's settings, a timer follows that view's play position
+// every 10 ms (whichever view or tab is active meanwhile) and runs Stop
+// once the music has ended, and the score's questions on
 // dynamics and effects are answered from the settings.
 #include "app/documents/FileEditor.h"
 
@@ -44,6 +45,7 @@ void TFFileEditor::StartPlayback()
                            MidiByte(FMain.FirstTembr()), MidiByte(FMain.OtherTembr())});
   FRoute.SetStopRequested(false);
   View->StartPlay();
+  FPlayingView = View;
   TFileEditor->SetEnabled(true);
   View->SetCursorType(ctPiece);
   View->SetCursorColor(PlayingCursorColor);
@@ -52,11 +54,12 @@ void TFFileEditor::StartPlayback()
 void TFFileEditor::StopPlayback()
 {
   TFileEditor->SetEnabled(false);
-  if (TNvWindow *View = GetActiveView()) {
+  TNvWindow *View = FPlayingView;
+  FPlayingView = nullptr;
+  if (View) {
     View->SetCursorType(ctStaff);
     View->SetCursorColor(clYellow);
     View->StopPlay();
-    View->Invalidate();
   }
 }
 
@@ -73,10 +76,11 @@ void TFFileEditor::TFileEditorTimer()
     FRoute.SetStopRequested(false);
     // The command itself, not its action: the end of the music stops also
     // when the command states were updated after the view had finished.
+    // Only this tab plays, so Stop ends its playback.
     FMain.AStopExecute();
     return;
   }
-  TNvWindow *View = GetActiveView();
+  TNvWindow *View = FPlayingView;
   if (!View || !View->Playing())
     return;
   try {

@@ -103,6 +103,8 @@ void TFFileEditor::FreeSecondView(TNvWindow *View)
                      FSecondViews.end());
   if (NvScore->ActiveWindow() == View)
     NvScore->SetActiveWindow(NvWindow);
+  if (View == FPlayingView)
+    FMain.AStopExecute();
   TFWindow *W = HostFormOf(View);
   std::erase_if(FHostForms, [View](const auto &E) { return E.first == View; });
   delete View;
@@ -180,6 +182,8 @@ void TFFileEditor::SecondViewClosed(TNvWindow *View)
   // close has run.
   if (NvScore->ActiveWindow() == View)
     NvScore->SetActiveWindow(NvWindow);
+  if (View && View == FPlayingView)
+    FMain.AStopExecute();
   if (View && (View->Playing() || View->PlayThread()))
     View->StopPlay();
   if (TFWindow *W = HostFormOf(View)) {

@@ -33,7 +33,7 @@ std::vector<TCommandEnabled> DocumentCommandStates(const TDocumentState &S)
   States.push_back({"ASave", D && S.Modified});
   States.push_back({"APlay", CanPlay});
   States.push_back({"ARecord", CanPlay});
-  States.push_back({"AStop", D && S.View && S.Playing});
+  States.push_back({"AStop", D && S.Playing});
   return States;
 }
 

@@ -16,7 +16,7 @@ struct TDocumentState
 {
   bool Document = false; // a document is active
   bool View = false;     // it has an active view
-  bool Playing = false;  // that view plays
+  bool Playing = false;  // a view plays, in this tab or another
   bool Modified = false;
 };
 

@@ -92,6 +92,7 @@ void TFProgramModule::BuildDocumentCommands()
   };
   Action("AActualScale")->OnExecute = [this](TObject *) { SetDocumentZoom(100); };
   BuildZoomControls();
+  BuildVolumeControl();
   Action("APrint")->OnExecute = [this](TObject *) { APrintExecute(); };
   Action("APreview")->OnExecute = [this](TObject *) { APreviewExecute(); };
   PrintDialog = new TPrintDialog(this);
@@ -167,8 +168,7 @@ void TFProgramModule::UpdateCommandStates()
   TDocumentState State;
   TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
   if (E) {
-    TNvWindow *View = E->GetActiveView();
-    State = {true, View != nullptr, View && View->Playing(), E->Modified()};
+    State = {true, E->GetActiveView() != nullptr, PlayingEditor() != nullptr, E->Modified()};
   }
   UpdateNavigator();
   for (const TCommandEnabled &C : DocumentCommandStates(State)) {
@@ -186,6 +186,14 @@ void TFProgramModule::UpdateCommandStates()
     FShowingZoom = false;
     SetFontScale(E->NvScore->FontScale());
   }
+}
+
+TFFileEditor *TFProgramModule::PlayingEditor() const
+{
+  for (TFFileEditor *E : Editors())
+    if (E->PlayingView())
+      return E;
+  return nullptr;
 }
 
 TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
@@ -342,9 +350,12 @@ void TFProgramModule::AOpenExecute()
 void TFProgramModule::ACloseExecute()
 {
   TFFileEditor *E = GetActiveEditor();
+  // Closing another tab leaves the music that plays.
+  const bool Stops = E && (!PlayingEditor() || PlayingEditor() == E);
   if (!E || !E->CloseEditor())
     return;
-  AStopExecute();
+  if (Stops)
+    AStopExecute();
   AddRecentFile(E->OpenedFileName());
   FreeDocument(E);
   UpdateCommandStates();
@@ -383,8 +394,16 @@ void TFProgramModule::HandleCommandLine()
 void TFProgramModule::APlayExecute()
 {
   TFFileEditor *E = GetActiveEditor();
-  if (!E || !MidiOutputHandling().OpenMidiOut())
+  // One playback at a time: the views share the one output.
+  if (!E || PlayingEditor() || !MidiOutputHandling().OpenMidiOut())
     return;
+  // Without a sound server or sound card the music still plays for the
+  // cursor; the user is told once why nothing is heard.
+  if (!MOScore->Audible() && !FToldInaudible) {
+    FToldInaudible = true;
+    Notice("Play", "The music cannot be heard: no audio output could be opened (no sound "
+                   "server or sound card). The cursor follows the music all the same.");
+  }
   // The panel's scale and transposition are given before the first note
   // sounds: a change while playing would silence the notes just struck.
   if (TNvWindow *View = E->GetActiveView(); View && FPlaying) {
@@ -410,7 +429,10 @@ void TFProgramModule::APlayExecute()
 
 void TFProgramModule::AStopExecute()
 {
-  TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
+  // What plays, in whichever tab and view.
+  TFFileEditor *E = PlayingEditor();
+  if (!E)
+    E = EditorOfSheet(PCFiles->ActivePage());
   if (!E)
     return;
   if (FPlayShowedPanel) {
@@ -682,17 +704,25 @@ void TFProgramModule::ShowPlayTimes()
   ShowTotalTime();
 }
 
+TNvWindow *TFProgramModule::TimedView()
+{
+  if (!FPlaying)
+    return nullptr;
+  if (TFFileEditor *Plays = PlayingEditor())
+    return Plays->PlayingView();
+  TFFileEditor *E = GetActiveEditor();
+  return E ? E->GetActiveView() : nullptr;
+}
+
 void TFProgramModule::ShowPlayTime()
 {
-  TFFileEditor *E = FPlaying ? GetActiveEditor() : nullptr;
-  if (TNvWindow *View = E ? E->GetActiveView() : nullptr)
+  if (TNvWindow *View = TimedView())
     FPlaying->ShowPlayTime(View->CursorTime());
 }
 
 void TFProgramModule::ShowTotalTime()
 {
-  TFFileEditor *E = FPlaying ? GetActiveEditor() : nullptr;
-  if (TNvWindow *View = E ? E->GetActiveView() : nullptr)
+  if (TNvWindow *View = TimedView())
     FPlaying->ShowTotalTime(View->GetTotalTime());
 }
 

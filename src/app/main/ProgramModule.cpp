@@ -1,5 +1,6 @@
 #include "app/main/ProgramModule.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/about/AboutModule.h"
@@ -206,6 +207,7 @@ void TFProgramModule::DoCreate()
   SetBorderIcons({biSystemMenu, biMinimize, biMaximize});
   PlaceWindow();
   FMidiHandling = std::make_unique<TNvMidiOutputHandling>(*MOScore, *MIScore, SettingsStore());
+  FMidiHandling->IsPlaying = [this] { return PlayingEditor() != nullptr; };
   RegisterMusicFonts();
   HideWhatIsNotOffered();
 
@@ -309,7 +311,8 @@ void TFProgramModule::DockingPhaseSteps()
 {
   FDockingPhase = true;
   try {
-    int Volume = ReadRegInteger("Play", "Volume", 65535, SettingsStore());
+    const int Volume = std::clamp(ReadRegInteger("Play", "Volume", 65535, SettingsStore()), 0, 65535);
+    ShowStoredVolume(Volume);
     MOScore->SetVolume(std::uint16_t(Volume), std::uint16_t(Volume));
   } catch (const std::exception &) {
   }

@@ -38,6 +38,7 @@ class TActionList;
 class TKaFormDesigner;
 class TKaFormLanguage;
 class TKaContextMenu;
+class TKaImageTrack;
 class TKaLanguage;
 class TKaMenu;
 class TKaMenuItem;
@@ -52,6 +53,7 @@ class TMidiInput;
 class TMidiOutput;
 class TNvMidiOutputHandling;
 class TNvScore;
+class TNvWindow;
 class TTimer;
 
 class TFProgramModule : public TForm, public TProgramSettings
@@ -81,6 +83,7 @@ public:
   TKaContextMenu *CMFiles = nullptr;
   TEdit *EZoom = nullptr;           // the zoom field, in MIZoom
   TKaContextMenu *CMZoom = nullptr; // the zoom menu under it
+  TKaImageTrack *TBVolume = nullptr; // the master volume, in MIVolume
   // The splitter above (beside) the tool panel; the tool panel's title
   // buttons; its turn button; the window's hide/show-tools and screen-mode
   // buttons at the top right.
@@ -126,10 +129,14 @@ public:
   std::vector<TFFileEditor *> Editors() const;
   // Enables the document commands for the active document.
   void UpdateCommandStates();
+  // The document whose view plays; nullptr when none does (one plays at a
+  // time).
+  TFFileEditor *PlayingEditor() const;
   // Opens the files named on the command line, then plays or prints.
   void HandleCommandLine();
-  // The playback panel's elapsed and total time of the active view, when
-  // the panel exists; ShowPlayTime and ShowTotalTime show one of them.
+  // The playback panel's elapsed and total time of the view that plays,
+  // else of the active view, when the panel exists; ShowPlayTime and
+  // ShowTotalTime show one of them.
   void ShowPlayTimes();
   void ShowPlayTime();
   void ShowTotalTime();
@@ -369,6 +376,12 @@ private:
   void BuildComponents();
   void BuildDocumentCommands();
   void BuildZoomControls();
+  // The view whose times the playback panel shows; nullptr without a panel.
+  TNvWindow *TimedView();
+  // ProgramVolume.cpp: the master volume track bar, and its position from
+  // the setting (without writing it back).
+  void BuildVolumeControl();
+  void ShowStoredVolume(int Volume);
   TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
   TFFileEditor *FindOpenDocument(const std::string &Path) const;
   // A new document tab holding the file, not yet on a page; null, with the
@@ -440,6 +453,8 @@ private:
   bool FNewsBlinkReset = false;
   bool FPluginsLoaded = false;
   std::vector<std::string> FLanguagesToldMissing;
+  bool FToldInaudible = false; // the silent output has been told once
+  bool FShowingVolume = false; // TBVolume shows the stored level
   TFHelperModule *FHelper = nullptr;
   TFNewsModule *FNews = nullptr; // it has no owner: freed here at the latest
   std::uint32_t FCreationTick = 0;

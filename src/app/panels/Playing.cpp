@@ -10,6 +10,7 @@
 #include "app/main/ProgramModule.h"
 #include "app/main/ToolbarArt.h"
 #include "app/main/WindowPlacement.h"
+#include "app/panels/TrackPictures.h"
 #include "components/controls/KaCharButton.h"
 #include "components/controls/KaImageTrack.h"
 #include "components/skins/SkinTemplates.h"
@@ -45,58 +46,6 @@ constexpr int LabelOffset = 18; // a scale label's left from its track's
 constexpr int LabelWidth = 28;
 constexpr int LabelHeight = 11;
 
-// Pixels drawn by a function of the position, on the colour left out (the
-// bottom-left pixel's).
-template <class F> void DrawPixels(TPicture &Picture, int Width, int Height, F Pixel)
-{
-  const std::uint32_t Key = MakeArgb(255, 0, 255);
-  TRgbaBuffer Pixels(Width, Height, Key);
-  for (int Y = 0; Y < Height; ++Y)
-    for (int X = 0; X < Width; ++X)
-      if (const std::uint32_t P = Pixel(X, Y))
-        Pixels.SetPixel(X, Y, P);
-  Picture.SetGraphic(std::make_unique<TPixelGraphic>(std::move(Pixels)));
-}
-
-// A vertical groove and a thumb in four looks (normal, hot, unused, disabled).
-void DrawTrackPictures(TKaImageTrack &Track)
-{
-  const int Groove = 4;
-  const int Left = (TrackWidth - Groove) / 2;
-  auto Piece = [&](int X, int) -> std::uint32_t {
-    if (X < Left || X >= Left + Groove)
-      return 0;
-    if (X == Left)
-      return MakeArgb(120, 126, 134);
-    if (X == Left + Groove - 1)
-      return MakeArgb(250, 250, 252);
-    return MakeArgb(196, 202, 210);
-  };
-  DrawPixels(Track.FirstTrackPicture(), TrackWidth, 2, Piece);
-  DrawPixels(Track.CenterTrackPicture(), TrackWidth, 8, Piece);
-  DrawPixels(Track.LastTrackPicture(), TrackWidth, 2, Piece);
-  const std::uint32_t Faces[] = {MakeArgb(92, 120, 160), MakeArgb(120, 156, 206),
-                                 MakeArgb(92, 120, 160), MakeArgb(170, 170, 170)};
-  DrawPixels(
-      Track.ButtonPicture(), 4 * TrackWidth, ThumbLength, [&](int X, int Y) -> std::uint32_t {
-        const int LX = X % TrackWidth;
-        const bool Corner = (LX == 0 || LX == TrackWidth - 1) && (Y == 0 || Y == ThumbLength - 1);
-        if (Corner)
-          return 0;
-        if (LX == 0 || Y == 0)
-          return MakeArgb(235, 238, 242);
-        if (LX == TrackWidth - 1 || Y == ThumbLength - 1)
-          return MakeArgb(60, 64, 70);
-        if (Y == ThumbLength / 2)
-          return MakeArgb(235, 238, 242);
-        return Faces[X / TrackWidth];
-      });
-  Track.SetButtonWidth(TrackWidth);
-  Track.SetButtonHeight(ThumbLength);
-  Track.SetLeftOffset(ThumbLength / 2);
-  Track.SetRightOffset(ThumbLength / 2);
-}
-
 TKaImageTrack *MakeTrack(TComponent *Owner, TWinControl *Parent, const char *Name, int Min, int Max)
 {
   auto *T = new TKaImageTrack(Owner);
@@ -105,7 +54,7 @@ TKaImageTrack *MakeTrack(TComponent *Owner, TWinControl *Parent, const char *Nam
   T->SetOrientation(toVertical);
   T->SetColor(PanelColor);
   T->SetBounds(0, 0, TrackWidth, TrackHeight);
-  DrawTrackPictures(*T);
+  DrawTrackPictures(*T, TrackWidth, ThumbLength);
   T->SetMin(Min);
   T->SetMax(Max);
   return T;

@@ -107,6 +107,15 @@ void TMidiOutput::CloseLocked()
 {
   if (!FOpen)
     return;
+  constexpr uint8_t kAllNotesOff = 123;
+  constexpr uint8_t kSustain = 64;
+  for (uint8_t Channel = 0; Channel < 16; ++Channel)
+    if (FUsedChannels & (1u << Channel))
+      for (const uint8_t Controller : {kAllNotesOff, kSustain}) {
+        const uint8_t Reset[3] = {static_cast<uint8_t>(0xB0 | Channel), Controller, 0};
+        FOpen->Send(Reset, sizeof Reset);
+      }
+  FUsedChannels = 0;
   std::shared_ptr<TMidiSink> Sink = std::move(FOpen);
   FOpen = nullptr;
   Sink->Close();
@@ -122,6 +131,12 @@ bool TMidiOutput::IsOpen() const
 {
   std::lock_guard<std::mutex> Guard(FLock);
   return FOpen != nullptr;
+}
+
+bool TMidiOutput::Audible() const
+{
+  std::lock_guard<std::mutex> Guard(FLock);
+  return !FOpen || FOpen->Audible();
 }
 
 int TMidiOutput::Error() const
@@ -143,7 +158,14 @@ void TMidiOutput::PutShort(uint8_t Status, uint8_t Data1, uint8_t Data2)
     return;
   std::lock_guard<std::mutex> Guard(FLock);
   if (FOpen)
-    FOpen->Send(Message.Bytes.data(), Message.Length);
+    SendLocked(Message.Bytes.data(), Message.Length);
+}
+
+void TMidiOutput::SendLocked(const uint8_t *Message, size_t Length)
+{
+  if (Message[0] >= 0x80 && Message[0] < 0xF0)
+    FUsedChannels |= static_cast<uint16_t>(1u << (Message[0] & 0x0F));
+  FOpen->Send(Message, Length);
 }
 
 void TMidiOutput::PutLong(const void *Bytes, uint16_t Length)
@@ -153,9 +175,8 @@ void TMidiOutput::PutLong(const void *Bytes, uint16_t Length)
   std::lock_guard<std::mutex> Guard(FLock);
   if (!FOpen)
     return;
-  TMidiSink &Sink = *FOpen;
   ForEachMidiMessage(static_cast<const uint8_t *>(Bytes), Length,
-                     [&Sink](const uint8_t *Message, size_t Count) { Sink.Send(Message, Count); });
+                     [this](const uint8_t *Message, size_t Count) { SendLocked(Message, Count); });
 }
 
 void TMidiOutput::SetVolume(uint16_t Left, uint16_t Right)

@@ -9,7 +9,9 @@
 // the same step. A message is one call: a short message as its status and
 // data bytes, a long message as raw bytes that are split into complete
 // wire messages (MidiBytes.h). Meta bytes (FF, as in FF 2F 00, the end of a
-// track) never reach a device, where FF would mean System Reset.
+// track) never reach a device, where FF would mean System Reset. A close
+// first sends all notes off and sustain off on every channel that a message
+// used since the open, so that an external device holds no pedal.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
   bool Open();
   void Close();
   bool IsOpen() const;
+  // Whether what the open output plays can be heard (true when closed).
+  bool Audible() const;
   int Error() const;
   std::string ErrorText() const;
 
@@ -63,6 +67,8 @@ public:
 private:
   std::shared_ptr<TMidiSink> SinkForDevice();
   void CloseLocked();
+  // Sends one wire message and notes its channel.
+  void SendLocked(const uint8_t *Message, size_t Length);
 
   mutable std::mutex FLock;
   int FDeviceID = 0;
@@ -72,6 +78,7 @@ private:
   std::shared_ptr<TMidiSink> FSynth; // kept: its SoundFont loads once
   std::shared_ptr<TMidiSink> FInjected;
   std::shared_ptr<TMidiSink> FOpen; // the open back end, or nullptr
+  uint16_t FUsedChannels = 0; // bit n: channel n had a message since the open
   uint16_t FVolumeLeft = 0xFFFF;
   uint16_t FVolumeRight = 0xFFFF;
   int FError = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
   virtual void Send(const uint8_t *Message, size_t Length) = 0;
   // Left and right levels 0..65535; raises when the device has no volume.
   virtual void SetVolume(uint16_t Left, uint16_t Right) = 0;
+  // False when the open back end takes messages but nothing can be heard
+  // (a synthesizer without an audio output).
+  virtual bool Audible() const { return true; }
 
 protected:
   TMidiSink() = default;
@@ -51,6 +55,10 @@ public:
   void Send(const uint8_t *Message, size_t Length) override;
   void SetVolume(uint16_t Left, uint16_t Right) override;
 
+  bool Audible() const override { return FAudible.load(); }
+  // Tests: a recorder that stands for a device heard by nobody.
+  void SetAudible(bool Value) { FAudible = Value; }
+
   std::vector<TRecordedMidiMessage> Messages() const;
   // Opens, closes and the last volume, for checks of the callers.
   int OpenCount() const;
@@ -65,6 +73,7 @@ private:
   int FOpens = 0;
   int FCloses = 0;
   uint32_t FVolume = 0xFFFFFFFF;
+  std::atomic<bool> FAudible{true};
 };
 
 } // namespace nv

@@ -40,7 +40,7 @@ public:
   void SetVolume(uint16_t Left, uint16_t Right) override;
 
   // Whether sound reaches an audio device (false: silent).
-  bool Audible() const;
+  bool Audible() const override;
   // Messages dropped because the audio thread fell behind.
   uint64_t Dropped() const;
 

@@ -29,6 +29,8 @@ TEST(DocumentCommandsTest, CommandStatesFollowTheDocumentItsViewAndPlayback)
       {{true, false, false, false}, false, false, false, true, true},
       {{true, true, false, false}, true, false, false, true, true},
       {{true, true, true, false}, false, true, false, true, true},
+      // Another tab plays while this one has no view: only Stop.
+      {{true, false, true, false}, false, true, false, true, true},
       {{true, true, false, true}, true, false, true, true, true},
       // A modified flag without a document enables nothing.
       {{false, true, true, true}, false, false, false, false, false},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/dialogs/ImportMidi.h"
 #include "app/dialogs/ModalAnswer.h"
@@ -18,6 +19,7 @@
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
 #include "components/text/Routins.h"
+#include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
@@ -29,6 +31,7 @@
 #include "platform/midi/MidiSink.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
+#include "playback/NvMidiOutputHandling.h"
 #include "playback/NvPlayClock.h"
 #include "support/PlayClockScope.h"
 #include "support/TempDir.h"
@@ -106,9 +109,29 @@ protected:
     return NoteOns;
   }
 
+  // The scale of a new tab played from its start on the virtual clock into
+  // the recording device, held half-way; null without the corpus.
+  TFFileEditor *PlayScaleHeld(TFProgramModule &Main, std::optional<test::PlayClockScope> &Lent)
+  {
+    TFFileEditor *E = OpenScale(Main);
+    if (!E)
+      return nullptr;
+    Main.MOScore->SetSink(Device);
+    Lent.emplace(*E->NvWindow, Virtual);
+    Virtual.SetLimit(Virtual.NowMs() + E->NvWindow->GetTotalTime() / 2);
+    Main.Action("AGotoBegin")->Execute();
+    Main.Action("APlay")->Execute();
+    EXPECT_TRUE(E->NvWindow->Playing());
+    return E;
+  }
+
   test::TempDir Dir;
   TSettingsStore Store{Dir / "settings"};
   std::vector<std::string> Notices;
+  // The clock and the recording device of the tests that play.
+  TNvVirtualPlayClock Virtual;
+  std::shared_ptr<TRecordingMidiSink> Device =
+      std::make_shared<TRecordingMidiSink>([this] { return Virtual.NowMs(); });
   bool Shown = false;
   bool MenuChecked = false;
   std::string TotalShown;
@@ -280,6 +303,158 @@ TEST_F(ProgramModulePlayingTest, SpaceAndTheMediaKeysOnThePanelStopPlayback)
     EXPECT_FALSE(P->Visible()) << Key;
     EXPECT_TRUE(Main->Action("APlay")->Enabled()) << Key;
   }
+}
+
+// One playback at a time, whichever tab or view is in front: Play is
+// refused while one plays, and Stop, its keys and the end of the music act
+// on the view that plays.
+TEST_F(ProgramModulePlayingTest, StopActsOnThePlayingTabAfterATabSwitch)
+{
+  auto Main = Make();
+  TFFileEditor *A = OpenScale(*Main);
+  TFFileEditor *B = A ? OpenScale(*Main) : nullptr;
+  if (!B)
+    GTEST_SKIP() << "no corpus";
+  ASSERT_NE(A, B);
+  Main->MOScore->SetSink(Device);
+  test::PlayClockScope LentA(*A->NvWindow, Virtual);
+  test::PlayClockScope LentB(*B->NvWindow, Virtual);
+  Virtual.SetLimit(Virtual.NowMs() + A->NvWindow->GetTotalTime() / 2);
+  Main->WindowItemClick(A->WindowItem);
+  Main->Action("AGotoBegin")->Execute();
+  Main->Action("APlay")->Execute();
+  ASSERT_TRUE(A->NvWindow->Playing());
+
+  Main->WindowItemClick(B->WindowItem);
+  ASSERT_EQ(Main->GetActiveEditor(), B);
+  EXPECT_TRUE(Main->Action("AStop")->Enabled());
+  EXPECT_FALSE(Main->Action("APlay")->Enabled());
+  Main->APlayExecute(); // also when something runs the command itself
+  EXPECT_FALSE(B->NvWindow->Playing()) << "a second playback beside the first";
+  EXPECT_TRUE(A->NvWindow->Playing());
+
+  SendKeyDown(*Main->PlayingPanel()->PClient, ' ');
+  EXPECT_FALSE(A->NvWindow->Playing());
+  EXPECT_EQ(A->NvWindow->CursorType(), ctStaff) << "the played view gets its cursor back";
+  EXPECT_FALSE(Main->MidiOutputHandling().OutputOpen());
+  EXPECT_TRUE(Main->Action("APlay")->Enabled());
+  EXPECT_FALSE(Main->Action("AStop")->Enabled());
+}
+
+TEST_F(ProgramModulePlayingTest, TheEndOfTheMusicInABackTabStopsThatTab)
+{
+  auto Main = Make();
+  TFFileEditor *A = OpenScale(*Main);
+  TFFileEditor *B = A ? OpenScale(*Main) : nullptr;
+  if (!B)
+    GTEST_SKIP() << "no corpus";
+  Main->MOScore->SetSink(Device);
+  test::PlayClockScope LentA(*A->NvWindow, Virtual);
+  Virtual.SetLimit(Virtual.NowMs() + 1);
+  Main->WindowItemClick(A->WindowItem);
+  Main->Action("AGotoBegin")->Execute();
+  Main->Action("APlay")->Execute();
+  ASSERT_TRUE(A->NvWindow->Playing());
+  Main->WindowItemClick(B->WindowItem);
+  Virtual.SetLimit(1e12);
+  for (auto Until = GetTickCountMs() + 10000;
+       A->NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
+    Application().ProcessMessages();
+  EXPECT_EQ(A->NvWindow->CursorType(), ctStaff);
+  EXPECT_FALSE(A->NvWindow->Playing());
+  EXPECT_EQ(Main->GetActiveEditor(), B);
+  EXPECT_TRUE(Main->Action("APlay")->Enabled());
+  EXPECT_FALSE(Main->Action("AStop")->Enabled());
+}
+
+TEST_F(ProgramModulePlayingTest, StopActsOnTheMainViewWhenASecondViewHasTheFocus)
+{
+  auto Main = Make();
+  std::optional<test::PlayClockScope> Lent;
+  TFFileEditor *E = PlayScaleHeld(*Main, Lent);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  E->ToggleSplitView();
+  TNvWindow *Second = E->SecondViews().front();
+  E->NvScore->SetActiveWindow(Second);
+  Main->UpdateCommandStates();
+  EXPECT_TRUE(Main->Action("AStop")->Enabled());
+  EXPECT_FALSE(Main->Action("APlay")->Enabled());
+  Main->Action("AStop")->Execute();
+  EXPECT_FALSE(E->NvWindow->Playing());
+  EXPECT_FALSE(Second->Playing());
+  EXPECT_EQ(E->NvWindow->CursorType(), ctStaff);
+}
+
+// A preview during play (the instrument chooser's Test) arms the idle
+// timer; when it fires, the music still needs its output.
+TEST_F(ProgramModulePlayingTest, TheIdleTimerLeavesTheOutputOpenWhileATabPlays)
+{
+  auto Main = Make();
+  std::optional<test::PlayClockScope> Lent;
+  TFFileEditor *E = PlayScaleHeld(*Main, Lent);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  TNvMidiOutputHandling &Handling = Main->MidiOutputHandling();
+  // The Test note, its note-off, then the idle timer's turn.
+  const auto PreviewThenIdle = [&Handling] {
+    Handling.PlayPreviewNote(0, 64, 64, 1, true);
+    for (auto Until = GetTickCountMs() + 10000;
+         Handling.NoteOffThreadRunning() && GetTickCountMs() < Until;)
+      Application().ProcessMessages();
+    Handling.KeyboardTimer();
+  };
+  PreviewThenIdle();
+  EXPECT_TRUE(Handling.OutputOpen());
+  EXPECT_EQ(Device->CloseCount(), 0) << "closing resets the synthesizer's instruments";
+  Main->Action("AStop")->Execute();
+  PreviewThenIdle();
+  EXPECT_FALSE(Handling.OutputOpen()) << "idle once nothing plays";
+}
+
+TEST_F(ProgramModulePlayingTest, AnOutputNobodyHearsIsToldOnceAndTheMusicPlaysOn)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  Device->SetAudible(false);
+  Main->MOScore->SetSink(Device);
+  test::PlayClockScope Lent(*E->NvWindow, Virtual);
+  Notices.clear();
+  for (int Run = 0; Run < 2; ++Run) {
+    Virtual.SetLimit(Virtual.NowMs() + 100);
+    Main->Action("APlay")->Execute();
+    EXPECT_TRUE(E->NvWindow->Playing()) << Run;
+    Main->Action("AStop")->Execute();
+  }
+  ASSERT_EQ(Notices.size(), 1u) << "told once, not at every Play";
+  EXPECT_NE(Notices[0].find("cannot be heard"), std::string::npos) << Notices[0];
+}
+
+TEST_F(ProgramModulePlayingTest, TheMasterVolumeOnTheToolbarSetsTheOutputAndTheSetting)
+{
+  WriteRegInteger("Play", "Volume", 40000, Store);
+  auto Main = Make();
+  TKaImageTrack *Volume = Main->TBVolume;
+  ASSERT_NE(Volume, nullptr);
+  EXPECT_EQ(Main->MenuItem("MIVolume")->Control(), Volume);
+  EXPECT_EQ(Volume->Parent() != nullptr, true) << "laid out on the Tools toolbar";
+  EXPECT_EQ(Volume->Position(), 40000) << "the stored level";
+  EXPECT_EQ(ReadRegInteger("Play", "Volume", 0, Store), 40000);
+  Main->MOScore->SetSink(Device);
+  ASSERT_TRUE(Main->MidiOutputHandling().OpenMidiOut());
+  Volume->SetPosition(50000);
+  EXPECT_EQ(Device->Volume(), 50000u << 16 | 50000u);
+  EXPECT_EQ(ReadRegInteger("Play", "Volume", 0, Store), 50000);
+  // Six steps across the lower part; the upper part is the plain slider's.
+  SendMouseDown(*Volume, mbLeft, {ssLeft}, 0, Volume->Height() - 2);
+  SendMouseUp(*Volume, mbLeft, {}, 0, Volume->Height() - 2);
+  EXPECT_EQ(Volume->Position(), 30000);
+  EXPECT_EQ(ReadRegInteger("Play", "Volume", 0, Store), 30000);
+  SendMouseDown(*Volume, mbLeft, {ssLeft}, Volume->ClientWidth() - 1, Volume->Height() - 2);
+  SendMouseUp(*Volume, mbLeft, {}, Volume->ClientWidth() - 1, Volume->Height() - 2);
+  EXPECT_EQ(Volume->Position(), 65535) << "the bar's maximum";
 }
 
 TEST_F(ProgramModulePlayingTest, TheElapsedTimeFollowsTheCursor)

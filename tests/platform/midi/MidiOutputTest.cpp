@@ -122,9 +122,30 @@ TEST_F(MidiOutputTest, SendsOnlyWhileOpenAndKeepsTheVolumeForTheNextOpen)
   Output.PutShort(0xFF, 0x2F, 0);
   Output.Close();
   Output.PutShort(0x80, 60, 0);
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0x90, 60, 100}, {0xC0, 5}, {0xB0, 7, 90}}));
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{
+                        {0x90, 60, 100}, {0xC0, 5}, {0xB0, 7, 90}, {0xB0, 123, 0}, {0xB0, 64, 0}}));
   EXPECT_DOUBLE_EQ(Sink->Messages()[0].TimeMs, 12.5);
   EXPECT_EQ(Sink->CloseCount(), 1);
+}
+
+// An external device may still hold its sustain pedal when playing stops.
+TEST_F(MidiOutputTest, AClosePutsEveryUsedChannelsNotesAndPedalOff)
+{
+  ASSERT_TRUE(Output.Open());
+  Output.PutShort(0x92, 60, 100);
+  Output.PutShort(0xB2, 64, 127);
+  const uint8_t Long[] = {0xC5, 10, 0x95, 62, 70, 0xF0, 0x7D, 1, 0xF7};
+  Output.PutLong(Long, sizeof Long);
+  Output.Close();
+  const std::vector<TBytes> All = Sent();
+  ASSERT_EQ(All.size(), 9u); // five messages, then the resets
+  EXPECT_EQ((std::vector<TBytes>(All.begin() + 5, All.end())),
+            (std::vector<TBytes>{{0xB2, 123, 0}, {0xB2, 64, 0}, {0xB5, 123, 0}, {0xB5, 64, 0}}))
+      << "the channels used, and a system message uses none";
+  Sink->Clear();
+  ASSERT_TRUE(Output.Open());
+  Output.Close();
+  EXPECT_TRUE(Sent().empty()) << "an open with nothing sent resets nothing";
 }
 
 TEST_F(MidiOutputTest, MessagesOfSeveralThreadsNeverInterleave)
