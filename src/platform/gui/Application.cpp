@@ -46,9 +46,15 @@ void WakeMainThread()
     QCoreApplication::postEvent(GWakeTarget, new QEvent(SyncEventType()));
 }
 
-std::vector<QEventLoop *> &ModalLoops()
+struct TModalLevel
 {
-  static std::vector<QEventLoop *> Loops;
+  QEventLoop *Loop;
+  QPointer<QWidget> Window;
+};
+
+std::vector<TModalLevel> &ModalLoops()
+{
+  static std::vector<TModalLevel> Loops;
   return Loops;
 }
 
@@ -80,9 +86,14 @@ void PostLevelCall(TLevelCall Pending)
 
 } // namespace
 
-void RunWhenBackAtThisLevel(std::function<void()> Call)
+std::size_t ModalDepth()
 {
-  PostLevelCall({ModalLoops().size(), std::move(Call)});
+  return ModalLoops().size();
+}
+
+void RunWhenBackAtLevel(std::size_t Level, std::function<void()> Call)
+{
+  PostLevelCall({std::min(Level, ModalLoops().size()), std::move(Call)});
 }
 
 bool DisplayLess()
@@ -91,15 +102,17 @@ bool DisplayLess()
   return Platform == "offscreen" || Platform == "minimal";
 }
 
-void EnterModalLoop(QEventLoop *Loop)
+void EnterModalLoop(QEventLoop *Loop, QWidget *Window)
 {
-  ModalLoops().push_back(Loop);
+  ModalLoops().push_back({Loop, Window});
 }
 
 void LeaveModalLoop(QEventLoop *Loop)
 {
   auto &Loops = ModalLoops();
-  Loops.erase(std::remove(Loops.begin(), Loops.end(), Loop), Loops.end());
+  Loops.erase(std::remove_if(Loops.begin(), Loops.end(),
+                             [&](const TModalLevel &L) { return L.Loop == Loop; }),
+              Loops.end());
   auto &Waiting = WaitingLevelCalls();
   const auto Due = std::stable_partition(
       Waiting.begin(), Waiting.end(), [&](const TLevelCall &C) { return C.Level < Loops.size(); });
@@ -113,6 +126,41 @@ void LeaveModalLoop(QEventLoop *Loop)
 bool InModalLoop()
 {
   return !ModalLoops().empty();
+}
+
+QWidget *DialogParent()
+{
+  const auto &Loops = ModalLoops();
+  for (auto It = Loops.rbegin(); It != Loops.rend(); ++It)
+    if (It->Window && It->Window->isVisible())
+      return It->Window;
+  if (TCustomForm *Main = Application().MainForm())
+    return Main->Handle();
+  return nullptr;
+}
+
+int ExecDialog(QDialog *Shown)
+{
+  const QPointer<QDialog> Dialog = Shown;
+  if (!Dialog)
+    return QDialog::Rejected;
+  QEventLoop Loop;
+  int Result = QDialog::Rejected;
+  QObject::connect(Dialog, &QDialog::finished, &Loop, [&](int R) {
+    Result = R;
+    Loop.quit();
+  });
+  QObject::connect(Dialog, &QObject::destroyed, &Loop, &QEventLoop::quit);
+  Dialog->setWindowModality(Qt::ApplicationModal);
+  EnterModalLoop(&Loop, Dialog);
+  Dialog->show();
+  if (!Application().Terminated())
+    Loop.exec(QEventLoop::DialogExec);
+  LeaveModalLoop(&Loop);
+  if (!Dialog)
+    return QDialog::Rejected;
+  Dialog->hide();
+  return Result;
 }
 
 class TSyncDispatcher : public QObject
@@ -191,8 +239,8 @@ void TApplication::Terminate()
   FTerminated = true;
   if (F->Loop)
     F->Loop->quit();
-  for (QEventLoop *Modal : ModalLoops())
-    Modal->quit();
+  for (const TModalLevel &Modal : ModalLoops())
+    Modal.Loop->quit();
 }
 
 void TApplication::HandleException(TObject *Sender)
@@ -231,8 +279,10 @@ void TApplication::ShowException(const std::exception &E)
     std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), Message.c_str());
     return;
   }
-  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle),
-                        QString::fromStdString(Message));
+  const TDialogHolder<QMessageBox> Box(
+      new QMessageBox(QMessageBox::Critical, QString::fromStdString(FTitle),
+                      QString::fromStdString(Message), QMessageBox::Ok, DialogParent()));
+  ExecDialog(Box.get());
 }
 
 bool TApplication::MessagesToLog() const

@@ -123,27 +123,29 @@ bool TOpenDialog::Execute()
   platform::EnsureGuiRuntime();
   if (DisplayLess())
     return false;
-  QFileDialog Dialog(QApplication::activeWindow(), QString::fromStdString(Title()),
-                     QString::fromStdString(FInitialDir));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  Dialog.setFileMode(FOptions.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
-                     : FOptions.Contains(ofFileMustExist)  ? QFileDialog::ExistingFile
-                                                           : QFileDialog::AnyFile);
+  // On the heap, under a window that outlives the dialog's loop (see
+  // DialogParent); the loop ends cleanly should the dialog go all the same.
+  const TDialogHolder<QFileDialog> Dialog(new QFileDialog(
+      DialogParent(), QString::fromStdString(Title()), QString::fromStdString(FInitialDir)));
+  Dialog->setOption(QFileDialog::DontUseNativeDialog);
+  Dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog->setFileMode(FOptions.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                      : FOptions.Contains(ofFileMustExist)  ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
   const QStringList Filters = NameFilters(ParseFilter(FFilter));
   if (!Filters.isEmpty()) {
-    Dialog.setNameFilters(Filters);
-    Dialog.selectNameFilter(
+    Dialog->setNameFilters(Filters);
+    Dialog->selectNameFilter(
         Filters.value(std::clamp(FFilterIndex - 1, 0, int(Filters.size()) - 1)));
   }
   if (!FFileName.empty())
-    Dialog.selectFile(QString::fromStdString(FFileName));
-  if (Dialog.exec() != QDialog::Accepted)
+    Dialog->selectFile(QString::fromStdString(FFileName));
+  if (ExecDialog(Dialog.get()) != QDialog::Accepted || !Dialog)
     return false;
   if (!Filters.isEmpty())
-    FFilterIndex = int(Filters.indexOf(Dialog.selectedNameFilter())) + 1;
+    FFilterIndex = int(Filters.indexOf(Dialog->selectedNameFilter())) + 1;
   std::vector<std::string> Chosen;
-  for (const QString &F : Dialog.selectedFiles())
+  for (const QString &F : Dialog->selectedFiles())
     Chosen.push_back(F.toStdString());
   Take(Chosen);
   return !Chosen.empty();
@@ -187,11 +189,11 @@ bool TPrintDialog::Execute()
   if (FMaxPage >= FMinPage && FMinPage > 0)
     Device.setFromTo(std::clamp(FFromPage, FMinPage, FMaxPage),
                      std::clamp(FToPage, FMinPage, FMaxPage));
-  QPrintDialog Dialog(&Device, QApplication::activeWindow());
+  const TDialogHolder<QPrintDialog> Dialog(new QPrintDialog(&Device, DialogParent()));
   if (!Title().empty())
-    Dialog.setWindowTitle(QString::fromStdString(Title()));
+    Dialog->setWindowTitle(QString::fromStdString(Title()));
   if (FMaxPage >= FMinPage && FMinPage > 0)
-    Dialog.setMinMax(FMinPage, FMaxPage);
+    Dialog->setMinMax(FMinPage, FMaxPage);
   QAbstractPrintDialog::PrintDialogOptions Enabled = QAbstractPrintDialog::PrintToFile |
                                                      QAbstractPrintDialog::PrintShowPageSize |
                                                      QAbstractPrintDialog::PrintCollateCopies;
@@ -199,13 +201,13 @@ bool TPrintDialog::Execute()
     Enabled |= QAbstractPrintDialog::PrintPageRange;
   if (FOptions.Contains(poSelection))
     Enabled |= QAbstractPrintDialog::PrintSelection;
-  Dialog.setOptions(Enabled);
-  Dialog.setPrintRange(FPrintRange == prPageNums    ? QAbstractPrintDialog::PageRange
-                       : FPrintRange == prSelection ? QAbstractPrintDialog::Selection
-                                                    : QAbstractPrintDialog::AllPages);
-  if (Dialog.exec() != QDialog::Accepted)
+  Dialog->setOptions(Enabled);
+  Dialog->setPrintRange(FPrintRange == prPageNums    ? QAbstractPrintDialog::PageRange
+                        : FPrintRange == prSelection ? QAbstractPrintDialog::Selection
+                                                     : QAbstractPrintDialog::AllPages);
+  if (ExecDialog(Dialog.get()) != QDialog::Accepted || !Dialog)
     return false;
-  switch (Dialog.printRange()) {
+  switch (Dialog->printRange()) {
   case QAbstractPrintDialog::PageRange:
     FPrintRange = prPageNums;
     FFromPage = Device.fromPage();

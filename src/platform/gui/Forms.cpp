@@ -21,6 +21,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <vector>
+
 namespace nv {
 
 struct TCustomForm::TModalFrame
@@ -238,6 +241,21 @@ bool RunDialogChar(TWinControl &Parent, char32_t Key)
 bool IsAcceleratorKey(std::uint16_t Key)
 {
   return (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+}
+
+// The visible, enabled buttons of the tree under Parent that close a modal
+// form (those with a modal result).
+void CollectClosingButtons(const TWinControl &Parent, std::vector<TButton *> &Found)
+{
+  for (int I = 0; I < Parent.ControlCount(); ++I) {
+    TControl *C = Parent.Controls(I);
+    if (!C->Visible() || !C->Enabled())
+      continue;
+    if (auto *B = dynamic_cast<TButton *>(C); B && B->ModalResult() != mrNone)
+      Found.push_back(B);
+    else if (auto *W = dynamic_cast<TWinControl *>(C); W && !dynamic_cast<TCustomForm *>(W))
+      CollectClosingButtons(*W, Found);
+  }
 }
 
 bool RunActionListsOf(const TCustomForm &Form, std::uint16_t Key, TShiftState Shift)
@@ -553,6 +571,7 @@ void TCustomForm::Show()
 void TCustomForm::VisibleChanging(bool Value)
 {
   if (Value) {
+    FShownAtLevel = ModalDepth();
     DoShow();
     PlaceOnShow();
   } else {
@@ -614,7 +633,13 @@ bool TCustomForm::CloseQuery()
 
 void TCustomForm::Release()
 {
-  DeleteLater(FSelf);
+  // A form shown below a modal loop that runs now (a panel that closes
+  // itself when a dialog takes the focus) waits for that loop to end: the
+  // frames of the loop may still use it. It leaves the screen at once.
+  const std::size_t Level = std::min(FShownAtLevel, ModalDepth());
+  if (Level < ModalDepth() && !FModalFrame && Visible())
+    Hide();
+  DeleteLater(FSelf, Level);
 }
 
 TModalResult TCustomForm::ShowModal()
@@ -642,7 +667,7 @@ TModalResult TCustomForm::ShowModal()
       Finish();
     throw;
   }
-  EnterModalLoop(&Frame.Loop);
+  EnterModalLoop(&Frame.Loop, Handle());
   for (;;) {
     if (!Frame.Freed && FModalResult == mrNone && !Application().Terminated())
       Frame.Loop.exec();
@@ -732,7 +757,14 @@ void TCustomForm::SetFocus()
 
 TButton *TCustomForm::FindButton(bool Cancel) const
 {
-  return FindDialogButton(*this, Cancel);
+  if (TButton *Found = FindDialogButton(*this, Cancel); Found || Cancel || !Modal())
+    return Found;
+  // A modal dialog without a default button whose only closing button is
+  // its cancel button ("Ok" of a dialog with nothing to confirm) closes on
+  // Enter too.
+  std::vector<TButton *> Closing;
+  CollectClosingButtons(*this, Closing);
+  return Closing.size() == 1 && Closing[0]->Cancel() ? Closing[0] : nullptr;
 }
 
 TButton *TCustomForm::DefaultButton() const

@@ -29,6 +29,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FlagSet.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -220,7 +222,8 @@ public:
   void Close();
   // Asks OnCloseQuery; true when the form may close.
   virtual bool CloseQuery();
-  // Frees the form once the handlers now running have returned.
+  // Frees the form once the handlers now running have returned and the
+  // modal loops opened since it was shown have ended (it is hidden meanwhile).
   void Release();
 
   // Shows the form modally: other forms take no input until ModalResult is
@@ -325,6 +328,8 @@ private:
   bool FActivated = false; // OnActivate heard last, not OnDeactivate
   TModalResult FModalResult = mrNone;
   TModalFrame *FModalFrame = nullptr;
+  // The modal depth when the form was last shown (see Release).
+  std::size_t FShownAtLevel = SIZE_MAX;
   TFormFrame *FFrame = nullptr;
   bool FFramed = false; // the window shows the program's frame
   // Set to nullptr when the form goes: a deferred Release checks it.

@@ -8,14 +8,17 @@
 #include "platform/gui/Controls.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,17 +37,26 @@ template <class F> void Guarded(TObject *Sender, F &&Call)
   }
 }
 
-// Runs Call once the message loop runs again at no deeper modal level than
-// now: a modal loop that the caller opens meanwhile does not run it, so
-// nothing the caller's frames still use goes away under them.
-void RunWhenBackAtThisLevel(std::function<void()> Call);
+// How many modal loops run now.
+std::size_t ModalDepth();
 
-// Frees *Self once the message loop runs again (see above), unless it went
-// meanwhile (its destructor then set *Self to nullptr): a window's own
-// handler may ask for its end.
-template <class T> void DeleteLater(const std::shared_ptr<T *> &Self)
+// Runs Call once the message loop runs again with no more than Level modal
+// loops (Level above ModalDepth() counts as ModalDepth()): a modal loop that
+// opens meanwhile does not run it, so nothing the frames below it still use
+// goes away under them.
+void RunWhenBackAtLevel(std::size_t Level, std::function<void()> Call);
+inline void RunWhenBackAtThisLevel(std::function<void()> Call)
 {
-  RunWhenBackAtThisLevel([Self] {
+  RunWhenBackAtLevel(ModalDepth(), std::move(Call));
+}
+
+// Frees *Self once the message loop runs again at no deeper modal level
+// than Level (see above), unless it went meanwhile (its destructor then set
+// *Self to nullptr): a window's own handler may ask for its end.
+template <class T>
+void DeleteLater(const std::shared_ptr<T *> &Self, std::size_t Level = ModalDepth())
+{
+  RunWhenBackAtLevel(Level, [Self] {
     if (*Self)
       delete *Self;
   });
@@ -54,10 +66,40 @@ template <class T> void DeleteLater(const std::shared_ptr<T *> &Self)
 // nothing waits for a user and windows cannot be raised.
 bool DisplayLess();
 
-// The modal loops that run now (innermost last); Terminate ends them.
-void EnterModalLoop(QEventLoop *Loop);
+// The modal loops that run now (innermost last), each with the window it
+// holds modal; Terminate ends them.
+void EnterModalLoop(QEventLoop *Loop, QWidget *Window);
 void LeaveModalLoop(QEventLoop *Loop);
 bool InModalLoop();
+
+// The window a toolkit dialog opened now belongs to: the innermost modal
+// window, else the main form's, else none. Never the active window as such:
+// that may be a splash that a timer frees or a panel that closes itself
+// once the dialog takes the focus, and Qt frees a window's dialogs with it.
+QWidget *DialogParent();
+
+// A toolkit dialog on the heap that a window's end may free first: it is
+// freed with the holder unless it went already.
+template <class D> class TDialogHolder
+{
+public:
+  explicit TDialogHolder(D *Dialog) : FDialog(Dialog) {}
+  ~TDialogHolder() { delete FDialog.data(); }
+  TDialogHolder(const TDialogHolder &) = delete;
+  TDialogHolder &operator=(const TDialogHolder &) = delete;
+  D *get() const { return FDialog.data(); }
+  D *operator->() const { return FDialog.data(); }
+  explicit operator bool() const { return !FDialog.isNull(); }
+
+private:
+  QPointer<D> FDialog;
+};
+
+// Runs a toolkit dialog, made with DialogParent(), as a modal level of our
+// own: forms released meanwhile wait for its end, Terminate ends it, and
+// should the dialog go (with its parent) the loop ends cleanly. Answers the
+// dialog's result, QDialog::Rejected when it went.
+int ExecDialog(QDialog *Dialog);
 
 // Runs the OnUpdate of the action lists of visible forms once the toolkit
 // is idle (ActnList.cpp); called after input.

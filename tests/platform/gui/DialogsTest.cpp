@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Printer.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/GuiInternal.h"
+#include "platform/gui/Timer.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -25,6 +34,45 @@ TEST(Filters, SplitIntoDescriptionsAndPatterns)
         TCase{"Nothing|", {}}, TCase{"", {}}, TCase{"|*.x", {E{"", {"*.x"}}}}}) {
     EXPECT_EQ(ParseFilter(C.Filter), C.Expected) << C.Filter;
   }
+}
+
+// A toolkit dialog belongs to the innermost modal form, else to the main
+// form: never to the active window as such, which may be a panel that frees
+// itself once the dialog takes the focus. Should its parent go all the same,
+// its loop ends cleanly.
+TEST(ToolkitDialogs, BelongToAWindowThatOutlivesTheirLoopAndEndCleanlyWhenItGoes)
+{
+  std::unique_ptr<TForm> Main(CreateForm<TForm>(nullptr));
+  std::unique_ptr<TForm> Panel(CreateForm<TForm>(nullptr));
+  Application().SetMainForm(Main.get());
+  Main->Show();
+  Panel->Show();
+  EXPECT_EQ(DialogParent(), Main->Handle());
+  std::unique_ptr<TForm> Modal(CreateForm<TForm>(nullptr));
+  QWidget *InModal = nullptr;
+  TTimer Ticker(nullptr);
+  Ticker.SetInterval(1);
+  Ticker.OnTimer = [&](TObject *) {
+    Ticker.SetEnabled(false);
+    InModal = DialogParent();
+    Modal->SetModalResult(mrOk);
+  };
+  Modal->ShowModal();
+  EXPECT_EQ(InModal, Modal->Handle());
+  EXPECT_EQ(DialogParent(), Main->Handle());
+
+  auto *Parent = new QWidget;
+  TDialogHolder<QDialog> Dialog(new QDialog(Parent));
+  QTimer::singleShot(5, [&] { delete Parent; });
+  EXPECT_EQ(ExecDialog(Dialog.get()), QDialog::Rejected);
+  EXPECT_FALSE(Dialog);
+  EXPECT_FALSE(InModalLoop());
+  // A dialog that is answered gives its result and stays for its holder.
+  TDialogHolder<QDialog> Answered(new QDialog(DialogParent()));
+  QTimer::singleShot(5, [&] { Answered->accept(); });
+  EXPECT_EQ(ExecDialog(Answered.get()), QDialog::Accepted);
+  EXPECT_TRUE(Answered);
+  Application().SetMainForm(nullptr);
 }
 
 struct OpenDialog : testing::Test

@@ -384,6 +384,58 @@ TEST_F(Forms, AFormReleasedBeforeItsHandlerOpensADialogGoesOnlyAfterTheHandler)
   EXPECT_TRUE(Freed);
 }
 
+// A panel that frees itself while a dialog's loop runs (it closes when that
+// dialog takes the focus) leaves the screen at once, but goes only once that
+// loop has ended: the frames of the loop, and a toolkit dialog that belongs
+// to the panel's window, may still use it.
+TEST_F(Forms, AFormReleasedInsideADeeperModalLoopGoesWhenThatLoopEnds)
+{
+  bool Freed = false;
+  auto *Panel = CreateForm<TFTestDialog>(nullptr);
+  Panel->OnDestroy = [&](TObject *) { Freed = true; };
+  Panel->Show();
+  std::unique_ptr<TFTestDialog> Dialog(CreateForm<TFTestDialog>(nullptr));
+  TTimer Ticker(nullptr);
+  Ticker.SetInterval(1);
+  int Ticks = 0;
+  bool FreedInLoop = true, ShownInLoop = true;
+  Ticker.OnTimer = [&](TObject *) {
+    if (++Ticks == 1)
+      Panel->Release();
+    if (Ticks == 8) {
+      FreedInLoop = Freed;
+      ShownInLoop = !Freed && Panel->Visible();
+      Dialog->SetModalResult(mrOk);
+    }
+  };
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  Ticker.SetEnabled(false);
+  EXPECT_FALSE(FreedInLoop);
+  EXPECT_FALSE(ShownInLoop);
+  for (int I = 0; I < 50 && !Freed; ++I)
+    Application().ProcessMessages();
+  EXPECT_TRUE(Freed);
+  // A form shown inside the loop and released there goes inside it.
+  Freed = false;
+  Ticks = 0;
+  Ticker.OnTimer = [&](TObject *) {
+    if (++Ticks == 1) {
+      Panel = CreateForm<TFTestDialog>(nullptr);
+      Panel->OnDestroy = [&](TObject *) { Freed = true; };
+      Panel->Show();
+      Panel->Release();
+    }
+    if (Ticks == 8) {
+      FreedInLoop = Freed;
+      Dialog->SetModalResult(mrOk);
+    }
+  };
+  Ticker.SetEnabled(true);
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  Ticker.SetEnabled(false);
+  EXPECT_TRUE(FreedInLoop);
+}
+
 TEST_F(Forms, KeyPreviewLetsTheFormSeeAndTakeKeysFirst)
 {
   std::unique_ptr<TFTestDialog> Form(CreateForm<TFTestDialog>(nullptr));
