@@ -1,0 +1,29 @@
+"""Bad input loses nothing and the program keeps working: a missing file on
+the command line opens nothing; a cut score and a picture named .xml, opened
+through the dialog, are refused with a message that Return closes; a good
+file opens after them."""
+import re
+import e2e
+import scores
+
+
+def run(s):
+    good = s.write_file("good.musicxml", scores.musicxml())
+    cut = s.write_file("cut.musicxml", scores.musicxml()[:700])
+    picture = s.write_file("picture.xml", b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 4)
+    p = s.start(s.files + "/missing.musicxml")
+    s.hold(2.0, program=p)
+    e2e.need(s.score_ink(s.shot("missing")) < 0.0005, "something opened for a missing file")
+    for bad in (cut, picture):
+        before = set(s.titles())
+        s.open_file(bad, p)
+        new = e2e.wait_until("a message about the bad file", lambda: p.check_alive() or [
+            t for t in s.titles() if t not in before], timeout=15)
+        s.answer("^" + re.escape(new[0]) + "$", program=p, shot="message")
+        e2e.need(s.score_ink(s.shot("refused")) < 0.0005, f"a document opened for {bad}")
+    s.open_file(good, p)
+    e2e.need(s.score_ink(s.shot("good")) > 0.002, "the good file did not open after the bad ones")
+    s.exit(p)
+
+
+e2e.main(run)
