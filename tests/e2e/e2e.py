@@ -57,6 +57,8 @@ MAIN_TITLE = r"^Notavio Sheetline"
 # maximised (for menu()).
 MENU_FILE, MENU_TOOLS, MENU_SERVICE, MENU_WINDOWS, MENU_HELP = (
     (21, 38), (54, 38), (98, 38), (151, 38), (197, 38))
+# The program's settings file under XDG_CONFIG_HOME.
+SETTINGS_FILE = ("NotavioWorks", "NotavioPressa.settings")
 # The start-up dialog's title.
 START_TITLE = r"^Main settings$"
 # "Show examples" of the start-up dialog, in its window (under its drawn caption).
@@ -71,9 +73,16 @@ class Skipped(Exception):
     """The scenario cannot apply here (e.g. an optional file is absent)."""
 
 
-def need(condition, message):
+def require(condition, message):
+    """What the harness needs in order to run: fails saying message."""
     if not condition:
         raise Failure(message)
+
+
+def need(condition, message):
+    """A check of what the program did: fails the scenario saying message."""
+    if not condition:
+        raise Checked(message)
 
 
 def wait_until(what, test, timeout=15.0, step=0.1):
@@ -178,7 +187,7 @@ class Session:
     # --- set-up ---------------------------------------------------------------
 
     def __enter__(self):
-        need(self.binary and os.access(self.binary, os.X_OK),
+        require(self.binary and os.access(self.binary, os.X_OK),
              f"E2E_PROGRAM does not name the program's executable: '{self.binary}'")
         # Socket paths must stay short (Unix sockets take ~100 bytes).
         self.work = tempfile.mkdtemp(prefix=f"e2e-{self.name[:12]}-", dir="/tmp")
@@ -245,14 +254,14 @@ class Session:
         number = b""
         end = time.monotonic() + 20
         while not number.endswith(b"\n"):
-            need(time.monotonic() < end and proc.poll() is None,
+            require(time.monotonic() < end and proc.poll() is None,
                  "the X server did not start (see xvfb.log)")
             chunk = os.read(read_fd, 16)
             if not chunk:
                 break
             number += chunk
         os.close(read_fd)
-        need(number.strip().isdigit(), "the X server gave no display number")
+        require(number.strip().isdigit(), "the X server gave no display number")
         self.display = ":" + number.decode().strip()
 
     def _start_window_manager(self):
@@ -264,9 +273,9 @@ class Session:
         """A CUPS daemon of our own on a Unix socket, with the PDF printer
         "E2E-PDF" as its default; its PDFs land in self.pdf_dir."""
         cupsd = _tool("cupsd")
-        need(os.path.exists("/usr/lib/cups/backend/cups-pdf"),
+        require(os.path.exists("/usr/lib/cups/backend/cups-pdf"),
              "the cups-pdf backend is not installed: run scripts/setup")
-        need(os.geteuid() == 0, "the cups-pdf backend runs only under a root CUPS daemon")
+        require(os.geteuid() == 0, "the cups-pdf backend runs only under a root CUPS daemon")
         root = os.path.join(self.work, "cups")
         etc, spool = os.path.join(root, "etc"), os.path.join(root, "spool")
         self.pdf_dir = os.path.join(root, "pdf")
@@ -597,7 +606,7 @@ class Session:
     def nvtool_pages(self, score):
         """How many pages the engine lays the score out on (nvtool pdf)."""
         tool = os.environ.get("E2E_NVTOOL", "")
-        need(tool and os.access(tool, os.X_OK), f"E2E_NVTOOL names no nvtool: '{tool}'")
+        require(tool and os.access(tool, os.X_OK), f"E2E_NVTOOL names no nvtool: '{tool}'")
         out = os.path.join(self.work, "nvtool.pdf")
         env = self.base_env()
         env["QT_QPA_PLATFORM"] = "offscreen"
@@ -622,7 +631,7 @@ class Session:
 
     def stop_record(self, path):
         """Ends the recording and answers (seconds recorded, peak level,
-        seconds whose peak is above 1000 of 32767)."""
+        seconds whose peak is above 300 of 32767; the null sink is 0 in silence)."""
         for proc, f, p in self.records:
             if p == path:
                 proc.terminate()
@@ -638,24 +647,36 @@ class Session:
         for start in range(0, count, second):
             p = max((abs(v) for v in samples[start:start + second]), default=0)
             peak = max(peak, p)
-            loud += p > 1000
+            loud += p > 300
         return count / second, peak, loud
+
+
+class Checked(Failure):
+    """A check of the scenario's own (need) found the program wrong."""
 
 
 def main(run, expected_to_fail=None, **session_options):
     """Runs one scenario and exits: 0 passed, 1 failed, 77 skipped.
-    expected_to_fail names the fault another change is to mend: a failure is
-    then reported and passes, a pass fails until the mark is removed."""
+    expected_to_fail names the fault another change is to mend: a failed
+    check is then reported and passes (a crash, a sanitizer report or a
+    harness that cannot run still fail); a pass fails until the mark goes."""
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     status = 0
+    expected = False
     try:
         with Session(name, **session_options) as s:
             try:
                 run(s)
+            except Checked as e:
+                expected = bool(expected_to_fail) and all(
+                    not p.faults() and (p.running() or p.proc.returncode == 0)
+                    for p in s.programs)
+                raise
             finally:
                 # The program must not have died or reported a fault meanwhile.
                 for p in s.programs:
                     if p.faults():
+                        expected = False
                         raise Failure("the program reported a fault:\n" + p.tail())
             print(f"{name}: passed; screenshots in {s.shots}")
     except Skipped as e:
@@ -669,10 +690,11 @@ def main(run, expected_to_fail=None, **session_options):
         print(f"{name}: FAILED: the scenario itself raised")
         status = 1
     if expected_to_fail:
-        if status:
+        if status and expected:
             print(f"{name}: EXPECTED TO FAIL until mended: {expected_to_fail}")
             sys.exit(0)
-        print(f"{name}: UNEXPECTED PASS: {expected_to_fail} is mended; "
-              "remove the expected_to_fail mark")
-        sys.exit(1)
+        if not status:
+            print(f"{name}: UNEXPECTED PASS: {expected_to_fail} is mended; "
+                  "remove the expected_to_fail mark")
+            status = 1
     sys.exit(status)

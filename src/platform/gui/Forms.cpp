@@ -635,8 +635,10 @@ void TCustomForm::Release()
 {
   // A form shown below a modal loop that runs now (a panel that closes
   // itself when a dialog takes the focus) waits for that loop to end: the
-  // frames of the loop may still use it. It leaves the screen at once.
-  const std::size_t Level = std::min(FShownAtLevel, ModalDepth());
+  // frames of the loop may still use it. It leaves the screen at once. A
+  // modal form's own loop is no such loop: its end ends the loop.
+  const std::size_t Own = FModalFrame ? FShownAtLevel + 1 : FShownAtLevel;
+  const std::size_t Level = std::min(Own, ModalDepth());
   if (Level < ModalDepth() && !FModalFrame && Visible())
     Hide();
   DeleteLater(FSelf, Level);

@@ -9,9 +9,11 @@
 #include "platform/gui/ScrollBar.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
+#include <QTimer>
 
 namespace nv {
 
@@ -123,6 +125,23 @@ bool WindowOutlineHolds(const TCustomForm &Form, TPoint P)
 {
   const QRegion Mask = Form.Handle()->mask();
   return Mask.isEmpty() || Mask.contains(QPoint(P.X, P.Y));
+}
+
+TCustomForm *DialogOwnerForm()
+{
+  QWidget *Parent = DialogParent();
+  return Parent ? dynamic_cast<TCustomForm *>(ControlOf(Parent)) : nullptr;
+}
+
+TDialogEnd RunToolkitDialog(int AcceptAfterMs)
+{
+  const TDialogHolder<QDialog> Dialog(new QDialog(DialogParent()));
+  if (AcceptAfterMs >= 0)
+    QTimer::singleShot(AcceptAfterMs, Dialog.get(), &QDialog::accept);
+  const int Result = ExecDialog(Dialog.get());
+  if (!Dialog)
+    return TDialogEnd::Gone;
+  return Result == QDialog::Accepted ? TDialogEnd::Accepted : TDialogEnd::Rejected;
 }
 
 } // namespace nv

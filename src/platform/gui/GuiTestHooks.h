@@ -41,6 +41,20 @@ std::string ShownHint(const TControl &Control);
 // The shape of the mouse cursor over the control (the toolkit's number).
 int CursorShapeOver(const TControl &Control);
 
+// The form whose window a standard dialog opened now would belong to.
+TCustomForm *DialogOwnerForm();
+
+// How a toolkit dialog, run as the standard dialogs run theirs, ended.
+enum class TDialogEnd
+{
+  Accepted,
+  Rejected,
+  Gone // freed during its loop (with the window it belonged to)
+};
+// Runs an empty toolkit dialog under DialogOwnerForm()'s window; it accepts
+// itself after AcceptAfterMs milliseconds when that is not negative.
+TDialogEnd RunToolkitDialog(int AcceptAfterMs);
+
 // How often MessageBeep sounded since the program started.
 int BeepCount();
 

@@ -4,8 +4,6 @@ is kept: the next start shows no dialog."""
 import os
 import e2e
 
-SETTINGS = ("NotavioWorks", "NotavioPressa.settings")
-
 
 def run(s):
     for key in ("Return", "Escape"):
@@ -18,7 +16,8 @@ def run(s):
         e2e.need(s.dark_fraction(shot, (x + 100, y + 150, w - 200, h - 400)) > 0.002,
                  f"no score is drawn after {key} in the start-up dialog")
         s.exit(p)
-        e2e.need(os.path.exists(os.path.join(s.config, *SETTINGS)), "no settings were stored")
+        e2e.need(os.path.exists(os.path.join(s.config, *e2e.SETTINGS_FILE)),
+                 "no settings were stored")
 
     p = s.start(answer=False)
     s.shot("second-start")

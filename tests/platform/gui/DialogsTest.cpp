@@ -4,11 +4,8 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
-#include "platform/gui/GuiInternal.h"
+#include "platform/gui/GuiTestHooks.h"
 #include "platform/gui/Timer.h"
-
-#include <QDialog>
-#include <QTimer>
 
 #include <memory>
 
@@ -42,37 +39,35 @@ TEST(Filters, SplitIntoDescriptionsAndPatterns)
 // its loop ends cleanly.
 TEST(ToolkitDialogs, BelongToAWindowThatOutlivesTheirLoopAndEndCleanlyWhenItGoes)
 {
-  std::unique_ptr<TForm> Main(CreateForm<TForm>(nullptr));
+  auto *Main = CreateForm<TForm>(nullptr);
   std::unique_ptr<TForm> Panel(CreateForm<TForm>(nullptr));
-  Application().SetMainForm(Main.get());
+  Application().SetMainForm(Main);
   Main->Show();
   Panel->Show();
-  EXPECT_EQ(DialogParent(), Main->Handle());
+  ActivateWindow(*Panel);
+  EXPECT_EQ(DialogOwnerForm(), Main);
   std::unique_ptr<TForm> Modal(CreateForm<TForm>(nullptr));
-  QWidget *InModal = nullptr;
+  TCustomForm *InModal = nullptr;
   TTimer Ticker(nullptr);
   Ticker.SetInterval(1);
   Ticker.OnTimer = [&](TObject *) {
     Ticker.SetEnabled(false);
-    InModal = DialogParent();
+    InModal = DialogOwnerForm();
     Modal->SetModalResult(mrOk);
   };
   Modal->ShowModal();
-  EXPECT_EQ(InModal, Modal->Handle());
-  EXPECT_EQ(DialogParent(), Main->Handle());
-
-  auto *Parent = new QWidget;
-  TDialogHolder<QDialog> Dialog(new QDialog(Parent));
-  QTimer::singleShot(5, [&] { delete Parent; });
-  EXPECT_EQ(ExecDialog(Dialog.get()), QDialog::Rejected);
-  EXPECT_FALSE(Dialog);
-  EXPECT_FALSE(InModalLoop());
-  // A dialog that is answered gives its result and stays for its holder.
-  TDialogHolder<QDialog> Answered(new QDialog(DialogParent()));
-  QTimer::singleShot(5, [&] { Answered->accept(); });
-  EXPECT_EQ(ExecDialog(Answered.get()), QDialog::Accepted);
-  EXPECT_TRUE(Answered);
-  Application().SetMainForm(nullptr);
+  EXPECT_EQ(InModal, Modal.get());
+  EXPECT_EQ(DialogOwnerForm(), Main);
+  EXPECT_EQ(RunToolkitDialog(5), TDialogEnd::Accepted);
+  // The window it belongs to goes while it runs: the loop ends, nothing
+  // is freed twice.
+  Ticker.OnTimer = [&](TObject *) {
+    Ticker.SetEnabled(false);
+    delete Main;
+  };
+  Ticker.SetEnabled(true);
+  EXPECT_EQ(RunToolkitDialog(-1), TDialogEnd::Gone);
+  EXPECT_EQ(Application().MainForm(), nullptr);
 }
 
 struct OpenDialog : testing::Test
