@@ -1,0 +1,28 @@
+"""The Helper panel (Help > Helper) open while the menu bar is used: a click
+on File opens its menu. The Helper command shows once a language is chosen
+(German, then English again)."""
+import e2e
+
+FILE_MENU = (10, 50, 120, 200)  # where the File menu drops down, on the screen
+
+
+def run(s):
+    p = s.start()
+    s.menu(e2e.MENU_SERVICE, "Down", "Down", "Down", "Return")  # German
+    s.settle()
+    s.menu(e2e.MENU_SERVICE, "Down", "Down", "Return")  # English
+    s.settle()
+    s.menu(e2e.MENU_HELP)
+    s.shot("help-menu")
+    s.key("Down", "Down", "Return")  # Contents, Helper, Latest News, About
+    s.wait_window("^Helper$", program=p)
+    s.settle()
+    closed = s.dark_fraction(s.shot("helper"), FILE_MENU)
+    s.menu(e2e.MENU_FILE)
+    opened = s.dark_fraction(s.shot("file-menu"), FILE_MENU)
+    s.key("Escape")
+    e2e.need(opened > closed + 0.01, "File opened no menu while the Helper panel is shown")
+    s.exit(p)
+
+
+e2e.main(run)
