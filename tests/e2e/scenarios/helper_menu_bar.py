@@ -1,5 +1,5 @@
-"""The Helper panel (Help > Helper) open while the menu bar is used: a click
-on File opens its menu. The Helper command shows once a language is chosen
+"""The Helper panel (Help > Helper) open while the menu bar is used: each
+click on File opens its menu. The Helper command shows once a language is chosen
 (German, then English again)."""
 import e2e
 
@@ -18,11 +18,16 @@ def run(s):
     s.wait_window("^Helper$", program=p)
     s.settle()
     closed = s.dark_fraction(s.shot("helper"), FILE_MENU)
-    s.menu(e2e.MENU_FILE)
-    opened = s.dark_fraction(s.shot("file-menu"), FILE_MENU)
-    s.key("Escape")
-    e2e.need(opened > closed + 0.01, "File opened no menu while the Helper panel is shown")
+    # The fault comes and goes: every one of several tries must open the menu.
+    for attempt in range(4):
+        s.menu(e2e.MENU_FILE)
+        opened = s.dark_fraction(s.shot(f"file-menu-{attempt}"), FILE_MENU)
+        s.key("Escape")
+        s.settle(0.5)
+        e2e.need(opened > closed + 0.01,
+                 f"File opened no menu while the Helper panel is shown (try {attempt + 1})")
     s.exit(p)
 
 
-e2e.main(run)
+e2e.main(run, expected_to_fail="the menu bar often opens nothing while the Helper panel is "
+         "shown (issue E3)")
