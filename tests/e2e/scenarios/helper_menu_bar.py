@@ -1,6 +1,5 @@
 """The Helper panel (Help > Helper) open while the menu bar is used: each
-click on File opens its menu. The Helper command shows once a language is chosen
-(German, then English again)."""
+click on File opens its menu."""
 import e2e
 
 FILE_MENU = (10, 50, 120, 200)  # where the File menu drops down, on the screen
@@ -8,10 +7,6 @@ FILE_MENU = (10, 50, 120, 200)  # where the File menu drops down, on the screen
 
 def run(s):
     p = s.start()
-    s.menu(e2e.MENU_SERVICE, "Down", "Down", "Down", "Return")  # German
-    s.settle()
-    s.menu(e2e.MENU_SERVICE, "Down", "Down", "Return")  # English
-    s.settle()
     s.menu(e2e.MENU_HELP)
     s.shot("help-menu")
     s.key("Down", "Down", "Return")  # Contents, Helper, Latest News, About
@@ -29,5 +24,4 @@ def run(s):
     s.exit(p)
 
 
-e2e.main(run, expected_to_fail="the menu bar often opens nothing while the Helper panel is "
-         "shown (issue E3)")
+e2e.main(run)

@@ -11,8 +11,8 @@ def run(s):
     e2e.need(s.score_ink(s.shot("empty")) < 0.0005, "the window is not empty at start")
     s.menu(e2e.MENU_HELP)
     s.shot("help-menu")
-    s.key("Down", "Down", "Return")
-    news = s.wait_window("Latest News", program=p)
+    s.key("Down", "Down", "Down", "Return")  # Contents, Helper, Latest News
+    news = s.wait_window("(?i)latest news", program=p)
     s.click(206, 26, wid=news)  # the first item's ">>" unfolds it
     s.shot("news-item")
     s.click(40, 73, wid=news)  # its link "cmd://Open"
