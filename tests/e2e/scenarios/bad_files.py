@@ -13,6 +13,9 @@ def run(s):
     picture = s.write_file("picture.xml", b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 4)
     p = s.start(s.files + "/missing.musicxml")
     s.hold(2.0, program=p)
+    told = [t for t in s.titles() if not re.search(e2e.MAIN_TITLE, t)]
+    if told:  # a message about the missing file
+        s.answer("^" + re.escape(told[0]) + "$", program=p, shot="missing-message")
     e2e.need(s.score_ink(s.shot("missing")) < 0.0005, "something opened for a missing file")
     for bad in (cut, picture):
         before = set(s.titles())

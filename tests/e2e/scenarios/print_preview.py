@@ -1,15 +1,16 @@
-"""File > Preview of an open score: the preview window shows the page, and
+"""The toolbar's preview button on an open score: the preview window shows the page, and
 Escape closes it; the program goes on."""
 import e2e
 import scores
+
+PREVIEW_BUTTON = (83, 64)  # on the toolbar, on the screen
 
 
 def run(s):
     score = s.write_file("song.musicxml", scores.musicxml(measures=8))
     p = s.start(score)
-    s.menu(e2e.MENU_FILE, *["Down"] * 8)
-    s.shot("file-menu")
-    s.key("Return")
+    s.activate(s.main_window)
+    s.click(*PREVIEW_BUTTON)
     wid = s.wait_window("^Preview$", program=p)
     s.activate(wid)
     shot = s.shot("preview")
