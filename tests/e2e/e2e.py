@@ -381,6 +381,9 @@ class Session:
                 self.click(*START_SHOW_EXAMPLES, wid=wid)
             self.key("Return")
             self.wait_no_window(START_TITLE, program=p)
+            # A loaded machine repaints late what the dialog covered.
+            self.wait_active(MAIN_TITLE)
+            self.settle(1.5)
         return p
 
     def hold(self, seconds, program=None):
