@@ -382,7 +382,8 @@ class Session:
             self.key("Return")
             self.wait_no_window(START_TITLE, program=p)
             # A loaded machine repaints late what the dialog covered.
-            self.wait_active(MAIN_TITLE)
+            wait_until("another window to take the focus",
+                       lambda: not re.search(START_TITLE, self.active_title()))
             self.settle(1.5)
         return p
 
