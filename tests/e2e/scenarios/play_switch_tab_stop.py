@@ -16,7 +16,6 @@ def run(s):
     playing = s.record("playing")
     s.hold(3.0, program=p)
     _, peak, loud = s.stop_record(playing)
-    print(f"playing: peak {peak}, {loud} loud seconds")
     e2e.need(loud >= 2, f"the first document did not play (peak {peak})")
     s.click(*SECOND_TAB)
     s.shot("second-tab")
@@ -30,5 +29,4 @@ def run(s):
     s.exit(p)
 
 
-e2e.main(run, sound=True,
-         expected_to_fail="Stop acts on the active tab, not on the one playing (issue E2)")
+e2e.main(run, sound=True)
