@@ -340,6 +340,12 @@ size_t NextTrackId(std::span<const uint8_t> Data, size_t At)
   return static_cast<size_t>(Found - Data.begin());
 }
 
+// Zeros after the last chunk pad the file; they are no damage.
+bool IsPadding(std::span<const uint8_t> Bytes)
+{
+  return std::all_of(Bytes.begin(), Bytes.end(), [](uint8_t C) { return C == 0; });
+}
+
 std::string StrayBytes(size_t Count)
 {
   return std::to_string(Count) + (Count == 1 ? " stray byte" : " stray bytes");
@@ -354,7 +360,7 @@ std::vector<TChunk> Chunks(std::span<const uint8_t> Data)
   std::vector<TChunk> Result;
   size_t At = 0;
   while (At + 8 <= Data.size()) {
-    if (std::all_of(Data.begin() + At, Data.end(), [](uint8_t C) { return C == 0; }))
+    if (IsPadding(Data.subspan(At)))
       break;
     const size_t Left = Data.size() - At - 8;
     TChunk Chunk;
@@ -442,7 +448,7 @@ void ReadMidiFile(std::span<const uint8_t> File, INvMidiSink &Sink)
     }
   }
   if (Taken < Data.size() &&
-      !std::all_of(Data.begin() + Taken, Data.end(), [](uint8_t C) { return C == 0; }))
+      !IsPadding(Data.subspan(Taken)))
     Sink.MidiDamage(StrayBytes(Data.size() - Taken) + " after the last chunk");
   if (StatedTracks >= 0 && StatedTracks != Tracks)
     Sink.MidiDamage("the header states " + std::to_string(StatedTracks) +
