@@ -647,7 +647,7 @@ void TFProgramModule::UpdateHelperContext(bool Show)
 {
   if (FDestroying || (FLessonThread && !FLessonThread->Finished()))
     return;
-  TKaTabSheet *Sheet = PCTools->ActivePage();
+  TKaTabSheet *Sheet = GetActiveToolSheet();
   SetHelperTopics(HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
                                       Date(), SettingsStore()),
                   Show, TRect{NoExplainedControl, 0, 0, 0});

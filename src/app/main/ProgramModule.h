@@ -245,6 +245,15 @@ public:
   void WMNCLButtonDown();
   // The tool panel shows another sheet.
   void PCToolsPageChange();
+  // The tool sheet last made active, or the tool panel's page while none is
+  // remembered: it decides the context help's topic.
+  TKaTabSheet *GetActiveToolSheet() const;
+  // A sheet became the active tool (the tool panel turned to it, or its
+  // floating form took the focus); nullptr: none is (that form let the
+  // focus go or closed).
+  void ToolSheetActivated(TKaTabSheet *Sheet);
+  // Sheet's floating form lost the focus: it is no longer the active tool.
+  void ToolSheetDeactivated(TKaTabSheet *Sheet);
   // The cool bar's bands 1 to 6 (0 is the menu bar).
   std::array<TControl *, 6> ToolbarBands() const;
   // The tab pictures of the tool sheets, by the panel's orientation.
@@ -430,7 +439,7 @@ private:
   // The tool forms and their links (both owned by the form).
   std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
   TPoint FToolDragStart;
-  TKaTabSheet *FActiveToolSheet = nullptr; // the last one PCToolsPageChange saw
+  TKaTabSheet *FActiveToolSheet = nullptr; // the last one made active, see ToolSheetActivated
   TFontToolbarCopy FFontCopy;
 
   TProgramStart FStart;

@@ -222,13 +222,30 @@ void TFProgramModule::PCToolsPageChange()
   // moves the active page on.
   if (FormLoading() || !FReady)
     return;
-  TKaTabSheet *Page = PCTools->ActivePage();
-  if (Page == FActiveToolSheet)
+  ToolSheetActivated(PCTools->ActivePage());
+}
+
+TKaTabSheet *TFProgramModule::GetActiveToolSheet() const
+{
+  return FActiveToolSheet ? FActiveToolSheet : PCTools->ActivePage();
+}
+
+void TFProgramModule::ToolSheetActivated(TKaTabSheet *Sheet)
+{
+  if (FDestroying || Sheet == FActiveToolSheet)
     return;
-  FActiveToolSheet = Page;
+  FActiveToolSheet = Sheet;
   UpdateHelperContext(true);
-  if (Page && !FDockingPhase)
+  // What is stored is the tool panel's page: a floating form's sheet is not on it.
+  TKaTabSheet *Page = PCTools->ActivePage();
+  if (Page && !FDockingPhase && !FormLoading())
     WriteRegInteger(Section, "ActiveTool", Page->GetPageIndex(), SettingsStore());
+}
+
+void TFProgramModule::ToolSheetDeactivated(TKaTabSheet *Sheet)
+{
+  if (Sheet && Sheet == FActiveToolSheet)
+    ToolSheetActivated(nullptr);
 }
 
 void TFProgramModule::SBUnttachToolClick()

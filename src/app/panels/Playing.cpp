@@ -236,6 +236,24 @@ void TFPlaying::Resize()
     SetTop(0);
 }
 
+void TFPlaying::Activate()
+{
+  TForm::Activate();
+  FMain.ToolSheetActivated(FMain.ToolPanelSheet(tpPlaying));
+}
+
+void TFPlaying::Deactivate()
+{
+  TForm::Deactivate();
+  FMain.ToolSheetDeactivated(FMain.ToolPanelSheet(tpPlaying));
+}
+
+void TFPlaying::DoClose(TCloseAction &Action)
+{
+  TForm::DoClose(Action);
+  FMain.ToolSheetActivated(nullptr);
+}
+
 TNvWindow *TFPlaying::ActiveView() const
 {
   TFFileEditor *E = FMain.GetActiveEditor();
@@ -352,6 +370,9 @@ namespace {
 
 // Bottom of the row layout's lowest control (the "-12" and "25%" labels) plus the margin.
 constexpr int RowLayoutHeight = TrackHeight + 7;
+// The column's elapsed-time box, and its tracks below the boxes.
+constexpr int ColumnPlayTop = MetronomeHeight + BoxHeight + 4;
+constexpr int ColumnTrackTop = ColumnPlayTop + BoxHeight + 1;
 
 } // namespace
 
@@ -363,8 +384,6 @@ void TFPlaying::ArrangeControls()
   // A docked sheet lower than the row layout gets everything side by side, in the same order.
   const bool Compact = Docked() && Room > 0 && Room < RowLayoutHeight;
   const int FullTop = MetronomeHeight + 3;
-  const int V = MetronomeHeight + BoxHeight + 4;
-  const int W = V + BoxHeight + 1;
   int BoxLeft = 2, FullBoxTop = FullTop, PlayLeft = 2, PlayTop, TempoLeft, TempoTop, ToneLeft;
   int Track = TrackHeight;
   if (Compact) {
@@ -385,9 +404,9 @@ void TFPlaying::ArrangeControls()
     TempoTop = 2;
     ToneLeft = BoxWidth + 52;
   } else {
-    PlayTop = V;
+    PlayTop = ColumnPlayTop;
     TempoLeft = 2;
-    TempoTop = W;
+    TempoTop = ColumnTrackTop;
     ToneLeft = TempoLeft + 48;
   }
   auto PlaceBox = [](TShape *Box, TShape *Face, TLabel *Label, int Left, int Top) {
@@ -400,7 +419,7 @@ void TFPlaying::ArrangeControls()
   TBTempo->SetBounds(TempoLeft, TempoTop, TrackWidth, Track);
   TBTone->SetBounds(ToneLeft, TempoTop, TrackWidth, Track);
   // The scale labels sit beside their tracks at the marks' heights, shrunk with a shorter track.
-  const int Base = Row ? 0 : W;
+  const int Base = Row ? 0 : ColumnTrackTop;
   auto LabelTop = [&](int Offset) {
     const int Top = Base + 2 + Offset * (Track - 6) / (TrackHeight - 6);
     return Compact ? std::min(Top, Room - LabelHeight) : Top;
@@ -415,7 +434,12 @@ void TFPlaying::ArrangeControls()
 
 TSize TFPlaying::PreferredClientSize() const
 {
-  // Everything shown, with a margin of 2; the frame lies outside the client.
+  const bool Row = FButtonAlign == 0 || Docked();
+  const TSize Wanted = Row ? TSize{SFullTime->Width() + 100, 64 + Height() - ClientHeight()}
+                           : TSize{64 + Width() - ClientWidth(),
+                                   ColumnTrackTop + TBTempo->Height() + 25};
+  // The column's width leaves out the transposition track; what is shown
+  // keeps a margin of 2.
   int Right = 0, Bottom = 0;
   const std::initializer_list<const TControl *> Shown = {CBMetronome, SFullTime, SPlayTime, TBTone,
                                                          LTone12,     LTone_12,  LTempo25};
@@ -423,7 +447,7 @@ TSize TFPlaying::PreferredClientSize() const
     Right = std::max(Right, C->Left() + C->Width());
     Bottom = std::max(Bottom, C->Top() + C->Height());
   }
-  return TSize{Right + 2, Bottom + 2};
+  return TSize{std::max(Wanted.cx, Right + 2), std::max(Wanted.cy, Bottom + 2)};
 }
 
 void TFPlaying::ToggleButtonAlign()

@@ -83,7 +83,10 @@ public:
   void ArrangeControls();
   // Docked, floated or the tool panel turned.
   void ApplyToolPanelLayout() override { ArrangeControls(); }
-  // The client size the arrangement wants.
+  // The client size the arrangement wants: a row is the time boxes and
+  // 100 pixels wide and 64 pixels and the frame high, a column 64 pixels
+  // and the frame wide and the tracks and 25 pixels below the time boxes;
+  // never so small that it cuts a control.
   TSize PreferredClientSize() const;
   // Whether PClient stands on a tool sheet; the arrangement is a row then.
   bool Docked() const;
@@ -97,6 +100,11 @@ protected:
   void DoShow() override;
   // A window left out of reach off the screen's left or top comes back.
   void Resize() override;
+  // With the focus the panel is the active tool (its sheet decides the
+  // context help); without it, or closed, it is not.
+  void Activate() override;
+  void Deactivate() override;
+  void DoClose(TCloseAction &Action) override;
 
 private:
   TNvWindow *ActiveView() const;

@@ -10,9 +10,11 @@
 #include "app/dialogs/ImportMidi.h"
 #include "app/dialogs/ModalAnswer.h"
 #include "app/documents/FileEditor.h"
+#include "app/main/HelperContext.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "app/main/ToolPanels.h"
 #include "app/panels/Playing.h"
 #include "components/controls/KaCharButton.h"
 #include "components/controls/KaImageTrack.h"
@@ -518,4 +520,72 @@ TEST_F(ProgramModulePlayingTest, TheColumnArrangementIsStoredAndComesBack)
 }
 
 } // namespace
+// Shown floating, each arrangement takes its own size: a row is the time
+// boxes and 100 wide and 64 and the frame high, a column 25 below its tracks;
+// the column's 64 and the frame across would cut the transposition track, so
+// every control stays inside with its margin.
+TEST_F(ProgramModulePlayingTest, EachArrangementTakesItsSizeAndCutsNoControl)
+{
+  auto Main = Make();
+  TFPlaying *P = Main->PlayingPanel();
+  P->Show();
+  Application().ProcessMessages();
+  ASSERT_FALSE(P->Docked());
+  const int FrameWidth = P->Width() - P->ClientWidth();
+  const int FrameHeight = P->Height() - P->ClientHeight();
+  ASSERT_EQ(P->ButtonAlign(), 0);
+  EXPECT_EQ(P->ClientWidth(), P->SFullTime->Width() + 100);
+  EXPECT_EQ(P->ClientHeight(), 64 + FrameHeight);
+  for (int Align : {0, 1}) {
+    if (P->ButtonAlign() != Align)
+      P->ToggleButtonAlign();
+    const std::initializer_list<const TControl *> Shown = {
+        P->CBMetronome, P->SFullTime, P->SPlayTime, P->TBTempo, P->TBTone,
+        P->LTempo200,   P->LTempo25,  P->LTone12,   P->LTone_12};
+    for (const TControl *C : Shown) {
+      EXPECT_LE(C->Left() + C->Width() + 2, P->ClientWidth()) << Align << " " << C->Name();
+      EXPECT_LE(C->Top() + C->Height() + 2, P->ClientHeight()) << Align << " " << C->Name();
+    }
+  }
+  EXPECT_EQ(P->ClientHeight(), P->TBTempo->Top() + P->TBTempo->Height() + 25);
+  EXPECT_GE(P->ClientWidth(), 64 + FrameWidth);
+}
+
+// The floating panel with the focus is the active tool, so the context help
+// speaks of playback; once it lets the focus go or closes, the tool panel's
+// page is the active tool again. The page stored for the next start stays
+// the tool panel's.
+TEST_F(ProgramModulePlayingTest, TheFocusedPanelIsTheActiveToolUntilItLetsGoOrCloses)
+{
+  auto Main = Make();
+  if (!OpenScale(*Main))
+    GTEST_SKIP() << "no corpus";
+  TFPlaying *P = Main->PlayingPanel();
+  TKaTabSheet *Navigator = Main->ToolPanelSheet(tpNavigator);
+  Main->PCTools->SetActivePage(Navigator);
+  ActivateWindow(*Main);
+  Application().ProcessMessages();
+  ASSERT_EQ(Main->GetActiveToolSheet(), Navigator);
+  ASSERT_EQ(HelperTopics().at(1), "Navigator");
+
+  P->Show();
+  for (int Round = 0; Round < 2; ++Round) {
+    ActivateWindow(*P);
+    Application().ProcessMessages();
+    EXPECT_EQ(Main->GetActiveToolSheet(), Main->ToolPanelSheet(tpPlaying)) << Round;
+    EXPECT_EQ(HelperTopics().at(0), "Opened");
+    EXPECT_EQ(HelperTopics().at(1), "") << Round;
+    EXPECT_FALSE(Main->ToolPanelSheet(tpPlaying)->Shown()) << "its sheet stays hidden";
+    if (Round == 0)
+      ActivateWindow(*Main);
+    else
+      P->Close();
+    Application().ProcessMessages();
+    EXPECT_EQ(Main->GetActiveToolSheet(), Navigator) << Round;
+    EXPECT_EQ(HelperTopics().at(1), "Navigator") << Round;
+  }
+  EXPECT_FALSE(P->Visible());
+  EXPECT_EQ(ReadRegInteger("FProgramModule", "ActiveTool", -1, Store), tsiNavigator);
+}
+
 } // namespace nv
