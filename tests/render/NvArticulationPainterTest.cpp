@@ -44,6 +44,11 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
   Catalogue.push_back({itAccent, 9, 223, 6});
   for (uint8_t K = 10; K <= 23; ++K)
     Catalogue.push_back({itAccent, K, static_cast<uint8_t>(168 + K - 10), 6});
+  // The signs of imported scores that the notation has no kind of its own for.
+  const uint8_t FurtherAccents[] = {98,  99,  100, 118, 96,  97,  119, 132, 133, 138,
+                                    139, 146, 147, 161, 162, 156, 163, 167, 182, 129};
+  for (uint8_t K = 0; K < std::size(FurtherAccents); ++K)
+    Catalogue.push_back({itAccent, static_cast<uint8_t>(24 + K), FurtherAccents[K], 6});
   Catalogue.push_back({itPedal, 0, 122, 8});
   Catalogue.push_back({itPedal, 1, 123, 6});
   Catalogue.push_back({itGlyphMark, 0, 128, 6});
@@ -73,7 +78,7 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
   // Kinds without a glyph of their own draw nothing.
   const std::pair<uint8_t, uint8_t> Blank[] = {
       {itTurn, 4},   {itMordent, 200}, {itFermata, 2},        {itFermata, 9},
-      {itAccent, 2}, {itAccent, 24},   {itPedal, 2},          {itNoteGlyphPair, 2},
+      {itAccent, 2}, {itAccent, 44},   {itPedal, 2},          {itNoteGlyphPair, 2},
       {itAccent, 8}, {itFermata, 255}, {itNoteGlyphPair, 255}};
   for (auto [Type, Kind] : Blank) {
     EXPECT_TRUE(Paint(Record(Mark(Type, Kind), {100, 50, 120, 80})).empty())

@@ -139,10 +139,22 @@ bool OnDynamics(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
+// The music font's face at eight times the glyph size of the marks.
+TFontData MusicFontOfMarks(const TXmlWalk &W)
+{
+  TFontData Font;
+  Font.Name = W.Score.CurrentMusicFont();
+  Font.PixelsPerInch = 96;
+  Font.Height = -MulDiv(kMarkGlyphSize * 8, 96, 72);
+  return Font;
+}
+
 // The dynamics the notation draws take their kind (sffz the extra forzato's
 // glyph); those of the music font's letters (pppp ... ffffff, sfp, rfz, n,
-// ...) their composed kind; any other text (other-dynamics) is printed as
-// its own text in bold italics, where the mark stood.
+// ...) their composed kind; any other text of those letters (ffz, sfffz) is
+// spelled in the same letters, on the glyphs' baseline and centred where the
+// mark stood; any other text (other-dynamics) is printed as its own text in
+// bold italics.
 bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeDynamics || !W.Mark || W.Mark->ItemType() != itDynamics)
@@ -171,8 +183,17 @@ bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
   Words->SetStaffVoice(Mark.StaffVoice());
   Words->SetXOffset(Mark.XOffset());
   Words->SetYOffset(Mark.YOffset());
-  Words->SetFontStyle(3); // bold italic
-  Words->Lines().Add(Text);
+  if (const std::string Glyphs = DynamicsLetterGlyphs(Text); !Glyphs.empty()) {
+    const TFontData Font = MusicFontOfMarks(W);
+    Words->SetFontName(Font.Name);
+    Words->SetFontSize(kMarkGlyphSize);
+    Words->SetXOffset(Offset(Mark.XOffset() - TextWidth(Font, Glyphs) / 2));
+    Words->SetYOffset(Offset(Mark.YOffset() - GetTextMetrics(Font).tmAscent));
+    Words->Lines().Add(Glyphs);
+  } else {
+    Words->SetFontStyle(3); // bold italic
+    Words->Lines().Add(Text);
+  }
   W.MoveDirectionStaff(&Mark, Words);
   delete W.Mark;
   W.Mark = nullptr;

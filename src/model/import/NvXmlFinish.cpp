@@ -303,6 +303,7 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       case itFingering:
       case itGlyphMark:
       case itNoteGlyphPair:
+      case itTechniqueLetter:
       case itOctaveLine: {
         auto *Mark = static_cast<TNvMark *>(Item);
         Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
@@ -871,7 +872,7 @@ void StackFingerings(TXmlWalk &W, const std::vector<std::pair<TNvMark *, bool>> 
 }
 
 // The marks at a note take their side once the stems are known. An accent
-// drawn in a form for each side (kinds 0 and 1, marcato, and 10 to 23 come
+// drawn in a form for each side (kinds 0 and 1, marcato, and 10 to 27 come
 // in pairs, the even one above) stands where its placement says, else at
 // the head: below a note whose stem is up, above one whose stem is down;
 // on a staff of two voices the upper voice's above, the other's below. A
@@ -890,7 +891,7 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     const int Kind = Mark.Kind();
     if (!(Mark.Flags() & kMarkAtNote))
       continue;
-    const bool Paired = Kind <= 1 || (Kind >= 10 && Kind <= 23);
+    const bool Paired = Kind <= 1 || (Kind >= 10 && Kind <= 27);
     const TNvNote *Note = NoteOfMark(Measure, Mark);
     if (!Note)
       continue;
@@ -900,7 +901,9 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     const bool Polyphonic = Staff < Voices.size() && (Voices[Staff] & 1);
     // Of two voices on a staff, each keeps to its own side.
     bool Above = Polyphonic ? VoiceOfByte(Mark.StaffVoice()) == 0 : StemDown;
-    if (Type == itFingering && !Polyphonic)
+    // Fingerings and the playing signs (accent kinds 30 on) of one voice
+    // stand over the note.
+    if ((Type == itFingering || (Type == itAccent && Kind >= 30)) && !Polyphonic)
       Above = true;
     if (Type == itFermata)
       Above = !IsInvertedFermataKind(Mark.Kind());

@@ -35,6 +35,10 @@ constexpr int kMaxNibbleNumber = 16;
 // A lyric's verse number sets its distance below the staff.
 constexpr int kMaxVerse = 32;
 
+// Accent kinds of the signs that break the line after a note.
+constexpr uint8_t kBreathMark = 28;
+constexpr uint8_t kCaesura = 29;
+
 uint8_t Nibble(std::string_view Text)
 {
   return static_cast<uint8_t>(std::clamp(XmlInt(Text, 1), 1, kMaxNibbleNumber) - 1);
@@ -644,6 +648,26 @@ void AddJazzSign(TXmlWalk &W)
     }
 }
 
+// An accent-kind sign at the note, on the side its placement names (the
+// finishing sides it otherwise).
+TNvMark &AddAccent(TXmlWalk &W, uint8_t Kind)
+{
+  TNvMark *Accent = AddNoteMark(W, itAccent, 16);
+  Accent->SetKind(Kind);
+  KeepPlacement(W, *Accent);
+  return *Accent;
+}
+
+// A breath mark or caesura follows its note over the staff: a comma a
+// space above the top line, a caesura across it, both after the head.
+void AddBreak(TXmlWalk &W, uint8_t Kind)
+{
+  TNvMark *Mark = AddNoteMark(W, itAccent, 0);
+  Mark->SetKind(Kind);
+  Mark->SetXOffset(ClampTo<int16_t>(W.LineSpaces(2)));
+  Mark->SetYOffset(ClampTo<int16_t>(Kind == kBreathMark ? -W.LineSpaces(1) : -W.LineSpaces(1) / 2));
+}
+
 // Articulations stand at the note's head; the accents that have a form for
 // each side get the one of their side once the stems are known.
 bool OnArticulation(TXmlWalk &W, const TNvTag &)
@@ -651,10 +675,15 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
   if (!InNote(W, xeArticulations))
     return false;
   static constexpr std::pair<int, uint8_t> kAccents[] = {
-      {xeAccent, 3},    {xeStrongAccent, 0},    {xeTenuto, 9},  {xeStaccatissimo, 10},
-      {xeSpiccato, 12}, {xeDetachedLegato, 18}, {xeStress, 22},
+      {xeAccent, 3},      {xeStrongAccent, 0}, {xeTenuto, 9},      {xeStaccatissimo, 10},
+      {xeSpiccato, 12},   {xeDetachedLegato, 18}, {xeStress, 22},  {xeSoftAccent, 24},
+      {xeUnstress, 26},
   };
   switch (W.Code) {
+  case xeBreathMark:
+  case xeCaesura:
+    AddBreak(W, W.Code == xeBreathMark ? kBreathMark : kCaesura);
+    return true;
   case xeDoit:
   case xeFalloff:
   case xePlop:
@@ -669,22 +698,37 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
     return true;
   default:
     for (const auto &[Code, Kind] : kAccents)
-      if (Code == W.Code) {
-        TNvMark *Accent = AddNoteMark(W, itAccent, 16);
-        Accent->SetKind(Kind);
-        KeepPlacement(W, *Accent);
-      }
+      if (Code == W.Code)
+        AddAccent(W, Kind);
     return true;
   }
 }
 
 // Ornaments over the note: trills (with the wavy line that follows them),
-// mordents, turns, a tremolo's strokes.
+// mordents, turns, a tremolo's strokes; the schleifer, haydn and shake in
+// their signs.
 bool OnOrnament(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeOrnaments))
     return false;
   switch (W.Code) {
+  case xeSchleifer:
+  case xeHaydn:
+  case xeShake:
+    AddAccent(W, W.Code == xeSchleifer ? 40 : W.Code == xeHaydn ? 41 : 42);
+    break;
+  case xeVerticalTurn:
+  case xeInvertedVerticalTurn:
+    W.Mark = AddNoteMark(W, itTurn, 16);
+    W.Mark->SetKind(3);
+    break;
+  case xeDelayedTurn:
+  case xeDelayedInvertedTurn:
+    // Between the note and the next one.
+    W.Mark = AddNoteMark(W, itTurn, 16);
+    W.Mark->SetKind(W.Code == xeDelayedTurn ? 0 : 1);
+    W.Mark->SetXOffset(ClampTo<int16_t>(W.LineSpaces(2)));
+    break;
   case xeTrillMark:
     W.Mark = AddNoteMark(W, itTrill, 16);
     W.Mark->SetKind(1);
@@ -747,12 +791,47 @@ bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-// Bowings, harmonics and fingerings at the note.
+// Bowings, harmonics, fingerings, plucking letters and the other playing
+// signs at the note; hammer-on, pull-off and tap as their letters over the
+// first note.
 bool OnTechnical(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeTechnical))
     return false;
+  static constexpr std::pair<int, uint8_t> kSigns[] = {
+      {xeThumbPosition, 30}, {xeDoubleTongue, 31}, {xeTripleTongue, 32}, {xeStopped, 33},
+      {xeSnapPizzicato, 34}, {xeHeel, 35},         {xeToe, 36},          {xeOpenString, 37},
+      {xeOpen, 37},          {xeHalfMuted, 38},    {xeFingernails, 39},
+  };
+  for (const auto &[Code, Kind] : kSigns)
+    if (Code == W.Code) {
+      AddAccent(W, Kind);
+      return true;
+    }
   switch (W.Code) {
+  case xeHammerOn:
+  case xePullOff:
+  case xeTap: {
+    if (W.Code != xeTap && !XmlIs(W.AttributeOf(W.Index, "type"), "start"))
+      return true;
+    TNvMark *Letter = AddNoteMark(W, itTechniqueLetter, 0);
+    Letter->SetKind(W.Code == xeHammerOn ? 0 : W.Code == xePullOff ? 1 : 2);
+    // Over the staff, after the head, between the two notes it joins.
+    Letter->SetXOffset(ClampTo<int16_t>(W.Code == xeTap ? 0 : W.LineSpaces(2)));
+    Letter->SetYOffset(ClampTo<int16_t>(-W.LineSpaces(2)));
+    return true;
+  }
+  case xePluck: {
+    static constexpr std::pair<std::string_view, uint8_t> kLetters[] = {
+        {"p", 11}, {"i", 12}, {"m", 13}, {"a", 14}, {"e", 15}};
+    for (const auto &[Letter, Kind] : kLetters)
+      if (XmlIs(TrimXmlText(Tag.Text), Letter)) {
+        TNvMark *Fingering = AddNoteMark(W, itFingering, 16);
+        Fingering->SetKind(Kind);
+        KeepPlacement(W, *Fingering);
+      }
+    return true;
+  }
   case xeUpBow:
   case xeDownBow:
     AddNoteMark(W, itNoteGlyphPair, 16)->SetKind(W.Code == xeUpBow ? 1 : 0);
@@ -864,19 +943,27 @@ bool OnNotehead(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-bool OnFermata(TXmlWalk &W, const TNvTag &)
+// A fermata's shape: the short (angled) and long (square) ones have their
+// signs, every other shape the normal arc.
+bool OnFermata(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeNotations))
     return false;
+  const std::string_view Shape = TrimXmlText(Tag.Text);
   W.Mark = AddNoteMark(W, itFermata, 16);
+  W.Mark->SetKind(XmlIs(Shape, "angled") || XmlIs(Shape, "double-angled")  ? 5
+                  : XmlIs(Shape, "square") || XmlIs(Shape, "double-square") ? 7
+                                                                             : 0);
   return true;
 }
 
+// The inverted form of each shape follows its upright one (the arc's is 1).
 bool OnFermataType(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeFermata || !W.Mark || W.Mark->ItemType() != itFermata)
     return false;
-  W.Mark->SetKind(XmlIs(Tag.Text, "inverted") ? 1 : 0);
+  if (XmlIs(Tag.Text, "inverted"))
+    W.Mark->SetKind(static_cast<uint8_t>(W.Mark->Kind() + 1));
   return true;
 }
 
@@ -1263,6 +1350,32 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xePlop, OnArticulation},
       {xeScoop, OnArticulation},
       {xeDetachedLegato, OnArticulation},
+      {xeSoftAccent, OnArticulation},
+      {xeUnstress, OnArticulation},
+      {xeBreathMark, OnArticulation},
+      {xeCaesura, OnArticulation},
+      {xeSchleifer, OnOrnament},
+      {xeHaydn, OnOrnament},
+      {xeShake, OnOrnament},
+      {xeVerticalTurn, OnOrnament},
+      {xeInvertedVerticalTurn, OnOrnament},
+      {xeDelayedTurn, OnOrnament},
+      {xeDelayedInvertedTurn, OnOrnament},
+      {xeThumbPosition, OnTechnical},
+      {xeDoubleTongue, OnTechnical},
+      {xeTripleTongue, OnTechnical},
+      {xeStopped, OnTechnical},
+      {xeSnapPizzicato, OnTechnical},
+      {xeHeel, OnTechnical},
+      {xeToe, OnTechnical},
+      {xeOpenString, OnTechnical},
+      {xeOpen, OnTechnical},
+      {xeHalfMuted, OnTechnical},
+      {xeFingernails, OnTechnical},
+      {xeHammerOn, OnTechnical},
+      {xePullOff, OnTechnical},
+      {xeTap, OnTechnical},
+      {xePluck, OnTechnical},
       {xeTrillMark, OnOrnament},
       {xeMordent, OnOrnament},
       {xeInvertedMordent, OnOrnament},

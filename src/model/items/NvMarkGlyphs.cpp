@@ -55,6 +55,17 @@ uint8_t ComposedDynamicsKind(std::string_view Letters)
   return 0;
 }
 
+std::string DynamicsLetterGlyphs(std::string_view Letters)
+{
+  std::string Glyphs;
+  for (const char Letter : Letters) {
+    if (std::string_view("pmfrszn").find(Letter) == std::string_view::npos)
+      return {};
+    Glyphs += static_cast<char>(DynamicsLetterGlyph(Letter));
+  }
+  return Glyphs;
+}
+
 std::string DynamicsGlyphs(uint8_t Kind)
 {
   if (const uint8_t Glyph = MarkGlyph(itDynamics, Kind))
@@ -62,10 +73,7 @@ std::string DynamicsGlyphs(uint8_t Kind)
   const size_t Index = Kind - size_t{kFirstComposedDynamics};
   if (Kind < kFirstComposedDynamics || Index >= std::size(kComposedDynamics))
     return {};
-  std::string Glyphs;
-  for (const char Letter : kComposedDynamics[Index])
-    Glyphs += static_cast<char>(DynamicsLetterGlyph(Letter));
-  return Glyphs;
+  return DynamicsLetterGlyphs(kComposedDynamics[Index]);
 }
 
 uint8_t HeadGlyphOfValue(int Value)
@@ -83,9 +91,11 @@ uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind)
   static constexpr uint8_t Turns[] = {0x7C, 0x7D, 0x7E, 0x7F};
   static constexpr uint8_t Mordents[] = {0x86, 0x87, 0x88, 0x89};
   static constexpr uint8_t Fermatas[] = {0x8C, 0x8D, 0, 0, 0, 0x8E, 0x8F, 0x90, 0x91};
-  static constexpr uint8_t Accents[] = {0xA4, 0xA6, 0,    0xA5, 0,    0,    0,    0,
-                                        0,    0xDF, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD,
-                                        0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5};
+  // Kinds 24-27 pair above and below like 10-23; 28 on are single forms.
+  static constexpr uint8_t Accents[] = {
+      0xA4, 0xA6, 0,    0xA5, 0,    0,    0,    0,    0,    0xDF, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC,
+      0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0x62, 0x63, 0x64, 0x76, 0x60, 0x61,
+      0x77, 0x84, 0x85, 0x8A, 0x8B, 0x92, 0x93, 0xA1, 0xA2, 0x9C, 0xA3, 0xA7, 0xB6, 0x81};
   static constexpr uint8_t Pedals[] = {0x7A, 0x7B};
   static constexpr uint8_t GlyphLines[] = {0, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B};
   static constexpr uint8_t Pairs[] = {0x82, 0x83};

@@ -19,7 +19,13 @@ namespace nv {
 // - mordent (115): 0x86-0x89 for kinds 0-3;
 // - fermata (116): kinds 0, 1, 5, 6, 7, 8 to 0x8C, 0x8D, 0x8E-0x91;
 // - accent (117): kinds 0, 1, 3 to 0xA4, 0xA6, 0xA5; 9 to 0xDF; 10-23 to
-//   0xA8-0xB5;
+//   0xA8-0xB5; the signs that the notation has no kind of its own for:
+//   24/25 soft accent above/below (0x62, 0x63), 26/27 unstress (0x64,
+//   0x76), 28 breath mark 0x60, 29 caesura 0x61, 30 thumb position 0x77,
+//   31 double and 32 triple tongue (0x84, 0x85), 33 stopped 0x8A, 34 snap
+//   pizzicato 0x8B, 35 heel 0x92, 36 toe 0x93, 37 open 0xA1, 38 half-muted
+//   0xA2, 39 fingernails 0x9C, 40 schleifer 0xA3, 41 haydn 0xA7, 42 shake
+//   0xB6, 43 left-hand pizzicato 0x81;
 // - pedal (121): kind 0 (down) 0x7A "z", kind 1 (up) 0x7B "{";
 // - glyph with a line (123): kinds 1-8 to 0x94-0x9B;
 // - glyph mark (125): 0x80; note glyphs 131 "g" and 132 "h"; the glyph pair
@@ -34,6 +40,9 @@ uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
 inline constexpr uint8_t kFirstComposedDynamics = 60;
 // The kind of a composed dynamics by its letters; 0 when it is none.
 uint8_t ComposedDynamicsKind(std::string_view Letters);
+// The music font's glyphs of a text of dynamics letters (p, m, f, r, s, z,
+// n), such as "ffz"; empty when the text holds any other character.
+std::string DynamicsLetterGlyphs(std::string_view Letters);
 // The glyphs of a dynamics mark as it is drawn, left to right: the one
 // glyph of kinds 0-12, the letters of the composed kinds; empty for every
 // other kind (hairpins).

@@ -316,7 +316,8 @@ TEST(XmlImportDirections, AMultiRestOverNotesIsDropped)
 }
 
 // Dynamics the notation draws take their kind; any other is its text,
-// never a p.
+// never a p: spelled in the music font's dynamics letters where it has
+// them (ffz), else in bold italics.
 TEST(XmlImportDirections, DynamicsOfEveryKind)
 {
   struct TCase
@@ -324,6 +325,7 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
     const char *Child;
     int Kind;         // -1: printed as text
     const char *Text; // of a text
+    bool Letters = false; // the text is the music font's dynamics letters
   };
   const TCase Cases[] = {
       {"<p/>", 0, ""},
@@ -339,7 +341,10 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
       {"<n/>", 70, ""},
       {"<sfzp/>", 72, ""},
       {"<other-dynamics>sfpp</other-dynamics>", 67, ""},
-      {"<other-dynamics>mfz</other-dynamics>", -1, "mfz"},
+      {"<other-dynamics>mfz</other-dynamics>", -1, "GoJ", true},
+      {"<other-dynamics>ffz</other-dynamics>", -1, "ooJ", true},
+      {"<other-dynamics>sfffz</other-dynamics>", -1, "IoooJ", true},
+      {"<other-dynamics>espr.</other-dynamics>", -1, "espr."},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Child);
@@ -359,8 +364,15 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
       EXPECT_TRUE(Marks.empty()) << "no p";
       ASSERT_EQ(Texts.size(), 1u);
       EXPECT_EQ(Texts[0]->Lines().Strings(0), Case.Text);
-      EXPECT_EQ(Texts[0]->FontStyle(), 3) << "bold italic";
-      EXPECT_GT(Texts[0]->YOffset(), 192) << "below the staff";
+      if (Case.Letters) {
+        EXPECT_EQ(Texts[0]->FontName(), Score.CurrentMusicFont());
+        EXPECT_EQ(Texts[0]->FontSize(), 18);
+        EXPECT_EQ(Texts[0]->FontStyle(), 0);
+        EXPECT_LT(Texts[0]->XOffset(), 0) << "centred at its note";
+      } else {
+        EXPECT_EQ(Texts[0]->FontStyle(), 3) << "bold italic";
+      }
+      EXPECT_GT(Texts[0]->YOffset(), Case.Letters ? 96 : 150) << "below the staff";
     }
   }
 }

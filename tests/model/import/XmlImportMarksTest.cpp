@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvMarkGlyphs.h"
 
 namespace nv::test {
 namespace {
@@ -270,6 +271,93 @@ TEST(XmlImportMarks, StressAndJazzArticulations)
     EXPECT_EQ(Signs[0]->Kind(), Expected[I].first);
     EXPECT_EQ(Signs[0]->Flags() & 1, Expected[I].second);
   }
+}
+
+// The signs without a kind of their own in the notation are drawn in their
+// own music-font glyphs as accents of further kinds (soft accent and
+// unstress with a form for each side), or as the closest kind that has
+// one: vertical and delayed turns as turns, plucking letters as fingerings,
+// hammer-on, pull-off and tap as their letters, angled and square fermatas
+// as the short and long ones.
+TEST(XmlImportMarks, SignsOfTheirOwnForm)
+{
+  struct TCase
+  {
+    const char *Parent, *Element; // the element with its attributes and text
+    uint8_t Type;
+    int Kind;
+    bool AtNote = true; // else over the staff
+    bool After = false; // right of the head
+  } Cases[] = {
+      {"articulations", "<soft-accent/>", itAccent, 24},
+      {"articulations", "<soft-accent placement=\"below\"/>", itAccent, 25},
+      {"articulations", "<unstress/>", itAccent, 26},
+      {"articulations", "<breath-mark/>", itAccent, 28, false, true},
+      {"articulations", "<caesura/>", itAccent, 29, false, true},
+      {"technical", "<thumb-position/>", itAccent, 30},
+      {"technical", "<double-tongue/>", itAccent, 31},
+      {"technical", "<triple-tongue/>", itAccent, 32},
+      {"technical", "<stopped/>", itAccent, 33},
+      {"technical", "<snap-pizzicato/>", itAccent, 34},
+      {"technical", "<heel/>", itAccent, 35},
+      {"technical", "<toe/>", itAccent, 36},
+      {"technical", "<open-string/>", itAccent, 37},
+      {"technical", "<half-muted/>", itAccent, 38},
+      {"technical", "<fingernails/>", itAccent, 39},
+      {"technical", "<pluck>a</pluck>", itFingering, 14},
+      {"technical", "<hammer-on type=\"start\">H</hammer-on>", itTechniqueLetter, 0, false, true},
+      {"technical", "<pull-off type=\"start\">P</pull-off>", itTechniqueLetter, 1, false, true},
+      {"technical", "<tap/>", itTechniqueLetter, 2, false},
+      {"ornaments", "<schleifer/>", itAccent, 40},
+      {"ornaments", "<haydn/>", itAccent, 41},
+      {"ornaments", "<shake/>", itAccent, 42},
+      {"ornaments", "<vertical-turn/>", itTurn, 3},
+      {"ornaments", "<delayed-turn/>", itTurn, 0, true, true},
+      {"ornaments", "<delayed-inverted-turn/>", itTurn, 1, true, true},
+      {"notations", "<fermata>angled</fermata>", itFermata, 5},
+      {"notations", "<fermata type=\"inverted\">angled</fermata>", itFermata, 6},
+      {"notations", "<fermata type=\"inverted\">square</fermata>", itFermata, 8},
+      {"notations", "<fermata type=\"inverted\">curlew</fermata>", itFermata, 1},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Element);
+    const std::string Parent = Case.Parent;
+    const std::string Child = Parent == "notations"
+                                  ? std::string(Case.Element)
+                                  : "<" + Parent + ">" + Case.Element + "</" + Parent + ">";
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(Note("C", 5, 4, "whole", "<notations>" + Child +
+                                                               "</notations>"))));
+    const auto Marks = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), Case.Type);
+    ASSERT_EQ(Marks.size(), 1u);
+    const TNvMark &Mark = *Marks[0];
+    EXPECT_EQ(Mark.Kind(), Case.Kind);
+    EXPECT_EQ((Mark.Flags() & 0x10) != 0, Case.AtNote);
+    if (Case.Type == itAccent || Case.Type == itFermata || Case.Type == itTurn)
+      EXPECT_NE(MarkGlyph(Case.Type, Mark.Kind()), 0) << "a glyph of its own";
+    if (Case.After)
+      EXPECT_GT(Mark.XOffset(), 0) << "after the head";
+    if (!Case.AtNote)
+      EXPECT_LT(Mark.YOffset(), 0) << "over the staff";
+  }
+}
+
+// A hammer-on or pull-off shows its letter once, at the note it starts on.
+TEST(XmlImportMarks, SlurredTechniquesLetterTheirFirstNote)
+{
+  const auto Technical = [](const std::string &Element) {
+    return Note("C", 5, 1, "quarter", "<notations><technical>" + Element +
+                                          "</technical></notations>");
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Technical("<hammer-on type=\"start\"/>") +
+                                    Technical("<hammer-on type=\"stop\"/>") +
+                                    Technical("<pull-off type=\"start\"/>") +
+                                    Technical("<pull-off type=\"stop\"/>"))));
+  const auto Letters = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itTechniqueLetter);
+  ASSERT_EQ(Letters.size(), 2u);
+  EXPECT_EQ(Letters[0]->Start(), 0);
+  EXPECT_EQ(Letters[1]->Start(), 256);
 }
 
 TEST(XmlImportMarks, CommonTimeOnTwoTwoIsTheAllaBreve)
