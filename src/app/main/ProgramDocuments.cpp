@@ -395,8 +395,15 @@ void TFProgramModule::APlayExecute()
 {
   TFFileEditor *E = GetActiveEditor();
   // One playback at a time: the views share the one output.
-  if (!E || PlayingEditor() || !MidiOutputHandling().OpenMidiOut())
+  if (!E || PlayingEditor())
     return;
+  if (!MidiOutputHandling().OpenMidiOut()) {
+    // Nothing can play (no SoundFont, a device gone): each Play says why
+    // rather than doing nothing.
+    Notice("Play", "The music cannot be played: the MIDI output cannot be opened. " +
+                       MOScore->ErrorText());
+    return;
+  }
   // Without a sound server or sound card the music still plays for the
   // cursor; the user is told once why nothing is heard.
   if (!MOScore->Audible() && !FToldInaudible) {

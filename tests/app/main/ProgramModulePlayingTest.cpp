@@ -32,6 +32,7 @@
 #include "platform/midi/MidiOutput.h"
 #include "platform/midi/MidiSink.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Settings.h"
 #include "playback/NvMidiOutputHandling.h"
 #include "playback/NvPlayClock.h"
@@ -432,6 +433,33 @@ TEST_F(ProgramModulePlayingTest, AnOutputNobodyHearsIsToldOnceAndTheMusicPlaysOn
   }
   ASSERT_EQ(Notices.size(), 1u) << "told once, not at every Play";
   EXPECT_NE(Notices[0].find("cannot be heard"), std::string::npos) << Notices[0];
+}
+
+// An output that cannot be opened (here: no SoundFont) plays nothing, and
+// every Play says why.
+TEST_F(ProgramModulePlayingTest, AnOutputThatCannotOpenSaysWhyAtEveryPlay)
+{
+  class TRefusingSink final : public TMidiSink
+  {
+  public:
+    void Open() override { throw Exception("No General MIDI SoundFont found"); }
+    void Close() override {}
+    void Send(const uint8_t *, size_t) override {}
+    void SetVolume(uint16_t, uint16_t) override {}
+  };
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  Main->MOScore->SetSink(std::make_shared<TRefusingSink>());
+  Notices.clear();
+  for (int Run = 0; Run < 2; ++Run) {
+    Main->Action("APlay")->Execute();
+    EXPECT_FALSE(E->NvWindow->Playing()) << Run;
+  }
+  ASSERT_EQ(Notices.size(), 2u);
+  EXPECT_NE(Notices[1].find("cannot be played"), std::string::npos) << Notices[1];
+  EXPECT_NE(Notices[1].find("No General MIDI SoundFont found"), std::string::npos) << Notices[1];
 }
 
 TEST_F(ProgramModulePlayingTest, TheMasterVolumeOnTheToolbarSetsTheOutputAndTheSetting)
