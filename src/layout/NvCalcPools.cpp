@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "layout/NvCalcRecords.h"
+#include "model/NvLayoutAccess.h"
 #include "model/score/NvPiece.h"
 #include "model/score/NvScore.h"
 #include "model/score/NvStaff.h"

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/NvLayoutAccess.h" // CreateLayoutPools, DestroyLayoutPools
+
 namespace nv {
 
 class TNvPiece;
@@ -224,10 +226,5 @@ private:
   TNvBlockStore<TNvCalcColumn, 64> FColumns;
   TNvBlockStore<TNvCalcPage, 8, 64> FPages;
 };
-
-// For the score's owning pointer: the model sees the pools only as an
-// opaque type, so it creates and frees them through these.
-TNvLayoutPools *CreateLayoutPools();
-void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept;
 
 } // namespace nv

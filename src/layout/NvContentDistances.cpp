@@ -1,11 +1,18 @@
-#include "layout/NvContentDistances.h"
-
+// Room between staves for what they hold. An imported score has no staff
+// distances of its own (or only some): the gaps of the page setup would let
+// ledger-line notes, lyrics and dynamics of one staff run into the next
+// staff or system. Once the piece's columns are built, each staff's reach
+// above its top line and below its bottom line is measured from its layout
+// records, and the extra space above each staff line that this needs goes
+// into the piece's staff-line spacing. The importers call it through
+// model/NvLayoutAccess.h.
 #include <algorithm>
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
 #include "layout/NvStaffItems.h"
+#include "model/NvLayoutAccess.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
 #include "model/items/NvNotes.h"

@@ -1,7 +1,8 @@
 // What the rest of the system calls of the layout beside TNvScore::Recalculate
-// and TNvScore::RecalculatePiece: building one measure column, the length of
-// a column without a time signature, pagination's entry, the score's layout
-// pools and the spacing adjustments that pagination reads.
+// and TNvScore::RecalculatePiece: building one measure column (declared with
+// what the model asks of the layout), the length of a column without a time
+// signature, pagination's entry, the score's layout pools and the spacing
+// adjustments that pagination reads.
 //
 // These stand for members of TNvScore (BuildColumn, GetColumnLength,
 // Paginate, SetStaffLineOffset, SetSystemIndent, SetSystemRightAdjust) and
@@ -10,20 +11,14 @@
 
 #include <cstdint>
 
+#include "model/NvLayoutAccess.h" // BuildColumn
+
 namespace nv {
 
 class TNvLayoutPools;
 class TNvPiece;
 class TNvScore;
 struct TNvCalcColumn;
-
-// Lays out measure MeasureIndex of piece PieceIndex across its parts into
-// that index's measure-column record. Answers whether the piece has a model
-// column at the index or some part has a measure there; false for a piece
-// index out of range, an index outside 0..65535, and a piece without staves.
-// An exception of a step reaches the caller; the measuring canvas is
-// released either way.
-bool BuildColumn(TNvScore &Score, int PieceIndex, int MeasureIndex);
 
 // The length of a column record without a time signature in force: the
 // latest end of the notes, rests, beat repeats and tuplets of the piece's

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "layout/NvContentDistances.h"
-#include "layout/NvRecalculate.h"
+#include "model/NvLayoutAccess.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
 #include "model/items/NvNotes.h"

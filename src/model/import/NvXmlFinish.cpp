@@ -15,8 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "layout/NvContentDistances.h"
-#include "layout/NvRecalculate.h"
+#include "model/NvLayoutAccess.h"
 #include "model/import/NvXmlWalk.h"
 #include "model/items/NvChordText.h"
 #include "model/items/NvLyricItems.h"

@@ -1,13 +1,14 @@
-// What the notation engine reads from the layout: the time signature and
-// length in force for a measure, and the clef in force at a tick of a staff,
-// both from the measure-column record of the measure's index.
+// What the notation engine reads from the layout, through NvLayoutAccess.h:
+// the time signature and length in force for a measure, and the clef in
+// force at a tick of a staff, both from the measure-column record of the
+// measure's index.
 //
 // The record of a later measure index may be missing (the piece answers its
 // last one), so a record that is not this measure's gives the signature it
 // carries on, and all its clefs count as earlier ones.
 #include <algorithm>
 
-#include "layout/NvCalcRecords.h"
+#include "model/NvLayoutAccess.h"
 #include "model/items/NvMark.h"
 #include "model/notation/NvNotationShared.h"
 #include "model/score/NvPart.h"
@@ -40,15 +41,16 @@ TNvMeasureTime MeasureTimeInForce(const TNvMeasure &Measure)
   const TNvCalcColumn *Record = ColumnRecordOf(Measure);
   if (!Record)
     return Time;
+  const TNvColumnTime Column = ColumnTime(*Record);
   Time.HasRecord = true;
-  if (Record->MeasureIndex == Measure.GetIndex()) {
-    Time.Signature = Record->Signature;
-    Time.Length = Record->Length;
+  if (Column.MeasureIndex == Measure.GetIndex()) {
+    Time.Signature = Column.Signature;
+    Time.Length = Column.Length;
   } else {
-    Time.Signature = Record->CarriedSignature;
-    Time.Length = Record->CarriedLength;
+    Time.Signature = Column.CarriedSignature;
+    Time.Length = Column.CarriedLength;
   }
-  Time.TimeMark = Record->TimeSignatureMark;
+  Time.TimeMark = Column.TimeMark;
   return Time;
 }
 
@@ -61,13 +63,8 @@ int ClefOffsetAt(const TNvMeasure &Measure, int Staff, int Tick)
 
 int ClefOffsetAt(const TNvCalcColumn &Column, int Part, int Staff, int MeasureIndex, int Tick)
 {
-  const TNvCalcColumnPart *PartRecord = Column.Parts.Items(Part);
-  const TNvCalcColumnStaff *StaffRecord = PartRecord ? PartRecord->Staves.Items(Staff) : nullptr;
-  if (!StaffRecord || StaffRecord->Clefs.empty())
-    return 0;
-  const auto &Clefs = StaffRecord->Clefs;
-  for (size_t I = Clefs.size(); I-- > 0;) {
-    const TNvMark *Clef = Clefs[I] ? dynamic_cast<const TNvMark *>(Clefs[I]->AsItem()) : nullptr;
+  for (int I = ColumnClefCount(Column, Part, Staff); I-- > 0;) {
+    const TNvMark *Clef = ColumnClef(Column, Part, Staff, I);
     if (!Clef) {
       if (I == 0)
         return 0;

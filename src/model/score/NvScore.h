@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NvLayoutAccess.h"
 #include "model/NvPlaybackHooks.h"
 #include "model/NvScoreView.h"
 #include "model/NvTypes.h"
@@ -46,12 +47,6 @@ class TNvVoice;
 struct TNvCalcPage;
 class TNvLayoutPools;
 class TStream;
-
-// The layout's record pools live in layout/; the score only owns them.
-TNvLayoutPools *CreateLayoutPools();
-void DestroyLayoutPools(TNvLayoutPools *Pools) noexcept;
-// Makes the column records of pieces the score no longer holds reusable.
-void ReleaseOrphanColumns(TNvLayoutPools &Pools, TNvScore &Score);
 
 // A percussion kit: its name, 12 data bytes as stored (byte 6 the glyph of
 // its note head, byte 8 its size in percent) and the face of that glyph.
