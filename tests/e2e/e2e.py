@@ -583,6 +583,27 @@ class Session:
         argv += ["-colorspace", "Gray", "-format", "%[fx:mean]", "info:"]
         return float(self._run(argv))
 
+    def colour_box(self, png, colour, box=None, fuzz=2):
+        """The screen box (x, y, w, h) holding every pixel of colour ("#RRGGBB",
+        within fuzz percent) in the picture or in its box; None without any."""
+        x0, y0 = (box[0], box[1]) if box else (0, 0)
+        argv = [_tool("convert"), png]
+        if box:
+            argv += ["-crop", f"{box[2]}x{box[3]}+{box[0]}+{box[1]}", "+repage"]
+        argv += ["-fuzz", f"{fuzz}%", "-fill", "black", "+opaque", colour, "-format", "%@",
+                 "info:"]
+        r = subprocess.run(argv, env=self.env(), capture_output=True, timeout=20)
+        m = re.match(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", r.stdout.decode())
+        if not m or int(m.group(1)) == 0:
+            return None
+        w, h, x, y = (int(v) for v in m.groups())
+        return (x0 + x, y0 + y, w, h)
+
+    def keyboard_layout(self, layout):
+        """Switches the X server's keyboard layout (us, de, fr, ...)."""
+        self._run([_tool("setxkbmap"), "-layout", layout])
+        self.settle(0.5)
+
     def dark_fraction(self, png, box=None, threshold=0.5):
         """The share of pixels darker than threshold: ink on the page."""
         argv = [_tool("convert"), png]

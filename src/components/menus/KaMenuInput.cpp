@@ -162,13 +162,13 @@ bool TKaMenuItem::KeyDown(std::uint16_t Key)
     Horizontal ? SelectPrevious() : CloseSubmenu();
     return true;
   case VK_RIGHT:
-    Horizontal ? SelectNext() : OpenSubmenu();
+    Horizontal ? SelectNext() : OpenSubmenuByKey();
     return true;
   case VK_UP:
     Horizontal ? CloseSubmenu() : SelectPrevious();
     return true;
   case VK_DOWN:
-    Horizontal ? OpenSubmenu() : SelectNext();
+    Horizontal ? OpenSubmenuByKey() : SelectNext();
     return true;
   default:
     return false;
@@ -248,6 +248,15 @@ void TKaMenuItem::OpenSubmenu()
   }
   FOpenItem = Hot;
   MenuShared().HoverTick = MenuTicks();
+}
+
+// Opened by a key, a sub-menu comes with its first entry selected, so that
+// the next key (Return, Down) acts inside it; hovering opens it unselected.
+void TKaMenuItem::OpenSubmenuByKey()
+{
+  OpenSubmenu();
+  if (FOpenItem && FOpenItem == FHotItem && !FOpenItem->FHotItem)
+    FOpenItem->SelectNext();
 }
 
 void TKaMenuItem::CloseSubmenu()

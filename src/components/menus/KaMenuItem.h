@@ -273,6 +273,8 @@ public:
   void Click();
   // Opens the sub-menu of this item's hot item.
   void OpenSubmenu();
+  // The same for Right or Down, selecting the sub-menu's first entry.
+  void OpenSubmenuByKey();
   // Closes the window that shows this item's children.
   void CloseSubmenu();
   // Closes everything open below this item and leaves open mode.

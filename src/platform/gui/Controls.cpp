@@ -639,7 +639,8 @@ TKeyOutcome TControlEvents::Key(TControl *C, QKeyEvent *E, bool Down)
   if (!Down && E->isAutoRepeat())
     return Outcome;
   const TShiftState Shift = ShiftOf(E->modifiers(), Qt::NoButton);
-  const std::uint16_t Pressed = VirtualKeyOf(E->key(), E->modifiers().testFlag(Qt::KeypadModifier));
+  const std::uint16_t Pressed = VirtualKeyOf(E->key(), E->modifiers().testFlag(Qt::KeypadModifier),
+                                             E->nativeScanCode());
   std::uint16_t Key = Pressed;
   const std::u32string Typed = E->text().toStdU32String();
   std::u32string Left;
@@ -1025,8 +1026,14 @@ constexpr TKeyPair KeypadTable[] = {
 
 } // namespace
 
-std::uint16_t VirtualKeyOf(int QtKey, bool Keypad)
+std::uint16_t VirtualKeyOf(int QtKey, bool Keypad, std::uint32_t KeyCode)
 {
+  // The digit row's keys are its digits whatever the layout types there
+  // (Shift+3 is "§" on a German keyboard, the unshifted 3 is '"' on a French
+  // one), so Ctrl+digit works on every layout. Linux's key codes (evdev plus
+  // 8, under X and Wayland alike) number that row 10 to 19.
+  if (!Keypad && KeyCode >= 10 && KeyCode <= 19)
+    return std::uint16_t(KeyCode == 19 ? '0' : '1' + (KeyCode - 10));
   if (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9)
     return Keypad ? std::uint16_t(VK_NUMPAD0 + (QtKey - Qt::Key_0)) : std::uint16_t(QtKey);
   if (QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z)

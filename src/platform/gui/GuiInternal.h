@@ -140,8 +140,8 @@ struct TKeyOutcome
 };
 
 // The virtual key of a toolkit key (0 when it has none); Keypad tells the
-// number pad's keys apart.
-std::uint16_t VirtualKeyOf(int QtKey, bool Keypad);
+// number pad's keys apart; KeyCode is the platform's key code (0 unknown).
+std::uint16_t VirtualKeyOf(int QtKey, bool Keypad, std::uint32_t KeyCode = 0);
 // The toolkit key of a virtual key (Qt::Key_unknown when none), and whether
 // it is on the number pad.
 int QtKeyOf(std::uint16_t Key, bool &Keypad);

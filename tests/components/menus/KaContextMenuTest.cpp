@@ -127,6 +127,7 @@ TEST_F(ContextMenu, RestingOnAnItemOpensItsSubMenuAndACommandClosesAll)
   Form->HoverOver(*More);
   Tick(301);
   ASSERT_TRUE(Form->IsOpen(*More));
+  EXPECT_EQ(More->HotItem(), nullptr) << "opened by hovering, nothing is selected";
   Form->ClickOn(*Deeper);
   EXPECT_EQ(Calls, (std::vector<std::string>{"Deeper"}));
   EXPECT_EQ(Menu->Submenu(), nullptr);
@@ -155,13 +156,19 @@ TEST_F(ContextMenu, KeysWorkInTheDeepestMenuAndEscOrAPressElsewhereClose)
   EXPECT_EQ(Menu->Item()->HotItem(), More);
   SendKeyDown(Root, VK_RIGHT);
   ASSERT_TRUE(Form->IsOpen(*More));
+  EXPECT_EQ(More->HotItem(), Deeper) << "Right selects the sub-menu's first entry";
   // The root pop-up holds the keys and hands them to the open sub-menu.
-  SendKeyDown(Root, VK_DOWN);
-  EXPECT_EQ(More->HotItem(), Deeper);
-  SendKeyDown(Root, VK_ESCAPE);
+  SendKeyDown(Root, VK_RETURN);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"Deeper"}));
+  Calls.clear();
+  Menu->Popup(100, 100);
+  SendKeyDown(Shown(), VK_DOWN);
+  SendKeyDown(Shown(), VK_DOWN);
+  SendKeyDown(Shown(), VK_RIGHT);
+  SendKeyDown(Shown(), VK_ESCAPE);
   EXPECT_FALSE(Form->IsOpen(*More));
   ASSERT_NE(Menu->Submenu(), nullptr);
-  SendKeyDown(Root, VK_ESCAPE);
+  SendKeyDown(Shown(), VK_ESCAPE);
   EXPECT_EQ(Menu->Submenu(), nullptr);
   EXPECT_TRUE(Form->Edit->Focused());
   Application().ProcessMessages();

@@ -109,10 +109,12 @@ TEST_F(MenuBar, KeysMoveOpenRunAndCloseInTheDeepestMenu)
   EXPECT_EQ(F.MIFile->HotItem(), F.MIOpen);
   SendKeyDown(*F.Bar, VK_DOWN);
   EXPECT_EQ(F.MIFile->HotItem(), F.MIRecent);
+  // Right opens the sub-menu with its first entry selected.
   SendKeyDown(*F.Bar, VK_RIGHT);
   ASSERT_TRUE(F.IsOpen(*F.MIRecent));
-  SendKeyDown(*F.Bar, VK_DOWN);
   EXPECT_EQ(F.MIRecent->HotItem(), F.MIFirst);
+  SendKeyDown(*F.Bar, VK_DOWN);
+  EXPECT_EQ(F.MIRecent->HotItem(), F.MISecond);
   SendKeyDown(*F.Bar, VK_LEFT);
   EXPECT_FALSE(F.IsOpen(*F.MIRecent));
   EXPECT_TRUE(F.IsOpen(*F.MIFile));
@@ -142,6 +144,7 @@ TEST_F(MenuBar, KeysMoveOpenRunAndCloseInTheDeepestMenu)
   EXPECT_EQ(F.Bar->Item()->HotItem(), F.MIHelp);
   SendKeyDown(*F.Bar, VK_DOWN);
   EXPECT_TRUE(F.IsOpen(*F.MIHelp));
+  EXPECT_EQ(F.MIHelp->HotItem(), F.MIAbout);
   SendKeyDown(*F.Bar, VK_ESCAPE);
   SendKeyDown(*F.Bar, VK_ESCAPE);
   EXPECT_EQ(F.Bar->Item()->HotItem(), nullptr);

@@ -20,7 +20,7 @@ def run(s):
 
     p = s.start()
     e2e.need(s.score_ink(s.shot("restarted")) < 0.0005, "a document opened by itself")
-    s.menu(e2e.MENU_FILE, "Down", "Down", "Right", "Down")
+    s.menu(e2e.MENU_FILE, "Down", "Down", "Right")  # Reopen, its newest entry
     s.shot("reopen-menu")
     s.key("Return")
     s.settle()
