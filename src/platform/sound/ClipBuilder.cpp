@@ -1,4 +1,4 @@
-#include "platform/audio/ClipBuilder.h"
+#include "platform/sound/ClipBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDecoders.h"
-#include "platform/audio/ClipBuilder.h"
+#include "platform/sound/ClipBuilder.h"
 
 namespace nv {
 

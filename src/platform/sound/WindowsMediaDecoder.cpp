@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/audio/AudioDecoders.h"
-#include "platform/audio/ClipBuilder.h"
+#include "platform/sound/ClipBuilder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
