@@ -5,6 +5,14 @@
 #include <cstdint>
 
 #include "platform/audio/AudioDecoders.h"
+#include "platform/audio/SoundModule.h"
+
+// The decoders are in the sound module, built beside the program.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+  nv::SetSoundModuleFolder(NV_SOUND_MODULE_DIR);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/SoundModule.h"
 #include "platform/gui/GuiRuntime.h"
 
 int main(int argc, char **argv)
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
   // also when a test executable is started by hand.
   setenv("NV_PROGRAM_DIR", NV_TEST_PROGRAM_DIR, 0);
   setenv("NV_CORPUS_DIR", NV_TEST_CORPUS_DIR, 0);
+  // The sound module is built beside the program, not beside the tests.
+  nv::SetSoundModuleFolder(NV_TEST_PROGRAM_DIR);
   testing::InitGoogleTest(&argc, argv);
   nv::platform::EnsureGuiRuntime();
   return RUN_ALL_TESTS();

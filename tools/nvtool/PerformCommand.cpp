@@ -70,13 +70,13 @@ void RenderWave(const std::string &Path, const std::vector<TRecordedMidiMessage>
   const std::string SoundFont = DefaultSoundFontPath();
   if (SoundFont.empty())
     throw Exception("No General MIDI SoundFont is installed for --wav");
-  TSynthRenderer Renderer(SoundFont, Path);
+  const std::unique_ptr<TSynthRenderer> Renderer = NewSynthRenderer(SoundFont, Path);
   TAudioReplay Replay(Sounds);
-  Renderer.SetMixIn([&Replay](int16_t *Stereo, size_t Frames) { Replay.MixInto(Stereo, Frames); });
+  Renderer->SetMixIn([&Replay](int16_t *Stereo, size_t Frames) { Replay.MixInto(Stereo, Frames); });
   for (const TRecordedMidiMessage &M : Messages)
-    Renderer.Send(M.TimeMs, M.Bytes.data(), M.Bytes.size());
-  Renderer.RenderTo(EndMs + kWaveTailMs);
-  Renderer.Finish();
+    Renderer->Send(M.TimeMs, M.Bytes.data(), M.Bytes.size());
+  Renderer->RenderTo(EndMs + kWaveTailMs);
+  Renderer->Finish();
 }
 
 void PrintSounds(std::ostream &Out, const std::vector<TAudioCommand> &Sounds)

@@ -8,14 +8,24 @@ namespace nv {
 
 namespace {
 
-std::atomic<uint64_t> GBudget{uint64_t{1} << 30};
-std::atomic<uint64_t> GHeld{0};
+TAudioBudget GOwnBudget;
+std::atomic<TAudioBudget *> GBudget{&GOwnBudget};
 
 } // namespace
 
+TAudioBudget &AudioBudget()
+{
+  return *GBudget.load();
+}
+
+void UseAudioBudget(TAudioBudget &Budget)
+{
+  GBudget = &Budget;
+}
+
 uint64_t SetAudioBudget(uint64_t Bytes)
 {
-  return GBudget.exchange(Bytes);
+  return AudioBudget().Limit.exchange(Bytes);
 }
 
 TAudioReservation::TAudioReservation(TAudioReservation &&Other) noexcept
@@ -39,17 +49,18 @@ TAudioReservation::~TAudioReservation()
 
 bool TAudioReservation::Hold(uint64_t Bytes)
 {
+  TAudioBudget &Budget = AudioBudget();
   if (Bytes <= FBytes) {
-    GHeld -= FBytes - Bytes;
+    Budget.Held -= FBytes - Bytes;
     FBytes = Bytes;
     return true;
   }
   const uint64_t More = Bytes - FBytes;
-  uint64_t Held = GHeld.load();
+  uint64_t Held = Budget.Held.load();
   do {
-    if (Held + More > GBudget.load())
+    if (Held + More > Budget.Limit.load())
       return false;
-  } while (!GHeld.compare_exchange_weak(Held, Held + More));
+  } while (!Budget.Held.compare_exchange_weak(Held, Held + More));
   FBytes = Bytes;
   return true;
 }

@@ -3,6 +3,7 @@
 // their own; the source's own rate, channels and length are kept beside it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +54,17 @@ private:
 // The budget of all clips together (1 GB: well over an hour of sound);
 // answers the one it had. Tests set small ones.
 uint64_t SetAudioBudget(uint64_t Bytes);
+
+// The budget's state. The sound module decodes into clips that the program
+// frees, so both draw on the program's one (SoundModule.h).
+struct TAudioBudget
+{
+  std::atomic<uint64_t> Limit{uint64_t{1} << 30};
+  std::atomic<uint64_t> Held{0};
+};
+TAudioBudget &AudioBudget();
+// Reservations made from now on draw on Budget (which outlives them).
+void UseAudioBudget(TAudioBudget &Budget);
 
 // The decoded samples of one clip.
 struct TAudioClip

@@ -4,7 +4,8 @@
 // size, channels, rate and length are checked against the limits, only the
 // WAV and ASF formats and the Windows Media codecs are opened, and protected
 // (DRM) content is refused. Each raises EAudioError with a message for the
-// user. They take their time: call them off any time-critical thread.
+// user (ESoundModuleError without the sound module, SoundModule.h). They
+// take their time: call them off any time-critical thread.
 #pragma once
 
 #include <atomic>

@@ -1,7 +1,5 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,26 +10,17 @@
 #include <thread>
 #include <utility>
 
+#include "platform/audio/SoundModule.h"
+
 namespace nv {
 
 namespace {
 
-// About 12 ms a block; a device keeps up to kDeviceLatencyUs queued.
+// About 12 ms a block.
 constexpr size_t kBlockFrames = 512;
-constexpr unsigned kDeviceLatencyUs = 80000;
 // A device left without voices gets silence this long before it closes, so
 // that the next clip does not wait for it to open.
 constexpr uint64_t kIdleFrames = 2 * kAudioRate;
-
-class TPcmOutput
-{
-public:
-  virtual ~TPcmOutput() = default;
-  // Plays (or consumes) the frames; returns once they are queued in time.
-  // False: the output failed.
-  virtual bool Write(const int16_t *Stereo, size_t Frames) = 0;
-  virtual bool IsDevice() const = 0;
-};
 
 // Consumes the frames at the rate a device would play them.
 class TNullOutput final : public TPcmOutput
@@ -49,66 +38,6 @@ public:
 private:
   std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
   uint64_t FFrames = 0;
-};
-
-void QuietAlsa(const char *, int, const char *, int, const char *, ...)
-{
-}
-
-class TAlsaOutput final : public TPcmOutput
-{
-public:
-  // nullptr when there is no device to play on; Why says what failed.
-  static std::unique_ptr<TAlsaOutput> Open(std::string &Why)
-  {
-    static std::once_flag Once;
-    std::call_once(Once, [] { snd_lib_error_set_handler(QuietAlsa); });
-    snd_pcm_t *Pcm = nullptr;
-    // Opened without blocking: a busy device must not hold the thread.
-    int Error = snd_pcm_open(&Pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-    if (Error >= 0) {
-      Error = snd_pcm_nonblock(Pcm, 0);
-      if (Error >= 0)
-        Error = snd_pcm_set_params(Pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
-                                   kAudioRate, 1, kDeviceLatencyUs);
-      if (Error < 0)
-        snd_pcm_close(Pcm);
-    }
-    if (Error < 0) {
-      Why = std::string("No sound device can play the embedded sounds (") + snd_strerror(Error) +
-            "); they are not heard";
-      return nullptr;
-    }
-    return std::unique_ptr<TAlsaOutput>(new TAlsaOutput(Pcm));
-  }
-  ~TAlsaOutput() override
-  {
-    snd_pcm_drain(FPcm);
-    snd_pcm_close(FPcm);
-  }
-  bool Write(const int16_t *Stereo, size_t Frames) override
-  {
-    while (Frames > 0) {
-      snd_pcm_sframes_t Done = snd_pcm_writei(FPcm, Stereo, Frames);
-      if (Done == -EAGAIN)
-        continue;
-      if (Done < 0) {
-        // An underrun or a suspend is recovered from; anything else ends
-        // the device.
-        if (snd_pcm_recover(FPcm, static_cast<int>(Done), 1) < 0)
-          return false;
-        continue;
-      }
-      Stereo += 2 * Done;
-      Frames -= static_cast<size_t>(Done);
-    }
-    return true;
-  }
-  bool IsDevice() const override { return true; }
-
-private:
-  explicit TAlsaOutput(snd_pcm_t *Pcm) : FPcm(Pcm) {}
-  snd_pcm_t *FPcm;
 };
 
 } // namespace
@@ -135,8 +64,12 @@ std::unique_ptr<TPcmOutput> TDeviceAudioSink::TState::OpenOutput()
   if (Kind == aoNull)
     return std::make_unique<TNullOutput>();
   std::string Why;
-  if (std::unique_ptr<TPcmOutput> Device = TAlsaOutput::Open(Why))
-    return Device;
+  try {
+    if (std::unique_ptr<TPcmOutput> Device = SoundModule().OpenPcmOutput(Why))
+      return Device;
+  } catch (const ESoundModuleError &E) {
+    Why = E.Message() + "; the embedded sounds are not heard";
+  }
   Report(Why);
   return std::make_unique<TNullOutput>();
 }

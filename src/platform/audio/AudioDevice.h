@@ -1,8 +1,9 @@
 // The desktop's sound output: the mix played on ALSA's default PCM (which
-// reaches PulseAudio or PipeWire where they run) from a thread of its own.
-// Where there is no sound device, or it fails, the mix goes to a null output
-// that consumes it in time, as a device would. Play and Stop only queue the
-// call; the thread takes it before its next block of about 12 ms.
+// reaches PulseAudio or PipeWire where they run, through the sound module,
+// SoundModule.h) from a thread of its own. Where there is no sound device or
+// no module, or the device fails, the mix goes to a null output that
+// consumes it in time, as a device would. Play and Stop only queue the call;
+// the thread takes it before its next block of about 12 ms.
 #pragma once
 
 #include <memory>

@@ -73,10 +73,10 @@ std::shared_ptr<TMidiSink> TMidiOutput::SinkForDevice()
     return FInjected;
   if (FDeviceID == 0) {
     if (!FSynth)
-      FSynth = std::make_shared<TSynthMidiSink>();
+      FSynth = NewSynthMidiSink();
     return FSynth;
   }
-  return std::make_shared<TSequencerMidiSink>(FPorts[static_cast<size_t>(FDeviceID - 1)]);
+  return NewSequencerMidiSink(FPorts[static_cast<size_t>(FDeviceID - 1)]);
 }
 
 bool TMidiOutput::Open()

@@ -1,6 +1,7 @@
 // The ALSA sequencer: the ports that hardware and software synthesizers
 // offer, listed by client and port name, and a back end that sends to one
-// of them. On a machine without the sequencer the lists are empty.
+// of them. On a machine without the sequencer (or without the sound module,
+// SoundModule.h) the lists are empty.
 #pragma once
 
 #include <memory>
@@ -10,10 +11,6 @@
 #include "platform/midi/MidiSink.h"
 
 namespace nv {
-
-// ALSA's own messages on standard error (a missing sound card, a missing
-// sequencer) are not shown; the callers report what matters.
-void SilenceAlsaErrors();
 
 struct TSequencerPort
 {
@@ -26,26 +23,10 @@ struct TSequencerPort
 // and our own; empty without a sequencer.
 std::vector<TSequencerPort> SequencerPorts(bool Writable);
 
-class TSequencerMidiSink final : public TMidiSink
-{
-public:
-  explicit TSequencerMidiSink(TSequencerPort Port);
-  ~TSequencerMidiSink() override;
-
-  // Opens the sequencer, makes our port and connects it to the device's;
-  // raises with ALSA's reason.
-  void Open() override;
-  void Close() override;
-  // Sent at once, without waiting: when the sequencer's buffer is full the
-  // message is dropped.
-  void Send(const uint8_t *Message, size_t Length) override;
-  // The universal Master Volume message (the sequencer has no volume).
-  void SetVolume(uint16_t Left, uint16_t Right) override;
-
-private:
-  struct TState;
-  TSequencerPort FPort;
-  std::unique_ptr<TState> F;
-};
+// A back end that sends to Port. Its Open makes our own port and connects
+// it to the device's, raising with ALSA's reason; messages are sent at once,
+// without waiting (dropped when the sequencer's buffer is full); its volume
+// is the universal Master Volume message. Raises ESoundModuleError.
+std::unique_ptr<TMidiSink> NewSequencerMidiSink(const TSequencerPort &Port);
 
 } // namespace nv

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioEncoders.h"
+#include "platform/sound/SoundBackEnds.h"
 
 #include <sndfile.h>
 
@@ -14,7 +14,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::vector<uint8_t> EncodeWindowsMedia(const std::vector<float> &Samples, int R
   return std::move(E.Output.Bytes);
 }
 
-} // namespace nv
+} // namespace nv::sound

@@ -9,7 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -116,4 +116,4 @@ TAudioClip TClipBuilder::Finish()
   return std::move(FClip);
 }
 
-} // namespace nv
+} // namespace nv::sound

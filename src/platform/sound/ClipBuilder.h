@@ -15,7 +15,7 @@ extern "C" {
 
 struct SwrContext;
 
-namespace nv {
+namespace nv::sound {
 
 // Raises EAudioError when a payload of Size bytes is beyond the limits.
 void CheckPayloadSize(size_t Size, const TAudioLimits &Limits);
@@ -50,4 +50,4 @@ private:
   TAudioClip FClip;
 };
 
-} // namespace nv
+} // namespace nv::sound

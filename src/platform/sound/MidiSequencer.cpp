@@ -1,4 +1,4 @@
-#include "platform/midi/MidiSequencer.h"
+#include "platform/sound/SoundBackEnds.h"
 
 #include <alsa/asoundlib.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -164,4 +164,4 @@ void TSequencerMidiSink::SetVolume(uint16_t Left, uint16_t Right)
   Send(Master, sizeof Master);
 }
 
-} // namespace nv
+} // namespace nv::sound

@@ -1,4 +1,4 @@
-#include "platform/midi/MidiSynth.h"
+#include "platform/sound/SoundBackEnds.h"
 
 #include <fluidsynth.h>
 
@@ -12,10 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/midi/MidiSequencer.h"
 #include "platform/rtl/Exceptions.h"
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -52,7 +51,7 @@ struct TFluid
     if (!Settings)
       throw Exception("The synthesizer's settings cannot be made");
     fluid_settings_setint(Settings, "synth.threadsafe-api", ThreadSafe ? 1 : 0);
-    fluid_settings_setnum(Settings, "synth.sample-rate", TSynthRenderer::kSampleRate);
+    fluid_settings_setnum(Settings, "synth.sample-rate", TFluidSynthRenderer::kSampleRate);
     fluid_settings_setnum(Settings, "synth.gain", kFullGain);
     Synth = new_fluid_synth(Settings);
     if (!Synth) {
@@ -179,18 +178,6 @@ private:
 
 } // namespace
 
-std::string DefaultSoundFontPath()
-{
-  static const char *const Candidates[] = {
-      "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2"};
-  std::error_code Error;
-  for (const char *Path : Candidates)
-    if (std::filesystem::is_regular_file(Path, Error))
-      return Path;
-  return {};
-}
-
 // ------------------------------------------------------------- the device
 
 struct TSynthMidiSink::TState
@@ -246,8 +233,6 @@ TSynthMidiSink::~TSynthMidiSink()
 void TSynthMidiSink::Open()
 {
   if (!F->Fluid) {
-    if (F->SoundFont.empty())
-      F->SoundFont = DefaultSoundFontPath();
     F->Fluid = std::make_unique<TFluid>(F->SoundFont, false);
   }
   if (F->Driver)
@@ -321,8 +306,8 @@ std::vector<uint8_t> WaveHeader(uint64_t Frames)
   PutLE(H, 16, 4);
   PutLE(H, 1, 2); // PCM
   PutLE(H, 2, 2); // channels
-  PutLE(H, TSynthRenderer::kSampleRate, 4);
-  PutLE(H, TSynthRenderer::kSampleRate * 4, 4);
+  PutLE(H, TFluidSynthRenderer::kSampleRate, 4);
+  PutLE(H, TFluidSynthRenderer::kSampleRate * 4, 4);
   PutLE(H, 4, 2);
   PutLE(H, 16, 2);
   Tag("data");
@@ -332,7 +317,7 @@ std::vector<uint8_t> WaveHeader(uint64_t Frames)
 
 } // namespace
 
-struct TSynthRenderer::TState
+struct TFluidSynthRenderer::TState
 {
   std::unique_ptr<TFluid> Fluid;
   std::FILE *File = nullptr;
@@ -343,7 +328,7 @@ struct TSynthRenderer::TState
   std::function<void(int16_t *, size_t)> MixIn;
 };
 
-TSynthRenderer::TSynthRenderer(const std::string &SoundFont, const std::string &WaveFile)
+TFluidSynthRenderer::TFluidSynthRenderer(const std::string &SoundFont, const std::string &WaveFile)
     : F(std::make_unique<TState>())
 {
   F->Fluid = std::make_unique<TFluid>(SoundFont, false);
@@ -355,13 +340,13 @@ TSynthRenderer::TSynthRenderer(const std::string &SoundFont, const std::string &
   F->Failed = std::fwrite(Header.data(), 1, Header.size(), F->File) != Header.size();
 }
 
-TSynthRenderer::~TSynthRenderer()
+TFluidSynthRenderer::~TFluidSynthRenderer()
 {
   if (F->File)
     std::fclose(F->File);
 }
 
-void TSynthRenderer::RenderTo(double TimeMs)
+void TFluidSynthRenderer::RenderTo(double TimeMs)
 {
   const auto Target =
       static_cast<uint64_t>(std::max(0.0, std::floor(TimeMs * kSampleRate / 1000.0)));
@@ -380,13 +365,13 @@ void TSynthRenderer::RenderTo(double TimeMs)
   }
 }
 
-void TSynthRenderer::Send(double TimeMs, const uint8_t *Message, size_t Length)
+void TFluidSynthRenderer::Send(double TimeMs, const uint8_t *Message, size_t Length)
 {
   RenderTo(TimeMs);
   Apply(F->Fluid->Synth, Message, Length);
 }
 
-void TSynthRenderer::Finish()
+void TFluidSynthRenderer::Finish()
 {
   if (!F->File)
     return;
@@ -401,19 +386,19 @@ void TSynthRenderer::Finish()
     throw Exception("Cannot write \"" + F->Path + "\"");
 }
 
-void TSynthRenderer::SetMixIn(std::function<void(int16_t *Stereo, size_t Frames)> MixIn)
+void TFluidSynthRenderer::SetMixIn(std::function<void(int16_t *Stereo, size_t Frames)> MixIn)
 {
   F->MixIn = std::move(MixIn);
 }
 
-uint64_t TSynthRenderer::Frames() const
+uint64_t TFluidSynthRenderer::Frames() const
 {
   return F->Frames;
 }
 
-int TSynthRenderer::Peak() const
+int TFluidSynthRenderer::Peak() const
 {
   return F->Peak;
 }
 
-} // namespace nv
+} // namespace nv::sound

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/audio/AudioDecoders.h"
+#include "platform/sound/SoundBackEnds.h"
 #include "platform/sound/ClipBuilder.h"
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -113,4 +114,4 @@ TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Lim
   return Builder.Finish();
 }
 
-} // namespace nv
+} // namespace nv::sound

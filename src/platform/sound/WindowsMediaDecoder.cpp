@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/AudioDecoders.h"
+#include "platform/sound/SoundBackEnds.h"
 #include "platform/sound/ClipBuilder.h"
 
 extern "C" {
@@ -14,7 +15,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-namespace nv {
+namespace nv::sound {
 
 namespace {
 
@@ -174,4 +175,4 @@ TAudioClip DecodeWindowsMedia(const uint8_t *Bytes, size_t Size, const TAudioLim
   return Builder.Finish();
 }
 
-} // namespace nv
+} // namespace nv::sound

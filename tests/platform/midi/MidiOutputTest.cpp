@@ -203,8 +203,8 @@ TEST(MidiSynthesizer, OpensWithOrWithoutASoundCard)
 
 TEST(MidiSynthesizer, AMissingSoundFontFailsTheOpenWithItsReason)
 {
-  TSynthMidiSink Sink("/nonexistent/none.sf2");
-  EXPECT_THROW(Sink.Open(), Exception);
+  const std::unique_ptr<TMidiSink> Sink = NewSynthMidiSink("/nonexistent/none.sf2");
+  EXPECT_THROW(Sink->Open(), Exception);
 }
 
 TEST(MidiSynthesizer, RendersTimedMessagesIntoAWaveFile)
@@ -215,15 +215,15 @@ TEST(MidiSynthesizer, RendersTimedMessagesIntoAWaveFile)
   test::TempDir Dir;
   const std::string Path = Dir / "out.wav";
   {
-    TSynthRenderer Renderer(SoundFont, Path);
+    const std::unique_ptr<TSynthRenderer> Renderer = NewSynthRenderer(SoundFont, Path);
     const uint8_t On[] = {0x90, 60, 100};
     const uint8_t Off[] = {0x80, 60, 0};
-    Renderer.Send(100, On, 3);
-    Renderer.Send(600, Off, 3);
-    Renderer.RenderTo(1000);
-    Renderer.Finish();
-    EXPECT_EQ(Renderer.Frames(), 44100u);
-    EXPECT_GT(Renderer.Peak(), 1000) << "the note is heard";
+    Renderer->Send(100, On, 3);
+    Renderer->Send(600, Off, 3);
+    Renderer->RenderTo(1000);
+    Renderer->Finish();
+    EXPECT_EQ(Renderer->Frames(), 44100u);
+    EXPECT_GT(Renderer->Peak(), 1000) << "the note is heard";
   }
   std::ifstream In(Path, std::ios::binary);
   std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());

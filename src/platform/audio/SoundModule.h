@@ -1,0 +1,82 @@
+// The sound libraries (ALSA, FluidSynth, libsndfile, FFmpeg and whatever
+// they pull in) live in a module of their own beside the program, loaded the
+// first time a sound is decoded or played or a device is listed: a run that
+// never sounds maps none of them, and starts that much faster. The module is
+// built with the program from the same sources, so the interface is plain
+// C++; its only export is the entry point below.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/midi/MidiSequencer.h"
+#include "platform/midi/MidiSink.h"
+#include "platform/midi/MidiSynth.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace nv {
+
+// A sound output that blocks until the frames are queued in time.
+class TPcmOutput
+{
+public:
+  virtual ~TPcmOutput() = default;
+  // Plays the 16-bit stereo frames at kAudioRate; false: the output failed.
+  virtual bool Write(const int16_t *Stereo, size_t Frames) = 0;
+  virtual bool IsDevice() const = 0;
+};
+
+class TSoundModule
+{
+public:
+  virtual ~TSoundModule() = default;
+
+  virtual std::vector<TSequencerPort> SequencerPorts(bool Writable) = 0;
+  virtual std::unique_ptr<TMidiSink> NewSequencerMidiSink(const TSequencerPort &Port) = 0;
+  virtual std::unique_ptr<TMidiSink> NewSynthMidiSink(const std::string &SoundFont) = 0;
+  virtual std::unique_ptr<TSynthRenderer> NewSynthRenderer(const std::string &SoundFont,
+                                                           const std::string &WaveFile) = 0;
+  // The desktop's default PCM; nullptr with Why when there is none.
+  virtual std::unique_ptr<TPcmOutput> OpenPcmOutput(std::string &Why) = 0;
+
+  virtual TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Limits,
+                                const std::atomic<bool> *Cancel) = 0;
+  virtual TAudioClip DecodeWindowsMedia(const uint8_t *Bytes, size_t Size,
+                                        const TAudioLimits &Limits,
+                                        const std::atomic<bool> *Cancel) = 0;
+  virtual std::vector<uint8_t> EncodeWave(const std::vector<float> &Samples, int Rate,
+                                          int Channels) = 0;
+  virtual std::vector<uint8_t> EncodeWindowsMedia(const std::vector<float> &Samples, int Rate,
+                                                  int Channels, int BitRate) = 0;
+};
+
+// The module's file name, in the program folder.
+inline constexpr const char *kSoundModuleFile = "NvSound.so";
+// The entry point: the module's one instance, or nullptr when Version is not
+// the one it was built as. The clips it decodes draw on the program's
+// budget (AudioClip.h), handed over here.
+inline constexpr const char *kSoundModuleEntry = "NvSoundModule";
+inline constexpr int kSoundModuleVersion = 1;
+using TSoundModuleEntry = TSoundModule *(*)(int Version, TAudioBudget *Budget);
+
+// The module could not be loaded; the message names the file and the reason.
+class ESoundModuleError : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
+// Loads the module on the first call (later calls answer at once); raises
+// ESoundModuleError, on every call, when it cannot be loaded.
+TSoundModule &SoundModule();
+
+// The folder the module is loaded from, instead of the program's own (the
+// test executables live elsewhere); only before the first SoundModule().
+void SetSoundModuleFolder(const std::string &Folder);
+
+} // namespace nv
