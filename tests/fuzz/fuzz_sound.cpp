@@ -7,10 +7,10 @@
 #include "platform/audio/AudioDecoders.h"
 #include "platform/audio/SoundModule.h"
 
-// The decoders are in the sound module, built beside the program.
+// The sound code is linked in here, not loaded: coverage must see it.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-  nv::SetSoundModuleFolder(NV_SOUND_MODULE_DIR);
+  nv::SetSoundModule(*NvSoundModule(nv::kSoundModuleVersion, &nv::AudioBudget()));
   return 0;
 }
 

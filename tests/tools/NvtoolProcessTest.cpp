@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -16,10 +17,12 @@
 #include "nvtool/Commands.h"
 #include "nvtool/ModelDump.h"
 #include "platform/gui/Application.h"
+#include "platform/midi/MidiSynth.h"
 #include "platform/rtl/Threads.h"
 #include "support/DocumentWriter.h"
 #include "support/MidiFileWriter.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -46,10 +49,11 @@ std::string ReadFile(const std::string &Path)
   return Text.str();
 }
 
-// Runs nvtool with Args, its output captured in files of Dir.
-TRun RunNvtool(const nv::test::TempDir &Dir, const std::vector<std::string> &Args)
+// Runs Program with Args, its output captured in files of Dir.
+TRun RunProgram(const std::string &Program, const nv::test::TempDir &Dir,
+                const std::vector<std::string> &Args)
 {
-  std::string Command = ShellQuoted(NV_NVTOOL_PATH);
+  std::string Command = ShellQuoted(Program);
   for (const std::string &Arg : Args)
     Command += ' ' + ShellQuoted(Arg);
   Command += " >" + ShellQuoted(Dir / "out") + " 2>" + ShellQuoted(Dir / "err");
@@ -61,13 +65,24 @@ TRun RunNvtool(const nv::test::TempDir &Dir, const std::vector<std::string> &Arg
   return Run;
 }
 
-TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
+TRun RunNvtool(const nv::test::TempDir &Dir, const std::vector<std::string> &Args)
 {
-  nv::test::TempDir Dir;
+  return RunProgram(NV_NVTOOL_PATH, Dir, Args);
+}
+
+std::string WriteGeneratedDocument(const nv::test::TempDir &Dir)
+{
   const std::string Path = Dir / "generated.sfd";
   const std::vector<uint8_t> Bytes = nv::test::WriteDocument(nv::test::GeneratedDocument(2, 4));
   std::ofstream(Path, std::ios::binary)
       .write(reinterpret_cast<const char *>(Bytes.data()), std::streamsize(Bytes.size()));
+  return Path;
+}
+
+TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
+{
+  nv::test::TempDir Dir;
+  const std::string Path = WriteGeneratedDocument(Dir);
 
   nv::TNvScore Score;
   nv::tool::LoadDocument(Score, Path);
@@ -75,6 +90,50 @@ TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
   const TRun Run = RunNvtool(Dir, {"dump", Path});
   EXPECT_EQ(Run.Status, 0) << Run.Err;
   EXPECT_EQ(Run.Out, nv::tool::ScoreJson(Score));
+}
+
+// The sound libraries are the sound module's alone: a run that does not
+// sound maps none of them.
+TEST(NvtoolProcessTest, TheToolAndTheProgramLinkNoSoundLibrary)
+{
+  nv::test::TempDir Dir;
+  const auto Libraries = [&Dir](const std::string &File) {
+    const TRun Run = RunProgram("ldd", Dir, {File});
+    EXPECT_EQ(Run.Status, 0) << File << ": " << Run.Err;
+    return Run.Out;
+  };
+  const char *const SoundLibraries[] = {"libasound", "libfluidsynth", "libavcodec",
+                                        "libavformat", "libswresample", "libsndfile",
+                                        "libpulse", "libjack", "libSDL2"};
+  for (const std::string File : {NV_NVTOOL_PATH, NV_PROGRAM_PATH}) {
+    const std::string Linked = Libraries(File);
+    for (const char *Library : SoundLibraries)
+      EXPECT_EQ(Linked.find(Library), std::string::npos) << File << " links " << Library;
+  }
+  const std::string Module = Libraries(nv::test::ProgramDir() + "/NvSound.so");
+  EXPECT_NE(Module.find("libfluidsynth"), std::string::npos) << Module;
+  EXPECT_NE(Module.find("libavcodec"), std::string::npos) << Module;
+}
+
+TEST(NvtoolProcessTest, WithoutTheSoundModuleOnlyWhatSoundsFailsAndSaysWhy)
+{
+  if (nv::DefaultSoundFontPath().empty())
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  nv::test::TempDir Dir;
+  const std::string Tool = Dir / "nvtool";
+  std::filesystem::copy_file(NV_NVTOOL_PATH, Tool);
+  const std::string Path = WriteGeneratedDocument(Dir);
+
+  TRun Run = RunProgram(Tool, Dir, {"--help"});
+  EXPECT_EQ(Run.Status, 0) << Run.Err;
+  Run = RunProgram(Tool, Dir, {"perform", Path});
+  EXPECT_EQ(Run.Status, 0) << "what only records messages needs no sound: " << Run.Err;
+  EXPECT_NE(Run.Out.find("\"bytes\""), std::string::npos) << Run.Out;
+  Run = RunProgram(Tool, Dir, {"perform", Path, "--wav", Dir / "out.wav"});
+  EXPECT_EQ(Run.Status, 1);
+  EXPECT_NE(Run.Err.find("The sound module \"" + Dir.Path().string() + "/NvSound.so\" cannot be loaded ("),
+            std::string::npos)
+      << Run.Err;
 }
 
 TEST(NvtoolProcessTest, FileThatCannotBeOpenedExitsOneWithTheMessage)

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundModule.h"
 
 #include <mutex>
+#include <type_traits>
 
 #include "platform/audio/AudioDecoders.h"
 #include "platform/audio/AudioEncoders.h"
@@ -10,6 +11,8 @@
 namespace nv {
 
 namespace {
+
+static_assert(std::is_same_v<TSoundModuleEntry, decltype(&NvSoundModule)>);
 
 std::mutex GLock;
 std::string GFolder; // empty: the program's folder
@@ -52,6 +55,12 @@ void SetSoundModuleFolder(const std::string &Folder)
 {
   std::lock_guard<std::mutex> Guard(GLock);
   GFolder = Folder;
+}
+
+void SetSoundModule(TSoundModule &Module)
+{
+  std::lock_guard<std::mutex> Guard(GLock);
+  GModule = &Module;
 }
 
 TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Limits,

@@ -79,4 +79,11 @@ TSoundModule &SoundModule();
 // test executables live elsewhere); only before the first SoundModule().
 void SetSoundModuleFolder(const std::string &Folder);
 
+// A program that links the sound code in (the fuzz targets, whose coverage
+// must see it) hands over its instance instead of loading the module.
+void SetSoundModule(TSoundModule &Module);
+
 } // namespace nv
+
+// The entry point, defined in the module (and wherever its code is linked in).
+extern "C" nv::TSoundModule *NvSoundModule(int Version, nv::TAudioBudget *Budget);

@@ -1,6 +1,4 @@
 // The sound module's entry point and its one instance.
-#include <type_traits>
-
 #include "platform/sound/SoundBackEnds.h"
 
 namespace nv::sound {
@@ -66,5 +64,3 @@ NvSoundModule(int Version, nv::TAudioBudget *Budget)
   static nv::sound::TModule Module;
   return &Module;
 }
-
-static_assert(std::is_same_v<decltype(&NvSoundModule), nv::TSoundModuleEntry>);
