@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -212,10 +213,11 @@ TNvSlurControls SlurControlPoints(int Width, int Rise, bool Below);
 // starts at Tick and sounds Length ticks (8va +12, 8vb -12, 15ma +24, 15mb
 // -24; overlapping lines add up).
 int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick, int Length);
-// A tuplet's bracket from its notes and rests; Offset is the vertical
+// A tuplet's bracket from its notes and rests, outside the brackets of
+// Inner (laid out before it) that it holds; Offset is the vertical
 // reference of its staff line.
 void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &Record, const TNvCalcColumn &Column,
-                         int Offset);
+                         int Offset, std::span<TNvCalcItem *const> Inner = {});
 
 // Items that cross system ends (NvSystemEnds.cpp).
 void LayoutSpanningItems(TNvPaginationRun &Run);

@@ -23,6 +23,7 @@
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
 #include "model/items/NvNotes.h"
+#include "model/notation/NvNotation.h"
 #include "model/score/NvMeasure.h"
 #include "model/score/NvPart.h"
 #include "model/score/NvPiece.h"
@@ -293,12 +294,21 @@ void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
       PlaceRecord(*R);
     if (I == 0)
       AddContinuedBeams();
+    // Shorter tuplets first: a tuplet that holds another keeps outside it.
+    std::vector<TNvCalcItem *> Tuplets;
     for (TNvCalcItem *R : Column->Records.InUse())
-      if (IsTupletRecord(*R))
-        if (TNvCalcLine *L = R->Line) {
-          LayoutTupletBracket(Run, *R, *Column, HalfSpaceShift(L->Staff) + L->TopY);
-          Clamp(*R);
-        }
+      if (IsTupletRecord(*R) && R->Line)
+        Tuplets.push_back(R);
+    std::stable_sort(Tuplets.begin(), Tuplets.end(), [](TNvCalcItem *A, TNvCalcItem *B) {
+      return TupletSpanOf(static_cast<const TNvMark &>(*A->AsItem())) <
+             TupletSpanOf(static_cast<const TNvMark &>(*B->AsItem()));
+    });
+    for (size_t T = 0; T < Tuplets.size(); ++T) {
+      TNvCalcItem &R = *Tuplets[T];
+      LayoutTupletBracket(Run, R, *Column, HalfSpaceShift(R.Line->Staff) + R.Line->TopY,
+                          std::span<TNvCalcItem *const>(Tuplets.data(), T));
+      Clamp(R);
+    }
   }
 }
 
@@ -1115,8 +1125,45 @@ int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick
   return Shift;
 }
 
+namespace {
+
+// The height of a bracket's line (anchors left-top to right-bottom) at X.
+double BracketYAt(const TRect &Line, int X)
+{
+  if (Line.Right == Line.Left)
+    return Line.Top;
+  return Line.Top + double(Line.Bottom - Line.Top) * (X - Line.Left) / (Line.Right - Line.Left);
+}
+
+// How far the bracket Line of tuplet Outer moves so that it clears, by Gap,
+// the brackets of Inner that stand on its side within its notes.
+int ClearInnerBrackets(const TRect &Line, const TNvMark &Outer, const TNvCalcItem &Own,
+                       std::span<TNvCalcItem *const> Inner, int Gap)
+{
+  const bool Below = Outer.Flags() & kTupletBelow;
+  const int From = Outer.Start();
+  const int To = From + TupletSpanOf(Outer);
+  int Shift = 0;
+  for (const TNvCalcItem *P : Inner) {
+    const auto &Mark = static_cast<const TNvMark &>(*P->AsItem());
+    const int Start = Mark.Start();
+    if (P->Line != Own.Line || Mark.StaffVoice() != Outer.StaffVoice() ||
+        bool(Mark.Flags() & kTupletBelow) != Below || Start < From ||
+        Start + TupletSpanOf(Mark) > To)
+      continue;
+    for (const auto &[X, Y] : {std::pair{P->Anchors.Left, P->Anchors.Top},
+                               std::pair{P->Anchors.Right, P->Anchors.Bottom}}) {
+      const int Need = static_cast<int>(Round((Below ? Y + Gap : Y - Gap) - BracketYAt(Line, X)));
+      Shift = Below ? std::max(Shift, Need) : std::min(Shift, Need);
+    }
+  }
+  return Shift;
+}
+
+} // namespace
+
 void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcColumn &Column,
-                         int Offset)
+                         int Offset, std::span<TNvCalcItem *const> Inner)
 {
   OffsetY(R.Anchors, Offset);
   const auto *Tuplet = dynamic_cast<const TNvMark *>(R.AsItem());
@@ -1218,6 +1265,8 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
         Below ? std::max(0, L->InnerBottom + S - Lo) : std::min(0, L->InnerTop - S - Hi);
     OffsetY(R.Anchors, Shift);
   }
+  // Around the tuplets nested in it, with room for their numbers.
+  OffsetY(R.Anchors, ClearInnerBrackets(R.Anchors, *Tuplet, R, Inner, 2 * S));
   R.Bounds = R.Anchors;
   R.Anchors.Bottom += Tuplet->Rise();
   const int Lo = std::min(R.Anchors.Top, R.Anchors.Bottom);

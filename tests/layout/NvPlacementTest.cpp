@@ -307,6 +307,54 @@ TEST_F(PlacementTest, ATupletBracketKeepsOffTheStaff)
   }
 }
 
+// A tuplet that holds another on its side stands outside it, with room for
+// the inner number, whichever of the two the column lists first; one on
+// the other side or of another voice is left where its own notes put it.
+TEST_F(PlacementTest, ATupletBracketKeepsOutsideTheTupletsItHolds)
+{
+  TNvMeasure &M = *Part->GetMeasure(0);
+  // A quarter triplet whose first third is an eighth triplet.
+  TNvMark &Outer = MeasureMark(0, itTuplet, 0, 128, 3);
+  TNvMark &Inner = MeasureMark(0, itTuplet, 0, 42, 3);
+  const int Ticks[] = {0, 28, 57, 85, 170};
+  for (const int Tick : Ticks) {
+    TNvNote &Note = AddNote(M, Tick, Tick < 85 ? 28 : 85, Pitch(5, 0));
+    Note.SetValue(Tick < 85 ? 64 : 128);
+    Note.StaffStep = 8;
+  }
+  AddSystem(1000, {1000});
+  TNvCalcColumn &C = Col(0);
+  // The outer one listed first.
+  TNvCalcItem &O = Record(C, &Outer, TRect{});
+  TNvCalcItem &I = Record(C, &Inner, TRect{});
+  const int S = 48;
+  for (const bool Below : {false, true}) {
+    SCOPED_TRACE(Below);
+    for (TNvMark *Tuplet : {&Outer, &Inner})
+      Tuplet->SetFlags(Below ? 0x10 : 0);
+    C.Flags &= ~kColumnPlaced;
+    O.Anchors = I.Anchors = TRect{-32, 0, 32, 0};
+    PlaceSystemItems(Run);
+    const int Room = Below ? O.Anchors.Top - std::max(I.Anchors.Top, I.Anchors.Bottom)
+                           : std::min(I.Anchors.Top, I.Anchors.Bottom) - O.Anchors.Top;
+    EXPECT_GE(Room, 2 * S);
+    EXPECT_LE(Room, 2 * S + 1);
+  }
+  // On the other side the outer bracket needs no room for the inner one.
+  Inner.SetFlags(0);
+  Outer.SetFlags(0x10);
+  C.Flags &= ~kColumnPlaced;
+  O.Anchors = I.Anchors = TRect{-32, 0, 32, 0};
+  PlaceSystemItems(Run);
+  const int Alone = O.Anchors.Top;
+  Inner.SetStaffVoice(1); // of another voice
+  Inner.SetFlags(0x10);
+  C.Flags &= ~kColumnPlaced;
+  O.Anchors = I.Anchors = TRect{-32, 0, 32, 0};
+  PlaceSystemItems(Run);
+  EXPECT_EQ(O.Anchors.Top, Alone);
+}
+
 TEST_F(PlacementTest, MarkOffsetsOfAnOldDocumentAreConvertedOnceOnTheFirstLayout)
 {
   Part->AddStaff()->AddVoice();

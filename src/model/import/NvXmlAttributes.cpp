@@ -248,6 +248,7 @@ bool OnMeasure(TXmlWalk &W, const TNvTag &)
   W.CursorDivisions = 0;
   W.LastStartDivisions = 0;
   W.BeamCarry = 0;
+  W.OpenTuplets.clear();
   W.Barline = nullptr;
   W.SetMeasureLength(*W.Measure, W.CurrentMeasureLength);
   return true;

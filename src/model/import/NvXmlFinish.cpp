@@ -170,21 +170,22 @@ bool HasValue(TNvItem &Item)
   return static_cast<TNvPause &>(Item).Value() != 0;
 }
 
-// The tuplet of a measure (Tuplets: its tuplets in list order) whose
+// The tuplets of a measure (Tuplets: its tuplets in list order) whose
 // MusicXML staff and voice byte (as the walk left it) is Byte and whose span
-// covers Tick.
-TNvMark *FindRawTuplet(const std::vector<TNvMark *> &Tuplets,
-                       const std::unordered_map<const TNvMark *, uint8_t> &Raw, uint8_t Byte,
-                       int Tick)
+// covers Tick: nested ones cover it together.
+std::vector<TNvMark *> FindRawTuplets(const std::vector<TNvMark *> &Tuplets,
+                                      const std::unordered_map<const TNvMark *, uint8_t> &Raw,
+                                      uint8_t Byte, int Tick)
 {
+  std::vector<TNvMark *> Found;
   for (TNvMark *Tuplet : Tuplets) {
     const auto It = Raw.find(Tuplet);
     const int From = Tuplet->Start();
     if (It != Raw.end() && It->second == Byte && Tick >= From &&
         Tick < From + TupletSpanOf(*Tuplet))
-      return Tuplet;
+      Found.push_back(Tuplet);
   }
-  return nullptr;
+  return Found;
 }
 
 // A chord symbol without a kind text asks the host for its text; when the
@@ -273,9 +274,9 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
         }
         uint8_t *Byte = StaffVoiceField(*Item, Offset);
         const int Start = ItemTime(*Item);
-        TNvMark *Tuplet = FindRawTuplet(Tuplets, Raw, *Byte, Start);
+        const std::vector<TNvMark *> Covering = FindRawTuplets(Tuplets, Raw, *Byte, Start);
         *Byte = Resolver.Resolve(*Byte);
-        if (Tuplet)
+        for (TNvMark *Tuplet : Covering)
           Tuplet->SetStaffVoice(*Byte);
         if (Item->ItemType() == itRest)
           Rests.push_back(static_cast<TNvPause *>(Item));
@@ -946,6 +947,13 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   DirectUnstemmedNotes(W, Measure);
   UpdateStaffVoices(Measure, -1, true);
   BuildBeamGroups(Measure, 0, true);
+  // A tuplet placed by the file keeps its side whatever the stems say.
+  for (TNvItem *Item : Measure.Items())
+    if (Item->ItemType() == itTuplet) {
+      auto &Tuplet = static_cast<TNvMark &>(*Item);
+      if (const auto It = W.MarkAbove.find(&Tuplet); It != W.MarkAbove.end())
+        Tuplet.SetFlags(WithFlag(Tuplet.Flags(), kTupletBelow, !It->second));
+    }
   MarkVoiceSeconds(Measure);
   // Each chord is sorted once, the way its last member in list order would
   // sort it: sorting it again for every member changes nothing but the

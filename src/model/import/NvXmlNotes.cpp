@@ -113,10 +113,7 @@ bool OnNote(TXmlWalk &W, const TNvTag &)
   W.NormalTypeValue = 0;
   W.NormalDot = false;
   W.ActualNotes = 0;
-  W.TupletType = 0;
-  W.TupletPlacement = 0;
-  W.TupletBracket = true;
-  W.TupletNumberShown = true;
+  W.TupletNotations.clear();
   return true;
 }
 
@@ -445,56 +442,147 @@ bool OnTimeModification(TXmlWalk &W, const TNvTag &Tag)
 
 // --- tuplets ---
 
-// The tuplet mark of the time modification being read that covers a note
-// or rest of written Value at Start: the voice's mark that covers Start, or
-// a new one. Its span is normal-notes of the normal type (the note's own
-// type when none is given); the lengths themselves come from the
-// durations. A two-note tremolo's modification makes no mark.
-void MarkTuplet(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, bool Down)
+namespace {
+
+// The span that the time modification gives a tuplet: normal-notes of the
+// normal type (the note's own type when none is given).
+int ModifiedSpan(const TXmlWalk &W, int Value)
 {
-  if (W.ActualNotes <= 0 || !W.Measure || W.Tremolo)
-    return;
-  for (TNvItem *Item : W.Measure->Items()) {
-    if (Item->ItemType() != itTuplet)
-      continue;
-    auto *Mark = static_cast<TNvMark *>(Item);
-    const int From = Mark->Start();
-    if (Mark->StaffVoice() == StaffVoice && Start >= From &&
-        Start < From + TupletSpan(Mark->Kind(), Mark->Value()))
-      return;
-  }
-  const int Kind = W.ActualNotes;
-  const int Normal = W.NormalNotes > 0 ? W.NormalNotes : TupletNormalCount(Kind);
+  const int Normal = W.NormalNotes > 0 ? W.NormalNotes : TupletNormalCount(W.ActualNotes);
   int Unit = W.NormalTypeValue > 0 ? W.NormalTypeValue : Value;
   if (W.NormalDot)
     Unit += Unit / 2;
-  const int Span = std::min(Normal * Unit, kMaxTick);
-  // The mark spans its value times the notation's normal count of Kind.
+  return std::min(Normal * Unit, kMaxTick);
+}
+
+// The mark spans its value times the notation's normal count of its Kind,
+// which need not be the file's normal-notes: the value is rounded down, so
+// that the mark never reaches the note after its last.
+bool SetTupletSpan(TNvMark &Tuplet, int Span)
+{
+  const int Kind = Tuplet.Kind();
   const int MarkValue = Span / std::max(TupletNormalCount(Kind), 1);
-  if (MarkValue <= 0)
-    return;
-  auto *Tuplet = new TNvMark(W.Measure);
-  Tuplet->SetItemType(itTuplet);
-  Tuplet->SetKind(static_cast<uint8_t>(Kind));
-  Tuplet->SetValue(static_cast<uint16_t>(MarkValue));
-  Tuplet->SetStart(static_cast<uint16_t>(Start));
-  Tuplet->SetStaffVoice(StaffVoice);
-  if (W.TupletType == 1) {
-    uint8_t Flags = 0;
-    if (!W.TupletNumberShown)
-      Flags |= 0x80;
-    if (!W.TupletBracket)
-      Flags |= 0x01;
-    if (W.TupletPlacement == 2 || (W.TupletPlacement == 0 && Down))
-      Flags |= kTupletBelow;
-    Tuplet->SetFlags(Flags);
-  }
+  if (Kind <= 0 || MarkValue <= 0)
+    return false;
+  Tuplet.SetValue(static_cast<uint16_t>(MarkValue));
   const int MarkSpan = TupletSpan(Kind, MarkValue);
-  std::vector<uint16_t> &Slots = Tuplet->Words();
+  std::vector<uint16_t> &Slots = Tuplet.Words();
   Slots.resize(static_cast<size_t>(Kind));
   for (int I = 0; I < Kind; ++I)
     Slots[static_cast<size_t>(I)] =
         static_cast<uint16_t>(MarkSpan * (I + 1) / Kind - MarkSpan * I / Kind);
+  return true;
+}
+
+TNvMark *MakeTuplet(TXmlWalk &W, uint8_t StaffVoice, int Kind, int Span, int Start)
+{
+  auto *Tuplet = new TNvMark(W.Measure);
+  Tuplet->SetItemType(itTuplet);
+  Tuplet->SetKind(static_cast<uint8_t>(std::clamp(Kind, 0, 255)));
+  Tuplet->SetStart(static_cast<uint16_t>(Start));
+  Tuplet->SetStaffVoice(StaffVoice);
+  if (!SetTupletSpan(*Tuplet, Span)) {
+    delete Tuplet;
+    return nullptr;
+  }
+  return Tuplet;
+}
+
+uint8_t TupletFlags(const TXmlTupletNotation &Notation, bool Down)
+{
+  uint8_t Flags = 0;
+  if (!Notation.NumberShown)
+    Flags |= 0x80;
+  if (!Notation.Bracket)
+    Flags |= 0x01;
+  if (Notation.Placement == 2 || (Notation.Placement == 0 && Down))
+    Flags |= kTupletBelow;
+  return Flags;
+}
+
+// A tuplet that the file starts at this note, inside the voice's open ones.
+// Its number is the file's, or what the time modification leaves when the
+// enclosing numbers are divided out. The outermost spans what the time
+// modification says; a nested one, its number of notes like this one,
+// until its stop gives its true end.
+void StartTuplet(TXmlWalk &W, const TXmlTupletNotation &Notation, uint8_t StaffVoice, int Value,
+                 int Start, int Length, bool Down)
+{
+  int Enclosing = 1;
+  bool Nested = false;
+  for (const TXmlOpenTuplet &Open : W.OpenTuplets)
+    if (Open.StaffVoice == StaffVoice) {
+      Enclosing *= std::max<int>(Open.Mark->Kind(), 1);
+      Nested = true;
+    }
+  int Kind = Notation.ShownActual;
+  if (Kind <= 0)
+    Kind = Nested && W.ActualNotes % Enclosing == 0 ? W.ActualNotes / Enclosing : W.ActualNotes;
+  int Span;
+  if (Nested)
+    Span = Kind * Length;
+  else if (Notation.ShownNormal > 0)
+    Span = Notation.ShownNormal *
+           (Notation.ShownNormalValue > 0 ? Notation.ShownNormalValue : Value);
+  else
+    Span = ModifiedSpan(W, Value);
+  TNvMark *Tuplet = MakeTuplet(W, StaffVoice, Kind, std::min(Span, kMaxTick), Start);
+  if (!Tuplet)
+    return;
+  Tuplet->SetFlags(TupletFlags(Notation, Down));
+  if (Notation.Placement != 0)
+    W.MarkAbove[Tuplet] = Notation.Placement == 1;
+  W.OpenTuplets.push_back({Tuplet, Notation.Number, StaffVoice});
+}
+
+// The stop of an open tuplet of the voice: it ends with this note.
+void StopTuplet(TXmlWalk &W, int Number, uint8_t StaffVoice, int End)
+{
+  for (auto It = W.OpenTuplets.rbegin(); It != W.OpenTuplets.rend(); ++It)
+    if (It->StaffVoice == StaffVoice && It->Number == Number) {
+      SetTupletSpan(*It->Mark, End - It->Mark->Start());
+      W.OpenTuplets.erase(std::next(It).base());
+      return;
+    }
+}
+
+} // namespace
+
+// The tuplet marks of a note or rest of written Value and sounding Length at
+// Start under a time modification: one per tuplet the file starts there,
+// each on its own notes, or, where the file names no tuplet and none is
+// open, the voice's mark that covers Start or a new one. The lengths
+// themselves come from the durations. A two-note tremolo's modification
+// makes no mark.
+void MarkTuplet(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, int Length, bool Down)
+{
+  if (W.ActualNotes <= 0 || !W.Measure || W.Tremolo)
+    return;
+  bool Started = false;
+  for (const TXmlTupletNotation &Notation : W.TupletNotations)
+    if (Notation.Type == 1) {
+      StartTuplet(W, Notation, StaffVoice, Value, Start, Length, Down);
+      Started = true;
+    }
+  const bool Open = std::any_of(W.OpenTuplets.begin(), W.OpenTuplets.end(),
+                                [StaffVoice](const TXmlOpenTuplet &T) {
+                                  return T.StaffVoice == StaffVoice;
+                                });
+  if (!Started && !Open) {
+    const bool Covered = std::any_of(
+        W.Measure->Items().begin(), W.Measure->Items().end(), [&](const TNvItem *Item) {
+          if (Item->ItemType() != itTuplet)
+            return false;
+          const auto *Mark = static_cast<const TNvMark *>(Item);
+          return Mark->StaffVoice() == StaffVoice && Start >= Mark->Start() &&
+                 Start < Mark->Start() + TupletSpanOf(*Mark);
+        });
+    if (!Covered)
+      MakeTuplet(W, StaffVoice, W.ActualNotes, ModifiedSpan(W, Value), Start);
+  }
+  for (const TXmlTupletNotation &Notation : W.TupletNotations)
+    if (Notation.Type == 2)
+      StopTuplet(W, Notation.Number, StaffVoice, Start + Length);
 }
 
 // The written value and dots of a note or rest whose type the file does
@@ -602,27 +690,56 @@ void LinkSlur(TXmlWalk &W, int Index, TNvNote *Note)
 
 // --- tuplet notations ---
 
+bool OnTuplet(TXmlWalk &W, const TNvTag &)
+{
+  if (!InNote(W, xeNotations))
+    return false;
+  W.TupletNotations.emplace_back();
+  return true;
+}
+
 bool OnTupletAttribute(TXmlWalk &W, const TNvTag &Tag)
 {
-  if (!Tag.Attribute || W.Parent() != xeTuplet)
+  if (!Tag.Attribute || W.Parent() != xeTuplet || W.TupletNotations.empty())
     return false;
+  TXmlTupletNotation &Notation = W.TupletNotations.back();
   switch (W.Code) {
+  case xeNumber:
+    Notation.Number = XmlInt(Tag.Text, 1);
+    break;
   case xeType:
-    W.TupletType = XmlIs(Tag.Text, "stop") ? 2 : 1;
+    Notation.Type = XmlIs(Tag.Text, "stop") ? 2 : 1;
     break;
   case xeBracket:
     if (XmlIs(Tag.Text, "no"))
-      W.TupletBracket = false;
+      Notation.Bracket = false;
     break;
   case xeShowNumber:
     if (XmlIs(Tag.Text, "none"))
-      W.TupletNumberShown = false;
+      Notation.NumberShown = false;
     break;
   case xePlacement:
-    W.TupletPlacement = XmlIs(Tag.Text, "above") ? 1 : 2;
+    Notation.Placement = XmlIs(Tag.Text, "above") ? 1 : 2;
     break;
   default:
     return false;
+  }
+  return true;
+}
+
+// The number and type that a tuplet shows for its actual or normal notes.
+bool OnTupletShown(TXmlWalk &W, const TNvTag &Tag)
+{
+  const int Side = W.Parent();
+  if ((Side != xeTupletActual && Side != xeTupletNormal) || W.Grand() != xeTuplet ||
+      W.TupletNotations.empty())
+    return false;
+  TXmlTupletNotation &Notation = W.TupletNotations.back();
+  if (W.Code == xeTupletNumber) {
+    const int Number = std::clamp(XmlInt(Tag.Text, 0), 0, 255);
+    (Side == xeTupletActual ? Notation.ShownActual : Notation.ShownNormal) = Number;
+  } else if (Side == xeTupletNormal) {
+    Notation.ShownNormalValue = TypeValue(Tag, 0);
   }
   return true;
 }
@@ -1192,7 +1309,7 @@ void EndNote(TXmlWalk &W)
                           [Note](int Value) { Note->SetValue(static_cast<uint16_t>(Value)); });
     SetFlagLevels(*Note, Note->Value());
   }
-  MarkTuplet(W, Note->StaffVoice(), Note->Value(), W.LastStart, StemDown(*Note));
+  MarkTuplet(W, Note->StaffVoice(), Note->Value(), W.LastStart, Note->Length(), StemDown(*Note));
 }
 
 // A measure rest, or a rest without type that fills its measure, is the
@@ -1213,7 +1330,7 @@ void EndRest(TXmlWalk &W)
     SplitIntoValueAndDots(W, *Rest, Rest->Length(),
                           [Rest](int Value) { Rest->SetValue(static_cast<uint16_t>(Value)); });
   }
-  MarkTuplet(W, Rest->StaffVoice(), Rest->Value(), W.LastStart, false);
+  MarkTuplet(W, Rest->StaffVoice(), Rest->Value(), W.LastStart, Rest->Length(), false);
 }
 
 // Pairs the slur being read with an open one of the same number and the
@@ -1337,6 +1454,10 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeBezierY, OnSlurAttribute},
       {xeBracket, OnTupletAttribute},
       {xeShowNumber, OnTupletAttribute},
+      {xeNumber, OnTupletAttribute},
+      {xeTuplet, OnTuplet},
+      {xeTupletNumber, OnTupletShown},
+      {xeTupletType, OnTupletShown},
       {xeStaccato, OnArticulation},
       {xePortamento, OnArticulation},
       {xeAccent, OnArticulation},

@@ -335,7 +335,11 @@
   X(BasePitch, "base-pitch")                    /* 319 */                                          \
   X(TouchingPitch, "touching-pitch")            /* 320 */                                          \
   X(SoundingPitch, "sounding-pitch")            /* 321 */                                          \
-  X(Handbell, "handbell")                       /* 322 */
+  X(Handbell, "handbell")                       /* 322 */                                          \
+  X(TupletActual, "tuplet-actual")              /* 323 */                                          \
+  X(TupletNormal, "tuplet-normal")              /* 324 */                                          \
+  X(TupletNumber, "tuplet-number")              /* 325 */                                          \
+  X(TupletType, "tuplet-type")                  /* 326 */
 
 namespace nv {
 
@@ -347,8 +351,8 @@ enum TNvXmlElement : uint16_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 322;
-static_assert(xeHandbell == kXmlElementCount, "the last name closes the table");
+inline constexpr int kXmlElementCount = 326;
+static_assert(xeTupletType == kXmlElementCount, "the last name closes the table");
 static_assert(kXmlElementCount <= 0xFFFF, "element codes are context words");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.

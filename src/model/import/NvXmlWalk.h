@@ -106,6 +106,28 @@ struct TXmlSlur
   bool Placed = false; // the file says above or below
 };
 
+// A tuplet element of the note being read. The shown numbers are 0 where
+// the time modification gives them.
+struct TXmlTupletNotation
+{
+  int Number = 1;
+  int Type = 0; // 1 start, 2 stop
+  bool Bracket = true;
+  bool NumberShown = true;
+  int Placement = 0; // 0 by the stem, 1 above, 2 below
+  int ShownActual = 0;
+  int ShownNormal = 0;
+  int ShownNormalValue = 0; // the written value of tuplet-normal's type
+};
+
+// A tuplet bracket of the measure being read, between its start and stop.
+struct TXmlOpenTuplet
+{
+  TNvMark *Mark = nullptr;
+  int Number = 1;
+  uint8_t StaffVoice = 0;
+};
+
 // A distance read from a print element, applied by the finishing.
 struct TXmlLayoutRecord
 {
@@ -368,10 +390,8 @@ public:
   int SlurNumber = 1;
   int SlurType = 0;    // 0 start, 1 stop, 2 continue
   int ActualNotes = 0; // 0 no tuplet
-  int TupletType = 0;  // 0, 1 start, 2 stop
-  bool TupletBracket = true;
-  bool TupletNumberShown = true;
-  int TupletPlacement = 0; // 0 by the stem, 1 above, 2 below
+  std::vector<TXmlTupletNotation> TupletNotations; // of the note being read
+  std::vector<TXmlOpenTuplet> OpenTuplets;         // outermost first
   int BeamCarry = 0;
   bool FirstMeasureNumberZero = false;
   int SystemCounter = 0;

@@ -337,6 +337,75 @@ TEST(XmlImportNotation, NestedTupletsAndTremolos)
     EXPECT_NE(Tuplet->Kind(), 2) << "a tremolo is no duplet";
 }
 
+// Each tuplet the file starts gets its own bracket on its own notes, also
+// where one stands inside another and both start on one note: the shown
+// number is the file's, a bracket turned off keeps its number, and a
+// placement stands whatever the stems say.
+TEST(XmlImportNotation, NestedTupletsEachOnTheirOwnNotes)
+{
+  const auto Modified = [](int Actual, int Normal, const std::string &Notations) {
+    return "<time-modification><actual-notes>" + std::to_string(Actual) +
+           "</actual-notes><normal-notes>" + std::to_string(Normal) +
+           "</normal-notes></time-modification>" +
+           (Notations.empty() ? "" : "<notations>" + Notations + "</notations>");
+  };
+  const std::string Shown = "<tuplet-actual><tuplet-number>5</tuplet-number>"
+                            "<tuplet-type>16th</tuplet-type></tuplet-actual><tuplet-normal>"
+                            "<tuplet-number>4</tuplet-number><tuplet-type>16th</tuplet-type>"
+                            "</tuplet-normal>";
+  // A quarter triplet (shown 3 of quarters) whose first third is five
+  // sixteenths, the inner tuplet starting on the same note, then a triplet
+  // of eighths without bracket on the last third.
+  std::string Body = Attributes(kTreble, 15);
+  for (int I = 0; I < 5; ++I)
+    Body += Note("A", 5, 2, "16th",
+                 Modified(15, 4,
+                          I == 0 ? "<tuplet number=\"1\" type=\"start\" placement=\"above\">"
+                                   "<tuplet-actual><tuplet-number>3</tuplet-number></tuplet-actual>"
+                                   "<tuplet-normal><tuplet-number>2</tuplet-number><tuplet-type>"
+                                   "quarter</tuplet-type></tuplet-normal></tuplet>"
+                                   "<tuplet number=\"2\" type=\"start\">" + Shown + "</tuplet>"
+                          : I == 4 ? "<tuplet number=\"2\" type=\"stop\"/>"
+                                   : ""));
+  Body += Note("A", 5, 10, "quarter", Modified(3, 2, ""));
+  for (int I = 0; I < 3; ++I)
+    Body += Note("A", 5, 10 / 3 + (I == 2 ? 10 % 3 : 0), "eighth",
+                 Modified(9, 4,
+                          I == 0 ? "<tuplet number=\"2\" type=\"start\" bracket=\"no\"/>"
+                          : I == 2 ? "<tuplet number=\"2\" type=\"stop\"/>"
+                                     "<tuplet number=\"1\" type=\"stop\"/>"
+                                   : ""));
+  TNvScore Score;
+  TNvMeasure &M = ImportMeasure(Score, Body);
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 9u);
+  const auto Tuplets = ItemsOf<TNvMark>(M, itTuplet);
+  ASSERT_EQ(Tuplets.size(), 3u);
+  struct TExpected
+  {
+    int Kind;
+    int First, Last; // the notes it covers
+    uint8_t Flags;   // of bracket off (0x01), number hidden (0x80), below
+  };
+  const TExpected Expected[] = {
+      {3, 0, 8, 0},    // above, as placed, though every stem points down
+      {5, 0, 4, kTupletBelow},
+      {3, 6, 8, 0x01 | kTupletBelow},
+  };
+  for (size_t T = 0; T < Tuplets.size(); ++T) {
+    SCOPED_TRACE(T);
+    const TNvMark &Tuplet = *Tuplets[T];
+    EXPECT_EQ(Tuplet.Kind(), Expected[T].Kind);
+    EXPECT_EQ(Tuplet.Flags() & (0x81 | kTupletBelow), Expected[T].Flags);
+    for (int I = 0; I < 9; ++I) {
+      const int At = Notes[I]->Start();
+      const bool Covered = At >= Tuplet.Start() && At < Tuplet.Start() + TupletSpanOf(Tuplet);
+      EXPECT_EQ(Covered, I >= Expected[T].First && I <= Expected[T].Last) << "note " << I;
+    }
+  }
+  EXPECT_TRUE(StemDown(*Notes[0]));
+}
+
 // What the file does not print is not drawn: a note (which still sounds), a
 // rest and a part name.
 TEST(XmlImportNotation, WhatTheFileDoesNotPrint)

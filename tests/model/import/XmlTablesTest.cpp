@@ -74,7 +74,7 @@ TEST(XmlTables, ElementCodesFollowTheBindingOrder)
   EXPECT_EQ(xeXmlLang, 172);
   EXPECT_EQ(xeShowNumber, 204);
   EXPECT_EQ(xeHarmonic, 255);
-  EXPECT_EQ(xeHandbell, kXmlElementCount);
+  EXPECT_EQ(xeHandbell, 322);
 }
 
 // Every code answers its own name, and no name is listed twice (a second
