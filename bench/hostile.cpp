@@ -103,6 +103,8 @@ NV_HOSTILE(ChordSymbols30000, ".xml", XmlChordSymbols(30000));
 // 5. 60,000 MIDI note-ons on one tick; 4,000 held MIDI notes.
 NV_HOSTILE(NoteOnsAtOneTick60000, ".mid", Midi(NoteOnsAtOneTick(60000)));
 NV_HOSTILE(HeldNotes4000, ".mid", Midi(HeldNotes(4000)));
+// 16 tracks of 128 notes, each held 128 whole notes in bars of a sixteenth.
+NV_HOSTILE(LongNotesInShortMeasures16x128, ".mid", Midi(LongNotesInShortMeasures(128, 16)));
 // 6. An older-format measure record of 15,000 notes.
 NV_HOSTILE(OldMeasureOf15000Notes, ".sfd", OldMeasureOfNotes(15000));
 // 7. Clefs and arpeggios stacked at one tick.

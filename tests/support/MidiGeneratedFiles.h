@@ -119,14 +119,16 @@ inline MidiBytes NotesInOneMeasure(int Count)
 }
 
 // Count notes each held 128 whole notes in measures of a sixteenth, the
-// shortest the default grid takes.
-inline MidiBytes LongNotesInShortMeasures(int Count)
+// shortest the default grid takes; with more tracks, Count in each.
+inline MidiBytes LongNotesInShortMeasures(int Count, int Tracks = 1)
 {
-  MidiTrack Track;
-  Track.TimeSignature(0, 1, 4);
-  for (int I = 0; I < Count; ++I)
-    Track.Note(static_cast<uint32_t>(I * 10), 128 * 4 * kGeneratedQuarter, 40 + I);
-  return MidiFile(0, kGeneratedQuarter, {Track});
+  std::vector<MidiTrack> All(static_cast<size_t>(Tracks));
+  All[0].TimeSignature(0, 1, 4);
+  for (int T = 0; T < Tracks; ++T)
+    for (int I = 0; I < Count; ++I)
+      All[static_cast<size_t>(T)].Note(static_cast<uint32_t>(I * 10), 128 * 4 * kGeneratedQuarter,
+                                       40 + I % 64, 100, T % 9);
+  return MidiFile(Tracks > 1 ? 1 : 0, kGeneratedQuarter, All);
 }
 
 // Tracks tracks (the channels in turn, the drum channel left out) with a

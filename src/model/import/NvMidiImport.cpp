@@ -283,9 +283,16 @@ bool TNvMidiImport::TakeRecord()
   return true;
 }
 
+int MidiWrittenNoteBudget(int64_t StruckNotes)
+{
+  const int64_t Proportional = std::max<int64_t>(StruckNotes, 0) * kMidiPiecesPerStruckNote;
+  return static_cast<int>(
+      std::clamp<int64_t>(Proportional, kMinMidiNoteBudget, int64_t{kMaxMidiNotes}));
+}
+
 bool TNvMidiImport::TakeNote()
 {
-  if (FNotes >= kMaxMidiNotes) {
+  if (FNotes >= MidiWrittenNoteBudget(FStruckNotes)) {
     ++FNotesLost;
     return false;
   }
@@ -310,7 +317,8 @@ std::string TNvMidiImport::LeftOutMessage() const
                    std::to_string(kMaxMidiRecords) + " are left out");
   if (FNotesLost > 0)
     Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
-                   std::to_string(kMaxMidiNotes) + " written are left out");
+                   std::to_string(MidiWrittenNoteBudget(FStruckNotes)) +
+                   " written are left out");
   if (FShortSignatures > 0)
     Lost.push_back(Counted(FShortSignatures, "time signature") +
                    " whose measure is shorter than the quantize grid " +
@@ -623,6 +631,7 @@ void TNvMidiImport::NoteOn(const TNvMidiEvent &Event)
   Record->HeadKind = Spelling.HeadKind;
   Record->BlackKey = Spelling.BlackKey;
   Record->Mapped = Spelling.Mapped;
+  ++FStruckNotes;
   Lists.Pending[Event.Data1] = std::move(Record);
   Lists.PendingTrack[Event.Data1] = FTrack;
 }

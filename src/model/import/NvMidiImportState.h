@@ -12,9 +12,11 @@
 //   - at most kMaxMidiParts parts; an event that would need one more makes
 //     nothing;
 //   - at most kMaxMidiRecords notes, texts, key signatures, tempo marks and
-//     raw MIDI data together, and at most kMaxMidiNotes notes written
-//     (every piece of a note cut at bar lines and into tied values counts);
-//     what lies beyond is dropped and reported;
+//     raw MIDI data together, and at most MidiWrittenNoteBudget notes written
+//     (every piece of a note cut at bar lines and into tied values counts):
+//     in proportion to the notes the file strikes, so that a few notes held
+//     for hundreds of short bars cannot become half a million; what lies
+//     beyond is dropped and reported;
 //   - time signatures are sound (numerator 1-255, denominator 1-128, measure
 //     length at most 65535 ticks); one whose measure is shorter than the
 //     quantize grid (reported), and a change at measure kMaxMidiMeasures or
@@ -48,6 +50,9 @@ struct TNvMidiImportOptions;
 inline constexpr int kMaxMidiParts = 128;
 inline constexpr int kMaxMidiRecords = 1 << 20;
 inline constexpr int kMaxMidiNotes = 1 << 19;
+// Written notes a file may always have, and per note it strikes beyond that.
+inline constexpr int kMinMidiNoteBudget = 1 << 16;
+inline constexpr int kMidiPiecesPerStruckNote = 16;
 inline constexpr int kMaxMidiMeasures = 4096;
 inline constexpr int kMaxMidiMeasureCells = 1 << 17;
 // Voices of one staff: a nibble of the staff and voice byte.
@@ -177,6 +182,9 @@ private:
 
 // One import into one score. Begin, Read, BuildNotation and Finish are the
 // stages in order; Run does them all, Finish also after an error.
+// The notes a file that strikes StruckNotes notes may be written as.
+int MidiWrittenNoteBudget(int64_t StruckNotes);
+
 class TNvMidiImport : private INvMidiSink
 {
 public:
@@ -275,6 +283,7 @@ private:
   std::vector<std::unique_ptr<TNvMidiPartLists>> FParts;
   int FRecords = 0;
   int FNotes = 0;
+  int64_t FStruckNotes = 0;
   int64_t FRecordsLost = 0;
   int64_t FNotesLost = 0;
   int64_t FShortSignatures = 0; // shorter than the quantize grid

@@ -192,6 +192,21 @@ TEST_F(MidiImportRobust, LongNotesInShortMeasures)
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
+// Notes written grow with the notes a file strikes, within a floor that
+// any normal piece stays under and the absolute cap.
+TEST(MidiWrittenNoteBudget, FollowsTheStruckNotes)
+{
+  const struct
+  {
+    int64_t Struck;
+    int Budget;
+  } Cases[] = {{-1, 1 << 16},        {0, 1 << 16},          {4096, 1 << 16},
+               {4097, 4097 * 16},    {10000, 160000},       {1 << 15, 1 << 19},
+               {int64_t{1} << 40, 1 << 19}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(MidiWrittenNoteBudget(C.Struck), C.Budget) << C.Struck;
+}
+
 TEST_F(MidiImportRobust, GarbageAfterTheHeader)
 {
   // Every byte value as track data, twice: whatever it reads as, the
