@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "model/DocumentReaderSample.h"
+#include "model/NvPartlyRead.h"
 #include "model/ScoreFixture.h"
 #include "model/native/NvDocumentReader.h"
 #include "model/score/NvPage.h"
@@ -18,12 +19,18 @@ class DocumentDamageTest : public ScoreFixture
 {
 protected:
   // Loads Bytes; answers the message of the error raised ("" when none).
+  // A load that read a piece keeps it (the document opens with it); one
+  // that read none is refused.
   std::string LoadError(const std::vector<uint8_t> &Bytes)
   {
     TMemoryStream Stream(Bytes);
     try {
       LoadNativeDocument(Score, Stream);
+    } catch (const ENvPartlyRead &E) {
+      EXPECT_GT(Score.PieceCount(), 0) << "kept with nothing read: " << E.Message();
+      return E.Message();
     } catch (const Exception &E) {
+      EXPECT_EQ(Score.PieceCount(), 0) << "refused with pieces read: " << E.Message();
       return E.Message();
     }
     return "";
@@ -317,6 +324,19 @@ TEST_F(DocumentDamageTest, DamagedRecords)
          const TNvPart *Part = S.GetPiece(0)->GetPart(0);
          ASSERT_EQ(Part->ItemCount(), 1);
          EXPECT_EQ(Part->GetItem(0)->ItemType(), itText);
+       }},
+      {"entries of no class are skipped by their length and told",
+       [](TDocumentRecord &D) {
+         TMeasureRecord &M = D.Pieces.emplace_back().Parts.emplace_back().Measures.emplace_back();
+         M.Items = {SampleNote(0x50, 0, 128), UnknownEntry(4), SampleNote(0x52, 128, 128),
+                    UnknownEntry(2)};
+         M.TickSpacing = {7};
+       },
+       "The document holds 2 items of kinds this program does not know: they are left out",
+       [](TNvScore &S) {
+         const TNvMeasure *M = S.GetPiece(0)->GetPart(0)->GetMeasure(0);
+         ASSERT_EQ(M->ItemCount(), 2) << "the note after it stays";
+         EXPECT_EQ(M->TickSpacing(), (std::vector<int16_t>{7}));
        }},
       {"an item of length 0 ends the measure",
        [](TDocumentRecord &D) {

@@ -1,8 +1,8 @@
 // The sample document of the reader tests, written by the test-only document
 // writer: one piece of two parts (the first with two staves and a voice that
 // crosses to the second staff), four measures with notes, chords, rests,
-// ties, lyrics and marks, an entry of no class in a measure and in a column,
-// page objects of the score and of a part, and every later section.
+// ties, lyrics and marks, page objects of the score and of a part, and every
+// later section. WithUnknownEntries adds entries of no class to it.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +103,7 @@ inline TDocumentRecord SampleDocument()
                 RestEntryAt(256, 256)};
   M[1].Items = {SampleMark(110, 3, 0, 0x01), SampleNote(0x47, 0, 256, 0x01),
                 SampleNote(0x45, 256, 256, 0x01, 0, {Staccato})};
-  M[2].Items = {SampleNote(0x51, 0, 512), UnknownEntry(4), SampleNote(0x53, 256, 256)};
+  M[2].Items = {SampleNote(0x51, 0, 512), SampleNote(0x53, 256, 256)};
   M[2].TickSpacing = {9};
   M[3].Items = {RestEntryAt(0, 512)};
   M[3].TickSpacing = {1, 2};
@@ -124,7 +124,7 @@ inline TDocumentRecord SampleDocument()
 
   Piece.Columns.resize(4);
   Piece.Columns[0].Block.U16(14, kTimeSignature);
-  Piece.Columns[0].Items = {SampleMark(6, 0, 0), UnknownEntry(6), SampleMark(27, 0, 0)};
+  Piece.Columns[0].Items = {SampleMark(6, 0, 0), SampleMark(27, 0, 0)};
   Piece.Columns[1].Block.U8(17, 1);
   Piece.Columns[2].Block.U8(12, 1);
   Piece.Columns[3].Items = {SampleMark(158, 0, 0)};
@@ -161,6 +161,18 @@ inline TDocumentRecord SampleDocument()
   D.Blob = {1, 2, 3, 4};
   for (int I = 0; I < 23; ++I)
     D.TextFonts.push_back({I == 22 ? "Courier" : "Arial", I});
+  return D;
+}
+
+// The sample with an entry of no class between the two notes of the third
+// measure and between the two marks of the first column.
+inline TDocumentRecord WithUnknownEntries(TDocumentRecord D)
+{
+  auto Insert = [](std::vector<TEntryBytes> &Items, int32_t Length) {
+    Items.insert(Items.begin() + 1, UnknownEntry(Length));
+  };
+  Insert(D.Pieces[0].Parts[0].Measures[2].Items, 4);
+  Insert(D.Pieces[0].Columns[0].Items, 6);
   return D;
 }
 

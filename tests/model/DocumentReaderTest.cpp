@@ -162,12 +162,10 @@ TEST_F(DocumentReaderTest, SampleTree)
   EXPECT_EQ(Note(M1, 1)->VoiceAddress.StaffVoice, 1);
   EXPECT_EQ(Note(M1, 2)->GetItem(0)->ItemType(), itStaccato);
 
-  // An entry of no class ends the measure's record: the note before it stays,
-  // the note and the tick spacing after it are lost.
   TNvMeasure *M2 = Piano->GetMeasure(2);
-  ASSERT_EQ(M2->ItemCount(), 1);
-  EXPECT_EQ(Note(M2, 0)->Pitch(), 0x51);
-  EXPECT_TRUE(M2->TickSpacing().empty());
+  ASSERT_EQ(M2->ItemCount(), 2);
+  EXPECT_EQ(Note(M2, 1)->Pitch(), 0x53);
+  EXPECT_EQ(M2->TickSpacing(), (std::vector<int16_t>{9}));
   TNvMeasure *M3 = Piano->GetMeasure(3);
   EXPECT_EQ(M3->TickSpacing(), (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(M3->StaffFlags(), (std::vector<uint8_t>{1, 0}));
@@ -184,7 +182,6 @@ TEST_F(DocumentReaderTest, SampleTree)
   EXPECT_EQ(Bass->ExtraBytes(), (std::vector<uint8_t>{7, 8}));
   EXPECT_GT(Bass->MeasuresEndPosition, Piano->MeasuresEndPosition);
 
-  // An entry of no class in a column is skipped by its length.
   ASSERT_EQ(Piece->ColumnCount(), 4);
   TNvColumn *C0 = Piece->GetColumn(0);
   EXPECT_EQ(C0->TimeSignature(), kTimeSignature);

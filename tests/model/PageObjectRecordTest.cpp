@@ -201,7 +201,7 @@ TEST(ShapeRecords, BlocksOfLinesRectanglesAndArcs)
   W.Bytes(BlockEntry(itLine, 1, TFixedBlock(kLineBlock).U8(10, 0x13)));
   TMemoryStream S = W.Stream();
   for (int I = 0; I < 4; ++I)
-    ReadItemEntry(S, Page, TNvUnknownItem::Skip, "test");
+    ReadItemEntry(S, Page);
   ASSERT_EQ(Page.Items.Count(), 4);
   auto *Line = dynamic_cast<TNvLine *>(Page.Items.Items(0));
   auto *Ellipse = dynamic_cast<TNvRectangle *>(Page.Items.Items(1));
@@ -252,8 +252,8 @@ TEST(PageItemBlocks, ShortAndLongBlocksOfEveryClassKeepDefaultsAndSkipTheRest)
       W.Bytes(BlockEntry(itLine, 1, TFixedBlock(kLineBlock).U16(8, 5)));
       TMemoryStream S = W.Stream();
       TFakeItemOwner Page(itNone, false);
-      TNvItem *Item = ReadItemEntry(S, Page, TNvUnknownItem::Skip, "test");
-      TNvItem *Next = ReadItemEntry(S, Page, TNvUnknownItem::Skip, "test");
+      TNvItem *Item = ReadItemEntry(S, Page);
+      TNvItem *Next = ReadItemEntry(S, Page);
       ASSERT_TRUE(Item && Next);
       const std::unique_ptr<TNvItem> Fresh(CreateItemOfKind(C.Type, nullptr));
       ASSERT_EQ(Item->RecordSize(), C.Size);

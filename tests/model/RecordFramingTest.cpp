@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "model/items/NvMark.h"
 #include "model/native/NvRecordReader.h"
@@ -278,7 +279,7 @@ TEST(RecordCounts, CountsAreCheckedAgainstTheLimitAndTheBytesLeft)
   EXPECT_THROW(ReadWordList(S), EReadError) << "nine words in two bytes";
 }
 
-TEST(RecordEntries, AnEntryOfNoClassIsSkippedOrAbandonsTheContainer)
+TEST(RecordEntries, AnEntryOfNoClassIsSkippedAndCounted)
 {
   test::TMarkRecord Clef;
   Clef.Block.U8(0, 1);
@@ -288,29 +289,27 @@ TEST(RecordEntries, AnEntryOfNoClassIsSkippedOrAbandonsTheContainer)
   W.U16(3).Bytes(test::MarkEntry(itClef, 1, Clef));
   W.U8(5).Record(1, TFixedBlock(6)); // no class: skipped by its length
   W.Bytes(test::MarkEntry(itFermata, 1, Fermata));
-  {
+  for (const bool InMeasure : {false, true}) {
     TMemoryStream S = W.Stream();
-    TFakeItemOwner Column(itNone, false);
-    ReadItemEntries(S, Column, TNvUnknownItem::Skip, "Error reading column items");
-    ASSERT_EQ(Column.Items.Count(), 2);
-    EXPECT_EQ(Column.Items.Items(1)->ItemType(), itFermata);
-    EXPECT_EQ(static_cast<TNvMark *>(Column.Items.Items(1))->Kind(), 3);
-    EXPECT_EQ(S.Position(), int64_t(W.Size()));
+    TNvRecordStream Records(S);
+    auto Container = InMeasure ? std::make_unique<TFakeItemOwner>()
+                               : std::make_unique<TFakeItemOwner>(itNone, false);
+    ReadItemEntries(Records, *Container, "Error reading items");
+    ASSERT_EQ(Container->Items.Count(), 2) << "the items after it stay";
+    EXPECT_EQ(Container->Items.Items(1)->ItemType(), itFermata);
+    EXPECT_EQ(static_cast<TNvMark *>(Container->Items.Items(1))->Kind(), 3);
+    EXPECT_EQ(Records.Position(), int64_t(W.Size()));
+    EXPECT_EQ(Records.UnknownItems(), 1);
+    EXPECT_FALSE(Records.Damaged());
   }
   {
     TMemoryStream S = W.Stream();
-    TFakeItemOwner Measure;
-    EXPECT_THROW(
-        ReadItemEntries(S, Measure, TNvUnknownItem::Abandon, "Error reading measure items"),
-        ERecordError);
-    ASSERT_EQ(Measure.Items.Count(), 1) << "the items before it stay";
-  }
-  {
-    TMemoryStream S = W.Stream();
+    TNvRecordStream Records(S);
     TFakeItemOwner Picky;
-    ReadItemEntries(S, Picky, TNvUnknownItem::Skip, "", [](uint8_t T) { return T == itFermata; });
+    ReadItemEntries(Records, Picky, "", [](uint8_t T) { return T == itFermata; });
     ASSERT_EQ(Picky.Items.Count(), 1) << "what is not accepted is skipped";
     EXPECT_EQ(Picky.Items.Items(0)->ItemType(), itFermata);
+    EXPECT_EQ(Records.UnknownItems(), 1) << "a known type not accepted here is not counted";
   }
 }
 

@@ -295,10 +295,15 @@ std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &P
 void TFProgramModule::ReloadDocument(TFFileEditor *Open)
 {
   // The reader clears a score before it reads, so a file that fails half-way
-  // would leave half a document: it is read into a score of its own instead.
+  // would leave half a document: it is read into a score of its own instead,
+  // and only a whole one takes the open document's place.
   std::unique_ptr<TFFileEditor> Fresh = LoadedEditor(Open->FileName(), nullptr);
   if (!Fresh)
     return;
+  if (!Fresh->LoadWarning().empty()) {
+    TellLoadWarning(*Fresh);
+    return;
+  }
   Fresh->SetZoom(Open->GetZoom());
   Fresh->Sheet = std::exchange(Open->Sheet, nullptr);
   Fresh->WindowItem = std::exchange(Open->WindowItem, nullptr);

@@ -47,7 +47,7 @@ void TNvItemHost::AssignItems(const TNvItemHost &Source)
 void TNvItemHost::ReadItems(TStream &Stream, const TNvAcceptItem &Accept)
 {
   TNvListSuspension Attach(FItems, false);
-  ReadItemEntries(Stream, *this, TNvUnknownItem::Skip, "Error item", Accept);
+  ReadItemEntries(Stream, *this, "Error item", Accept);
 }
 
 // ------------------------------------------------------- TNvAttachingItem

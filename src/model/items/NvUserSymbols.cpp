@@ -28,8 +28,7 @@ void TNvUserSymbol::LoadFromStream(TStream &Stream)
 {
   ReadRecord(Stream, FBlock.Bytes(), [this](TNvRecord &R) {
     if (R.Has(1))
-      ReadItemEntries(R.Stream(), *this, TNvUnknownItem::Skip, "Error reading user symbol",
-                      AcceptsObject);
+      ReadItemEntries(R.Stream(), *this, "Error reading user symbol", AcceptsObject);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/NvPartlyRead.h"
 #include "model/NvRoutins.h"
 #include "model/items/NvUserSymbols.h"
 #include "model/native/NvOldDocumentReader.h"
@@ -40,6 +41,21 @@ constexpr TSettingValue kCurrentLayoutSpacing[] = {
 
 } // namespace
 
+void RaiseReadError(const TNvScore &Score, const std::string &Message)
+{
+  if (Score.PieceCount() > 0)
+    throw ENvPartlyRead(Message);
+  throw Exception(Message);
+}
+
+std::string UnknownItemsMessage(int Count)
+{
+  return Count == 1 ? std::string("The document holds an item of a kind this program does not "
+                                  "know: it is left out")
+                    : "The document holds " + std::to_string(Count) +
+                          " items of kinds this program does not know: they are left out";
+}
+
 TNvDocumentReader::TNvDocumentReader(TNvScore &Score, TStream &Stream, int64_t ObjectBudget)
     : FScore(Score), FStream(Stream), FObjectBudget(ObjectBudget)
 {
@@ -60,12 +76,14 @@ void TNvDocumentReader::Read()
   }
   ApplyFixUps();
   if (FBudgetSpent)
-    throw Exception(kTooManyObjectsMessage);
+    RaiseReadError(FScore, kTooManyObjectsMessage);
   // Bytes after the last section belong to nothing, unless the header names
   // sections beyond those this program reads.
   const bool Unread = FSectionCount <= kDocumentSections && FStream.Position() < FStream.Size();
   if (FStream.Damaged() || Unread)
-    throw Exception(kDamagedDocumentMessage);
+    RaiseReadError(FScore, kDamagedDocumentMessage);
+  if (FStream.UnknownItems() > 0)
+    RaiseReadError(FScore, UnknownItemsMessage(FStream.UnknownItems()));
 }
 
 void TNvDocumentReader::ReadHeader()
@@ -117,19 +135,17 @@ void TNvDocumentReader::ReadSections(int Count)
     try {
       (this->*kSections[static_cast<size_t>(I)])();
     } catch (const EReadError &) {
-      if (FBudgetSpent)
-        throw Exception(kTooManyObjectsMessage);
-      throw Exception(kDamagedDocumentMessage);
+      RaiseReadError(FScore, FBudgetSpent ? kTooManyObjectsMessage : kDamagedDocumentMessage);
     } catch (const Exception &) {
       if (FBudgetSpent)
-        throw Exception(kTooManyObjectsMessage);
+        RaiseReadError(FScore, kTooManyObjectsMessage);
       if (FStream.Damaged())
-        throw Exception(kDamagedDocumentMessage);
+        RaiseReadError(FScore, kDamagedDocumentMessage);
       if (I == 2)
-        throw Exception(kPiecesErrorMessage);
+        RaiseReadError(FScore, kPiecesErrorMessage);
       if (I == 3)
-        throw Exception(kScoreItemsErrorMessage);
-      throw Exception(kDamagedDocumentMessage);
+        RaiseReadError(FScore, kScoreItemsErrorMessage);
+      RaiseReadError(FScore, kDamagedDocumentMessage);
     }
   }
 }
@@ -162,7 +178,7 @@ void TNvDocumentReader::ReadPieces()
 void TNvDocumentReader::ReadScoreItems()
 {
   try {
-    ReadItems(FScore, TNvUnknownItem::Skip, kScoreItemsErrorMessage, IsPageObjectType);
+    ReadItems(FScore, kScoreItemsErrorMessage, IsPageObjectType);
   } catch (...) {
     SortPageObjects();
     throw;

@@ -50,6 +50,12 @@ inline constexpr const char *kDamagedDocumentMessage =
 inline constexpr const char *kTooManyObjectsMessage =
     "Error reading document: it holds more objects than can be loaded";
 
+// The load's error once something was read: a score holding a piece keeps
+// it (ENvPartlyRead, the document opens with it); one holding none is refused.
+[[noreturn]] void RaiseReadError(const TNvScore &Score, const std::string &Message);
+// What the load says of N entries whose type makes no item here.
+std::string UnknownItemsMessage(int Count);
+
 // The signature after the first byte of a native document.
 inline constexpr const char *kDocumentSignature = "Orlenza data file";
 // The first byte of a native document, and those of the older formats.
@@ -139,8 +145,7 @@ private:
   template <class T, class TRead>
   void ReadTable(std::vector<T> &Table, int64_t MinEntryBytes, TRead Read);
   // u16 count, then that many item entries into Owner.
-  void ReadItems(TNvItemOwner &Owner, TNvUnknownItem Unknown, const char *Message,
-                 const TNvAcceptItem &Accept = {});
+  void ReadItems(TNvItemOwner &Owner, const char *Message, const TNvAcceptItem &Accept = {});
   // A counted string; one too long to trust raises ERecordError.
   std::string ReadText();
   // The five spacing arrays, gated by FirstGate .. FirstGate + 4.

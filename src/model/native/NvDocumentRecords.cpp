@@ -73,7 +73,7 @@ void TNvDocumentReader::CheckNextLength(int64_t Offset, const char *Message)
     throw ERecordError(Message);
 }
 
-void TNvDocumentReader::ReadItems(TNvItemOwner &Owner, TNvUnknownItem Unknown, const char *Message,
+void TNvDocumentReader::ReadItems(TNvItemOwner &Owner, const char *Message,
                                   const TNvAcceptItem &Accept)
 {
   // An entry is at least its type byte and a record length.
@@ -81,7 +81,7 @@ void TNvDocumentReader::ReadItems(TNvItemOwner &Owner, TNvUnknownItem Unknown, c
   for (uint16_t I = 0; I < Count; ++I) {
     CheckNextLength(1, Message);
     TakeObject();
-    ReadItemEntry(FStream, Owner, Unknown, Message, Accept);
+    ReadItemEntry(FStream, Owner, Accept);
   }
 }
 
@@ -165,7 +165,7 @@ void TNvDocumentReader::ReadPart(TNvPart &Part)
       JoinBeamsAcrossBarlines(Part);
     }
     if (R.Has(4))
-      ReadItems(Part, TNvUnknownItem::Skip, kScoreItemsErrorMessage, IsPageObjectType);
+      ReadItems(Part, kScoreItemsErrorMessage, IsPageObjectType);
     ReadSpacing(R, Part.Spacing(), 5);
     if (R.Has(10)) {
       const uint16_t Count =
@@ -219,15 +219,15 @@ void TNvDocumentReader::ReadVoice(TNvVoice &Voice)
   Notify(Voice);
 }
 
-// An entry of no class ends the measure's record. The beam groups are
-// rebuilt from the stored beam joins (the stored stem lengths stay).
+// An entry of no class is skipped, so the items, spacing and staff flags
+// after it stay. The beam groups are rebuilt from the stored beam joins (the stored stem lengths stay).
 void TNvDocumentReader::ReadMeasure(TNvMeasure &Measure)
 {
   ReadRecord(FStream, Measure.Block().Bytes(), [&](TNvRecord &R) {
     // The type byte identifies a measure to the items it owns.
     Measure.ValidateBlock();
     if (R.Has(1))
-      ReadItems(Measure, TNvUnknownItem::Abandon, "Error reading measure items");
+      ReadItems(Measure, "Error reading measure items");
     if (R.Has(2))
       Measure.TickSpacing() = ReadSmallIntList(FStream);
     if (R.Has(3))
@@ -242,7 +242,7 @@ void TNvDocumentReader::ReadColumn(TNvColumn &Column)
 {
   ReadRecord(FStream, Column.Block().Bytes(), [&](TNvRecord &R) {
     if (R.Has(1))
-      ReadItems(Column, TNvUnknownItem::Skip, "Error reading column items");
+      ReadItems(Column, "Error reading column items");
     if (R.Has(2))
       Column.TickSpacing() = ReadSmallIntList(FStream);
   });

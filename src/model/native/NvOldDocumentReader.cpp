@@ -94,9 +94,9 @@ void LoadLegacyStream(TNvScore &Score, TStream &Stream, uint8_t FirstByte)
   try {
     TNvOldDocumentReader(Score, Stream, FirstByte).Read();
   } catch (const EReadError &) {
-    throw Exception(kDamagedDocumentMessage);
+    RaiseReadError(Score, kDamagedDocumentMessage);
   } catch (const ERecordError &) {
-    throw Exception(kDamagedDocumentMessage);
+    RaiseReadError(Score, kDamagedDocumentMessage);
   }
 }
 
@@ -121,7 +121,7 @@ void TNvOldDocumentReader::Read()
   // A document read in the wrong shape (a header of another version, say)
   // stops early: what it left unread is damage too.
   if (FStream.Damaged() || FStream.Position() < FStream.Size())
-    throw Exception(kDamagedDocumentMessage);
+    RaiseReadError(FScore, kDamagedDocumentMessage);
 }
 
 // A document cut short still leaves parts that can be laid out: each with a

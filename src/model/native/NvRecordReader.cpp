@@ -180,8 +180,6 @@ bool ReadRecord(TStream &Stream, std::span<uint8_t> Block, const TNvRecordBody &
       if (Body)
         Body(Record);
       Complete = true;
-    } catch (const EEntryOfNoClass &) {
-      // The record ends at an entry this program does not know.
     } catch (const Exception &) {
       // The record is abandoned here; what was read stays.
       S.SetDamaged();
@@ -245,14 +243,13 @@ std::vector<uint8_t> ReadByteList(TStream &Stream)
 
 // ----------------------------------------------------------- item entries
 
-TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unknown,
-                       const char *Message, const TNvAcceptItem &Accept)
+TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, const TNvAcceptItem &Accept)
 {
   const uint8_t Type = Stream.ReadU8();
-  const bool Accepted = ItemClassOfKind(Type) != TNvItemClass::None && (!Accept || Accept(Type));
-  if (!Accepted) {
-    if (Unknown == TNvUnknownItem::Abandon)
-      throw EEntryOfNoClass(Message);
+  const bool Known = ItemClassOfKind(Type) != TNvItemClass::None;
+  if (!Known || (Accept && !Accept(Type))) {
+    if (TNvRecordStream *Records = TNvRecordStream::Of(Stream); Records && !Known)
+      Records->NoteUnknownItem();
     SkipRecord(Stream);
     return nullptr;
   }
@@ -262,13 +259,13 @@ TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unkn
   return Item;
 }
 
-void ReadItemEntries(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unknown,
-                     const char *Message, const TNvAcceptItem &Accept)
+void ReadItemEntries(TStream &Stream, TNvItemOwner &Owner, const char *Message,
+                     const TNvAcceptItem &Accept)
 {
   // An entry is at least its type byte and a record length.
   const uint16_t Count = ReadCount(Stream, 5, Message);
   for (uint16_t I = 0; I < Count; ++I)
-    ReadItemEntry(Stream, Owner, Unknown, Message, Accept);
+    ReadItemEntry(Stream, Owner, Accept);
 }
 
 } // namespace nv

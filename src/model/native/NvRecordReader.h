@@ -50,14 +50,6 @@ public:
   using Exception::Exception;
 };
 
-// An entry whose type makes no item ends its container's record there: how
-// the format stops at what this program does not know, not damage.
-class EEntryOfNoClass : public ERecordError
-{
-public:
-  using ERecordError::ERecordError;
-};
-
 // The version of documents this program reads natively.
 inline constexpr uint16_t kCurrentDocumentVersion = 1028;
 // Lists in records hold at most this many entries.
@@ -101,6 +93,11 @@ public:
   bool Damaged() const { return FDamaged; }
   void SetDamaged() { FDamaged = true; }
 
+  // Entries whose type makes no item in this program (a later version's,
+  // or a damaged type byte): each is skipped, and the load says how many.
+  int UnknownItems() const { return FUnknownItems; }
+  void NoteUnknownItem() { ++FUnknownItems; }
+
   // Stream itself when it is a record stream, else nullptr.
   static TNvRecordStream *Of(TStream &Stream);
 
@@ -111,6 +108,7 @@ private:
   uint16_t FDocumentVersion;
   unsigned FCodePage;
   bool FDamaged = false;
+  int FUnknownItems = 0;
 };
 
 // The document version and code page of Stream (the defaults for a plain
@@ -177,27 +175,19 @@ std::vector<int16_t> ReadSmallIntList(TStream &Stream);
 // u16 n, then n bytes.
 std::vector<uint8_t> ReadByteList(TStream &Stream);
 
-// What a container does with an entry whose type makes no item (or one it
-// does not accept).
-enum class TNvUnknownItem : uint8_t
-{
-  Skip,    // skip the entry's record by its length and go on
-  Abandon, // raise EEntryOfNoClass: the container's record ends there
-};
-
 // Which types a container accepts; an empty function accepts every type
 // that makes an item.
 using TNvAcceptItem = std::function<bool(uint8_t Type)>;
 
 // Reads one item entry (u8 type, then the item's record) into Owner: the
 // item is made by CreateItemOfKind(type, Owner), given its type and reads
-// its record. An entry of no class, or not accepted, is handled by Unknown
-// (Abandon raises EEntryOfNoClass with Message). Answers the item, or nullptr.
-TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unknown,
-                       const char *Message, const TNvAcceptItem &Accept = {});
+// its record. An entry of no class, or not accepted, is skipped by its record's
+// length (one of no class is counted on a record stream). Answers the item,
+// or nullptr.
+TNvItem *ReadItemEntry(TStream &Stream, TNvItemOwner &Owner, const TNvAcceptItem &Accept = {});
 
 // u16 count (checked, entries of at least 5 bytes), then that many entries.
-void ReadItemEntries(TStream &Stream, TNvItemOwner &Owner, TNvUnknownItem Unknown,
-                     const char *Message, const TNvAcceptItem &Accept = {});
+void ReadItemEntries(TStream &Stream, TNvItemOwner &Owner, const char *Message,
+                     const TNvAcceptItem &Accept = {});
 
 } // namespace nv

@@ -17,6 +17,7 @@
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenuItem.h"
 #include "components/notebook/KaPageControl.h"
+#include "model/DocumentReaderSample.h"
 #include "model/score/NvPiece.h"
 #include "model/score/NvScore.h"
 #include "platform/graphics/Bitmap.h"
@@ -211,6 +212,38 @@ TEST_F(ProgramModuleDocumentsTest, ADamagedMusicXmlFileOpensWhatWasReadAndSaysWh
   ASSERT_EQ(Notices.size(), 1u);
   EXPECT_NE(Notices[0].find(Path), std::string::npos);
   EXPECT_NE(Notices[0].find("damaged at line 3"), std::string::npos) << Notices[0];
+}
+
+// A document of the program's own that is damaged, or holds items of kinds
+// this program does not know, opens with what was read and says so.
+TEST_F(ProgramModuleDocumentsTest, ADamagedDocumentOpensWhatWasReadAndSaysSo)
+{
+  std::vector<uint8_t> Damaged = test::WriteDocument(test::SampleDocument());
+  Damaged.insert(Damaged.end(), {1, 2, 3});
+  const struct
+  {
+    const char *Name;
+    std::vector<uint8_t> Bytes;
+    const char *Said;
+  } Cases[] = {
+      {"unknown.sfd", test::WriteDocument(test::WithUnknownEntries(test::SampleDocument())),
+       "2 items of kinds this program does not know"},
+      {"damaged.sfd", Damaged, "damaged or incomplete"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Notices.clear();
+    const std::string Path = Written(Case.Name, std::string(Case.Bytes.begin(), Case.Bytes.end()));
+    auto Main = Make();
+    Main->Show();
+    Main->OpenDocument(Path, false);
+    ASSERT_EQ(Main->PCFiles->GetPageCount(), 1);
+    ASSERT_NE(Main->ActiveScore(), nullptr);
+    EXPECT_EQ(Main->ActiveScore()->GetPiece(0)->PartCount(), 2);
+    ASSERT_EQ(Notices.size(), 1u);
+    EXPECT_NE(Notices[0].find(Path), std::string::npos);
+    EXPECT_NE(Notices[0].find(Case.Said), std::string::npos) << Notices[0];
+  }
 }
 
 TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmptiesTheWindow)
