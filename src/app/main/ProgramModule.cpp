@@ -65,9 +65,7 @@ std::vector<std::string> DeviceNames(int Count, const std::function<std::string(
 } // namespace
 
 TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
-    : TForm(AOwner),
-      TProgramSettings(Start.Store ? *Start.Store : DefaultSettings(), Start.ProgramFolder),
-      FStart(std::move(Start))
+    : TProgramWindow(AOwner, std::move(Start))
 {
   GInstance = this;
   FLessonForm = std::make_unique<TGuardedComponent>();
@@ -183,21 +181,6 @@ void TFProgramModule::BuildComponents()
   Action("AAbout")->OnExecute = [this](TObject *) {
     ShowAboutBox(FStart.ProgramFolder, LMain->Language());
   };
-}
-
-TAction *TFProgramModule::Action(const std::string &Name) const
-{
-  return dynamic_cast<TAction *>(FindComponent(Name));
-}
-
-TKaMenuItem *TFProgramModule::MenuItem(const std::string &Name) const
-{
-  return dynamic_cast<TKaMenuItem *>(FindComponent(Name));
-}
-
-TKaTabSheet *TFProgramModule::ToolSheet(const std::string &Name) const
-{
-  return dynamic_cast<TKaTabSheet *>(FindComponent(Name));
 }
 
 void TFProgramModule::DoCreate()
@@ -671,14 +654,6 @@ void TFProgramModule::FitToolbarWidths()
       }
     Bar->SetWidth(Width);
   }
-}
-
-void TFProgramModule::Notice(const std::string &Caption, const std::string &Text)
-{
-  if (FStart.Notice)
-    FStart.Notice(Caption, Text);
-  else
-    ShowMessageBlock(Caption, Text, miWarning, mbOk);
 }
 
 void TFProgramModule::DoClose(TCloseAction &Action)

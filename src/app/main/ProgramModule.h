@@ -15,16 +15,13 @@
 #include "app/main/FontToolbar.h"
 #include "app/main/LessonThread.h"
 #include "app/main/MainShortcuts.h"
-#include "app/main/ProgramSettings.h"
 #include "app/main/ProgramStart.h"
+#include "app/main/ProgramWindow.h"
 #include "app/main/RecentFiles.h"
 #include "app/main/ToolPanels.h"
-#include "platform/gui/Forms.h"
 
 namespace nv {
 
-class TAction;
-class TEdit;
 class TPrintDialog;
 class TFFileEditor;
 class TFHelperModule;
@@ -34,88 +31,22 @@ class TFNewsModule;
 class TFPlaying;
 class TGuardedComponent;
 struct TPanelHost;
-class TActionList;
 class TKaFormDesigner;
-class TKaFormLanguage;
-class TKaContextMenu;
-class TKaImageTrack;
-class TKaLanguage;
-class TKaMenu;
-class TKaMenuItem;
-class TImageList;
-class TPanel;
-class TKaPageControl;
 class TKaTabSheet;
-class TDockLink;
-class TSpeedButton;
-class TSplitter;
-class TMidiInput;
-class TMidiOutput;
 class TNvMidiOutputHandling;
 class TNvScore;
 class TNvWindow;
-class TTimer;
 
-class TFProgramModule : public TForm, public TProgramSettings
+class TFProgramModule : public TProgramWindow
 {
 public:
   explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
   ~TFProgramModule() override;
 
-  // Components, by the names the language files and lessons use.
-  TKaLanguage *LMain;
-  TKaFormLanguage *FLProgramModule;
-  TActionList *ALProgram;
-  TTimer *TMain;
-  TMidiOutput *MOScore;
-  TMidiInput *MIScore;
-  TKaPageControl *PCTools;
-  TKaPageControl *PCFiles;
-  std::array<TKaTabSheet *, 14> ToolSheets{};
-  TImageList *ILProgram = nullptr; // the toolbars' pictures
-  TKaMenu *MMProgramModule = nullptr;
-  TPanel *CBProgram = nullptr; // the tool bar panel
-  TKaMenu *MTFile = nullptr;
-  TKaMenu *MTEdit = nullptr;
-  TKaMenu *MTTools = nullptr;
-  TKaMenu *MTProgram = nullptr;
-  TKaMenu *MTEditors = nullptr;
-  TKaContextMenu *CMFiles = nullptr;
-  TEdit *EZoom = nullptr;           // the zoom field, in MIZoom
-  TKaContextMenu *CMZoom = nullptr; // the zoom menu under it
-  TKaImageTrack *TBVolume = nullptr; // the master volume, in MIVolume
-  // The splitter above (beside) the tool panel; the tool panel's title
-  // buttons; its turn button; the window's hide/show-tools and screen-mode
-  // buttons at the top right.
-  TSplitter *SBottom = nullptr;
-  TPanel *PTools = nullptr;
-  TSpeedButton *SBUnttachTool = nullptr;
-  TSpeedButton *SBCloseTool = nullptr;
-  TSpeedButton *CBSettings = nullptr;
-  TPanel *PRotate = nullptr;
-  TSpeedButton *CBRotate = nullptr;
-  TPanel *PTopHide = nullptr;
-  TSpeedButton *SBHideTools = nullptr;
-  TSpeedButton *SBShowTools = nullptr;
-  TSpeedButton *CBFullScreen = nullptr;
-  TSpeedButton *CBNormalScreen = nullptr;
-  TImageList *ILTools = nullptr; // the tool sheets' tab pictures: ITop, ILeft
-  // The font toolbar (band 5) and its fields.
-  TKaMenu *MTSettings = nullptr;
-  TKaContextMenu *CMNoteStyle = nullptr;
-  TEdit *ENoteStyle = nullptr;
-  TEdit *EFontName = nullptr;
-  TEdit *EFontSize = nullptr;
-  TEdit *EFontScale = nullptr;
-
-  TAction *Action(const std::string &Name) const;
-  TKaTabSheet *ToolSheet(const std::string &Name) const;
-  TKaMenuItem *MenuItem(const std::string &Name) const;
   TNvMidiOutputHandling &MidiOutputHandling() { return *FMidiHandling; }
   TKaFormDesigner *SkinDesigner() const { return FSkinDesigner; }
   bool Ready() const { return FReady; }
   bool DockingPhase() const { return FDockingPhase; }
-  const std::vector<std::string> &Arguments() const { return FStart.Arguments; }
 
   // --- Documents (ProgramDocuments.cpp) ---
   // Opens a document in a tab, or brings up the tab that shows it (with
@@ -420,7 +351,6 @@ private:
   void LanguageMissing();
   void LoadFallbackLanguage(const std::string &Code);
   void RunShortcut(const TMainShortcutMatch &Match);
-  void Notice(const std::string &Caption, const std::string &Text);
   void StopLessonThread();
   void FitToolbarWidths();
   TPanelHost MakePanelHost();
@@ -442,7 +372,6 @@ private:
   TKaTabSheet *FActiveToolSheet = nullptr; // the last one made active, see ToolSheetActivated
   TFontToolbarCopy FFontCopy;
 
-  TProgramStart FStart;
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
   std::unique_ptr<TLessonThread> FLessonThread;
