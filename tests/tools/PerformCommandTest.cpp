@@ -23,6 +23,7 @@
 #include "playback/NvPlayOrder.h"
 #include "playback/NvPlayTime.h"
 #include "support/DocumentWriter.h"
+#include "support/MidiFileWriter.h"
 #include "support/PageItemWriters.h"
 #include "support/SoundClips.h"
 #include "support/TempDir.h"
@@ -46,7 +47,8 @@ struct TSoundStart
 
 struct TPerformance
 {
-  std::vector<TStrike> Strikes; // note-ons, in the order printed
+  std::vector<TStrike> Strikes;  // note-ons, in the order printed
+  std::vector<TStrike> Releases; // note-offs
   std::vector<TSoundStart> Sounds;
   std::vector<double> SoundStops;
   double EndMs = -1;
@@ -72,6 +74,8 @@ TPerformance ParsePerformance(const std::string &Text)
         Bytes.push_back(std::stoi(Byte));
       if (Bytes.size() == 3 && (Bytes[0] & 0xF0) == 0x90 && Bytes[2] > 0)
         P.Strikes.push_back({std::stod(M[1].str()), Bytes[1]});
+      else if (Bytes.size() == 3 && ((Bytes[0] & 0xF0) == 0x80 || (Bytes[0] & 0xF0) == 0x90))
+        P.Releases.push_back({std::stod(M[1].str()), Bytes[1]});
     } else if (std::regex_match(Line, M, End)) {
       P.EndMs = std::stod(M[1].str());
     } else if (std::regex_match(Line, M, Sound)) {
@@ -200,6 +204,53 @@ TEST_F(PerformCommandTest, TheWaveFileSoundsForThePieceAndItsRelease)
                     std::abs(int{static_cast<int16_t>(static_cast<uint8_t>(Bytes[I]) |
                                                       static_cast<uint8_t>(Bytes[I + 1]) << 8)}));
   EXPECT_GT(Peak, 1000);
+}
+
+TEST(PerformMidi, AHeldNoteSoundsOnceForAsLongAsItWasPlayed)
+{
+  // At 120 beats a minute, 128 ticks a quarter (a tick is 3.9 ms): notes
+  // played a little off the grid and held long enough to be written as
+  // tied pieces, each struck once and released where it was released.
+  struct THeld
+  {
+    int Key;
+    uint32_t Start, Length;
+    const char *What;
+  };
+  const THeld Held[] = {
+      {60, 251, 512, "5 ticks early, held over the bar line"},
+      {64, 1019, 700, "5 ticks before the bar line, held over the next"},
+      {67, 2171, 320, "5 ticks early, a half tied to an eighth"},
+      {71, 2565, 600, "5 ticks late, held over the bar line"},
+  };
+  test::MidiTrack Track;
+  for (const THeld &H : Held)
+    Track.Note(H.Start, H.Length, H.Key);
+  test::TempDir Dir;
+  const std::string File = Dir / "held.mid";
+  const test::MidiBytes Bytes = test::MidiFile(0, 128, {Track});
+  std::ofstream(File, std::ios::binary)
+      .write(reinterpret_cast<const char *>(Bytes.data()),
+             static_cast<std::streamsize>(Bytes.size()));
+  std::ostringstream Out;
+  std::ostringstream Err;
+  ASSERT_EQ(RunPerform({File}, Out, Err), kExitOk) << Err.str();
+  const TPerformance P = ParsePerformance(Out.str());
+  constexpr double kTickMs = 500.0 / 128;
+  for (const THeld &H : Held) {
+    SCOPED_TRACE(H.What);
+    std::vector<double> On, Off;
+    for (const TStrike &S : P.Strikes)
+      if (S.Key == H.Key)
+        On.push_back(S.TimeMs);
+    for (const TStrike &S : P.Releases)
+      if (S.Key == H.Key)
+        Off.push_back(S.TimeMs);
+    ASSERT_EQ(On.size(), 1u);
+    ASSERT_EQ(Off.size(), 1u);
+    EXPECT_NEAR(On[0], H.Start * kTickMs, 1);
+    EXPECT_NEAR(Off[0], (H.Start + H.Length) * kTickMs, 1);
+  }
 }
 
 // The 16-bit samples of a WAV file that the renderer wrote (44-byte head).

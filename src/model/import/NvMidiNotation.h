@@ -157,6 +157,8 @@ private:
   {
     std::unique_ptr<TNvNote> Note;
     const TNvMidiRecord *Record = nullptr;
+    // The note of the measure before that a tie brings it from.
+    const TNvNote *TiedFrom = nullptr;
   };
 
   TNvMidiBuildContext &FContext;

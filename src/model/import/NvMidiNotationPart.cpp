@@ -287,11 +287,12 @@ void TNvMidiPartBuilder::CopyFirstPartKeys(int Index)
 // the bar line.
 void TNvMidiPartBuilder::SplitAtBarline(int Index, TNvMidiRecord &Note, int Length)
 {
-  const int Start = std::max(Note.Played, 0);
-  if (Start + Note.AlignedLength <= Length + 4)
+  // (A note played just before its measure and written at its start ends
+  // where it was released, not that much later.)
+  const int Rest = Note.Played + Note.AlignedLength - Length;
+  if (Rest <= 4)
     return;
-  const int Rest = Start + Note.AlignedLength - Length;
-  Note.AlignedLength = Length - Start;
+  Note.AlignedLength = Length - std::max(Note.Played, 0);
   if (Index + 1 >= FContext.MeasureLimit) {
     FImport.MeasuresLeftOut(FContext.MeasureLimit);
     return;

@@ -101,6 +101,15 @@ TSpelling SpellKey(int Key, int KeyKind)
   return {Octave, kBelow[Class], 1};
 }
 
+// The Kind of a note's accidental mark; -1 when it shows none.
+int AccidentalMarkOf(const TNvNote &Note)
+{
+  for (const TNvItem *Item : Note.Items())
+    if (Item->ItemType() == itAccidental)
+      return dynamic_cast<const TNvMark &>(*Item).Kind();
+  return -1;
+}
+
 // The extra flag or beam levels of a written value.
 uint8_t FlagLevels(int Value)
 {
@@ -123,6 +132,13 @@ int OctavesAboveTables(int Key)
 {
   constexpr int kFirstKeyAbove = (kMaxPitchOctave + 1) * 12;
   return Key >= kFirstKeyAbove ? (Key - kFirstKeyAbove) / 12 + 1 : 0;
+}
+
+// A play length that differs from the written one is kept (0 plays as
+// written).
+void SetPlayLength(TNvNote &Note, int Length)
+{
+  Note.SetPlayLength(Length == Note.Length() ? 0 : ClampTo<uint16_t>(Length));
 }
 
 // Ties curve away from the stem.
@@ -291,11 +307,9 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
   const TNvVoiceAddress Address = AddressOf(StaffVoice);
   const TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
   const bool Chorded = Chord.Notes.size() > 1;
-  int Written = 0;
-  for (const TPiece &Piece : Pieces)
-    Written += Piece.Length;
 
   for (TNvMidiRecord *Record : Chord.Notes) {
+    TNvNote *First = nullptr;
     TNvNote *Last = nullptr;
     for (size_t P = 0; P < Pieces.size(); ++P) {
       if (!FImport.TakeNote())
@@ -328,17 +342,25 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
         CreateItemOfKind(itDots, &Note);
       if (Last)
         AddTie(*Last);
+      if (!First)
+        First = &Note;
       Last = &Note;
-      FMeasureNotes.push_back({std::move(Owned), Record});
+      FMeasureNotes.push_back({std::move(Owned), Record, P == 0 ? Record->ContinuedFrom : nullptr});
       ++FNoteCounts[static_cast<size_t>(Index)][static_cast<size_t>(std::min(Staff, 1))];
     }
     if (!Last)
       continue;
-    // Played as recorded: its own length (beyond what is written, or short
-    // of it), a note tied across the bar line only to the bar line.
-    const int Extra = Record->Duration - Written;
-    if (Extra != 0 && Last->Length() + Extra > 0)
-      Last->SetPlayLength(ClampTo<uint16_t>(Last->Length() + Extra));
+    // Played as recorded, from its played start for its own length: a piece
+    // that a tie continues sounds up to the next piece (played early or
+    // late, the key is held, not struck again), the last one to where the
+    // key was released; a note tied across the bar line only to the bar
+    // line, where its continuation takes over.
+    if (First != Last && First->Length() - First->PlayOffset() > 0)
+      SetPlayLength(*First, First->Length() - First->PlayOffset());
+    const int PlayedEnd = Record->Played + Record->Duration;
+    const int LastPlay = PlayedEnd - Last->Start() - Last->PlayOffset();
+    if (LastPlay > 0)
+      SetPlayLength(*Last, LastPlay);
     if (Record->Split) {
       AddTie(*Last);
       const int Played = Last->PlayLength() ? Last->PlayLength() : Last->Length();
@@ -352,13 +374,19 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
 }
 
 // In time order, staff by staff: each note's spelling in the key in force
-// and the accidental that the key and the accidentals before it ask for.
+// and the accidental that the key and the accidentals before it ask for. A
+// note tied over the bar line sounds on from before: the tie carries its
+// pitch, so it shows the sign of the note it continues, or none, whatever
+// the new bar's key asks. A note struck beside it on its step with another
+// alteration shows its own sign whatever came before.
 void TNvMidiPartBuilder::SpellMeasure(int Index)
 {
   std::stable_sort(FMeasureNotes.begin(), FMeasureNotes.end(), [](const auto &A, const auto &B) {
     if (A.Note->Start() != B.Note->Start())
       return A.Note->Start() < B.Note->Start();
-    return A.Note->StaffVoice() < B.Note->StaffVoice();
+    if (A.Note->StaffVoice() != B.Note->StaffVoice())
+      return A.Note->StaffVoice() < B.Note->StaffVoice();
+    return DiatonicPosition(A.Note->Pitch()) < DiatonicPosition(B.Note->Pitch());
   });
   // Key changes in the measure, in time order, and the key before them.
   TNvMeasure &Measure = *FPart.GetMeasure(Index);
@@ -369,29 +397,61 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
   std::stable_sort(Keys.begin(), Keys.end(),
                    [](const TNvMark *A, const TNvMark *B) { return A->Start() < B->Start(); });
   for (int Staff = 0; Staff < FPart.StaffCount(); ++Staff) {
+    // The staff's notes, each with its spelling in the key in force.
+    std::vector<TMeasureNote *> Own;
+    for (TMeasureNote &Written : FMeasureNotes)
+      if (StaffOfByte(Written.Note->StaffVoice()) == Staff)
+        Own.push_back(&Written);
+    const std::vector<int> Shifts = OctaveLineShifts(Measure, Staff);
+    std::vector<TSpelling> Spellings(Own.size());
+    std::vector<int> KeyKinds(Own.size());
     int Kind = FKeyBefore;
     size_t NextKey = 0;
-    TAlterations Table = KeyAlterations(Kind);
-    const std::vector<int> Shifts = OctaveLineShifts(Measure, Staff);
-    size_t Own = 0;
-    for (TMeasureNote &Written : FMeasureNotes) {
-      TNvNote &Note = *Written.Note;
-      if (StaffOfByte(Note.StaffVoice()) != Staff)
-        continue;
-      const int Shift = Shifts[Own++];
-      while (NextKey < Keys.size() && Keys[NextKey]->Start() <= Note.Start()) {
+    for (size_t I = 0; I < Own.size(); ++I) {
+      while (NextKey < Keys.size() && Keys[NextKey]->Start() <= Own[I]->Note->Start())
         Kind = Keys[NextKey++]->Kind();
-        Table = KeyAlterations(Kind);
+      KeyKinds[I] = Kind;
+      // (A key too low to be written lower stays in the lowest octave.)
+      const int Key = Own[I]->Record->Key;
+      Spellings[I] = SpellKey(std::max(Key - 12 * Shifts[I], Key % 12), Kind);
+    }
+    TAlterations Table = KeyAlterations(FKeyBefore);
+    int TableKind = FKeyBefore;
+    // The alterations of the notes tied over the bar line at the tick being
+    // spelled, by step and octave.
+    std::map<size_t, int> Held;
+    for (size_t I = 0; I < Own.size(); ++I) {
+      TMeasureNote &Written = *Own[I];
+      TNvNote &Note = *Written.Note;
+      if (KeyKinds[I] != TableKind) {
+        TableKind = KeyKinds[I];
+        Table = KeyAlterations(TableKind);
+      }
+      if (I == 0 || Own[I - 1]->Note->Start() != Note.Start()) {
+        Held.clear();
+        for (size_t J = I; J < Own.size() && Own[J]->Note->Start() == Note.Start(); ++J)
+          if (Own[J]->TiedFrom && !Own[J]->Record->Mapped)
+            Held[AlterationIndex(Spellings[J].Step, Spellings[J].Octave)] = Spellings[J].Alteration;
       }
       // Notes placed by the percussion map stand where the map puts them.
       if (Written.Record->Mapped)
         continue;
-      // (A key too low to be written lower stays in the lowest octave.)
-      const int Key = Written.Record->Key;
-      const TSpelling Spelling = SpellKey(std::max(Key - 12 * Shift, Key % 12), Kind);
+      const TSpelling &Spelling = Spellings[I];
       Note.SetPitch(static_cast<uint8_t>(Spelling.Octave * 16 + Spelling.Step));
-      int16_t &Alteration = Table[AlterationIndex(Spelling.Step, Spelling.Octave)];
-      if (Alteration == Spelling.Alteration)
+      const size_t At = AlterationIndex(Spelling.Step, Spelling.Octave);
+      int16_t &Alteration = Table[At];
+      if (Written.TiedFrom) {
+        const int Sign = AccidentalMarkOf(*Written.TiedFrom);
+        if (Sign >= 0) {
+          dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, &Note))
+              .SetKind(static_cast<uint8_t>(Sign));
+          Alteration = static_cast<int16_t>(Spelling.Alteration);
+        }
+        continue;
+      }
+      const auto Beside = Held.find(At);
+      const bool Clash = Beside != Held.end() && Beside->second != Spelling.Alteration;
+      if (Alteration == Spelling.Alteration && !Clash)
         continue;
       const uint8_t Mark = Spelling.Alteration < 0   ? kFlatMark
                            : Spelling.Alteration > 0 ? kSharpMark

@@ -285,6 +285,25 @@ TEST_F(MidiImportPlayed, TiedNotesOfOnePitchKeepTheirKeys)
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
+TEST_F(MidiImportPlayed, ATieOverTheBarLineCarriesItsPitch)
+{
+  // C sharp, and a C sharp from beat 3 held into the next bar, where a C
+  // is struck beside it on the downbeat and a C sharp on beat 3. The tied
+  // note shows no sign (its own showed none), the C its natural, the later
+  // C sharp its sharp again; each sounds its key, the tied one once.
+  MidiTrack Track;
+  Track.Note(0, 128, 73).Note(256, 384, 73).Note(512, 128, 72).Note(768, 128, 73);
+  const MidiBytes File = MidiFile(0, 128, {Track});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  std::vector<std::tuple<int, int, int>> Seen; // start, key, accidental
+  for (const TNvNote *Note : Notes(1))
+    Seen.emplace_back(Note->Start(), Note->Play.Key, AccidentalOf(*Note));
+  std::sort(Seen.begin(), Seen.end());
+  EXPECT_EQ(Seen, (std::vector<std::tuple<int, int, int>>{{0, 72, 4}, {0, 73, -1}, {256, 73, 2}}));
+}
+
 TEST_F(MidiImportPlayed, SpellingByTheKeyInForce)
 {
   // E flat major: A flat and E flat as the key has them, F sharp as G flat,
