@@ -469,7 +469,7 @@ void TFProgramModule::ShowPlayingPanel(bool Show)
     return;
   TKaTabSheet *Sheet = ToolSheets[tsiPlaying];
   if (FPlaying->Docked()) {
-    Sheet->SetTabVisible(Show);
+    ShowToolSheet(*Sheet, Show);
     if (Show)
       PCTools->SetActivePage(Sheet);
   } else if (Show) {

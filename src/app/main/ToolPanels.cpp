@@ -41,6 +41,14 @@ void ApplyLayoutOf(TCustomForm *Form)
 
 } // namespace
 
+void ShowToolSheet(TKaTabSheet &Sheet, bool Show)
+{
+  // A sheet whose tab alone is hidden still lies in the panel and shows
+  // there once no other sheet covers it: the page goes with its tab.
+  Sheet.SetVisible(Show);
+  Sheet.SetTabVisible(Show);
+}
+
 TToolDrop ToolPanelDrop(TPoint Start, TPoint Drop, int FormHeight)
 {
   TToolDrop Result;
@@ -171,7 +179,7 @@ void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
     P.Link->Dock(); // the panel onto the sheet, drag kind dock, the sheet active
     ApplyLayoutOf(P.Form);
     if (StartUp)
-      Sheet->SetTabVisible(LastRunVisible());
+      ShowToolSheet(*Sheet, LastRunVisible());
     return;
   }
   // A playback panel that is going keeps its place.
@@ -261,7 +269,7 @@ void TFProgramModule::SBCloseToolClick()
   TKaTabSheet *Active = PCTools->ActivePage();
   for (const TToolPanelInfo &Info : ToolPanelInfo)
     if (Active && Active == ToolSheets[Info.Sheet])
-      Active->SetTabVisible(false);
+      ShowToolSheet(*Active, false);
 }
 
 namespace {
@@ -274,7 +282,7 @@ void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
   TCustomForm *Form = Main.ToolForm(Kind);
   if (!Form || Main.ToolAttached(Kind)) {
     TKaTabSheet *Sheet = Main.ToolPanelSheet(Kind);
-    Sheet->SetTabVisible(Checked);
+    ShowToolSheet(*Sheet, Checked);
     if (Checked)
       Main.PCTools->SetActivePage(Sheet);
     return;
@@ -322,7 +330,7 @@ void TFProgramModule::MITPlayingClick()
   TCustomForm *Form = ToolForm(tpPlaying);
   if (!Form || PlayingAttached()) {
     TKaTabSheet *Sheet = ToolPanelSheet(tpPlaying);
-    Sheet->SetTabVisible(true);
+    ShowToolSheet(*Sheet, true);
     PCTools->SetActivePage(Sheet);
     MenuItem("MIPlaying")->SetChecked(true);
     return;

@@ -14,6 +14,7 @@ namespace nv {
 
 class TCustomForm;
 class TDockLink;
+class TKaTabSheet;
 
 // The fourteen tool sheets, in their fixed order.
 inline constexpr std::array<const char *, 14> ToolSheetNames = {
@@ -43,6 +44,9 @@ struct TToolPanelLink
 // How far a docked panel's tab must be dragged before the drag begins, and
 // how far from its start a drop must land before the panel floats.
 inline constexpr int ToolDragThreshold = 40;
+
+// Shows or hides a docked tool's sheet, its page and its tab together.
+void ShowToolSheet(TKaTabSheet &Sheet, bool Show);
 
 // What a tool form does after it has been docked or floated and after the
 // tool panel turned: the navigator follows the panel's orientation, the

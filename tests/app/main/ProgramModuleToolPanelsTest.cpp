@@ -405,6 +405,38 @@ TEST_F(ProgramModuleToolPanels, AClickedToolEntryTogglesItsPanel)
   }
 }
 
+// With its entry cleared, the only shown tool leaves nothing of itself in
+// the tool panel, neither now nor at the next start; checked again, it is back.
+TEST_F(ProgramModuleToolPanels, AHiddenOnlyToolLeavesNothingInThePanel)
+{
+  auto ClientColourShown = [](TFProgramModule &Main) {
+    Application().ProcessMessages();
+    TBitmap Shot;
+    GrabControl(*Main.PCTools, Shot);
+    for (int Y = 0; Y < Shot.Height(); Y += 2)
+      for (int X = 0; X < Shot.Width(); X += 2)
+        if (Shot.Pixel(X, Y) == TColor(0xF1EEEC))
+          return true;
+    return false;
+  };
+  {
+    auto Main = Make();
+    ASSERT_TRUE(ClientColourShown(*Main));
+    ASSERT_FALSE(Main->ToolShown(tpPlaying));
+    Main->MenuItem("MINavigator")->Click();
+    EXPECT_FALSE(ClientColourShown(*Main));
+    Main->MenuItem("MINavigator")->Click();
+    EXPECT_TRUE(ClientColourShown(*Main));
+    Main->MenuItem("MINavigator")->Click();
+    Main->Close();
+  }
+  auto Again = Make();
+  EXPECT_FALSE(Again->ToolShown(tpNavigator));
+  EXPECT_FALSE(ClientColourShown(*Again));
+  Again->MenuItem("MINavigator")->Click();
+  EXPECT_TRUE(ClientColourShown(*Again));
+}
+
 TEST_F(ProgramModuleToolPanels, AToolFormThatGoesOrHasNoClientPanelIsLeftAlone)
 {
   auto Main = Make();
