@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   nv::TNvRecordStream stream(bytes, data[0] & 1 ? 1025 : 1028);
   nv::test::TFakeItemOwner column(nv::itNone, false);
   try {
-    nv::ReadItemEntries(stream, column, nv::TNvUnknownItem::Skip, "Error reading column items");
+    nv::ReadItemEntries(stream, column, "Error reading column items");
   } catch (const nv::Exception &) {
     // A damaged list ends the container's record; what was read stays.
   }
