@@ -62,6 +62,14 @@ int ScaledWidth(int Width, int Scale, int Size)
   return static_cast<int>(int64_t{Width} * Scale * Size / 10000);
 }
 
+// Two heavy bars and the gap of a double bar.
+constexpr int kHeavyDoubleBarUnit = 6;
+
+bool IsHeavyDoubleBar(const TNvMark &Mark)
+{
+  return Mark.ItemType() == itDoubleBar && Mark.Kind() == TNvMark::kHeavyDoubleBar;
+}
+
 // What a barline adds to the column's start or end extras (first pass).
 int BarlineExtraWidth(uint8_t Type, bool AtStart, bool AtEnd)
 {
@@ -211,8 +219,11 @@ void TNvColumnBuild::LayoutColumnMarks()
     case itDoubleBar:
     case itFinalBar:
     case itHeavyLightBar: {
-      const int Width = ScaledWidth(BarlineExtraWidth(Type, Start == 0, Start >= Column->Length),
-                                    Score.Scale(), StaffSize(Staves.front()));
+      // Two heavy bars take the room of a final bar.
+      const int Width =
+          ScaledWidth(BarlineExtraWidth(IsHeavyDoubleBar(*Mark) ? uint8_t{itFinalBar} : Type,
+                                        Start == 0, Start >= Column->Length),
+                      Score.Scale(), StaffSize(Staves.front()));
       if (Start >= Column->Length)
         Column->EndExtra = WrapU16(int64_t{Column->EndExtra} + Width);
       else if (Type == itHeavyLightBar)
@@ -368,7 +379,8 @@ void TNvColumnBuild::LayoutColumnItem(TNvItem &Item)
   }
   if (IsBarlineType(Type)) {
     const int XOffset = std::clamp<int>(Mark->XOffset(), -1000, 1000);
-    const int Unit = ScaledWidth(BarlineUnit(Type), Score.Scale(), StaffSize(Staves.front()));
+    const int Unit = ScaledWidth(IsHeavyDoubleBar(*Mark) ? kHeavyDoubleBarUnit : BarlineUnit(Type),
+                                 Score.Scale(), StaffSize(Staves.front()));
     const std::vector<std::pair<int, int>> Groups = BarlineGroups();
     for (size_t G = 0; G < Groups.size(); ++G) {
       SetCurrentStaff(Staves[static_cast<size_t>(Groups[G].first)]);

@@ -15,6 +15,7 @@
 #include "model/score/NvColumn.h"
 #include "model/score/NvPiece.h"
 #include "model/score/NvScore.h"
+#include "model/score/NvStaff.h"
 #include "platform/graphics/Canvas.h"
 #include "render/NvMarkPaint.h"
 #include "render/NvPagePaint.h"
@@ -61,6 +62,11 @@ void PaintBars(TMarkPaint &P)
   const int W1 = Thin(P), W2 = P.S.Two, W3 = P.S.Three;
   switch (P.Mark.ItemType()) {
   case itDoubleBar:
+    if (P.Mark.Kind() == TNvMark::kHeavyDoubleBar) {
+      Bar(P, L, L + W2);
+      Bar(P, L + W3 + W1, L + W3 + W1 + W2);
+      break;
+    }
     Bar(P, L, L + W1);
     Bar(P, L + W3, L + W3 + W1);
     break;
@@ -75,10 +81,46 @@ void PaintBars(TMarkPaint &P)
   }
 }
 
+// A tick or short barline: a solid stroke on every staff of the bar's span,
+// through the top line (tick) or over the middle half of the staff (short).
+void PaintPartialBarline(TMarkPaint &P)
+{
+  const TNvCalcLine &Own = *P.Record.Line;
+  const TNvCalcSystem *System = P.Context.System ? P.Context.System : Own.System;
+  const TNvCalcPage *Page = P.Context.Page ? P.Context.Page : Own.Page;
+  if (!System || !Page)
+    return;
+  P.SolidBrush();
+  const int W = Thin(P);
+  const int X = P.Box.Left + W;
+  const int Top = P.Box.Top, Bottom = BarBottom(P);
+  for (int Index = System->FirstLine; Index <= System->LastLine; ++Index) {
+    const TNvCalcLine *Line = Page->Lines.Items(Index);
+    if (!Line || !(Line->Flags & kLineVisible))
+      continue;
+    const int Sp = Line->PaintedSpacing;
+    const int Lines = Line->Staff ? std::max<int>(Line->Staff->LineCount(), 1) : 5;
+    const int LineTop = DeviceY(P.Context, Line->TopY) + StaffLineCountShift(Lines, Sp);
+    const int LineBottom = LineTop + (Lines - 1) * Sp;
+    // The staves of this bar's group only.
+    if (LineTop < Top - Sp / 2 || LineBottom > Bottom + Sp / 2)
+      continue;
+    const int Height = std::max(LineBottom - LineTop, Sp);
+    const auto [From, To] = P.Mark.Kind() == TNvMark::kTickBarline
+                                ? std::pair{LineTop - Sp / 2, LineTop + Sp / 2}
+                                : std::pair{LineTop + Height / 4, LineBottom - Height / 4};
+    P.Canvas.FillRect(TRect{X - W / 2, From, X - W / 2 + W, To});
+  }
+}
+
 // A barline in the pen of the piece's column record: width factor (0
 // counts as 1) and dash style (5 draws nothing).
 void PaintStyledBarline(TMarkPaint &P)
 {
+  if (P.Mark.Kind() == TNvMark::kTickBarline || P.Mark.Kind() == TNvMark::kShortBarline) {
+    PaintPartialBarline(P);
+    return;
+  }
   const int W = Thin(P);
   int Factor = 1;
   TPenStyle Style = psSolid;

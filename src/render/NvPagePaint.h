@@ -109,6 +109,9 @@ bool FillerHidden(const PagePaintContext &Context, int MeasureIndex, bool Shown)
 void DrawColumnStaffLines(PagePaintContext &Context);
 // One line at the column's left x from the barline top to the bottom line.
 void DrawBarlineSegment(PagePaintContext &Context);
+// How far the top line of a staff of Lines lines (spacing S) stands below
+// the top of five: fewer lines are centred where five would be.
+int StaffLineCountShift(int Lines, int S);
 
 // Whether a page object stands behind the music.
 bool ObjectBehindMusic(const TNvItem &Item);

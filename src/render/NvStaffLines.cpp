@@ -59,23 +59,6 @@ int StaffPenWidth(const PagePaintContext &Context, const TNvStaff *Staff)
   return Context.Unit1;
 }
 
-// Staves of fewer than five lines stand lower, centred where five would be.
-int LineCountShift(int Lines, int S)
-{
-  switch (Lines) {
-  case 1:
-    return 2 * S;
-  case 2:
-    return S + S / 2;
-  case 3:
-    return S;
-  case 4:
-    return S / 2;
-  default:
-    return 0;
-  }
-}
-
 void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSystem)
 {
   TCanvas &Canvas = *Context.Canvas;
@@ -85,7 +68,7 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
   Context.Line = &Line;
   Context.LineSpacing = S;
   Line.PaintedSpacing = static_cast<uint16_t>(std::clamp(S, 0, 0xFFFF));
-  const int Y = InternalToDevice(Line.TopY, Context.ScaleY) + LineCountShift(Lines, S);
+  const int Y = InternalToDevice(Line.TopY, Context.ScaleY) + StaffLineCountShift(Lines, S);
   if (Context.BarlineTopY == 0 || FirstOfSystem)
     Context.BarlineTopY = Y;
   Canvas.Pen().SetStyle(psSolid);
@@ -108,6 +91,22 @@ bool BarlineAllowed(const PagePaintContext &Context)
 }
 
 } // namespace
+
+int StaffLineCountShift(int Lines, int S)
+{
+  switch (Lines) {
+  case 1:
+    return 2 * S;
+  case 2:
+    return S + S / 2;
+  case 3:
+    return S;
+  case 4:
+    return S / 2;
+  default:
+    return 0;
+  }
+}
 
 void DrawColumnStaffLines(PagePaintContext &Context)
 {

@@ -35,15 +35,18 @@ TEST_F(MeasureMarks, BarsRunToTheDrawnBottomLineAtLeastOnePixelWide)
     uint8_t Type;
     int Size;
     std::vector<TRect> Bars;
+    uint8_t Kind = 0;
   } Cases[] = {
       {itDoubleBar, 100, {{100, 100, 101, 126}, {103, 100, 104, 126}}},
       {itFinalBar, 100, {{115, 100, 116, 126}, {118, 100, 120, 126}}},
       {itHeavyLightBar, 100, {{100, 100, 102, 126}, {104, 100, 105, 126}}},
       // At half size one unit rounds to 0 and stays one pixel.
       {itDoubleBar, 50, {{100, 100, 101, 126}, {102, 100, 103, 126}}},
+      {itDoubleBar, 100, {{100, 100, 102, 126}, {104, 100, 106, 126}}, TNvMark::kHeavyDoubleBar},
   };
   for (const auto &C : Cases) {
     TNvMark *Bar = Mark(C.Type);
+    Bar->SetKind(C.Kind);
     Bar->SetColor(0x0000FF);
     TNvCalcItem &R = Record(Bar, {100, 100, 120, 124});
     R.Size = static_cast<uint8_t>(C.Size);
@@ -94,6 +97,31 @@ TEST_F(MeasureMarks, AStyledBarlineTakesThePenOfThePiecesColumn)
   Paint(R);
   EXPECT_EQ(LinesDrawn().at(0).Pen.Width, 1);
   EXPECT_EQ(LinesDrawn().at(0).Pen.Style, psSolid);
+}
+
+// A tick crosses the top line of every staff of its span, a short bar the
+// middle half; hidden staves and staves outside the span get none, and the
+// column's pen (which draws nothing under them) is not asked.
+TEST_F(MeasureMarks, TickAndShortBarlinesOnEachStaffOfTheirSpan)
+{
+  TNvColumn *Model = Piece->AddColumn();
+  Model->Block().SetU8(17, 5);
+  Lines[1]->Flags = 0;
+  for (const auto &[Kind, First] : {std::pair{TNvMark::kTickBarline, TRect{101, 97, 102, 103}},
+                                    std::pair{TNvMark::kShortBarline, TRect{101, 106, 102, 118}}}) {
+    SCOPED_TRACE(int(Kind));
+    TNvMark *Bar = Mark(itBarline);
+    Bar->SetKind(Kind);
+    // Over the first two staves: the second is hidden.
+    TNvCalcItem &R = Record(Bar, {100, 100, 110, 184});
+    Paint(R);
+    EXPECT_EQ(Rects(Fills()), std::vector<TRect>{First});
+    // Over all three.
+    R.Bounds = Px(TRect{100, 100, 110, 244});
+    Paint(R);
+    const TRect Third{First.Left, First.Top + 120, First.Right, First.Bottom + 120};
+    EXPECT_EQ(Rects(Fills()), (std::vector<TRect>{First, Third}));
+  }
 }
 
 TEST_F(MeasureMarks, RepeatsPutTheirDotsOnEveryVisibleStaffOfTheSystem)

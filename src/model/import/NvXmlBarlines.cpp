@@ -18,13 +18,14 @@ namespace nv {
 
 namespace {
 
-void SetBarline(TXmlWalk &W, uint8_t Type)
+void SetBarline(TXmlWalk &W, uint8_t Type, uint8_t Kind = 0)
 {
   if (!W.Barline) {
     W.Barline = new TNvMark(W.ColumnAt(W.Measure->GetIndex()));
     W.Barline->SetStart(static_cast<uint16_t>(W.BarlineStart));
   }
   W.Barline->SetItemType(Type);
+  W.Barline->SetKind(Kind);
   W.Mark = W.Barline;
 }
 
@@ -48,16 +49,18 @@ bool OnLocation(TXmlWalk &W, const TNvTag &Tag)
 }
 
 // The styles a plain barline of the column's pen draws: dotted, dashed,
-// heavy (three widths) and none; tick and short have no form of their own
-// and stay plain bars.
+// heavy (three widths) and none. Tick and short are barline marks of their
+// own kind over a column pen that draws nothing.
 struct TBarlinePen
 {
   std::string_view Style;
   uint8_t Width;
-  uint8_t Pen; // 0 solid, 1 dash, 2 dot, 5 none
+  uint8_t Pen;  // 0 solid, 1 dash, 2 dot, 5 none
+  uint8_t Kind; // of the barline mark: 0 the pen's line, 1 tick, 2 short
 };
 constexpr TBarlinePen kBarlinePens[] = {
-    {"dotted", 1, 2}, {"dashed", 1, 1}, {"heavy", 3, 0}, {"none", 1, 5}};
+    {"dotted", 1, 2, 0}, {"dashed", 1, 1, 0}, {"heavy", 3, 0, 0},
+    {"none", 1, 5, 0},   {"tick", 1, 5, TNvMark::kTickBarline}, {"short", 1, 5, TNvMark::kShortBarline}};
 
 bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
 {
@@ -76,6 +79,7 @@ bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
       Column.Block().SetU8(17, Pen->Pen);
       auto *Bar = new TNvMark(&Column);
       Bar->SetItemType(itBarline);
+      Bar->SetKind(Pen->Kind);
       const TNvMeasure *Measure = W.Part ? W.Part->GetMeasure(Index) : nullptr;
       Bar->SetStart(
           static_cast<uint16_t>(Measure ? std::min(W.MeasureLength(*Measure), 0xFFFF) : 0));
@@ -84,8 +88,10 @@ bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
   }
   if (XmlIs(Tag.Text, "light-heavy")) {
     SetBarline(W, itFinalBar);
-  } else if (XmlIs(Tag.Text, "light-light") || XmlIs(Tag.Text, "heavy-heavy")) {
+  } else if (XmlIs(Tag.Text, "light-light")) {
     SetBarline(W, itDoubleBar);
+  } else if (XmlIs(Tag.Text, "heavy-heavy")) {
+    SetBarline(W, itDoubleBar, TNvMark::kHeavyDoubleBar);
   } else if (XmlIs(Tag.Text, "heavy-light")) {
     SetBarline(W, itHeavyLightBar);
   } else if (W.Barline) {

@@ -24,6 +24,12 @@ public:
   static constexpr uint16_t kBlockSize = 28;
   // A custom key signature's word list: one word per step.
   static constexpr size_t kKeyWords = 7;
+  // Barline kinds beyond the plain forms: a double bar of two heavy bars
+  // (type 157); a tick through the top line and a short bar over the middle
+  // of each staff (type 7).
+  static constexpr uint8_t kHeavyDoubleBar = 1;
+  static constexpr uint8_t kTickBarline = 1;
+  static constexpr uint8_t kShortBarline = 2;
 
   explicit TNvMark(TNvItemOwner *AOwner);
 

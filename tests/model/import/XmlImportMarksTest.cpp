@@ -132,8 +132,8 @@ TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
 }
 
 // The barline styles that the column's pen draws: dotted, dashed, heavy and
-// none; tick and short stay plain bars. A left barline ends the column
-// before.
+// none; tick and short are barlines of their own kind over a pen that draws
+// nothing. A left barline ends the column before.
 TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
 {
   struct TCase
@@ -141,11 +141,16 @@ TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
     const char *Style;
     const char *Location;
     int Column; // of the styled barline, -1 for none
-    int Width, Pen;
+    int Width, Pen, Kind;
   } Cases[] = {
-      {"dotted", "right", 0, 1, 2}, {"dashed", "right", 0, 1, 1}, {"heavy", "right", 0, 3, 0},
-      {"none", "right", 0, 1, 5},   {"dotted", "left", 0, 1, 2},  {"tick", "right", -1, 0, 0},
-      {"short", "right", -1, 0, 0},
+      {"dotted", "right", 0, 1, 2, 0},
+      {"dashed", "right", 0, 1, 1, 0},
+      {"heavy", "right", 0, 3, 0, 0},
+      {"none", "right", 0, 1, 5, 0},
+      {"dotted", "left", 0, 1, 2, 0},
+      {"tick", "right", 0, 1, 5, TNvMark::kTickBarline},
+      {"short", "left", 0, 1, 5, TNvMark::kShortBarline},
+      {"regular", "right", -1, 0, 0, 0},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Style) + " " + Case.Location);
@@ -165,9 +170,26 @@ TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
       }
       ASSERT_EQ(Bars.size(), 1u);
       EXPECT_EQ(Bars[0]->Start(), 512) << "at the end of the measure";
+      EXPECT_EQ(Bars[0]->Kind(), Case.Kind);
       EXPECT_EQ(Piece.GetColumn(C)->BarlineWidth(), Case.Width);
       EXPECT_EQ(Piece.GetColumn(C)->BarlinePenStyle(), Case.Pen);
     }
+  }
+}
+
+// Double bars: two light bars, or two heavy ones of their own kind.
+TEST(XmlImportMarks, DoubleBarsLightOrHeavy)
+{
+  for (const auto &[Style, Kind] : {std::pair{"light-light", 0},
+                                    std::pair{"heavy-heavy", int{TNvMark::kHeavyDoubleBar}}}) {
+    SCOPED_TRACE(Style);
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(Note("C", 5, 4, "whole") +
+                                      "<barline location=\"right\"><bar-style>" + Style +
+                                      "</bar-style></barline>")));
+    const auto Bars = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itDoubleBar);
+    ASSERT_EQ(Bars.size(), 1u);
+    EXPECT_EQ(Bars[0]->Kind(), Kind);
   }
 }
 
