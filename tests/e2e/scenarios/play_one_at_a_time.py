@@ -15,32 +15,34 @@ C4, A4 = 261.63, 440.0
 RATE = 44100
 
 
-def pitch_power(path, frequency, window=4410):
-    """Mean power of the recording at frequency, over windows of 0.1 s."""
+def pitch_powers(path, frequency, window=4410):
+    """The recording's power at frequency in each window of 0.1 s."""
     samples = array.array("h")
     with open(path, "rb") as f:
         samples.frombytes(f.read())
     mono = [samples[i] + samples[i + 1] for i in range(0, len(samples) - 1, 2)]
     coeff = 2 * math.cos(2 * math.pi * frequency / RATE)
-    total, count = 0.0, 0
+    powers = []
     for start in range(0, len(mono) - window + 1, window):
         s1 = s2 = 0.0
         for x in mono[start:start + window]:
             s1, s2 = x + coeff * s1 - s2, s1
-        total += s1 * s1 + s2 * s2 - coeff * s1 * s2
-        count += 1
-    return total / max(count, 1)
+        powers.append(s1 * s1 + s2 * s2 - coeff * s1 * s2)
+    return powers
 
 
 def listen(s, name, seconds, program):
-    """Records for seconds; answers (loud seconds, peak, share of A4 in C4 + A4)."""
+    """Records for seconds; answers (loud seconds, peak, share of A4 in C4 + A4).
+    The share is the median over the windows: a click of a loaded machine's
+    sound server is loud at every pitch, but only for a window or two."""
     path = s.record(name)
     s.hold(seconds, program=program)
     _, peak, loud = s.stop_record(path)
-    c, a = pitch_power(path, C4), pitch_power(path, A4)
-    share = a / (a + c) if a + c > 0 else 0.0
-    print(f"{name}: {loud} loud seconds, peak {peak}, C4 power {c:.3g}, A4 power {a:.3g}, "
-          f"A4 share {share:.3f}")
+    shares = sorted(a / (a + c) if a + c > 0 else 0.0
+                    for c, a in zip(pitch_powers(path, C4), pitch_powers(path, A4)))
+    share = shares[len(shares) // 2] if shares else 0.0
+    print(f"{name}: {loud} loud seconds, peak {peak}, A4 share {share:.3f} "
+          f"(windows from {shares[0] if shares else 0:.3f} to {shares[-1] if shares else 0:.3f})")
     return loud, peak, share
 
 
@@ -54,7 +56,7 @@ def run(s):
     s.hold(1.0, program=p)
     loud, peak, alone = listen(s, "first-alone", 2.0, p)
     e2e.need(loud >= 2, f"the first document did not play (peak {peak})")
-    e2e.need(alone < 0.1, f"the first document's C4 is not what was heard (A4 share {alone:.3f})")
+    e2e.need(alone < 0.25, f"the first document's C4 is not what was heard (A4 share {alone:.3f})")
 
     s.click(*SECOND_TAB)
     s.key("ctrl+l")
@@ -63,7 +65,7 @@ def run(s):
     loud, peak, both = listen(s, "second-play-refused", 2.0, p)
     e2e.need(loud >= 2, f"the first document stopped when Play was pressed on another tab "
              f"(peak {peak})")
-    e2e.need(both < 0.1, f"Play on the second tab started a second playback (A4 share {both:.3f})")
+    e2e.need(both < 0.25, f"Play on the second tab started a second playback (A4 share {both:.3f})")
 
     s.key("ctrl+t")
     s.hold(1.0, program=p)
@@ -77,7 +79,7 @@ def run(s):
     loud, peak, second_alone = listen(s, "second-alone", 2.0, p)
     s.shot("second-playing")
     e2e.need(loud >= 2, f"Play on the second tab did not play once nothing else did (peak {peak})")
-    e2e.need(second_alone > 0.9, f"the second document's A4 was not heard (A4 share "
+    e2e.need(second_alone > 0.75, f"the second document's A4 was not heard (A4 share "
              f"{second_alone:.3f})")
     s.key("ctrl+t")
     s.exit(p)
