@@ -88,7 +88,8 @@ TNvMidiOutputHandling::~TNvMidiOutputHandling()
 
 bool TNvMidiOutputHandling::OpenMidiOut()
 {
-  if (!FOutputOpen)
+  // The component may have been closed behind our back (a new sink).
+  if (!FOutputOpen || !FOutput.IsOpen())
     FOutputOpen = FOutput.Open() && FOutput.Error() == 0;
   return FOutputOpen;
 }
@@ -132,7 +133,7 @@ void TNvMidiOutputHandling::PlayPreviewNote(uint8_t Channel, uint8_t Key, uint8_
   }
   Ended.reset();
   if (Arm)
-    FKeyboard->SetEnabled(true); // a running timer keeps its count
+    ArmIdleTimer();
 }
 
 bool TNvMidiOutputHandling::CountDownPending()
@@ -174,6 +175,12 @@ void TNvMidiOutputHandling::KeyboardTimer()
   if (!Pending && !(IsPlaying && IsPlaying()))
     CloseMidiOut();
   FKeyboard->SetEnabled(false);
+}
+
+void TNvMidiOutputHandling::ArmIdleTimer()
+{
+  if (!FKeyboard->Enabled())
+    FKeyboard->SetEnabled(true);
 }
 
 void TNvMidiOutputHandling::VolumeChange(int Position)

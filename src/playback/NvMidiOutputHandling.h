@@ -76,6 +76,8 @@ public:
   // The idle timer (TKeyboard): closes the output when no note-off is
   // pending and nothing plays; switched off either way.
   void KeyboardTimer();
+  // Switches the idle timer on (a running one keeps its count).
+  void ArmIdleTimer();
   TTimer &Keyboard() { return *FKeyboard; }
   // Whether a view plays (the output then stays open): the host answers.
   std::function<bool()> IsPlaying;

@@ -74,10 +74,10 @@ void TFFileEditor::TFileEditorTimer()
 {
   if (FRoute.StopRequested()) {
     FRoute.SetStopRequested(false);
-    // The command itself, not its action: the end of the music stops also
-    // when the command states were updated after the view had finished.
-    // Only this tab plays, so Stop ends its playback.
-    FMain.AStopExecute();
+    // Not through the Stop action: the end of the music stops also when
+    // the command states were updated after the view had finished. Only
+    // this tab plays, so the stop ends its playback.
+    FMain.MusicEnded();
     return;
   }
   TNvWindow *View = FPlayingView;

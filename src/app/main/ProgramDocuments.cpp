@@ -441,6 +441,16 @@ void TFProgramModule::APlayExecute()
 
 void TFProgramModule::AStopExecute()
 {
+  StopPlaying(true);
+}
+
+void TFProgramModule::MusicEnded()
+{
+  StopPlaying(false);
+}
+
+void TFProgramModule::StopPlaying(bool CloseOutput)
+{
   // What plays, in whichever tab and view.
   TFFileEditor *E = PlayingEditor();
   if (!E)
@@ -459,7 +469,10 @@ void TFProgramModule::AStopExecute()
   // The end-of-track bytes are a file's meta event, never a message for a
   // device (to a port, FF is a reset): nothing is sent for them.
   E->StopPlayback();
-  MidiOutputHandling().CloseMidiOut();
+  if (CloseOutput)
+    MidiOutputHandling().CloseMidiOut();
+  else
+    MidiOutputHandling().ArmIdleTimer(); // closing now would cut the last notes' sound
   UpdateCommandStates();
 }
 

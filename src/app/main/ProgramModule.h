@@ -84,6 +84,9 @@ public:
   // The statistics of the active document's score; nothing without one.
   void AStatisticExecute();
   void AStopExecute();
+  // The music ran to its end: it stops as by Stop, but the output stays
+  // open for the last notes' release and reverberation and closes when idle.
+  void MusicEnded();
   void APrintExecute();
   // The print preview of the active document, modal.
   void APreviewExecute();
@@ -318,6 +321,9 @@ private:
   void BuildZoomControls();
   // The view whose times the playback panel shows; nullptr without a panel.
   TNvWindow *TimedView();
+  // Stop and the music's end: the playing view stops; Stop closes the
+  // output at once.
+  void StopPlaying(bool CloseOutput);
   // ProgramVolume.cpp: the master volume track bar, and its position from
   // the setting (without writing it back).
   void BuildVolumeControl();

@@ -24,6 +24,7 @@
 #include "platform/midi/MidiSink.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Settings.h"
+#include "playback/NvMidiOutputHandling.h"
 #include "playback/NvPlayClock.h"
 #include "support/PlayClockScope.h"
 #include "support/TempDir.h"
@@ -199,6 +200,9 @@ TEST_F(ProgramModuleImportAndPlayTest, PlaySendsThePieceAndStopsAtItsEnd)
       ++NoteOns;
   }
   EXPECT_EQ(NoteOns, 8); // the scale
+  // The end leaves the output open for the last notes' sound: it closes
+  // while the recorder's clock lives.
+  Main->MidiOutputHandling().CloseMidiOut();
 }
 
 TEST_F(ProgramModuleImportAndPlayTest, ClosedFilesAreReopenedAfterARestart)

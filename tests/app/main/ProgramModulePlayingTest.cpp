@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "app/dialogs/ImportMidi.h"
@@ -105,6 +106,9 @@ protected:
     for (auto Until = GetTickCountMs() + 10000;
          E.NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
       Application().ProcessMessages();
+    // The end leaves the output open for the last notes' sound: it closes
+    // while the recorder's clock lives.
+    Main.MidiOutputHandling().CloseMidiOut();
     std::vector<std::pair<int, double>> NoteOns;
     for (const TRecordedMidiMessage &M : Recorder->Messages())
       if ((M.Bytes[0] & 0xF0) == 0x90 && M.Bytes.size() == 3 && M.Bytes[2] > 0)
@@ -368,6 +372,42 @@ TEST_F(ProgramModulePlayingTest, TheEndOfTheMusicInABackTabStopsThatTab)
   EXPECT_EQ(Main->GetActiveEditor(), B);
   EXPECT_TRUE(Main->Action("APlay")->Enabled());
   EXPECT_FALSE(Main->Action("AStop")->Enabled());
+}
+
+// Closing the output resets the synthesizer, which would cut the last
+// notes' release and reverberation: at the end of the music every note has
+// its note-off and the output closes once idle. Stop still closes at once
+// (above).
+TEST_F(ProgramModulePlayingTest, TheEndOfTheMusicLetsTheLastNotesRingOutThenTheOutputCloses)
+{
+  auto Main = Make();
+  TFFileEditor *E = OpenScale(*Main);
+  if (!E)
+    GTEST_SKIP() << "no corpus";
+  Main->MOScore->SetSink(Device);
+  test::PlayClockScope Lent(*E->NvWindow, Virtual);
+  Main->Action("AGotoBegin")->Execute();
+  Main->Action("APlay")->Execute();
+  for (auto Until = GetTickCountMs() + 10000;
+       E->NvWindow->CursorType() == ctPiece && GetTickCountMs() < Until;)
+    Application().ProcessMessages();
+  ASSERT_FALSE(E->NvWindow->Playing());
+  TNvMidiOutputHandling &Handling = Main->MidiOutputHandling();
+  EXPECT_TRUE(Handling.OutputOpen());
+  EXPECT_EQ(Device->CloseCount(), 0);
+  std::map<int, int> Sounding;
+  for (const TRecordedMidiMessage &M : Device->Messages())
+    if (M.Bytes.size() == 3 && (M.Bytes[0] & 0xE0) == 0x80)
+      Sounding[M.Bytes[1]] += (M.Bytes[0] & 0xF0) == 0x90 && M.Bytes[2] > 0 ? 1 : -1;
+  ASSERT_FALSE(Sounding.empty());
+  for (auto [Key, Count] : Sounding)
+    EXPECT_EQ(Count, 0) << "key " << Key << " left sounding";
+  EXPECT_TRUE(Main->Action("APlay")->Enabled());
+
+  EXPECT_TRUE(Handling.Keyboard().Enabled());
+  Handling.KeyboardTimer();
+  EXPECT_FALSE(Handling.OutputOpen());
+  EXPECT_EQ(Device->CloseCount(), 1);
 }
 
 TEST_F(ProgramModulePlayingTest, StopActsOnTheMainViewWhenASecondViewHasTheFocus)

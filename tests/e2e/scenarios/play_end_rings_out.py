@@ -1,0 +1,41 @@
+"""A short score played to its end: the last note rings out, its sound
+fades over a fraction of a second instead of being cut off when the music
+ends."""
+import array
+
+import e2e
+import scores
+
+STEP = 20  # milliseconds per step of the envelope
+
+
+def envelope(path):
+    """The recording's peak level in steps of STEP ms."""
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    width = 44100 * 2 * STEP // 1000
+    return [max(map(abs, samples[i:i + width])) for i in range(0, len(samples), width)]
+
+
+def run(s):
+    score = s.write_file("tune.musicxml", scores.musicxml(measures=2, notes="C"))
+    p = s.start(score)
+    s.activate(s.main_window)
+    path = s.record("to-the-end")
+    s.key("ctrl+l")
+    s.hold(8.0, program=p)  # two measures last about five seconds
+    _, peak, loud = s.stop_record(path)
+    e2e.need(loud >= 3, f"the score did not play (peak {peak})")
+    levels = envelope(path)
+    e2e.need(levels[-1] == 0, "the music had not ended after 8 s")
+    last_sound = max(i for i, v in enumerate(levels) if v > 0)
+    last_loud = max(i for i, v in enumerate(levels) if v > 300)
+    fade = (last_sound - last_loud) * STEP
+    print(f"the last steps: {levels[max(0, last_loud - 5):last_sound + 2]}; "
+          f"from above 300 to silence in {fade} ms")
+    e2e.need(fade >= 200, f"the last note was cut off: from above 300 to silence in {fade} ms")
+    s.exit(p)
+
+
+e2e.main(run, sound=True)
