@@ -81,7 +81,10 @@ struct TNvMidiChord
 // The chords of one staff group of a measure, aligned: every note gets a
 // voice of the staff (Voice; a note that comes with a Voice of 0 or more
 // keeps it) where no other note sounds, at most MaxVoices while they
-// suffice; a note that joins a chord takes its length. In time order.
+// suffice. A note that joins a chord takes its length, but for the rest of
+// a note cut at the bar line and a note cut there, which keep their own
+// when it differs by more than a little (Length is then the longest). In
+// time order.
 std::vector<TNvMidiChord> AllocateMidiVoices(const std::vector<TNvMidiRecord *> &Notes,
                                              int MaxVoices);
 
@@ -158,7 +161,7 @@ private:
     std::unique_ptr<TNvNote> Note;
     const TNvMidiRecord *Record = nullptr;
     // The note of the measure before that a tie brings it from.
-    const TNvNote *TiedFrom = nullptr;
+    TNvNote *TiedFrom = nullptr;
   };
 
   TNvMidiBuildContext &FContext;

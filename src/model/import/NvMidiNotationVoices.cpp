@@ -7,7 +7,9 @@
 // have more. When every voice still sounds, the one that ends first is cut
 // short where the note starts (a note tied across the bar line and a
 // triplet slot keep their lengths); failing that the note joins a chord of
-// its start whatever its length; failing that a chord held over the bar
+// its start and takes its length (a note tied over the bar line keeps its
+// own: written with the chord up to the shorter end and tied on); failing
+// that a chord held over the bar
 // line ends where the note starts, untied (it sounds as played all the
 // same); and only where nothing else helps does the staff get a voice
 // beyond the import's maximum. So a voice never holds two notes at once,
@@ -37,17 +39,12 @@ public:
   {
     if (Note.Voice >= 0) {
       // The rest of a note cut at the bar line stays in the cut note's voice
-      // (where its tie ends); the rests of one chord stay one chord, as long
-      // as the longest of them.
+      // (where its tie ends); the rests of one chord stay one chord, each
+      // as long as it was held.
       const int Voice = std::min(Note.Voice, kMaxMidiStaffVoices - 1);
       TNvMidiChord *Last = LastChord(Voice);
       if (Last && Last->Start == Note.AlignedStart && !HasKey(*Last, Note.Key)) {
-        Last->Length = std::max(Last->Length, Note.AlignedLength);
-        Last->Split = Last->Split || Note.Split;
-        int &End = FEnds[static_cast<size_t>(Voice)];
-        End = std::max(End, Last->Start + Last->Length);
-        Note.Voice = Voice;
-        Last->Notes.push_back(&Note);
+        Join(*Last, Note, true);
       } else {
         Open(Voice, Note);
       }
@@ -55,7 +52,7 @@ public:
     }
     for (int Voice = 0; Voice < VoiceCount(); ++Voice)
       if (TNvMidiChord *Last = LastChord(Voice); Last && Fits(*Last, Note, true)) {
-        Join(*Last, Note);
+        Join(*Last, Note, false);
         return;
       }
     for (int Voice = 0; Voice < VoiceCount(); ++Voice)
@@ -76,7 +73,8 @@ public:
     }
     for (int Voice = 0; Voice < VoiceCount(); ++Voice)
       if (TNvMidiChord *Last = LastChord(Voice); Last && Fits(*Last, Note, false)) {
-        Join(*Last, Note);
+        // (A note tied over the bar line keeps its length up to it.)
+        Join(*Last, Note, Note.Split);
         return;
       }
     if (const int Voice = EarliestHeld(Note.AlignedStart); Voice >= 0) {
@@ -111,20 +109,30 @@ private:
                        [Key](const TNvMidiRecord *N) { return N->Key == Key; });
   }
 
-  // Whether the note may join the chord: one start, both cut at the bar
-  // line or neither, both in a triplet slot or neither, and (when asked)
-  // nearly one length.
+  // Whether the note may join the chord: one start, both in a triplet slot
+  // or neither, and (when asked) nearly one length, both cut at the bar
+  // line or neither.
   static bool Fits(const TNvMidiChord &Chord, const TNvMidiRecord &Note, bool SameLength)
   {
-    return Chord.Start == Note.AlignedStart && Chord.Split == Note.Split &&
-           Chord.Triplet == Note.Triplet && !HasKey(Chord, Note.Key) &&
-           (!SameLength || std::abs(Chord.Length - Note.AlignedLength) <= kChordTolerance);
+    return Chord.Start == Note.AlignedStart && Chord.Triplet == Note.Triplet &&
+           !HasKey(Chord, Note.Key) &&
+           (!SameLength || (Chord.Split == Note.Split &&
+                            std::abs(Chord.Length - Note.AlignedLength) <= kChordTolerance));
   }
 
-  void Join(TNvMidiChord &Chord, TNvMidiRecord &Note)
+  // The note takes the chord's length, or with KeepLength (and a length
+  // more than nearly the chord's) keeps its own: the chord is then written
+  // up to the shorter end and the longer notes tied on.
+  void Join(TNvMidiChord &Chord, TNvMidiRecord &Note, bool KeepLength)
   {
-    Note.AlignedLength = Chord.Length;
+    if (!KeepLength || Chord.Triplet ||
+        std::abs(Chord.Length - Note.AlignedLength) <= kChordTolerance)
+      Note.AlignedLength = Chord.Length;
+    Chord.Length = std::max(Chord.Length, Note.AlignedLength);
+    Chord.Split = Chord.Split || Note.Split;
     Note.Voice = Chord.Voice;
+    int &End = FEnds[static_cast<size_t>(Chord.Voice)];
+    End = std::max(End, Chord.Start + Chord.Length);
     Chord.Notes.push_back(&Note);
   }
 

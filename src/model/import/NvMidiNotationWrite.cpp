@@ -162,12 +162,12 @@ struct TPiece
 // the largest power of two that fits the rest of the length, the measure
 // and the room before the voice's next triplet, dotted where that is what
 // the rest asks for.
-std::vector<TPiece> CutChord(const TNvMidiChord &Chord, int MeasureLength,
+std::vector<TPiece> CutChord(int Start, int Length, int MeasureLength,
                              const std::vector<TNvMidiTriplet> &VoiceTriplets)
 {
   std::vector<TPiece> Pieces;
-  int Cursor = Chord.Start;
-  int Remaining = Chord.Length;
+  int Cursor = Start;
+  int Remaining = Length;
   while (Remaining > 0 && Cursor < MeasureLength) {
     int Limit = MeasureLength;
     const TNvMidiTriplet *In = nullptr;
@@ -299,22 +299,50 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
 {
   TNvMeasure &Measure = MeasureAt(Index);
   const int MeasureLength = FContext.Map.Length(Index);
-  const std::vector<TPiece> Pieces = CutChord(Chord, MeasureLength, VoiceTriplets);
-  if (Pieces.empty())
-    return;
+  // Notes of one start that end apart (a note held on beside a shorter
+  // one) are written together up to the end of the shorter, the longer tied
+  // on from there: one segment to each end, cut into values.
+  auto OwnEnd = [&Chord](const TNvMidiRecord &Record) {
+    const int Length = Chord.Triplet ? Chord.Length : std::min(Record.AlignedLength, Chord.Length);
+    return Chord.Start + std::max(Length, 1);
+  };
+  std::vector<int> Ends;
+  for (const TNvMidiRecord *Record : Chord.Notes)
+    Ends.push_back(OwnEnd(*Record));
+  std::sort(Ends.begin(), Ends.end());
+  Ends.erase(std::unique(Ends.begin(), Ends.end()), Ends.end());
+  struct TSegment
+  {
+    int End = 0;
+    std::vector<TPiece> Pieces;
+    bool Chorded = false;
+  };
+  std::vector<TSegment> Segments;
+  for (int From = Chord.Start; const int End : Ends) {
+    TSegment Segment{End, CutChord(From, End - From, MeasureLength, VoiceTriplets)};
+    Segment.Chorded = std::count_if(Chord.Notes.begin(), Chord.Notes.end(),
+                                    [&](const TNvMidiRecord *R) { return OwnEnd(*R) >= End; }) > 1;
+    Segments.push_back(std::move(Segment));
+    From = End;
+  }
   const uint8_t StaffVoice =
       MakeStaffVoice(static_cast<uint8_t>(Staff), static_cast<uint8_t>(Chord.Voice));
   const TNvVoiceAddress Address = AddressOf(StaffVoice);
   const TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
-  const bool Chorded = Chord.Notes.size() > 1;
 
   for (TNvMidiRecord *Record : Chord.Notes) {
+    std::vector<std::pair<const TPiece *, bool>> Pieces; // with whether in a chord
+    for (const TSegment &Segment : Segments)
+      if (Segment.End <= OwnEnd(*Record))
+        for (const TPiece &Piece : Segment.Pieces)
+          Pieces.emplace_back(&Piece, Segment.Chorded);
     TNvNote *First = nullptr;
     TNvNote *Last = nullptr;
     for (size_t P = 0; P < Pieces.size(); ++P) {
       if (!FImport.TakeNote())
         break;
-      const TPiece &Piece = Pieces[P];
+      const TPiece &Piece = *Pieces[P].first;
+      const bool Chorded = Pieces[P].second;
       std::unique_ptr<TNvNote> Owned;
       {
         TNvListSuspension Hold(Measure.Items());
@@ -375,10 +403,11 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
 
 // In time order, staff by staff: each note's spelling in the key in force
 // and the accidental that the key and the accidentals before it ask for. A
-// note tied over the bar line sounds on from before: the tie carries its
-// pitch, so it shows the sign of the note it continues, or none, whatever
-// the new bar's key asks. A note struck beside it on its step with another
-// alteration shows its own sign whatever came before.
+// note tied over the bar line that shows its sign again shows the sign the
+// note it continues shows (that note gets it when its alteration came from
+// earlier in its bar), so that the tie is read as one note. A note struck
+// beside it on its step with another alteration shows its own sign
+// whatever came before.
 void TNvMidiPartBuilder::SpellMeasure(int Index)
 {
   std::stable_sort(FMeasureNotes.begin(), FMeasureNotes.end(), [](const auto &A, const auto &B) {
@@ -440,17 +469,9 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
       Note.SetPitch(static_cast<uint8_t>(Spelling.Octave * 16 + Spelling.Step));
       const size_t At = AlterationIndex(Spelling.Step, Spelling.Octave);
       int16_t &Alteration = Table[At];
-      if (Written.TiedFrom) {
-        const int Sign = AccidentalMarkOf(*Written.TiedFrom);
-        if (Sign >= 0) {
-          dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, &Note))
-              .SetKind(static_cast<uint8_t>(Sign));
-          Alteration = static_cast<int16_t>(Spelling.Alteration);
-        }
-        continue;
-      }
       const auto Beside = Held.find(At);
-      const bool Clash = Beside != Held.end() && Beside->second != Spelling.Alteration;
+      const bool Clash =
+          !Written.TiedFrom && Beside != Held.end() && Beside->second != Spelling.Alteration;
       if (Alteration == Spelling.Alteration && !Clash)
         continue;
       const uint8_t Mark = Spelling.Alteration < 0   ? kFlatMark
@@ -458,6 +479,8 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
                                                      : kNaturalMark;
       dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, &Note)).SetKind(Mark);
       Alteration = static_cast<int16_t>(Spelling.Alteration);
+      if (Written.TiedFrom && AccidentalMarkOf(*Written.TiedFrom) < 0)
+        dynamic_cast<TNvMark &>(*CreateItemOfKind(itAccidental, Written.TiedFrom)).SetKind(Mark);
     }
   }
 }

@@ -251,6 +251,39 @@ TEST_F(MidiImportPlayed, HeldNotesMakeRoomInAFullStaff)
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
+TEST_F(MidiImportPlayed, ANoteHeldOverTheBarLineOpensNoThirdVoice)
+{
+  // Two voices busy on beat 4 when a C held over the bar line is struck
+  // there: it joins the shorter G as far as the G lasts and is tied on.
+  const MidiBytes File =
+      MidiFile(0, 128, {MidiTrack().Note(384, 32, 79).Note(384, 128, 76).Note(384, 300, 72)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_EQ(Part().GetStaff(0)->VoiceCount(), 2);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  EXPECT_EQ(VoiceFacts(Notes(0), MakeStaffVoice(0, 0)),
+            (std::vector<NoteFacts>{{384, 32, 32, C6}, {384, 32, 32, G6}, {416, 64, 96, C6}}));
+  EXPECT_TRUE(Tied(*Notes(0).back()));
+}
+
+TEST_F(MidiImportPlayed, NotesHeldOverTheBarLineTogetherKeepTheirLengths)
+{
+  // A C and an E held over the bar line together, the E released soon
+  // after it: in the next bar the E is an eighth, the C tied on to its own
+  // end, and the E sounds no longer than it was held.
+  const MidiBytes File = MidiFile(0, 128, {MidiTrack().Note(256, 512, 72).Note(256, 320, 76)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+  EXPECT_EQ(FactsOf(Notes(1)),
+            (std::vector<NoteFacts>{{0, 64, 64, C6}, {0, 64, 64, E6}, {64, 128, 192, C6}}));
+  int Sounding = 0; // the E's play length in the next bar
+  for (const TNvNote *Note : Notes(1))
+    if (Note->Pitch() == E6)
+      Sounding = Note->PlayLength() ? Note->PlayLength() : Note->Length();
+  EXPECT_EQ(Sounding, 64);
+}
+
 TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)
 {
   // A G held from the start (tied at beat 3) and a G sharp of another voice
@@ -285,23 +318,29 @@ TEST_F(MidiImportPlayed, TiedNotesOfOnePitchKeepTheirKeys)
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
 }
 
-TEST_F(MidiImportPlayed, ATieOverTheBarLineCarriesItsPitch)
+TEST_F(MidiImportPlayed, ATieOverTheBarLineShowsTheSignOfItsNote)
 {
   // C sharp, and a C sharp from beat 3 held into the next bar, where a C
   // is struck beside it on the downbeat and a C sharp on beat 3. The tied
-  // note shows no sign (its own showed none), the C its natural, the later
-  // C sharp its sharp again; each sounds its key, the tied one once.
+  // note shows its sharp again, and so does the note it continues (whose
+  // sharp came from beat 1), the C its natural, the later C sharp its
+  // sharp; each sounds its key, the tied one once.
   MidiTrack Track;
   Track.Note(0, 128, 73).Note(256, 384, 73).Note(512, 128, 72).Note(768, 128, 73);
   const MidiBytes File = MidiFile(0, 128, {Track});
   Import(File);
   ExpectVoicesFit(Score);
   EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
-  std::vector<std::tuple<int, int, int>> Seen; // start, key, accidental
-  for (const TNvNote *Note : Notes(1))
-    Seen.emplace_back(Note->Start(), Note->Play.Key, AccidentalOf(*Note));
-  std::sort(Seen.begin(), Seen.end());
-  EXPECT_EQ(Seen, (std::vector<std::tuple<int, int, int>>{{0, 72, 4}, {0, 73, -1}, {256, 73, 2}}));
+  using TSeen = std::vector<std::tuple<int, int, int>>; // start, key, accidental
+  auto Seen = [&](int M) {
+    TSeen Result;
+    for (const TNvNote *Note : Notes(M))
+      Result.emplace_back(Note->Start(), Note->Play.Key, AccidentalOf(*Note));
+    std::sort(Result.begin(), Result.end());
+    return Result;
+  };
+  EXPECT_EQ(Seen(0), (TSeen{{0, 73, 2}, {256, 73, 2}}));
+  EXPECT_EQ(Seen(1), (TSeen{{0, 72, 4}, {0, 73, 2}, {256, 73, 2}}));
 }
 
 TEST_F(MidiImportPlayed, SpellingByTheKeyInForce)
