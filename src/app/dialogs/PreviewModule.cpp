@@ -119,9 +119,12 @@ TFPreviewModule::TFPreviewModule(TComponent *AOwner, TSettingsStore &Store, int 
   CBTwoPage = Sheets("CBTwoPage", "Double sheet", 2, tiTwoPages);
   CBOnePage->SetDown(true);
 
-  auto Entry = [&Root](const char *Name) {
-    TKaMenuItem *Item = Root.AddItem("");
+  // The form owns its named entries, as every other form does: lessons and
+  // language files find them by name.
+  auto Entry = [this, &Root](const char *Name) {
+    auto *Item = new TKaMenuItem(this);
     Item->SetName(Name);
+    Root.Add(Item);
     return Item;
   };
   Entry("MIZoom")->SetControl(CBScale);

@@ -573,11 +573,14 @@ void TFProgramModule::StartLesson(const std::string &Name)
   const std::string File = ExistingProgramFile(ProgramFolder(), "Teacher/" + Name + ".xml");
   if (File.empty())
     return;
-  if (auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get()); Form && Form->Visible())
+  auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get());
+  if (Form && Form->Visible())
     Form->SetFocus();
+  else
+    Form = this; // where the lesson looks until a form is active
   FContinueWithoutStop = false;
   auto Lesson = std::make_unique<TTicherThread>(
-      TLessonStart{ProgramFolder(), LMain->Language(), File, &FContinueWithoutStop});
+      TLessonStart{ProgramFolder(), LMain->Language(), File, &FContinueWithoutStop, Form});
   TTicherThread *Running = Lesson.get();
   SetLessonThread(std::move(Lesson));
   Running->Start();

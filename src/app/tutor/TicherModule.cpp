@@ -154,7 +154,12 @@ TTicherThread::TTicherThread(TLessonStart Start)
   if (!FStart.ContinueWithoutStop)
     FStart.ContinueWithoutStop = &FOwnNotStopMark;
   FPointerAtStart = CursorPos();
-  ActiveForm();
+  if (FStart.Form) {
+    FActiveForm.Set(FStart.Form);
+    FLastActiveForm.Set(FStart.Form);
+  } else {
+    ActiveForm();
+  }
   FPointerX = FPointerAtStart.X;
   FPointerY = FPointerAtStart.Y;
 }
@@ -260,7 +265,13 @@ void TTicherThread::FindComponent(const std::string &Name)
     TCustomForm *Form = ActiveForm();
     if (!Form)
       Form = dynamic_cast<TCustomForm *>(FLastActiveForm.Get());
-    FTarget.Set(Form ? Form->FindComponent(Name) : nullptr);
+    TComponent *Found = Form ? Form->FindComponent(Name) : nullptr;
+    // A tool panel that shows itself (Play shows the playback panel) takes
+    // the activation from the main window: its names stay in reach.
+    if (TCustomForm *Main = Application().MainForm(); !Found && Form && Form != Main &&
+                                                       Main && !Form->Modal())
+      Found = Main->FindComponent(Name);
+    FTarget.Set(Found);
   });
 }
 

@@ -31,6 +31,9 @@ struct TLessonStart
   // The owner's continue-without-stop mark (main thread only; nullptr: the
   // lesson keeps its own).
   bool *ContinueWithoutStop = nullptr;
+  // The form the lesson works in until another one is active (nullptr: the
+  // one active at the start). The focus reaches it only later under X.
+  TCustomForm *Form = nullptr;
 };
 
 // A reference to a component that is forgotten when the component is freed

@@ -294,6 +294,73 @@ TEST(TicherModule, AModalClickLeavesTheLessonFreeToDriveTheDialogItOpens)
   EXPECT_EQ(Answer, mrOk);
 }
 
+// Under X the focus reaches a form only later: a lesson given the form it
+// starts in finds that form's names while none is active yet; a tool window
+// that took the activation leaves the main window's names in reach, a
+// modal dialog does not.
+TEST(TicherModule, TheStartFormAndTheMainWindowBehindAToolWindowKeepTheirNames)
+{
+  auto Main = ShowDialog();
+  TCustomForm *MainBefore = Application().MainForm();
+  Application().SetMainForm(Main.get());
+  std::unique_ptr<TForm> Tool(CreateForm<TForm>(nullptr));
+  Tool->SetName("FTool");
+  Tool->SetBounds(500, 80, 120, 80);
+  TLessonFixture F;
+  auto Run = [&](const std::string &Script, TCustomForm *StartForm) {
+    TLessonStart S;
+    S.ProgramFolder = F.Folder.Path().string() + "/";
+    S.LessonFile = F.Write("Lesson", Script);
+    S.Form = StartForm;
+    TTicherThread Lesson(S);
+    Lesson.Start();
+    EXPECT_TRUE(RunUntilEnded(Lesson));
+  };
+  const std::string ClickOk = "<xml><moveto time=0><control name=BBOk/></moveto><click/></xml>";
+
+  for (TCustomForm *StartForm : std::vector<TCustomForm *>{nullptr, Main.get()}) {
+    Tool->Show();
+    ActivateWindow(*Tool);
+    Tool->Hide(); // no form is active now
+    ASSERT_EQ(Screen().ActiveForm(), nullptr);
+    Main->Clicks = 0;
+    Run(ClickOk, StartForm);
+    EXPECT_EQ(Main->Clicks, StartForm ? 1 : 0);
+  }
+
+  Tool->Show();
+  ActivateWindow(*Tool);
+  ASSERT_EQ(Screen().ActiveForm(), Tool.get());
+  Main->Clicks = 0;
+  Run(ClickOk, nullptr);
+  EXPECT_EQ(Main->Clicks, 1);
+  Tool->Hide();
+
+  // The second click on BBOk finds nothing in the modal dialog it opened.
+  ActivateWindow(*Main);
+  Main->Clicks = 0;
+  Main->BBOk->OnClick = [&](TObject *) {
+    if (++Main->Clicks > 1)
+      return;
+    std::unique_ptr<TForm> Child(CreateForm<TForm>(nullptr));
+    Child->SetName("FChild");
+    Child->SetBounds(150, 120, 200, 100);
+    auto *Ok = new TBitBtn(Child.get());
+    Ok->SetName("BBChildOk");
+    Ok->SetParent(Child.get());
+    Ok->SetBounds(50, 40, 100, 26);
+    Ok->SetModalResult(mrOk);
+    Child->ShowModal();
+  };
+  Run("<xml><moveto time=0><control name=BBOk/></moveto><click state=modal/>"
+      "<window>fchild</window><moveto time=0><control name=BBOk/></moveto><click/>"
+      "<moveto time=0><control name=BBChildOk/></moveto><click/></xml>",
+      nullptr);
+  Application().ProcessMessages();
+  EXPECT_EQ(Main->Clicks, 1);
+  Application().SetMainForm(MainBefore);
+}
+
 TEST(TicherModule, ATargetFreedDuringTheLessonIsForgotten)
 {
   auto Dialog = ShowDialog();
