@@ -676,6 +676,17 @@ class Session:
         return count / second, peak, loud
 
 
+def levels(path, step_ms):
+    """A recording's peak level (of 32767) in each step of step_ms, both
+    channels together."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = len(data) // 2
+    samples = struct.unpack(f"<{count}h", data[:count * 2])
+    width = 44100 * 2 * step_ms // 1000
+    return [max(map(abs, samples[i:i + width])) for i in range(0, count, width)]
+
+
 class Checked(Failure):
     """A check of the scenario's own (need) found the program wrong."""
 

@@ -1,21 +1,10 @@
 """A short score played to its end: the last note rings out, its sound
 fades over a fraction of a second instead of being cut off when the music
 ends."""
-import array
-
 import e2e
 import scores
 
 STEP = 20  # milliseconds per step of the envelope
-
-
-def envelope(path):
-    """The recording's peak level in steps of STEP ms."""
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        samples.frombytes(f.read())
-    width = 44100 * 2 * STEP // 1000
-    return [max(map(abs, samples[i:i + width])) for i in range(0, len(samples), width)]
 
 
 def run(s):
@@ -27,7 +16,7 @@ def run(s):
     s.hold(8.0, program=p)  # two measures last about five seconds
     _, peak, loud = s.stop_record(path)
     e2e.need(loud >= 3, f"the score did not play (peak {peak})")
-    levels = envelope(path)
+    levels = e2e.levels(path, STEP)
     e2e.need(levels[-1] == 0, "the music had not ended after 8 s")
     last_sound = max(i for i, v in enumerate(levels) if v > 0)
     last_loud = max(i for i, v in enumerate(levels) if v > 300)
