@@ -68,9 +68,13 @@ void DrawSystem(PagePaintContext &Context, TNvCalcSystem &System)
   const TNvScore &Score = *Context.Score;
   if (FillerHidden(Context, System.FirstColumn, Score.PrintFillerSystems()))
     return;
+  // The system ends with its music: the filler columns after it get no staff
+  // lines either, unless the score keeps its filler staves.
   for (TNvCalcColumn *Column : System.Columns) {
     if (!Column)
       continue;
+    if (FillerHidden(Context, Column->MeasureIndex, Score.PrintFillerSystems()))
+      break;
     SetColumn(Context, *Column);
     DrawColumnStaffLines(Context);
   }

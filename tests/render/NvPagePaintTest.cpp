@@ -120,6 +120,18 @@ protected:
     return Out;
   }
 
+  // The lines of the page drawn in Style with the score's filler switches.
+  std::vector<TCanvasRecord> LinesDrawn(TNvWindowStyle Style, uint8_t KeepSystems,
+                                        uint8_t KeepBarlines)
+  {
+    View->SetStyle(Style);
+    Score.Settings().SetU8(30, KeepSystems);
+    Score.Settings().SetU8(29, KeepBarlines);
+    TRecordingCanvas Canvas;
+    View->DrawPage(0, Canvas, 100, 100, 0, 0);
+    return Lines(Canvas);
+  }
+
   TNvPiece *Piece = nullptr;
   std::vector<TNvStaff *> Staves;
   int NextColumn = 0;
@@ -248,12 +260,7 @@ TEST_F(PagePainting, FillerSystemsAreLeftOutInEveryStyleUnlessTheScoreKeepsThem)
                {wsPrint, 0, 0, 21, clBlack},    {wsNormal, 1, 1, 27, StaffGrey},
                {wsPrint, 1, 1, 27, clBlack},    {wsNormal, 1, 0, 26, StaffGrey}};
   for (const auto &C : Cases) {
-    View->SetStyle(C.Style);
-    Score.Settings().SetU8(30, C.KeepSystems);
-    Score.Settings().SetU8(29, C.KeepBarlines);
-    TRecordingCanvas Canvas;
-    View->DrawPage(0, Canvas, 100, 100, 0, 0);
-    const std::vector<TCanvasRecord> Drawn = Lines(Canvas);
+    const std::vector<TCanvasRecord> Drawn = LinesDrawn(C.Style, C.KeepSystems, C.KeepBarlines);
     ASSERT_EQ(Drawn.size(), C.Lines) << int(C.Style) << int(C.KeepSystems) << int(C.KeepBarlines);
     EXPECT_EQ(Drawn.front().Color, C.Color);
   }
@@ -264,6 +271,33 @@ TEST_F(PagePainting, FillerSystemsAreLeftOutInEveryStyleUnlessTheScoreKeepsThem)
   TRecordingCanvas Canvas;
   View->DrawPage(0, Canvas, 100, 100, 0, 0);
   EXPECT_EQ(Lines(Canvas).size(), 27u);
+}
+
+// The music ends after the first system's first column: its second column
+// is a filler and shows no staff lines unless the score keeps filler staves.
+TEST_F(PagePainting, AFillerColumnAfterTheMusicEndsItsSystemsStaffLines)
+{
+  MakeTwoSystems();
+  Piece->BuiltColumns2 = 1;
+  const auto RightmostEnd = [](const std::vector<TCanvasRecord> &Drawn) {
+    int X = 0;
+    for (const TCanvasRecord &R : Drawn)
+      X = std::max({X, R.X1, R.X2});
+    return X;
+  };
+  struct
+  {
+    TNvWindowStyle Style;
+    uint8_t KeepSystems, KeepBarlines;
+    int RightEnd;
+  } Cases[] = {{wsNormal, 0, 0, 200},
+               {wsPrint, 0, 0, 200},
+               {wsNormal, 0, 1, 200},
+               {wsNormal, 1, 0, 380},
+               {wsPrint, 1, 1, 380}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(RightmostEnd(LinesDrawn(C.Style, C.KeepSystems, C.KeepBarlines)), C.RightEnd)
+        << int(C.Style) << int(C.KeepSystems) << int(C.KeepBarlines);
 }
 
 TEST_F(PagePainting, NothingForAPageBeyondTheLayout)
