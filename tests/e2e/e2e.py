@@ -107,7 +107,7 @@ def _tool(name):
 class Program:
     """The program's process; its output goes to files in the work folder."""
 
-    def __init__(self, session, args, env):
+    def __init__(self, session, args, env, cwd=None):
         self.session = session
         n = len(session.programs)
         self.out_path = os.path.join(session.work, f"program{n}.out")
@@ -115,7 +115,7 @@ class Program:
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(
                 [session.binary] + list(args), env=env, stdout=out, stderr=err,
-                cwd=session.work, start_new_session=True)
+                cwd=cwd or session.work, start_new_session=True)
         self.pid = self.proc.pid
 
     def running(self):
@@ -358,21 +358,22 @@ class Session:
 
     # --- the program -----------------------------------------------------------
 
-    def launch(self, *args, env=None):
-        """Starts the program; each start sees this session's HOME."""
+    def launch(self, *args, env=None, cwd=None):
+        """Starts the program (in cwd, else the work folder); each start sees
+        this session's HOME."""
         e = self.env()
         if env:
             e.update(env)
-        p = Program(self, args, e)
+        p = Program(self, args, e, cwd)
         self.programs.append(p)
         return p
 
-    def start(self, *args, env=None, examples=False, answer=True):
+    def start(self, *args, env=None, examples=False, answer=True, cwd=None):
         """Starts the program and waits for its main window. On a first
         start the "Main settings" dialog comes; with answer it is answered by
         the keyboard (Return), with "Show examples" cleared first unless
         examples is true, so the window holds only what the scenario opens."""
-        p = self.launch(*args, env=env)
+        p = self.launch(*args, env=env, cwd=cwd)
         self.main_window = self.wait_window(MAIN_TITLE, program=p, timeout=40)
         if answer and not self.stays_absent(START_TITLE, 1.5):
             wid = self.wait_window(START_TITLE, program=p, timeout=8)
