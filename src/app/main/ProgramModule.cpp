@@ -5,12 +5,12 @@
 
 #include "app/about/AboutModule.h"
 #include "app/about/LogoModule.h"
+#include "app/documents/FileEditor.h"
+#include "app/documents/ProjectTree.h"
 #include "app/help/HelperModule.h"
 #include "app/help/NewsModule.h"
 #include "app/help/PanelFiles.h"
 #include "app/main/HelperContext.h"
-#include "app/documents/FileEditor.h"
-#include "app/documents/ProjectTree.h"
 #include "app/main/LanguageChoice.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramCommands.h"
@@ -65,10 +65,9 @@ std::vector<std::string> DeviceNames(int Count, const std::function<std::string(
 } // namespace
 
 TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
-    : TProgramWindow(AOwner, std::move(Start))
+    : TProgramPanels(AOwner, std::move(Start))
 {
   GInstance = this;
-  FLessonForm = std::make_unique<TGuardedComponent>();
   BuildComponents();
   Screen().OnActiveFormChange = [this](TObject *) { RememberActiveForm(); };
 }
@@ -77,9 +76,7 @@ TFProgramModule::~TFProgramModule()
 {
   if (!FClosed)
     FormClose();
-  delete FNews;
-  delete FHelper; // before the settings it writes to
-  FHelper = nullptr;
+  FreePanels();
   if (TAction *Stop = Action("AStop"))
     Stop->Execute();
   RestoreFontToolbar();
@@ -393,11 +390,6 @@ void TFProgramModule::LanguageChanged()
   UpdateHelperCommand();
 }
 
-void TFProgramModule::UpdateNewsCommand()
-{
-  Action("ANews")->SetVisible(!NewsFileName(ProgramFolder(), LMain->Language()).empty());
-}
-
 bool TFProgramModule::HasActiveDocument() const
 {
   return PCFiles->ActivePage() != nullptr;
@@ -467,7 +459,7 @@ TMainShortcutState TFProgramModule::ShortcutState() const
 {
   TMainShortcutState S;
   S.DocumentActive = HasActiveDocument();
-  S.LessonRunning = FLessonThread && !FLessonThread->Finished();
+  S.LessonRunning = LessonRunning();
   S.TabCount = PCFiles->GetPageCount();
   S.TabActive = PCFiles->ActivePage() != nullptr;
   return S;
@@ -499,7 +491,7 @@ void TFProgramModule::RunShortcut(const TMainShortcutMatch &Match)
     ShowHelpTopic("Introduction");
     break;
   case TMainShortcut::StopLesson:
-    FLessonThread->Terminate();
+    LessonThread()->Terminate();
     break;
   case TMainShortcut::CompositionProperties:
     Run("ACompositionProperties");
@@ -529,25 +521,7 @@ void TFProgramModule::RunShortcut(const TMainShortcutMatch &Match)
 
 void TFProgramModule::TMainTimer()
 {
-  // The news button blinks while unread news exist; reading them starts its
-  // blink anew.
-  TKaMenuItem *NewsButton = MenuItem("MITNews");
-  if (FNewsBlinkReset) {
-    NewsButton->Blink(true);
-    FNewsBlinkReset = false;
-  }
-  if (NewsExists())
-    NewsButton->Blink(false);
-  // A lesson that has ended is joined and freed here, on this thread, so
-  // nothing can tick it once it is gone.
-  if (FLessonThread && FLessonThread->Finished()) {
-    StopLessonThread();
-    FLessonEnded = true;
-  }
-  if (FLessonThread)
-    FLessonThread->Tick();
-  else if (FLessonEnded)
-    ShowLessons();
+  TickPanels();
   if (TNvScore *Score = ActiveScore())
     Score->TickWindows();
   // The splash goes at the first tick after the one the window was made in.
@@ -555,93 +529,14 @@ void TFProgramModule::TMainTimer()
     CloseSplash();
 }
 
-void TFProgramModule::SetLessonThread(std::unique_ptr<TLessonThread> Thread)
-{
-  StopLessonThread();
-  FLessonThread = std::move(Thread);
-}
-
-void TFProgramModule::StartLesson(const std::string &Name)
-{
-  if (FLessonThread && !FLessonThread->Finished())
-    return;
-  Screen().SetCursor(crDefault);
-  if (FHelper)
-    FHelper->Close();
-  if (!IsPlainLessonName(Name))
-    return;
-  const std::string File = ExistingProgramFile(ProgramFolder(), "Teacher/" + Name + ".xml");
-  if (File.empty())
-    return;
-  auto *Form = dynamic_cast<TCustomForm *>(FLessonForm->Get());
-  if (Form && Form->Visible())
-    Form->SetFocus();
-  else
-    Form = this; // where the lesson looks until a form is active
-  FContinueWithoutStop = false;
-  auto Lesson = std::make_unique<TTicherThread>(
-      TLessonStart{ProgramFolder(), LMain->Language(), File, &FContinueWithoutStop, Form});
-  TTicherThread *Running = Lesson.get();
-  SetLessonThread(std::move(Lesson));
-  Running->Start();
-}
-
-void TFProgramModule::RememberActiveForm()
-{
-  TCustomForm *Form = Screen().ActiveForm();
-  if (Form && Form != FHelper)
-    FLessonForm->Set(Form);
-}
-
-void TFProgramModule::ShowLessons()
-{
-  FLessonEnded = false;
-  if (!FHelper)
-    FHelper = CreateForm<TFHelperModule>(this, MakePanelHost());
-  SetHelperTopics({"Lessons"}, true, TRect{NoExplainedControl, 0, NoExplainedControl, 0});
-}
-
-void TFProgramModule::StopLessonThread()
-{
-  if (!FLessonThread)
-    return;
-  FLessonThread->SetFreeOnTerminate(false);
-  FLessonThread->Terminate();
-  FLessonThread->WaitFor();
-  FLessonThread.reset();
-}
-
-void TFProgramModule::ShowHelpContents()
-{
-  ShowHelpTopic("Introduction");
-}
-
-void TFProgramModule::ShowHelpTopic(const std::string &Topic)
-{
-  std::string File = HelpFileName(ProgramFolder(), LMain->Language());
-  THelpTexts Texts;
-  Texts.Caption = FLProgramModule->GetString(20, Texts.Caption);
-  Texts.NotInstalled = FLProgramModule->GetString(21, Texts.NotInstalled);
-  Texts.Unreadable = FLProgramModule->GetString(22, Texts.Unreadable);
-  Texts.NoTopic = FLProgramModule->GetString(23, Texts.NoTopic);
-  std::string Error;
-  if (!ShowHelpFileTopic(this, File, Topic, Texts, Error))
-    Notice(Texts.Caption, Error);
-}
-
 void TFProgramModule::UpdateHelperContext(bool Show)
 {
-  if (FDestroying || (FLessonThread && !FLessonThread->Finished()))
+  if (FDestroying || LessonRunning())
     return;
   TKaTabSheet *Sheet = GetActiveToolSheet();
-  SetHelperTopics(HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "",
-                                      Date(), SettingsStore()),
-                  Show, TRect{NoExplainedControl, 0, 0, 0});
-}
-
-void TFProgramModule::MIForumClick()
-{
-  OpenExternalLink(ReadRegString("Properties", "ForumPage", "", SettingsStore()));
+  SetHelperTopics(
+      HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "", Date(), SettingsStore()),
+      Show, TRect{NoExplainedControl, 0, 0, 0});
 }
 
 void TFProgramModule::FitToolbarWidths()

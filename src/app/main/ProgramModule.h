@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/help/LinkDispatch.h"
 #include "app/main/FontToolbar.h"
-#include "app/main/LessonThread.h"
 #include "app/main/MainShortcuts.h"
+#include "app/main/ProgramPanels.h"
 #include "app/main/ProgramStart.h"
-#include "app/main/ProgramWindow.h"
 #include "app/main/RecentFiles.h"
 #include "app/main/ToolPanels.h"
 
@@ -24,20 +22,16 @@ namespace nv {
 
 class TPrintDialog;
 class TFFileEditor;
-class TFHelperModule;
 class TFImportMIDI;
 class TFNavigator;
-class TFNewsModule;
 class TFPlaying;
-class TGuardedComponent;
-struct TPanelHost;
 class TKaFormDesigner;
 class TKaTabSheet;
 class TNvMidiOutputHandling;
 class TNvScore;
 class TNvWindow;
 
-class TFProgramModule : public TProgramWindow
+class TFProgramModule : public TProgramPanels
 {
 public:
   explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
@@ -220,29 +214,15 @@ public:
   // The 20 ms tick.
   void TMainTimer();
 
-  // The lesson thread, while one runs: ticked by the timer, stopped by Esc
-  // and joined at exit (the wait keeps running its calls into this thread).
-  void SetLessonThread(std::unique_ptr<TLessonThread> Thread);
-  TLessonThread *LessonThread() const { return FLessonThread.get(); }
-  // Plays the lesson "Teacher/<Name>.xml" of the program folder unless one
-  // runs (a name that would leave that folder, or no such file: nothing).
-  void StartLesson(const std::string &Name);
-  // The screen's active form changed: the form a lesson will start in,
-  // unless it is the helper panel.
-  void RememberActiveForm();
-  // After a lesson ended (from the timer): the helper panel shows "Lessons".
-  void ShowLessons();
-  bool LessonEnded() const { return FLessonEnded; }
-  // The explanation pages' "Continue without stop" mark, cleared at each start.
-  bool ContinueWithoutStop() const { return FContinueWithoutStop; }
-
-  // The Latest News command is shown when the news file of the language, or
-  // the general one, exists.
-  void UpdateNewsCommand();
   // Whether the Play command showed the playback panel (Ctrl+Space stops then).
   void SetPlayShowedPanel(bool Value) { FPlayShowedPanel = Value; }
   // The score of the active document (none while no document is open).
   TNvScore *ActiveScore() const;
+
+  // The context help's topics for the window's state (after activation, a
+  // change of tool sheet, documents opened or closed, the settings dialog);
+  // nothing while a lesson runs.
+  void UpdateHelperContext(bool Show);
 
   // --- Navigator (ProgramNavigator.cpp) ---
   // The navigator window, made during the docking phase (nullptr before or
@@ -257,45 +237,10 @@ public:
   // tool page when docked), as the entry's click does (ToolPanels.cpp).
   void ANavigatorExecute();
 
-  // The context help's topics for the window's state (after activation, a
-  // change of tool sheet, documents opened or closed, the settings dialog);
-  // nothing while a lesson runs.
-  void UpdateHelperContext(bool Show);
-  // The Latest News command: the button stops blinking and the news panel
-  // shows the news, when there are any.
-  void ANewsExecute();
-
-  // --- News and helper panels (ProgramPanels.cpp) ---
-  // The Helper command: the helper panel, made when there is none, shown.
-  void AHelperExecute();
-  // The helper panel while one exists.
-  TFHelperModule *HelperPanel() const { return FHelper; }
-  // The topics the helper panel shows (not while a lesson runs); the panel,
-  // when it exists, is shown with Show and steps aside from Area (screen
-  // pixels; Left -1000: none).
-  void SetHelperTopics(const std::vector<std::string> &Topics, bool Show, TRect Area);
-  // The helper panel's pages again (after a change of language).
-  void ReloadHelper();
-  // The Helper command is offered when the helper pages of the language
-  // (or those the panel falls back to) exist.
-  void UpdateHelperCommand();
-  // What the panels' links do here.
-  TLinkActions PanelLinks();
-  // A "cmd://" link's command: the main window's command of that name.
-  void RunLinkCommand(TLinkCommand Command);
-
-  // The Help menu's Forum entry: the page stored as Properties\ForumPage, in
-  // the desktop's browser (the entry is hidden while none is stored).
-  void MIForumClick();
-
   // The Plugins menu, built once when the window is first shown, and the
   // run of one of its entries (an error is shown, the program goes on).
   void LoadPlugins();
   void PluginMenuClick(const std::string &IniName);
-
-  // The help: the topic of the current language's help file.
-  void ShowHelpContents();
-  void ShowHelpTopic(const std::string &Topic);
 
   // Run when the window closes and when it goes: stores the layout.
   void FormClose();
@@ -357,9 +302,7 @@ private:
   void LanguageMissing();
   void LoadFallbackLanguage(const std::string &Code);
   void RunShortcut(const TMainShortcutMatch &Match);
-  void StopLessonThread();
   void FitToolbarWidths();
-  TPanelHost MakePanelHost();
   void BuildToolPanelButtons();
   void BuildToolCommands();
   // The docking phase's step for one tool form: made, linked, docked or
@@ -380,27 +323,19 @@ private:
 
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
-  std::unique_ptr<TLessonThread> FLessonThread;
-  std::unique_ptr<TGuardedComponent> FLessonForm;
-  bool FLessonEnded = false;
-  bool FContinueWithoutStop = false;
   TFNavigator *FNavigator = nullptr;
   bool FPlayShowedPanel = false;
   TFPlaying *FPlaying = nullptr;
   int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
-  bool FDestroying = false;
   bool FShowingZoom = false;
   TRecentFileList FRecentFiles;
   bool FDockingPhase = false;
   bool FReady = false;
   bool FClosed = false;
-  bool FNewsBlinkReset = false;
   bool FPluginsLoaded = false;
   std::vector<std::string> FLanguagesToldMissing;
   bool FToldInaudible = false; // the silent output has been told once
   bool FShowingVolume = false; // TBVolume shows the stored level
-  TFHelperModule *FHelper = nullptr;
-  TFNewsModule *FNews = nullptr; // it has no owner: freed here at the latest
   std::uint32_t FCreationTick = 0;
 };
 

@@ -95,6 +95,7 @@ protected:
   void Notice(const std::string &Caption, const std::string &Text);
 
   TProgramStart FStart;
+  bool FDestroying = false; // the window's end has begun
 };
 
 } // namespace nv

@@ -197,7 +197,7 @@ void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
 
 void TFProgramModule::PCToolsMouseDown(TPoint ScreenPoint)
 {
-  if (FLessonThread && !FLessonThread->Finished())
+  if (LessonRunning())
     return;
   TKaTabSheet *Active = PCTools->ActivePage();
   for (int K = 0; K < ToolPanelKindCount; ++K) {
