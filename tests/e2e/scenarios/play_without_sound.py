@@ -1,6 +1,6 @@
 """Play with no sound server: a message says once that the music cannot be
 heard, and the music plays on for the eye (the notes in the playing colour
-move on); a second Play says nothing again."""
+move on, and lose that colour at Stop); a second Play says nothing again."""
 import e2e
 import scores
 
@@ -25,6 +25,8 @@ def run(s):
     s.activate(s.main_window)
     s.key("ctrl+t")
     s.hold(0.5, program=p)
+    left = s.colour_box(s.shot("stopped"), PLAYING, SCORE, fuzz=20)
+    e2e.need(left is None, f"notes stay in the playing colour after Stop: {left}")
     s.key("ctrl+l")
     e2e.need(s.stays_absent("^Play$", seconds=3.0), "the message came again at the second Play")
     s.key("ctrl+t")
