@@ -124,7 +124,9 @@ void PlaceRawEvents(TNvMidiBuildContext &Context)
 
 // Texts stand under music: a part that holds texts but no note (a track of
 // lyrics, credits of a conductor track) gives them to the first part of its
-// channel that holds notes, else to the first part that does.
+// channel that holds notes, else to the first part that does; its key
+// signatures go to the first part that holds notes, whose keys every part
+// takes. So a track without notes makes no staff.
 void GiveTextsToMusic(TNvMidiImport &Import)
 {
   auto HoldsNotes = [](const TNvMidiPartLists &Lists) {
@@ -148,7 +150,9 @@ void GiveTextsToMusic(TNvMidiImport &Import)
       }
     TNvMidiRecords Kept;
     for (auto &Record : Lists->Finished)
-      (Record->Kind == TNvMidiRecordKind::Text ? Target->Finished : Kept)
+      (Record->Kind == TNvMidiRecordKind::Text  ? Target->Finished
+       : Record->Kind == TNvMidiRecordKind::Key ? WithNotes.front()->Finished
+                                                : Kept)
           .push_back(std::move(Record));
     Lists->Finished = std::move(Kept);
   }
@@ -237,6 +241,7 @@ int DiatonicPosition(uint8_t Pitch)
 
 void BuildMidiNotation(TNvMidiImport &Import)
 {
+  JoinPianoHands(Import);
   GiveTextsToMusic(Import);
   TNvMidiBuildContext Context{Import, TNvMidiMeasureMap(Import.TimeSignatures())};
   // Every part with content gets as many measures as the piece: the budget

@@ -187,6 +187,10 @@ private:
 // host's notification, and its name label.
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part);
 
+// The two hands of a piano in two tracks become one part
+// (NvMidiNotationHands.cpp).
+void JoinPianoHands(TNvMidiImport &Import);
+
 // The whole building of an import's notation.
 void BuildMidiNotation(TNvMidiImport &Import);
 

@@ -96,6 +96,67 @@ TEST_F(MidiImportPlayed, TwoHandPiano)
   EXPECT_EQ(Part().MeasureCount(), 4);
 }
 
+// A conductor track with the title, a key and a text, then the hands of a
+// piano in two tracks: the right hand around C5, the left an octave and
+// more below.
+MidiBytes PianoInTwoTracks(const char *Right, const char *Left, int LeftChannel)
+{
+  MidiTrack Conductor;
+  Conductor.Name("Sonatina").Tempo(0, 500'000).KeySignature(0, 1).Text(0, 1, "Allegro");
+  MidiTrack RightHand;
+  RightHand.Name(Right);
+  MidiTrack LeftHand;
+  LeftHand.Name(Left);
+  for (int Beat = 0; Beat < 8; ++Beat) {
+    RightHand.Note(static_cast<uint32_t>(Beat * 128), 120, 72 + Beat % 5);
+    LeftHand.Note(static_cast<uint32_t>(Beat * 128), 120, 48 + Beat % 3, 90, LeftChannel);
+  }
+  return MidiFile(1, 128, {Conductor, RightHand, LeftHand});
+}
+
+TEST_F(MidiImportPlayed, TheHandsOfAPianoInTwoTracksAreOneGrandStaff)
+{
+  // By their names on two channels, or on one channel by their ranges: one
+  // part of two staves, the conductor's key and text on it, and no staff
+  // for the conductor track.
+  for (const auto &[Right, Left, Channel] :
+       {std::tuple{"Piano RH", "Piano LH", 1}, std::tuple{"Piano", "Piano", 0}}) {
+    SCOPED_TRACE(Right);
+    TNvScore Score;
+    TFakeScoreView View;
+    Score.AttachWindow(&View);
+    const MidiBytes File = PianoInTwoTracks(Right, Left, Channel);
+    TMemoryStream Stream(File);
+    ImportMIDI(Score, Stream);
+    TNvPiece &Piece = *Score.GetPiece(0);
+    ASSERT_EQ(Piece.PartCount(), 1);
+    TNvPart &Piano = *Piece.GetPart(0);
+    EXPECT_EQ(Piano.Name(), "Piano");
+    ASSERT_EQ(Piano.StaffCount(), 2);
+    EXPECT_PLAYED_AS_STRUCK(PlayedNotes(File), StruckNotes(Score));
+    std::set<int> Staves[2]; // keys by staff
+    int Keys = 0;
+    int Texts = 0;
+    for (TNvItem *Item : Piano.GetMeasure(0)->Items()) {
+      if (auto *Note = dynamic_cast<TNvNote *>(Item); Note && Item->ItemType() == itNote)
+        Staves[StaffOfByte(Note->StaffVoice())].insert(Note->Play.Key);
+      Keys += Item->ItemType() == itKeySignature;
+      Texts += Item->ItemType() == itLyric;
+    }
+    EXPECT_EQ(Staves[0], (std::set<int>{72, 73, 74, 75}));
+    EXPECT_EQ(Staves[1], (std::set<int>{48, 49, 50}));
+    EXPECT_EQ(Keys, 1);
+    EXPECT_EQ(Texts, 1);
+    Score.DetachWindow(&View);
+  }
+  // With one staff a part, as the import's options ask: a part per hand.
+  Score.MidiImport.OneStaff = 1;
+  Import(PianoInTwoTracks("Right hand", "Left hand", 1));
+  ASSERT_EQ(Piece().PartCount(), 2);
+  EXPECT_EQ(Part(0).StaffCount(), 1);
+  EXPECT_EQ(Part(1).StaffCount(), 1);
+}
+
 TEST_F(MidiImportPlayed, StemsByTheClefOfTheirStaff)
 {
   // A on the bass staff stands above its middle line: stem down; on the
