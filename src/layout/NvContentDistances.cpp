@@ -88,6 +88,7 @@ int BuiltColumnCount(TNvPiece &Piece)
   return std::min<int>(Measures, static_cast<int>(Piece.ColumnRecords().size()));
 }
 
+// A line that joins two notes stays at their heads.
 bool StandsBesideTheStaff(const TNvMark &Mark)
 {
   switch (Mark.ItemType()) {
@@ -95,8 +96,10 @@ bool StandsBesideTheStaff(const TNvMark &Mark)
   case itPedal:
   case itOctaveLine:
   case itTrill:
-  case itWavyLine:
     return true;
+  case itWavyLine:
+  case itBracketLine:
+    return !(Mark.Flags() & kLineBetweenNotes);
   default:
     return false;
   }

@@ -638,8 +638,9 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   case itOctaveLine:
   case itGlyphLine:
   case itBarre:
+    // A line between two notes is as long as the gap between their heads.
     if (Mark)
-      PlaceLine(R, *Mark, L, R.Size * 128 / 100);
+      PlaceLine(R, *Mark, L, R.Size * ((Mark->Flags() & kLineBetweenNotes) ? 32 : 128) / 100);
     if (Mark && (Type == itGlyphLine || Type == itBarre))
       EndPreviousLine(R, *Mark, 8);
     break;

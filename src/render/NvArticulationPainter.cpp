@@ -30,12 +30,13 @@ void Brackets(TMarkPaint &P, int Raise)
 }
 
 // One glyph with its baseline at (L, T + d): turns, mordents, fermatas,
-// accents, pedal marks and the glyph marks 125 and 131-133.
+// accents, pedal marks and the glyph marks 125 and 131-133. A pedal that its
+// pedal line draws shows nothing of its own.
 void PaintGlyphMark(TMarkPaint &P)
 {
   const uint8_t Type = P.Mark.ItemType();
   const uint8_t Code = MarkGlyph(Type, P.Mark.Kind());
-  if (Code == 0)
+  if (Code == 0 || (Type == itPedal && (P.Mark.Flags() & kPedalDrawnByLine)))
     return;
   int Drop = P.S.Six;
   if (Type == itNoteGlyphG || Type == itNoteGlyphH)
@@ -78,20 +79,22 @@ void PaintFingering(TMarkPaint &P)
 }
 
 // A glyph (kinds 1-8) on the axis and, with a length, a line in the mark's
-// line style falling by its rise to the right end.
+// line style falling by its rise to the right end. Kind 0 is the line alone
+// (a glissando or slide).
 void PaintGlyphLine(TMarkPaint &P)
 {
   const uint8_t Code = MarkGlyph(itGlyphLine, P.Mark.Kind());
-  if (Code == 0)
+  if (Code == 0 && P.Mark.Kind() != 0)
     return;
   const int L = P.Box.Left, Y = P.Axis;
-  P.Glyph(Code, 18, L, Y);
+  if (Code != 0)
+    P.Glyph(Code, 18, L, Y);
   if (P.Mark.Value() == 0)
     return;
   const int W = P.S.One;
   P.Pen(W, PenStyleOf(P.Mark.LineStyle()));
-  DrawSegment(P.Canvas, {L + GlyphWidth(P.Canvas, P.Context.GlyphSlot) + W, Y},
-              {P.Box.Right - W, Y + DeviceY(P.Context, P.Mark.Rise())});
+  const int Glyph = Code != 0 ? GlyphWidth(P.Canvas, P.Context.GlyphSlot) : 0;
+  DrawSegment(P.Canvas, {L + Glyph + W, Y}, {P.Box.Right - W, Y + P.Rise});
 }
 
 void PaintStaccato(TMarkPaint &P)

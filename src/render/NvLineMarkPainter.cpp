@@ -4,6 +4,7 @@
 // anchors) and fall by the mark's rise towards their right end. Everything
 // is drawn in the active-voice colour.
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "layout/NvCalcRecords.h"
@@ -95,22 +96,31 @@ void PaintOctaveLine(TMarkPaint &P)
     DrawSegment(Canvas, {R - W, Y + T}, {R - W, Y + T - 5 * W + Hook});
 }
 
-// A line with a hook at each end: down for kind 0, up otherwise.
+// A line with a hook at each end: down for kind 0, up otherwise. The flags
+// of an imported bracket may leave out either hook.
 void PaintBracketLine(TMarkPaint &P)
 {
   const int L = P.Box.Left, R = P.Box.Right;
   const int W1 = P.S.One, W2 = P.S.Two, Y = P.Axis, T = P.Rise;
   const int Hook = P.Mark.Kind() == 0 ? W2 : -W2;
   P.Pen(W1, PenStyleOf(P.Mark.LineStyle()));
+  const bool StartHook = !(P.Mark.Flags() & kLineWithoutStartHook);
+  const bool EndHook = !(P.Mark.Flags() & kLineWithoutEndHook);
   const TPoint Line[] = {
       {L + W1, Y + Hook}, {L + W1, Y - Hook}, {R - W1, Y - Hook + T}, {R - W1, Y + Hook + T}};
-  P.Canvas.Polyline(Line);
+  const size_t First = StartHook ? 0 : 1;
+  const size_t Count = (EndHook ? 4 : 3) - First;
+  P.Canvas.Polyline(std::span<const TPoint>(Line + First, Count));
 }
 
+// A wave along the axis; one that joins two notes climbs or falls with its
+// rise.
 void PaintWavyLine(TMarkPaint &P)
 {
   P.Pen(P.S.One);
-  DrawWave(P.Canvas, P.S, P.Box.Left + P.S.Two, P.Box.Left, P.Box.Right, P.Axis, P.Mark.Kind());
+  const int Rise = (P.Mark.Flags() & kLineBetweenNotes) ? P.Rise : 0;
+  DrawWave(P.Canvas, P.S, P.Box.Left + P.S.Two, P.Box.Left, P.Box.Right, P.Axis, P.Mark.Kind(),
+           Rise);
 }
 
 } // namespace

@@ -120,8 +120,8 @@ void DrawSegment(TCanvas &Canvas, TPoint From, TPoint To)
   Canvas.LineTo(To.X, To.Y);
 }
 
-void DrawWave(TCanvas &Canvas, const TMarkUnits &S, int StartX, int Limit, int Right, int Y,
-              int Kind)
+void DrawWave(TCanvas &Canvas, const TMarkUnits &S, int StartX, int Limit, int Right, int Y0,
+              int Kind, int Rise)
 {
   const int H = S.Half;
   const int W1 = S.One;
@@ -132,16 +132,24 @@ void DrawWave(TCanvas &Canvas, const TMarkUnits &S, int StartX, int Limit, int R
   const int A = Kind == 0 ? W1 : 2 * W1;
   const int B = Kind == 0 ? S.Two : 2 * S.Two;
   const bool Zigzag = Kind == 2;
+  // The axis at X.
+  const int Span = std::max(Right - Limit, 1);
+  const auto At = [&](int X) {
+    return Y0 + static_cast<int>(int64_t{Rise} * std::clamp(X - Limit, 0, Span) / Span);
+  };
 
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Pen().SetWidth(Zigzag ? W1 : S.Two);
   int X = StartX;
-  for (; X < Right - Step; X += Step)
+  for (; X < Right - Step; X += Step) {
+    const int Y = At(X);
     DrawSegment(Canvas, {X, Y + H}, {X + W3, Y + B - H});
+  }
 
   if (!Zigzag)
     Canvas.Pen().SetWidth(W1);
   for (; X >= Limit; X -= Step) {
+    const int Y = At(X);
     if (Zigzag) {
       if (X < Right - Step)
         DrawSegment(Canvas, {X - W3 + H, Y + B}, {X - H, Y});

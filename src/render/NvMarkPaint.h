@@ -86,9 +86,10 @@ void DrawSegment(TCanvas &Canvas, TPoint From, TPoint To);
 // falling strokes from StartX six units apart while they start before Right
 // less six units, then thin rising strokes walking back to Limit. Kind 0 and
 // 1 an engraved wave (1 twice as high), 2 an even zigzag of thin strokes.
-// Six units count as at least one pixel, so the walk always ends.
+// Six units count as at least one pixel, so the walk always ends. With a
+// rise, the wave's axis falls by it from Limit to Right.
 void DrawWave(TCanvas &Canvas, const TMarkUnits &S, int StartX, int Limit, int Right, int Y,
-              int Kind);
+              int Kind, int Rise = 0);
 
 // One mark record being painted: the record's bounds on the device, its
 // units, the colour it draws in, and the axis y (the top of its anchors)

@@ -206,8 +206,24 @@ TEST_F(Articulations, GlyphsWithAnExtensionLine)
   ASSERT_EQ(LinesDrawn().size(), 1u);
   EXPECT_EQ(LinesDrawn()[0].Rect(), (TRect{100 + Canvas.TextWidth("\x96") + 1, 50, 159, 47}));
   EXPECT_EQ(LinesDrawn()[0].Pen.Style, psDashDot);
-  for (uint8_t Kind : {0, 9})
-    EXPECT_TRUE(Paint(Record(Mark(itGlyphLine, Kind), {100, 40, 160, 60}, 0, 50)).empty());
+  EXPECT_TRUE(Paint(Record(Mark(itGlyphLine, 9), {100, 40, 160, 60}, 0, 50)).empty());
+  // Kind 0 is the line alone (a glissando), and nothing without a length.
+  EXPECT_TRUE(Paint(Record(Mark(itGlyphLine, 0), {100, 40, 160, 60}, 0, 50)).empty());
+  TNvMark *Glissando = Mark(itGlyphLine, 0);
+  Glissando->SetValue(1);
+  Glissando->SetRise(24);
+  Paint(Record(Glissando, {100, 40, 160, 60}, 0, 50));
+  EXPECT_TRUE(Texts().empty());
+  ASSERT_EQ(LinesDrawn().size(), 1u);
+  EXPECT_EQ(LinesDrawn()[0].Rect(), (TRect{101, 50, 159, 53}));
+}
+
+// A pedal that its pedal line draws plays but shows no sign.
+TEST_F(Articulations, APedalDrawnByItsLineShowsNoSign)
+{
+  TNvMark *Pedal = Mark(itPedal, 0);
+  Pedal->SetFlags(kPedalDrawnByLine);
+  EXPECT_TRUE(Paint(Record(Pedal, {100, 50, 120, 80})).empty());
 }
 
 TEST_F(Articulations, StaccatosAndPortamentosFollowThePaintedSpacing)

@@ -147,6 +147,43 @@ TEST_F(LineMarks, BracketLinesHookDownOrUp)
             (std::vector<TPoint>{{101, 48}, {101, 52}, {159, 52}, {159, 48}}));
 }
 
+// An imported bracket may leave out the hook of either end; dashes have
+// none.
+TEST_F(LineMarks, BracketLinesWithoutSomeHooks)
+{
+  const struct
+  {
+    uint8_t Flags;
+    std::vector<TPoint> Points;
+  } Cases[] = {
+      {kLineWithoutStartHook, {{101, 48}, {159, 48}, {159, 52}}},
+      {kLineWithoutEndHook, {{101, 52}, {101, 48}, {159, 48}}},
+      {kLineWithoutStartHook | kLineWithoutEndHook, {{101, 48}, {159, 48}}},
+  };
+  for (const auto &Case : Cases) {
+    TNvMark *Line = Mark(itBracketLine, 0);
+    Line->SetFlags(Case.Flags);
+    Paint(Record(Line, {100, 40, 160, 60}, 0, 50));
+    ASSERT_EQ(Shapes(TShapeKind::Polyline).size(), 1u);
+    EXPECT_EQ(Shapes(TShapeKind::Polyline)[0].Shape.Points, Case.Points) << int(Case.Flags);
+  }
+}
+
+// A wavy line between two notes climbs with its rise; any other keeps level.
+TEST_F(LineMarks, AWavyLineBetweenNotesFollowsItsRise)
+{
+  TNvMark *Wave = Mark(itWavyLine, 0);
+  Wave->SetRise(-240); // 30 pixels
+  Paint(Record(Wave, {100, 40, 160, 60}, 0, 50));
+  EXPECT_EQ(LinesDrawn()[8].Rect(), (TRect{150, 50, 153, 52})) << "level";
+  Wave->SetFlags(kLineBetweenNotes);
+  Paint(Record(Wave, {100, 40, 160, 60}, 0, 50));
+  const std::vector<TCanvasRecord> Lines = LinesDrawn();
+  ASSERT_EQ(Lines.size(), 19u);
+  EXPECT_EQ(Lines[0].Rect(), (TRect{102, 49, 105, 51}));
+  EXPECT_EQ(Lines[8].Rect(), (TRect{150, 25, 153, 27})) << "near the right end, 25 higher";
+}
+
 TEST_F(LineMarks, WavyLinesOfThickAndThinStrokes)
 {
   Paint(Record(Mark(itWavyLine, 0), {100, 40, 160, 60}, 0, 50));

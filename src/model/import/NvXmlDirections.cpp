@@ -261,23 +261,36 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// A pedal mark at the cursor, at most the measure length - 1: down (kind
+// 0) or up (1); a pedal drawn by its line plays without a sign of its own.
+TNvMark &AddPedal(TXmlWalk &W, uint8_t Kind, bool UnderLine)
+{
+  const int Start = std::clamp(W.Cursor, 0, std::max(W.MeasureLength(*W.Measure) - 1, 0));
+  TNvMark *Pedal = AddMeasureMark(W, itPedal, Start);
+  W.AddToDirection(Pedal);
+  Pedal->SetKind(Kind);
+  Pedal->SetFlags(UnderLine ? kPedalDrawnByLine : 0);
+  Pedal->SetYOffset(Offset(W.PlacementAbove ? 0 : BelowShift(W)));
+  return *Pedal;
+}
+
+// A change lifts the pedal and presses it again at once: the sign of the
+// release, then the press beside it.
 bool OnPedal(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xeDirectionType || !W.Measure)
     return false;
-  const int Start = std::clamp(W.Cursor, 0, std::max(W.MeasureLength(*W.Measure) - 1, 0));
-  W.Mark = AddMeasureMark(W, itPedal, Start);
-  W.AddToDirection(W.Mark);
-  W.Mark->SetKind(1);
-  W.Mark->SetYOffset(Offset(W.PlacementAbove ? 0 : BelowShift(W)));
-  return true;
-}
-
-bool OnPedalType(TXmlWalk &W, const TNvTag &Tag)
-{
-  if (!Tag.Attribute || W.Parent() != xePedal || !W.Mark || W.Mark->ItemType() != itPedal)
-    return false;
-  W.Mark->SetKind(XmlIs(Tag.Text, "start") ? 0 : 1);
+  const std::string_view Type = W.AttributeOf(W.Index, "type");
+  const bool UnderLine = ReadPedalLine(W);
+  const bool Down = XmlIs(Type, "start") || XmlIs(Type, "resume");
+  if (XmlIs(Type, "change")) {
+    AddPedal(W, 1, UnderLine);
+    TNvMark &Again = AddPedal(W, 0, UnderLine);
+    Again.SetXOffset(Offset(W.LineSpaces(2)));
+    W.Mark = &Again;
+  } else if (!XmlIs(Type, "continue")) {
+    W.Mark = &AddPedal(W, Down ? 0 : 1, UnderLine);
+  }
   return true;
 }
 
@@ -887,7 +900,6 @@ void AddDirectionHandlers(TXmlHandlerTable &Table)
       {xeOtherDynamics, OnDynamicsKind},
       {xeWedge, OnWedge},
       {xeType, OnWedgeType},
-      {xeType, OnPedalType},
       {xeWords, OnWords},
       {xePedal, OnPedal},
       {xeDefaultX, OnPosition},

@@ -304,6 +304,8 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
       case itGlyphMark:
       case itNoteGlyphPair:
       case itTechniqueLetter:
+      case itGlyphLine:
+      case itWavyLine:
       case itOctaveLine: {
         auto *Mark = static_cast<TNvMark *>(Item);
         Mark->SetStaffVoice(Resolver.Resolve(Mark->StaffVoice()));
@@ -1082,6 +1084,7 @@ void FinishSteps(TXmlWalk &W)
     for (int M = 0; M < Part.MeasureCount(); ++M)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
+  PlaceNoteLines(W);
   FitNotationToPage(W);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);

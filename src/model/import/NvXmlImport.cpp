@@ -78,6 +78,7 @@ TXmlWalk::TXmlWalk(TNvScore &AScore, TNvPiece &APiece, const TNvTagList &ATags)
   AddNoteHandlers(FHandlers);
   AddDirectionHandlers(FHandlers);
   AddBarlineHandlers(FHandlers);
+  AddLineHandlers(FHandlers);
 }
 
 TXmlWalk::~TXmlWalk()

@@ -18,10 +18,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -198,6 +200,18 @@ struct TXmlHarmony
   std::vector<TDegree> Degrees;
 };
 
+// A glissando or slide: the line, and the notes it joins (the second one
+// unknown until the line stops), placed by the finishing.
+struct TXmlNoteLine
+{
+  TNvMark *Line = nullptr;
+  TNvMeasure *StartMeasure = nullptr;
+  uint8_t StartPitch = 0;
+  TNvMeasure *EndMeasure = nullptr;
+  int EndTick = 0;
+  uint8_t EndPitch = 0;
+};
+
 class TXmlWalk;
 // Handles one record in the contexts it knows; answers whether it took the
 // record. Several units may handle one name ("type", "number", "placement"
@@ -220,6 +234,13 @@ void JoinGroupBarlines(TXmlWalk &W);
 void AddNoteHandlers(TXmlHandlerTable &Table);      // NvXmlNotes.cpp
 void AddDirectionHandlers(TXmlHandlerTable &Table); // NvXmlDirections.cpp
 void AddBarlineHandlers(TXmlHandlerTable &Table);   // NvXmlBarlines.cpp
+void AddLineHandlers(TXmlHandlerTable &Table);      // NvXmlLines.cpp
+// A pedal element with line="yes" opens, changes or closes its pedal line;
+// answers whether it has a line (NvXmlLines.cpp).
+bool ReadPedalLine(TXmlWalk &W);
+// The lines between notes run from head to head (NvXmlLines.cpp): once the
+// columns are laid out, with the clefs in force.
+void PlaceNoteLines(TXmlWalk &W);
 
 class TXmlWalk
 {
@@ -324,6 +345,13 @@ public:
   bool TimeSummed = false;
   TNvMark *Wedge = nullptr;
   TNvMark *WavyLine = nullptr;  // a trill line waiting for its stop
+  // Lines waiting for their stop, by part, element code and number:
+  // brackets, dashes and pedal lines, and (as indexes of NoteLines)
+  // glissandos and slides.
+  using TLineKey = std::tuple<const TNvPart *, int, int>;
+  std::map<TLineKey, TNvMark *> OpenLines;
+  std::map<TLineKey, size_t> OpenNoteLines;
+  std::vector<TXmlNoteLine> NoteLines;
   TNvMark *Metronome = nullptr; // of the direction being read
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
   std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number

@@ -18,6 +18,16 @@ namespace nv {
 
 class TNvVoice;
 
+// Flags of the line marks that imported scores draw: a bracket line (118)
+// without the hook of its start or of its end, and a line that joins two
+// notes (a glyph line 123 or wavy line 120), which follows its rise and
+// stays at its notes' heads.
+inline constexpr uint8_t kLineWithoutStartHook = 0x20;
+inline constexpr uint8_t kLineWithoutEndHook = 0x40;
+inline constexpr uint8_t kLineBetweenNotes = 0x80;
+// A pedal mark (121) whose pedal line draws it: it plays, but shows no sign.
+inline constexpr uint8_t kPedalDrawnByLine = 0x80;
+
 class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {
 public:

@@ -355,12 +355,15 @@ TEST(XmlImportMarks, SignsOfTheirOwnForm)
     const TNvMark &Mark = *Marks[0];
     EXPECT_EQ(Mark.Kind(), Case.Kind);
     EXPECT_EQ((Mark.Flags() & 0x10) != 0, Case.AtNote);
-    if (Case.Type == itAccent || Case.Type == itFermata || Case.Type == itTurn)
+    if (Case.Type == itAccent || Case.Type == itFermata || Case.Type == itTurn) {
       EXPECT_NE(MarkGlyph(Case.Type, Mark.Kind()), 0) << "a glyph of its own";
-    if (Case.After)
+    }
+    if (Case.After) {
       EXPECT_GT(Mark.XOffset(), 0) << "after the head";
-    if (!Case.AtNote)
+    }
+    if (!Case.AtNote) {
       EXPECT_LT(Mark.YOffset(), 0) << "over the staff";
+    }
   }
 }
 
