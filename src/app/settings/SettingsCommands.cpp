@@ -1,6 +1,5 @@
 #include "app/settings/SettingsCommands.h"
 
-#include "app/main/HelperContext.h"
 #include "app/main/ProgramMain.h"
 #include "app/main/ProgramModule.h"
 #include "app/settings/StartModule.h"
@@ -19,10 +18,10 @@ TSettingsDialogHost SettingsDialogHostOf(TFProgramModule &Main)
           [&Main] { Main.MidiOutputHandling().CloseMidiOut(); },
           [&Main] { Main.ApplyMusicSettings(); },
           [&Main](const std::string &Topic) { Main.ShowHelpTopic(Topic); },
-          [&Main](const std::vector<std::string> &Topics, const TRect &) {
-            // Not while a lesson runs: the lesson owns the helper then.
-            if (!Main.ShortcutState().LessonRunning)
-              HelperTopics() = Topics;
+          // The helper, when open, shows the dialog's topics beside it (not
+          // while a lesson runs: the lesson owns the helper then).
+          [&Main](const std::vector<std::string> &Topics, const TRect &Area) {
+            Main.SetHelperTopics(Topics, true, Area);
           },
           [&Main] { Main.UpdateHelperContext(true); }};
 }

@@ -277,6 +277,18 @@ void TFSettingsModule::DoShow()
   if (Position() == poScreenCenter)
     SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
               Height());
+  ExplainInHelper();
+}
+
+void TFSettingsModule::Activate()
+{
+  TForm::Activate();
+  // Again once the main window, left inactive, has asked for its own topics.
+  ExplainInHelper();
+}
+
+void TFSettingsModule::ExplainInHelper()
+{
   if (FHost.HelperTopics)
     FHost.HelperTopics({"Settings"}, {Left(), Top(), Left() + Width(), Top() + Height()});
 }

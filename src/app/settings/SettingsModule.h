@@ -89,9 +89,12 @@ public:
 
 protected:
   void DoShow() override;
+  void Activate() override;
   void DoClose(TCloseAction &Action) override;
 
 private:
+  // Asks the helper to explain this dialog beside it.
+  void ExplainInHelper();
   void BuildControls();
   void BuildDevicesPage();
   void BuildRecordPage();

@@ -9,6 +9,7 @@
 #include "app/main/HelperContext.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
+#include "app/settings/SettingsCommands.h"
 #include "components/help/KaXMLHelp.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
@@ -98,6 +99,33 @@ TEST_F(ProgramPanels, TheHelperPanelOpensAtStartWhenAskedTo)
   ASSERT_TRUE(Main->HelperPanel());
   EXPECT_FALSE(Main->HelperPanel()->CBCancel->Checked());
   EXPECT_TRUE(Main->HelperPanel()->Visible());
+}
+
+// While the settings dialog shows, the open helper explains it and stands
+// beside it; once the dialog closes the helper explains the window again.
+TEST_F(ProgramPanels, TheOpenHelperExplainsTheSettingsDialogBesideIt)
+{
+  test::THelpFileWriter W;
+  W.AddTopic("Main.xml", "<xml><text>Start page</text></xml>");
+  W.AddTopic("Settings.xml", "<xml><text>The settings</text></xml>");
+  W.SaveToFile(Folder / "Notavio6.ENU.xcf");
+  auto Main = Make();
+  Main->Show();
+  Main->AHelperExecute();
+  TFHelperModule &Helper = *Main->HelperPanel();
+  {
+    TFSettingsModule Dialog(nullptr, SettingsDialogHostOf(*Main));
+    Dialog.SetBounds(0, 0, 300, 300);
+    Helper.SetBounds((Screen().Width() - 300) / 2 + 50, 100, 200, 300);
+    Dialog.Show(); // centred on the screen, under the helper's left edge
+    Application().ProcessMessages();
+    EXPECT_EQ(Helper.HHelper->Topics(), std::vector<std::string>{"Settings.xml"});
+    // Over the dialog's middle it moves to the dialog's right edge.
+    EXPECT_GE(Helper.Left(), Dialog.Left() + Dialog.Width() - 20) << Dialog.Left();
+    Dialog.Close();
+    Application().ProcessMessages();
+  }
+  EXPECT_EQ(Helper.HHelper->Topics().front(), "Main.xml");
 }
 
 // The main window's activation gives the shown helper its topics but leaves
