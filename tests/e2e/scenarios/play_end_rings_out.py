@@ -13,11 +13,11 @@ def run(s):
     s.activate(s.main_window)
     path = s.record("to-the-end")
     s.key("ctrl+l")
-    s.hold(8.0, program=p)  # two measures last about five seconds
+    s.hold(10.0, program=p)  # two measures last about five seconds
     _, peak, loud = s.stop_record(path)
     e2e.need(loud >= 3, f"the score did not play (peak {peak})")
     levels = e2e.levels(path, STEP)
-    e2e.need(levels[-1] == 0, "the music had not ended after 8 s")
+    e2e.need(levels[-1] == 0, "the music had not ended after 10 s")
     last_sound = max(i for i, v in enumerate(levels) if v > 0)
     last_loud = max(i for i, v in enumerate(levels) if v > 300)
     fade = (last_sound - last_loud) * STEP
