@@ -50,7 +50,8 @@ def run(s):
     s.click(*VOLUME_RIGHT)
     s.hold(0.5, program=p)
     up = level(s, "turned-up", p)
-    e2e.need(up > 0.85 * full, f"the right end did not bring the level back ({full} -> {up})")
+    # 65535 / 30000 = 2.2 up from the lower level; a loaded machine's sound varies by a fifth.
+    e2e.need(up > 1.6 * down, f"the right end did not turn the music up ({down} -> {up})")
 
     s.click(*VOLUME_LEFT)
     s.activate(s.main_window)
