@@ -245,12 +245,15 @@ TRadioButton *TRadioGroup::Buttons(int Index) const
 void TRadioGroup::MakeButtons()
 {
   FUpdating = true;
-  for (TRadioButton *B : FButtons)
-    delete B;
-  FButtons.clear();
-  for (int I = 0; I < FItems.Count(); ++I) {
+  // The buttons there are keep going and take the new texts: a change of the
+  // items from a button's own click (a language chosen here relabels the
+  // form) must not free that button under its handler.
+  while (int(FButtons.size()) > FItems.Count()) {
+    delete FButtons.back();
+    FButtons.pop_back();
+  }
+  for (int I = int(FButtons.size()); I < FItems.Count(); ++I) {
     auto *B = new TRadioButton(this);
-    B->SetCaption(FItems.Strings(I));
     B->SetParent(this);
     B->OnClick = [this, I](TObject *) {
       if (!FUpdating)
@@ -258,6 +261,8 @@ void TRadioGroup::MakeButtons()
     };
     FButtons.push_back(B);
   }
+  for (int I = 0; I < FItems.Count(); ++I)
+    FButtons[std::size_t(I)]->SetCaption(FItems.Strings(I));
   if (FItemIndex >= FItems.Count())
     FItemIndex = -1;
   if (TRadioButton *Checked = Buttons(FItemIndex))

@@ -175,6 +175,30 @@ TEST_F(Controls, RadioGroupsMakeButtonsOfTheirItemsAndClickOnEachChoice)
   EXPECT_EQ(Group->Buttons(0)->Owner(), Group);
 }
 
+// A language chosen in a radio group relabels the form, the group's items
+// among them, from the click on the button itself.
+TEST_F(Controls, RadioGroupsRelabelledFromTheirOwnClickKeepTheClickedButton)
+{
+  auto *Group = Put<TRadioGroup>(10, 10, 200, 120);
+  Group->Items().SetCommaText("English,German,Russian");
+  Group->OnClick = [Group](TObject *) {
+    Group->Items().SetCommaText("Englisch,Deutsch,Russisch");
+  };
+  TRadioButton *German = Group->Buttons(1);
+  SendClick(*German, 10, German->Height() / 2); // on its circle
+  EXPECT_EQ(Group->Buttons(1), German);
+  EXPECT_EQ(German->Caption(), "Deutsch");
+  EXPECT_EQ(Group->ItemIndex(), 1);
+  EXPECT_TRUE(German->Checked());
+  Group->OnClick = nullptr;
+  Group->Items().SetCommaText("A,B,C,D");
+  ASSERT_NE(Group->Buttons(3), nullptr);
+  EXPECT_EQ(Group->Buttons(3)->Caption(), "D");
+  Group->Items().SetCommaText("A");
+  EXPECT_EQ(Group->Buttons(1), nullptr);
+  EXPECT_EQ(Group->ItemIndex(), -1);
+}
+
 TEST_F(Controls, ComboBoxesFollowTheirItemsAndReportOnlyTheUsersChoice)
 {
   auto *Combo = Put<TComboBox>(10, 10, 120, 22);
