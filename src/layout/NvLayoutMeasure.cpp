@@ -102,6 +102,7 @@ int ClefWidth(TCanvas &Canvas, const TNvScore &Score, int ClefCode, int Glyph)
 {
   switch (ClefCode) {
   case 1:
+  case 19:
     return GlyphWidth(Canvas, Glyph);
   case 2:
     return GlyphWidth(Canvas, Glyph) + 1;
@@ -116,6 +117,7 @@ int ClefWidth(TCanvas &Canvas, const TNvScore &Score, int ClefCode, int Glyph)
   case 5:
     return GlyphWidth(Canvas, Glyph) + 4;
   case 6:
+  case 20:
     return GlyphWidth(Canvas, Glyph) + 5;
   case 12:
     return GlyphWidth(Canvas, Glyph) + 6;
@@ -133,6 +135,7 @@ int ClefWidth(TCanvas &Canvas, const TNvScore &Score, int ClefCode, int Glyph)
   case 17:
     return GlyphWidth(Canvas, Glyph) + 5;
   case 18:
+  case 21:
     return GlyphWidth(Canvas, Glyph) + 6;
   default:
     return 0;
@@ -169,6 +172,14 @@ void SetClefExtent(int ClefCode, TNvCalcItem &Record)
   case 13:
     Top = -24;
     Bottom = 24;
+    break;
+  case 19: // a line lower than the treble clef
+    Top = -48;
+    Bottom = 144;
+    break;
+  case 20: // room for the number above
+  case 21:
+    Top = -96;
     break;
   default:
     break;

@@ -97,8 +97,8 @@ void PaintBrace(PagePaintContext &Context, const TNvCalcItem &Record, const TNvM
 
 // A clef's baseline below the top line in spacings, by clef code (its glyph
 // is ClefGlyph's, the layout's).
-constexpr std::array<uint8_t, 19> kClefSpacings = {0, 4, 1, 2, 4, 4, 1, 2, 1, 4,
-                                                   3, 0, 4, 0, 0, 0, 4, 4, 1};
+constexpr std::array<uint8_t, 22> kClefSpacings = {0, 4, 1, 2, 4, 4, 1, 2, 1, 4, 3,
+                                                   0, 4, 0, 0, 0, 4, 4, 1, 5, 1, 1};
 
 void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Y0,
                        int Size, TColor Color)
@@ -109,11 +109,13 @@ void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRe
   case 4:
   case 5:
   case 6:
+  case 20:
     Text = "8";
     break;
   case 16:
   case 17:
   case 18:
+  case 21:
     Text = "15";
     break;
   default:
@@ -126,7 +128,7 @@ void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRe
   const int Dx = ScaledOffset(Mark.RightExtension(), Context.ScaleX);
   const int Dy = ScaledOffset(Mark.TextOffset(), Context.ScaleY);
   int Y;
-  if (Kind == 4 || Kind == 16)
+  if (Kind == 4 || Kind == 16 || Kind == 20 || Kind == 21)
     Y = R.Top;
   else if (Kind == 5 || Kind == 17)
     Y = R.Top + 3 * A6 + 2 * A8;

@@ -210,15 +210,19 @@ TEST_F(ColumnMarksTest, ClefWidthsAndExtentsByCode)
   EXPECT_EQ(Build.GetClefWidth(16), G + 5);
   EXPECT_EQ(Build.GetClefWidth(17), G + 5);
   EXPECT_EQ(Build.GetClefWidth(18), GlyphWidthAt(35, 18) + 6);
-  EXPECT_EQ(Build.GetClefWidth(19), 0);
+  EXPECT_EQ(Build.GetClefWidth(19), G);
+  EXPECT_EQ(Build.GetClefWidth(20), GlyphWidthAt(35, 18) + 5);
+  EXPECT_EQ(Build.GetClefWidth(21), GlyphWidthAt(35, 18) + 6);
+  EXPECT_EQ(Build.GetClefWidth(22), 0);
   EXPECT_EQ(Build.GetClefWidth(-1), 0);
 
   TNvCalcItem Record;
   const std::pair<int, int> Extents[] = {{0, 0},    {-96, 96},  {0, 0},    {0, 0},     {-96, 96},
                                          {-96, 96}, {0, 0},     {48, 48},  {-48, -48}, {96, 96},
                                          {48, 48},  {-96, -96}, {-96, 96}, {-24, 24},  {0, 0},
-                                         {0, 0},    {-96, 96},  {-96, 96}, {0, 0},     {0, 0}};
-  for (int Code = 0; Code < 20; ++Code) {
+                                         {0, 0},    {-96, 96},  {-96, 96}, {0, 0},     {-48, 144},
+                                         {-96, 0},  {-96, 0},   {0, 0}};
+  for (int Code = 0; Code < 23; ++Code) {
     Build.SetClefExtent(Code, Record);
     EXPECT_EQ(std::make_pair(Record.Bounds.Top, Record.Bounds.Bottom), Extents[Code]) << Code;
   }

@@ -123,7 +123,8 @@ TEST_F(StaffStartPainting, ClefGlyphsStandOnTheirLines)
   } Cases[] = {
       {1, "\x22", 4},  {2, "#", 1},  {3, "$", 2}, {4, "\x22", 4}, {5, "\x22", 4}, {6, "#", 1},
       {7, "#", 2},     {8, "$", 1},  {9, "$", 4}, {10, "$", 3},   {11, "$", 0},   {16, "\x22", 4},
-      {17, "\x22", 4}, {18, "#", 1}, {0, "", 0},  {19, "", 0},
+      {17, "\x22", 4}, {18, "#", 1}, {19, "\x22", 5}, {20, "#", 1}, {21, "#", 1},
+      {0, "", 0},      {22, "", 0},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind));
@@ -193,6 +194,8 @@ TEST_F(StaffStartPainting, OctaveClefsWriteTheirNumbers)
       {17, "15", 88 + 18 + 16}, //
       {6, "8", kTop + 12 + 8},  // the top line + 2 u(6) + u(8)
       {18, "15", kTop + 12 + 8},
+      {20, "8", 88},            // above the bass clef, at the box's top
+      {21, "15", 88},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind));

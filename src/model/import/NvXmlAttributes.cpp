@@ -458,10 +458,10 @@ bool OnClef(TXmlWalk &W, const TNvTag &)
 }
 
 // The clef code of a sign on a line with an octave change, among the
-// notation's clefs: G on line 2 (and the French violin clef, whose notes
-// read as in treble) with 8 or 15 above or below; F on line 4 (and 5) with 8
-// or 15 below, F on line 3; C on lines 1 to 5; tablature and percussion.
-// A clef without its own code is the plain one of its sign.
+// notation's clefs: G on line 2 with 8 or 15 above or below, G on line 1
+// (the French violin clef); F on line 4 (and 5) with 8 or 15 above or below,
+// F on line 3; C on lines 1 to 5; tablature and percussion. A clef without
+// its own code is the plain one of its sign.
 uint8_t ClefCode(const TXmlClef &Clef)
 {
   const int Kind = XmlClefKind(Clef.Sign);
@@ -469,13 +469,17 @@ uint8_t ClefCode(const TXmlClef &Clef)
   case 1: {
     if (XmlIs(Clef.Sign, "none"))
       return 0;
+    if (Clef.Line == 1)
+      return 19;
     static constexpr uint8_t kByOctave[] = {17, 5, 1, 4, 16}; // -2 .. +2
     return Clef.Octave >= -2 && Clef.Octave <= 2 ? kByOctave[Clef.Octave + 2] : 1;
   }
-  case 2:
+  case 2: {
     if (Clef.Line == 3)
       return 7;
-    return Clef.Octave == -1 ? 6 : Clef.Octave == -2 ? 18 : 2;
+    static constexpr uint8_t kByOctave[] = {18, 6, 2, 20, 21}; // -2 .. +2
+    return Clef.Octave >= -2 && Clef.Octave <= 2 ? kByOctave[Clef.Octave + 2] : 2;
+  }
   case 3: {
     static constexpr uint8_t kByLine[] = {9, 10, 3, 8, 11}; // lines 1 .. 5
     return Clef.Line >= 1 && Clef.Line <= 5 ? kByLine[Clef.Line - 1] : 3;

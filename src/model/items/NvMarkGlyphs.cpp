@@ -153,7 +153,8 @@ uint8_t TrillAccidentalGlyph(uint8_t Kind)
 uint8_t ClefGlyph(int ClefCode)
 {
   static constexpr uint8_t G = 34, F = 35, C = 36;
-  static constexpr uint8_t Clefs[] = {0, G, F, C, G, G, F, F, C, C, C, C, G, 0, 0, 0, G, G, F};
+  static constexpr uint8_t Clefs[] = {0, G, F, C, G, G, F, F, C, C, C,
+                                      C, G, 0, 0, 0, G, G, F, G, F, F};
   return ClefCode >= 0 && ClefCode < static_cast<int>(std::size(Clefs)) ? Clefs[ClefCode] : 0;
 }
 

@@ -37,9 +37,9 @@ class TNvVorschlag;
 
 // --- Helpers shared with the layout ---
 
-// The staff-position offset of each clef code 0..18: a pitch stands
+// The staff-position offset of each clef code 0..21: a pitch stands
 // offset + 45 - diatonic index half staff spaces below the top line.
-inline constexpr int kClefCodeCount = 19;
+inline constexpr int kClefCodeCount = 22;
 extern const int8_t ClefOffsetTable[kClefCodeCount];
 // The table's entry, 0 for a code outside it.
 int ClefOffset(int ClefCode);

@@ -16,9 +16,11 @@
 
 namespace nv {
 
-// The two-octave clefs (16-18) move their notes by fourteen steps.
-const int8_t ClefOffsetTable[kClefCodeCount] = {0,  0,   -12, -6, 7, -7, -19, -10, -8, -2,
-                                                -4, -10, 0,   0,  0, 0,  14,  -14, -26};
+// The two-octave clefs (16-18, 21) move their notes by fourteen steps; the
+// French violin clef (19) stands a line lower than the treble clef, the bass
+// clefs with 8 and 15 above (20, 21) an octave and two above the bass clef.
+const int8_t ClefOffsetTable[kClefCodeCount] = {0,  0,   -12, -6, 7, -7, -19, -10, -8, -2, -4,
+                                                -10, 0,  0,   0,  0, 14, -14, -26, 2,  -5, 2};
 
 int ClefOffset(int ClefCode)
 {

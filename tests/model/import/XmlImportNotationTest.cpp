@@ -173,10 +173,12 @@ TEST(XmlImportNotation, ClefsOnTheirLinesAndOctaves)
       {"<sign>G</sign><clef-octave-change>1</clef-octave-change>", 4},
       {"<sign>G</sign><line>2</line><clef-octave-change>2</clef-octave-change>", 16},
       {"<sign>G</sign><clef-octave-change>-2</clef-octave-change>", 17},
-      {"<sign>G</sign><line>1</line>", 1},
+      {"<sign>G</sign><line>1</line>", 19},
       {"<sign>F</sign><line>4</line>", 2},
       {"<sign>F</sign><line>4</line><clef-octave-change>-1</clef-octave-change>", 6},
       {"<sign>F</sign><clef-octave-change>-2</clef-octave-change>", 18},
+      {"<sign>F</sign><line>4</line><clef-octave-change>1</clef-octave-change>", 20},
+      {"<sign>F</sign><clef-octave-change>2</clef-octave-change>", 21},
       {"<sign>F</sign><line>3</line>", 7},
       {"<sign>F</sign><line>5</line>", 2},
       {"<sign>C</sign><line>1</line>", 9},
@@ -207,6 +209,10 @@ TEST(XmlImportNotation, ClefsOnTheirLinesAndOctaves)
   EXPECT_EQ(ClefOffset(17) + 45 - DiatonicIndex(PitchOf(4, 2)), Treble);
   const int Bass = ClefOffset(2) + 45 - DiatonicIndex(PitchOf(3, 3));
   EXPECT_EQ(ClefOffset(18) + 45 - DiatonicIndex(PitchOf(3, 1)), Bass);
+  EXPECT_EQ(ClefOffset(20) + 45 - DiatonicIndex(PitchOf(3, 4)), Bass);
+  EXPECT_EQ(ClefOffset(21) + 45 - DiatonicIndex(PitchOf(3, 5)), Bass);
+  // The French violin clef puts G4 on the bottom line, a line lower.
+  EXPECT_EQ(ClefOffset(19) + 45 - DiatonicIndex(PitchOf(4, 4)), Treble + 2);
 }
 
 // Every staff whose first measure names no clef gets the treble clef.
