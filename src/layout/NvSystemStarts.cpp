@@ -422,7 +422,18 @@ void LayoutSystemDividers(TNvPaginationRun &Run)
     return;
   TNvCalcPage &Page = *Run.Page;
   const TNvScore &Score = Run.Score;
-  const int Systems = Page.Systems.Count();
+  // A divider stands between systems that are drawn: the filler systems
+  // that end the last page without staves do not count.
+  int Systems = Page.Systems.Count();
+  while (Systems > 0) {
+    const TNvCalcSystem &Last = *Page.Systems.Items(Systems - 1);
+    const bool HiddenFiller = Last.Piece && !Last.Piece->StandAlone() &&
+                              Last.FirstColumn >= Last.Piece->BuiltColumns2 &&
+                              !Score.PrintFillerSystems();
+    if (!HiddenFiller)
+      break;
+    --Systems;
+  }
   for (int I = 0; I + 1 < Systems; ++I) {
     TNvCalcSystem &System = *Page.Systems.Items(I);
     TNvCalcColumn *Column = System.Columns.empty() ? nullptr : System.Columns.front();

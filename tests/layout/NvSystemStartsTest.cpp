@@ -69,6 +69,7 @@ protected:
         System.Piece = Piece;
         System.FirstLine = System.LastLine = static_cast<uint16_t>(Page.Lines.Count());
         System.Parts.Reset(Piece->PartCount());
+        System.FirstColumn = Starts[S];
         Run.System = &System;
         int Staves = 0;
         for (int I = 0; I < Piece->PartCount(); ++I)
@@ -371,6 +372,21 @@ TEST_F(SystemStartsTest, DividersBelowEverySystemButThePagesLast)
   EXPECT_EQ(R->StaffIndex, 1);
   EXPECT_EQ(R->Bounds, (TRect{Last.LeftX + 16, -64, Last.LeftX + 144, 48}));
   EXPECT_TRUE(RecordsIn(Divider, 6).empty()) << "a page with one system has none";
+}
+
+TEST_F(SystemStartsTest, NoDividerAboveFillerSystemsThatAreNotDrawn)
+{
+  // The music ends with column 4: the systems from column 6 on fill the page
+  // without staves, so the system before them is the page's last one drawn.
+  AddPart(2, 8);
+  const TNvMark &Divider = ColumnMark(0, itSystemDivider, 0);
+  Build();
+  Piece->BuiltColumns2 = 6;
+  Place({{0, 2, 4, 6}});
+  EXPECT_EQ(ColumnsWith(Divider), (std::vector<int>{2}));
+  Score.Settings().SetU8(30, 1); // filler systems printed
+  Place({{0, 2, 4, 6}});
+  EXPECT_EQ(ColumnsWith(Divider), (std::vector<int>{2, 4})) << "filler systems drawn";
 }
 
 } // namespace
