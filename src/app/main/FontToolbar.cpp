@@ -2,9 +2,10 @@
 // note style, font name, size and scale fields, the style checks and the
 // text colour. Only the size and scale change settings from the toolbar;
 // the setters show every value. The toolbar layout is written at shut-down.
+#include "app/main/FontToolbar.h"
+
 #include <algorithm>
 
-#include "app/main/ProgramModule.h"
 #include "components/menus/KaContextMenu.h"
 #include "components/menus/KaMenu.h"
 #include "components/text/Routins.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char *StyleItems[4] = {"MIBold", "MIItalic", "MIUnderline", "MIStrikeOut"};
 constexpr std::uint8_t StyleBits[4] = {pfsBold, pfsItalic, pfsUnderline, pfsStrikeOut};
 
-TEdit *ToolbarEdit(TFProgramModule &F, const char *Name, int Width)
+TEdit *ToolbarEdit(TProgramFontToolbar &F, const char *Name, int Width)
 {
   auto *E = new TEdit(&F);
   E->SetName(Name);
@@ -26,7 +27,7 @@ TEdit *ToolbarEdit(TFProgramModule &F, const char *Name, int Width)
   return E;
 }
 
-TKaMenuItem *NamedItem(TFProgramModule &F, TKaMenuItem &Parent, const char *Name,
+TKaMenuItem *NamedItem(TProgramFontToolbar &F, TKaMenuItem &Parent, const char *Name,
                        const char *Caption)
 {
   auto *Item = new TKaMenuItem(&F);
@@ -43,7 +44,7 @@ std::string IntText(int Value)
 
 } // namespace
 
-void TFProgramModule::BuildFontToolbar()
+void TProgramFontToolbar::BuildFontToolbar()
 {
   CMNoteStyle = new TKaContextMenu(this);
   CMNoteStyle->SetName("CMNoteStyle");
@@ -92,7 +93,7 @@ void TFProgramModule::BuildFontToolbar()
   EFontScale->OnChange = [this](TObject *) { EFontScaleChange(); };
 }
 
-void TFProgramModule::ShowFontToolbarValues()
+void TProgramFontToolbar::ShowFontToolbarValues()
 {
   // The fields show what the settings hold; their change handlers see the
   // same value and do nothing.
@@ -110,43 +111,43 @@ void TFProgramModule::ShowFontToolbarValues()
   MenuItem("MITextColor")->Font().SetColor(TColor(TextColor()));
 }
 
-void TFProgramModule::SetNoteStyle(const std::int32_t &Value)
+void TProgramFontToolbar::SetNoteStyle(const std::int32_t &Value)
 {
   TProgramSettings::SetNoteStyle(Value);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::SetFontName(const std::string &Value)
+void TProgramFontToolbar::SetFontName(const std::string &Value)
 {
   TProgramSettings::SetFontName(Value);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::SetFontSize(const std::int32_t &Value)
+void TProgramFontToolbar::SetFontSize(const std::int32_t &Value)
 {
   TProgramSettings::SetFontSize(Value);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::SetFontScale(const std::int32_t &Value)
+void TProgramFontToolbar::SetFontScale(const std::int32_t &Value)
 {
   TProgramSettings::SetFontScale(Value);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::SetTextColor(const std::int32_t &Value)
+void TProgramFontToolbar::SetTextColor(const std::int32_t &Value)
 {
   TProgramSettings::SetTextColor(Value);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::SetFontStyle(std::uint8_t Flags)
+void TProgramFontToolbar::SetFontStyle(std::uint8_t Flags)
 {
   TProgramSettings::SetFontStyle(Flags);
   ShowFontToolbarValues();
 }
 
-void TFProgramModule::EFontSizeChange()
+void TProgramFontToolbar::EFontSizeChange()
 {
   const int Size = StrToIntDefault(EFontSize->Text(), 10);
   if (Size == FontSize())
@@ -155,7 +156,7 @@ void TFProgramModule::EFontSizeChange()
   FFontCopy.Size = Size;
 }
 
-void TFProgramModule::EFontScaleChange()
+void TProgramFontToolbar::EFontScaleChange()
 {
   // A typed scale is kept as typed; the score keeps to its own range.
   const int Scale = StrToIntDefault(EFontScale->Text(), 100);
@@ -165,22 +166,22 @@ void TFProgramModule::EFontScaleChange()
   FFontCopy.Scale = Scale;
 }
 
-void TFProgramModule::MIFontSizeDropDownClick(int Half)
+void TProgramFontToolbar::MIFontSizeDropDownClick(int Half)
 {
   SetFontSize(FontSize() + (Half == 0 ? 1 : -1));
 }
 
-void TFProgramModule::MIFontScaleDropDownClick(int Half)
+void TProgramFontToolbar::MIFontScaleDropDownClick(int Half)
 {
   SetFontScale(FontScale() + (Half == 0 ? 5 : -5));
 }
 
-void TFProgramModule::CopyFontToolbar()
+void TProgramFontToolbar::CopyFontToolbar()
 {
   FFontCopy = {NoteStyle(), TextColor(), FontStyle(), FontName(), FontSize(), FontScale()};
 }
 
-void TFProgramModule::RestoreFontToolbar()
+void TProgramFontToolbar::RestoreFontToolbar()
 {
   const TFontToolbarCopy Copy = FFontCopy;
   SetNoteStyle(Copy.NoteStyle);
@@ -191,7 +192,7 @@ void TFProgramModule::RestoreFontToolbar()
   SetFontScale(Copy.Scale);
 }
 
-void TFProgramModule::SaveToolbarLayout()
+void TProgramFontToolbar::SaveToolbarLayout()
 {
   TSettingsStore &S = SettingsStore();
   WriteRegInteger("FProgramModule", "ToolBar", CBProgram->Height(), S);

@@ -65,7 +65,7 @@ std::vector<std::string> DeviceNames(int Count, const std::function<std::string(
 } // namespace
 
 TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
-    : TProgramPanels(AOwner, std::move(Start))
+    : TProgramFontToolbar(AOwner, std::move(Start))
 {
   GInstance = this;
   BuildComponents();

@@ -13,7 +13,6 @@
 
 #include "app/main/FontToolbar.h"
 #include "app/main/MainShortcuts.h"
-#include "app/main/ProgramPanels.h"
 #include "app/main/ProgramStart.h"
 #include "app/main/RecentFiles.h"
 #include "app/main/ToolPanels.h"
@@ -31,7 +30,7 @@ class TNvMidiOutputHandling;
 class TNvScore;
 class TNvWindow;
 
-class TFProgramModule : public TProgramPanels
+class TFProgramModule : public TProgramFontToolbar
 {
 public:
   explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
@@ -188,25 +187,6 @@ public:
   static constexpr int ToolSheetImageTop = 0;
   static constexpr int ToolSheetImageLeft = 1;
 
-  // --- The font toolbar (FontToolbar.cpp) ---
-  void SetNoteStyle(const std::int32_t &Value);
-  void SetFontName(const std::string &Value);
-  void SetFontSize(const std::int32_t &Value);
-  void SetFontScale(const std::int32_t &Value);
-  void SetTextColor(const std::int32_t &Value);
-  void SetFontStyle(std::uint8_t Flags);
-  void EFontSizeChange();
-  void EFontScaleChange();
-  // Half 0: the up part, 1: the down part.
-  void MIFontSizeDropDownClick(int Half);
-  void MIFontScaleDropDownClick(int Half);
-  // Copies the six values aside (the end of start-up) and brings them back
-  // at shut-down.
-  void CopyFontToolbar();
-  void RestoreFontToolbar();
-  void SaveToolbarLayout();
-  void LoadToolbarLayout() {}
-
   // The window-wide keys (the form previews every key; none is consumed).
   void FormKeyDown(std::uint16_t &Key, TShiftState Shift);
   // What the keys find.
@@ -308,8 +288,6 @@ private:
   // The docking phase's step for one tool form: made, linked, docked or
   // floated as its settings say.
   void StartToolForm(TToolPanelKind Kind);
-  void BuildFontToolbar();
-  void ShowFontToolbarValues();
   void SetToolSheetImages(int Image);
   void SplitterBeside(TAlign Side, int At);
   void SetToolsShown(bool Show);
@@ -319,7 +297,6 @@ private:
   std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
   TPoint FToolDragStart;
   TKaTabSheet *FActiveToolSheet = nullptr; // the last one made active, see ToolSheetActivated
-  TFontToolbarCopy FFontCopy;
 
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
