@@ -198,8 +198,10 @@ TFFileEditor *TFProgramModule::PlayingEditor() const
 
 TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
 {
+  // By the file it was read from: a MusicXML score's document name is its
+  // ".sfd" twin, which may be another file of its own.
   for (TFFileEditor *E : Editors())
-    if (E->Kind() != dkImportedMidi && SameText(E->FileName(), Path))
+    if (E->Kind() != dkImportedMidi && SameText(E->OpenedFileName(), Path))
       return E;
   return nullptr;
 }
@@ -297,7 +299,7 @@ void TFProgramModule::ReloadDocument(TFFileEditor *Open)
   // The reader clears a score before it reads, so a file that fails half-way
   // would leave half a document: it is read into a score of its own instead,
   // and only a whole one takes the open document's place.
-  std::unique_ptr<TFFileEditor> Fresh = LoadedEditor(Open->FileName(), nullptr);
+  std::unique_ptr<TFFileEditor> Fresh = LoadedEditor(Open->OpenedFileName(), nullptr);
   if (!Fresh)
     return;
   if (!Fresh->LoadWarning().empty()) {
@@ -653,10 +655,10 @@ void TFProgramModule::LoadRecentFiles()
 
 void TFProgramModule::SaveRecentFiles()
 {
+  // Imported files too: one closed before the exit is listed as well.
   std::vector<std::string> Open;
   for (TFFileEditor *E : Editors())
-    if (E->Kind() == dkDocument)
-      Open.push_back(E->OpenedFileName());
+    Open.push_back(E->OpenedFileName());
   FRecentFiles.Save(SettingsStore(), Open, int(Date()),
                     [](const std::string &P) { return FileExists(P); });
 }

@@ -261,8 +261,8 @@ TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmpt
   TFFileEditor *FirstEditor = Main->Editors()[0];
   EXPECT_EQ(Main->GetActiveEditor(), Main->Editors()[1]);
 
-  // The document's path is now its ".sfd" name, in any letter case.
-  std::string Upper = FirstEditor->FileName();
+  // The document is known by the file it was read from, in any letter case.
+  std::string Upper = First;
   for (char &C : Upper)
     C = char(std::toupper(static_cast<unsigned char>(C)));
   Main->OpenDocument(Upper, false);
@@ -283,6 +283,43 @@ TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmpt
   EXPECT_EQ(WindowEntries(*Main), Entries);
   EXPECT_TRUE(Main->Editors().empty());
   EXPECT_FALSE(Main->Action("ACloseAll")->Enabled());
+}
+
+// A MusicXML score is known by its own path: the ".sfd" file of the same name
+// beside it is another document and opens in a tab of its own, and opening
+// the score again asks and reads the score itself.
+TEST_F(ProgramModuleDocumentsTest, AMusicXmlScoreAndItsSfdTwinAreTwoDocuments)
+{
+  const std::string Twin = DemoCopy("song.sfd");
+  if (Twin.empty())
+    GTEST_SKIP() << "no demo document";
+  const std::string Xml = Written(
+      "song.xml", "<?xml version=\"1.0\"?>\n<score-partwise><part-list><score-part id=\"P1\">"
+                  "<part-name>One</part-name></score-part></part-list><part id=\"P1\">"
+                  "<measure><attributes><divisions>1</divisions></attributes><note><pitch>"
+                  "<step>C</step><octave>4</octave></pitch><duration>4</duration>"
+                  "<type>whole</type></note></measure></part></score-partwise>");
+  auto Main = Make();
+  Main->Show();
+  Main->OpenDocument(Xml, false);
+  TFFileEditor *Score = Main->GetActiveEditor();
+  ASSERT_NE(Score, nullptr);
+  Main->OpenDocument(Twin, false);
+  ASSERT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_NE(Main->GetActiveEditor(), Score);
+  int Asked = 0;
+  ModalAnswer<TFMessageBlock>() = [&](TFMessageBlock &) {
+    ++Asked;
+    return mrYes;
+  };
+  Main->OpenDocument(Xml, true);
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(Main->PCFiles->GetPageCount(), 2);
+  EXPECT_TRUE(Notices.empty()) << Notices.front();
+  std::vector<std::string> Files;
+  for (TFFileEditor *E : Main->Editors())
+    Files.push_back(E->OpenedFileName());
+  EXPECT_EQ(Files, (std::vector<std::string>{Xml, Twin}));
 }
 
 TEST_F(ProgramModuleDocumentsTest, ZoomCommandsStepTheDocumentAndStoreTheZoom)

@@ -232,6 +232,11 @@ TEST_F(ProgramModuleImportAndPlayTest, ClosedFilesAreReopenedAfterARestart)
   // Opening takes the file off the list.
   EXPECT_EQ(Captions(*Main->MenuItem("MIReopen")), (std::vector<std::string>{Xml}));
   EXPECT_EQ(Captions(*Main->MenuItem("MITOpen")), (std::vector<std::string>{Xml}));
+  // Still open at exit, the imported file is kept as a closed one is.
+  Main.reset();
+  auto Again = Make();
+  Again->Show();
+  EXPECT_EQ(Captions(*Again->MenuItem("MIReopen")), (std::vector<std::string>{Midi, Xml}));
 }
 
 // The page count of a PDF file: its page tree's /Count.
