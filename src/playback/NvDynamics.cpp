@@ -311,9 +311,9 @@ namespace {
 class TSlurSpans
 {
 public:
-  explicit TSlurSpans(const TNvPart &Part)
+  TSlurSpans(const TNvPart &Part, const TLevelIndex &Levels)
   {
-    ForEachNote(Part, [this](const TNvNote &Note, int64_t At) {
+    ForEachNote(Part, Levels, [this](const TNvNote &Note, int64_t At) {
       for (int I = 0; I < Note.ItemCount(); ++I) {
         const auto *Curve = dynamic_cast<const TNvLiga *>(Note.GetItem(I));
         if (!Curve || (Curve->Flags() & TNvLiga::lfTie))
@@ -342,8 +342,10 @@ public:
   }
 
   // Visits every note of the part with its start in ticks from the piece's
-  // start.
-  template <typename Fn> static void ForEachNote(const TNvPart &Part, Fn Visit)
+  // start (the measures' lengths from the piece's index: one walk over the
+  // columns, not one per measure).
+  template <typename Fn>
+  static void ForEachNote(const TNvPart &Part, const TLevelIndex &Levels, Fn Visit)
   {
     const TNvPiece *Piece = Part.Piece();
     int64_t MeasureStart = 0;
@@ -353,7 +355,7 @@ public:
           if (auto *Note = dynamic_cast<TNvNote *>(Measure->GetItem(I)))
             if (Note->ItemType() == itNote)
               Visit(*Note, MeasureStart + Note->Start());
-      MeasureStart += TotalTicks(*Piece, M, M);
+      MeasureStart += Levels.Ticks(M, M);
     }
   }
 
@@ -375,8 +377,8 @@ void ApplyScoreVelocities(TNvScore &Score)
       const TNvPart *Part = Piece->GetPart(A);
       if (!Part)
         continue;
-      const TSlurSpans Slurs(*Part);
-      TSlurSpans::ForEachNote(*Part, [&](TNvNote &Note, int64_t At) {
+      const TSlurSpans Slurs(*Part, Levels);
+      TSlurSpans::ForEachNote(*Part, Levels, [&](TNvNote &Note, int64_t At) {
         const int Level = Levels.LevelAt(*Note.OwnerMeasure(), Note.Start());
         Note.SetVelocity(static_cast<uint8_t>(
             AccentVelocity(Score, Slurs.Covers(Note.StaffVoice(), At), Level)));
