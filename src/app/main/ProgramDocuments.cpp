@@ -478,6 +478,11 @@ void TFProgramModule::StopPlaying(bool CloseOutput)
   UpdateCommandStates();
 }
 
+TFPlaying *TFProgramModule::CreatePlayingPanel()
+{
+  return CreateForm<TFPlaying>(*this, SettingsStore());
+}
+
 void TFProgramModule::ShowPlayingPanel(bool Show)
 {
   if (!FPlaying)

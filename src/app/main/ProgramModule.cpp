@@ -65,7 +65,7 @@ std::vector<std::string> DeviceNames(int Count, const std::function<std::string(
 } // namespace
 
 TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
-    : TProgramFontToolbar(AOwner, std::move(Start))
+    : TProgramToolPanels(AOwner, std::move(Start))
 {
   GInstance = this;
   BuildComponents();
@@ -527,16 +527,6 @@ void TFProgramModule::TMainTimer()
   // The splash goes at the first tick after the one the window was made in.
   if (Splash() && std::uint32_t(GetTickCountMs()) != FCreationTick)
     CloseSplash();
-}
-
-void TFProgramModule::UpdateHelperContext(bool Show)
-{
-  if (FDestroying || LessonRunning())
-    return;
-  TKaTabSheet *Sheet = GetActiveToolSheet();
-  SetHelperTopics(
-      HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "", Date(), SettingsStore()),
-      Show, TRect{NoExplainedControl, 0, 0, 0});
 }
 
 void TFProgramModule::FitToolbarWidths()

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main/FontToolbar.h"
 #include "app/main/MainShortcuts.h"
 #include "app/main/ProgramStart.h"
+#include "app/main/ProgramToolPanels.h"
 #include "app/main/RecentFiles.h"
 #include "app/main/ToolPanels.h"
 
@@ -30,7 +30,7 @@ class TNvMidiOutputHandling;
 class TNvScore;
 class TNvWindow;
 
-class TFProgramModule : public TProgramFontToolbar
+class TFProgramModule : public TProgramToolPanels
 {
 public:
   explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
@@ -38,8 +38,6 @@ public:
 
   TNvMidiOutputHandling &MidiOutputHandling() { return *FMidiHandling; }
   TKaFormDesigner *SkinDesigner() const { return FSkinDesigner; }
-  bool Ready() const { return FReady; }
-  bool DockingPhase() const { return FDockingPhase; }
 
   // --- Documents (ProgramDocuments.cpp) ---
   // Opens a document in a tab, or brings up the tab that shows it (with
@@ -64,9 +62,6 @@ public:
   void ShowPlayTimes();
   void ShowPlayTime();
   void ShowTotalTime();
-  // The playback panel (one for the window's life; nullptr when it could
-  // not be made).
-  TFPlaying *PlayingPanel() const { return FPlaying; }
   // Shows or hides the playback panel where it stands: its tool sheet when
   // docked, its own window when floating.
   void ShowPlayingPanel(bool Show);
@@ -116,44 +111,6 @@ public:
   // Makes Index the active tool page; stored unless the docking phase runs.
   void SetActiveToolSheet(int Index);
 
-  // --- Tool panels (ToolPanels.cpp) ---
-  // Links a tool form with its sheet; a form without a "PClient" panel is
-  // not linked (docking it then does nothing). Its end of a dock drag
-  // floats it where it was dropped unless the form handles OnEndDock.
-  void LinkToolForm(TToolPanelKind Kind, TCustomForm &Form);
-  TCustomForm *ToolForm(TToolPanelKind Kind) const;
-  TKaTabSheet *ToolPanelSheet(TToolPanelKind Kind) const;
-  bool ToolAttached(TToolPanelKind Kind) const;
-  // Stores and writes a changed value, then docks or floats the form.
-  void SetNavigatorAttached(const bool &Value);
-  void SetPlayingAttached(const bool &Value);
-  void SetToolAttached(TToolPanelKind Kind, bool Value);
-  // Puts the form where its setting says; at start-up the visibility comes
-  // from <Sheet>Visible of the last run.
-  void DockNavigator(bool StartUp);
-  void DockPlaying(bool StartUp);
-  void DockToolForm(TToolPanelKind Kind, bool StartUp);
-  // A press on the tool panel: a docked tool's form is put under the mouse
-  // and a dock drag of it begins (not while a lesson runs).
-  void PCToolsMouseDown(TPoint ScreenPoint);
-  // Where the last dock drag began (on the screen).
-  TPoint ToolDragStart() const { return FToolDragStart; }
-  // The end of a tool form's dock drag: floats it at the drop point when it
-  // was dropped far enough away.
-  void ToolFormEndDock(TToolPanelKind Kind, int X, int Y);
-  void SBUnttachToolClick();
-  void SBCloseToolClick();
-  // The Windows menu's tool entries and the tool commands.
-  void MINavigatorClick();
-  void MIPlayingClick();
-  void MITPlayingClick();
-  void APlayingExecute();
-  void ACloseAllToolsExecute();
-  void AAttachAllToolsExecute();
-  void AShowAllToolsExecute();
-  // Visible as a sheet (docked) or as a window (floating).
-  bool ToolShown(TToolPanelKind Kind) const;
-
   // --- Tool panel size, turning and screen modes (ScreenModes.cpp) ---
   // Stores a changed size (not while the window is made), then FormResize.
   void SetToolsHeight(const std::int32_t &Value);
@@ -170,17 +127,6 @@ public:
   // A press on the window's frame: the menus of the menu bar and of the
   // file toolbar close.
   void WMNCLButtonDown();
-  // The tool panel shows another sheet.
-  void PCToolsPageChange();
-  // The tool sheet last made active, or the tool panel's page while none is
-  // remembered: it decides the context help's topic.
-  TKaTabSheet *GetActiveToolSheet() const;
-  // A sheet became the active tool (the tool panel turned to it, or its
-  // floating form took the focus); nullptr: none is (that form let the
-  // focus go or closed).
-  void ToolSheetActivated(TKaTabSheet *Sheet);
-  // Sheet's floating form lost the focus: it is no longer the active tool.
-  void ToolSheetDeactivated(TKaTabSheet *Sheet);
   // The cool bar's bands 1 to 6 (0 is the menu bar).
   std::array<TControl *, 6> ToolbarBands() const;
   // The tab pictures of the tool sheets, by the panel's orientation.
@@ -197,25 +143,7 @@ public:
   // Whether the Play command showed the playback panel (Ctrl+Space stops then).
   void SetPlayShowedPanel(bool Value) { FPlayShowedPanel = Value; }
   // The score of the active document (none while no document is open).
-  TNvScore *ActiveScore() const;
-
-  // The context help's topics for the window's state (after activation, a
-  // change of tool sheet, documents opened or closed, the settings dialog);
-  // nothing while a lesson runs.
-  void UpdateHelperContext(bool Show);
-
-  // --- Navigator (ProgramNavigator.cpp) ---
-  // The navigator window, made during the docking phase (nullptr before or
-  // when it could not be made).
-  TFNavigator *Navigator() const { return FNavigator; }
-  // Shows the active document's score in the navigator, or none; run on
-  // every change of document, tab and cursor.
-  void UpdateNavigator();
-  // A recalculated score: the navigator draws its columns again.
-  void RepaintNavigator();
-  // Alt+V: checks the Windows menu's entry and brings the navigator up (its
-  // tool page when docked), as the entry's click does (ToolPanels.cpp).
-  void ANavigatorExecute();
+  TNvScore *ActiveScore() const override;
 
   // The Plugins menu, built once when the window is first shown, and the
   // run of one of its entries (an error is shown, the program goes on).
@@ -236,8 +164,8 @@ protected:
   void DoClose(TCloseAction &Action) override;
   void Resize() override;
   void NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void Notification(TComponent *AComponent, TOperation Operation) override;
   bool HasActiveDocument() const override;
+  TFPlaying *CreatePlayingPanel() override;
   void SettingApplied(std::string_view Name) override;
 
 private:
@@ -273,7 +201,6 @@ private:
   void HideWhatIsNotOffered();
   void ChooseMidiDevices();
   void DockingPhaseSteps();
-  void CreateNavigator();
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
@@ -284,30 +211,18 @@ private:
   void RunShortcut(const TMainShortcutMatch &Match);
   void FitToolbarWidths();
   void BuildToolPanelButtons();
-  void BuildToolCommands();
-  // The docking phase's step for one tool form: made, linked, docked or
-  // floated as its settings say.
-  void StartToolForm(TToolPanelKind Kind);
   void SetToolSheetImages(int Image);
   void SplitterBeside(TAlign Side, int At);
   void SetToolsShown(bool Show);
   void SetScreenMode(bool Full);
   void ApplyToolPanelLayouts();
-  // The tool forms and their links (both owned by the form).
-  std::array<TToolPanelLink, ToolPanelKindCount> FToolPanels{};
-  TPoint FToolDragStart;
-  TKaTabSheet *FActiveToolSheet = nullptr; // the last one made active, see ToolSheetActivated
 
   TKaFormDesigner *FSkinDesigner = nullptr;
   std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
-  TFNavigator *FNavigator = nullptr;
   bool FPlayShowedPanel = false;
-  TFPlaying *FPlaying = nullptr;
   int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
   bool FShowingZoom = false;
   TRecentFileList FRecentFiles;
-  bool FDockingPhase = false;
-  bool FReady = false;
   bool FClosed = false;
   bool FPluginsLoaded = false;
   std::vector<std::string> FLanguagesToldMissing;

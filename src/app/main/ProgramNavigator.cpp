@@ -3,7 +3,7 @@
 // (ToolPanels.cpp).
 #include <exception>
 
-#include "app/main/ProgramModule.h"
+#include "app/main/ProgramToolPanels.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/NavigatorViewer.h"
 #include "components/menus/KaMenuItem.h"
@@ -12,7 +12,7 @@
 
 namespace nv {
 
-void TFProgramModule::CreateNavigator()
+void TProgramToolPanels::CreateNavigator()
 {
   try {
     FNavigator = CreateForm<TFNavigator>(this, &SettingsStore());
@@ -23,13 +23,13 @@ void TFProgramModule::CreateNavigator()
   }
 }
 
-void TFProgramModule::UpdateNavigator()
+void TProgramToolPanels::UpdateNavigator()
 {
   if (FNavigator)
     FNavigator->UpdateNavigator(ActiveScore());
 }
 
-void TFProgramModule::RepaintNavigator()
+void TProgramToolPanels::RepaintNavigator()
 {
   if (FNavigator)
     FNavigator->Viewer->Invalidate();

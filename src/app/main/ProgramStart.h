@@ -11,7 +11,7 @@
 namespace nv {
 
 class TCustomForm;
-class TFProgramModule;
+class TProgramToolPanels;
 class TSettingsStore;
 
 // What the window is made with: the program folder (with its trailing "/"),
@@ -25,7 +25,7 @@ struct TProgramStart
   std::function<void(const std::string &Caption, const std::string &Text)> Notice;
   // Makes the tool form of a kind during start-up; the window owns what it
   // answers. When it is empty or answers nullptr, the window makes its own.
-  std::function<TCustomForm *(TFProgramModule &Main, TToolPanelKind Kind)> MakeToolForm;
+  std::function<TCustomForm *(TProgramToolPanels &Main, TToolPanelKind Kind)> MakeToolForm;
 };
 
 } // namespace nv

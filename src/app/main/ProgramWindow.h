@@ -89,6 +89,9 @@ public:
   TKaTabSheet *ToolSheet(const std::string &Name) const;
   TKaMenuItem *MenuItem(const std::string &Name) const;
   const std::vector<std::string> &Arguments() const { return FStart.Arguments; }
+  // Start-up has ended; the docking phase of start-up runs.
+  bool Ready() const { return FReady; }
+  bool DockingPhase() const { return FDockingPhase; }
 
 protected:
   // Through the start's Notice when it has one, else a message box.
@@ -96,6 +99,8 @@ protected:
 
   TProgramStart FStart;
   bool FDestroying = false; // the window's end has begun
+  bool FDockingPhase = false;
+  bool FReady = false;
 };
 
 } // namespace nv

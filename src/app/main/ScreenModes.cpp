@@ -211,8 +211,8 @@ void TFProgramModule::CBRotateClick()
 
 void TFProgramModule::ApplyToolPanelLayouts()
 {
-  for (TToolPanelLink &P : FToolPanels)
-    if (auto *Tool = dynamic_cast<IToolPanelForm *>(P.Form))
+  for (int Kind = 0; Kind < ToolPanelKindCount; ++Kind)
+    if (auto *Tool = dynamic_cast<IToolPanelForm *>(ToolForm(TToolPanelKind(Kind))))
       Tool->ApplyToolPanelLayout();
 }
 

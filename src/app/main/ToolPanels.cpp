@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/main/ProgramModule.h"
+#include "app/help/HelperModule.h"
+#include "app/main/HelperContext.h"
+#include "app/main/ProgramToolPanels.h"
 #include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "components/menus/KaMenu.h"
@@ -13,6 +15,7 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Docking.h"
 #include "platform/gui/Input.h"
+#include "platform/rtl/DateTimes.h"
 
 namespace nv {
 
@@ -58,7 +61,7 @@ TToolDrop ToolPanelDrop(TPoint Start, TPoint Drop, int FormHeight)
   return Result;
 }
 
-void TFProgramModule::BuildToolCommands()
+void TProgramToolPanels::BuildToolCommands()
 {
   Action("ANavigator")->OnExecute = [this](TObject *) { ANavigatorExecute(); };
   Action("APlaying")->OnExecute = [this](TObject *) { APlayingExecute(); };
@@ -69,7 +72,7 @@ void TFProgramModule::BuildToolCommands()
   PCTools->OnPageChange = [this](TObject *) { PCToolsPageChange(); };
 }
 
-void TFProgramModule::StartToolForm(TToolPanelKind Kind)
+void TProgramToolPanels::StartToolForm(TToolPanelKind Kind)
 {
   TCustomForm *Form = nullptr;
   if (FStart.MakeToolForm)
@@ -81,7 +84,7 @@ void TFProgramModule::StartToolForm(TToolPanelKind Kind)
     Form = FNavigator;
   }
   if (!Form && Kind == tpPlaying) {
-    FPlaying = CreateForm<TFPlaying>(*this, SettingsStore());
+    FPlaying = CreatePlayingPanel();
     FPlaying->OnAttach = [this] { SetPlayingAttached(true); };
     Form = FPlaying;
   }
@@ -91,7 +94,7 @@ void TFProgramModule::StartToolForm(TToolPanelKind Kind)
   DockToolForm(Kind, true);
 }
 
-void TFProgramModule::LinkToolForm(TToolPanelKind Kind, TCustomForm &Form)
+void TProgramToolPanels::LinkToolForm(TToolPanelKind Kind, TCustomForm &Form)
 {
   auto *Client = dynamic_cast<TWinControl *>(Form.FindComponent("PClient"));
   if (!Client)
@@ -108,22 +111,22 @@ void TFProgramModule::LinkToolForm(TToolPanelKind Kind, TCustomForm &Form)
     };
 }
 
-TCustomForm *TFProgramModule::ToolForm(TToolPanelKind Kind) const
+TCustomForm *TProgramToolPanels::ToolForm(TToolPanelKind Kind) const
 {
   return FToolPanels[Kind].Form;
 }
 
-TKaTabSheet *TFProgramModule::ToolPanelSheet(TToolPanelKind Kind) const
+TKaTabSheet *TProgramToolPanels::ToolPanelSheet(TToolPanelKind Kind) const
 {
   return ToolSheets[ToolPanelInfo[Kind].Sheet];
 }
 
-bool TFProgramModule::ToolAttached(TToolPanelKind Kind) const
+bool TProgramToolPanels::ToolAttached(TToolPanelKind Kind) const
 {
   return Kind == tpNavigator ? NavigatorAttached() : PlayingAttached();
 }
 
-bool TFProgramModule::ToolShown(TToolPanelKind Kind) const
+bool TProgramToolPanels::ToolShown(TToolPanelKind Kind) const
 {
   const TToolPanelLink &P = FToolPanels[Kind];
   if (P.Form && !P.Link->Docked())
@@ -131,17 +134,17 @@ bool TFProgramModule::ToolShown(TToolPanelKind Kind) const
   return ToolPanelSheet(Kind)->Shown();
 }
 
-void TFProgramModule::SetNavigatorAttached(const bool &Value)
+void TProgramToolPanels::SetNavigatorAttached(const bool &Value)
 {
   SetToolAttached(tpNavigator, Value);
 }
 
-void TFProgramModule::SetPlayingAttached(const bool &Value)
+void TProgramToolPanels::SetPlayingAttached(const bool &Value)
 {
   SetToolAttached(tpPlaying, Value);
 }
 
-void TFProgramModule::SetToolAttached(TToolPanelKind Kind, bool Value)
+void TProgramToolPanels::SetToolAttached(TToolPanelKind Kind, bool Value)
 {
   if (ToolAttached(Kind) == Value)
     return;
@@ -152,17 +155,17 @@ void TFProgramModule::SetToolAttached(TToolPanelKind Kind, bool Value)
   DockToolForm(Kind, false);
 }
 
-void TFProgramModule::DockNavigator(bool StartUp)
+void TProgramToolPanels::DockNavigator(bool StartUp)
 {
   DockToolForm(tpNavigator, StartUp);
 }
 
-void TFProgramModule::DockPlaying(bool StartUp)
+void TProgramToolPanels::DockPlaying(bool StartUp)
 {
   DockToolForm(tpPlaying, StartUp);
 }
 
-void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
+void TProgramToolPanels::DockToolForm(TToolPanelKind Kind, bool StartUp)
 {
   TToolPanelLink &P = FToolPanels[Kind];
   if (!P.Form)
@@ -195,7 +198,7 @@ void TFProgramModule::DockToolForm(TToolPanelKind Kind, bool StartUp)
     P.Form->Hide();
 }
 
-void TFProgramModule::PCToolsMouseDown(TPoint ScreenPoint)
+void TProgramToolPanels::PCToolsMouseDown(TPoint ScreenPoint)
 {
   if (LessonRunning())
     return;
@@ -212,7 +215,7 @@ void TFProgramModule::PCToolsMouseDown(TPoint ScreenPoint)
   }
 }
 
-void TFProgramModule::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
+void TProgramToolPanels::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
 {
   TCustomForm *Form = FToolPanels[Kind].Form;
   if (!Form)
@@ -224,7 +227,7 @@ void TFProgramModule::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
   SetToolAttached(Kind, false);
 }
 
-void TFProgramModule::PCToolsPageChange()
+void TProgramToolPanels::PCToolsPageChange()
 {
   // Not while the window is made: hiding the sheets it does not offer
   // moves the active page on.
@@ -233,12 +236,12 @@ void TFProgramModule::PCToolsPageChange()
   ToolSheetActivated(PCTools->ActivePage());
 }
 
-TKaTabSheet *TFProgramModule::GetActiveToolSheet() const
+TKaTabSheet *TProgramToolPanels::GetActiveToolSheet() const
 {
   return FActiveToolSheet ? FActiveToolSheet : PCTools->ActivePage();
 }
 
-void TFProgramModule::ToolSheetActivated(TKaTabSheet *Sheet)
+void TProgramToolPanels::ToolSheetActivated(TKaTabSheet *Sheet)
 {
   if (FDestroying || Sheet == FActiveToolSheet)
     return;
@@ -250,13 +253,23 @@ void TFProgramModule::ToolSheetActivated(TKaTabSheet *Sheet)
     WriteRegInteger(Section, "ActiveTool", Page->GetPageIndex(), SettingsStore());
 }
 
-void TFProgramModule::ToolSheetDeactivated(TKaTabSheet *Sheet)
+void TProgramToolPanels::UpdateHelperContext(bool Show)
+{
+  if (FDestroying || LessonRunning())
+    return;
+  TKaTabSheet *Sheet = GetActiveToolSheet();
+  SetHelperTopics(
+      HelperContextTopics(HasActiveDocument(), Sheet ? Sheet->Name() : "", Date(), SettingsStore()),
+      Show, TRect{NoExplainedControl, 0, 0, 0});
+}
+
+void TProgramToolPanels::ToolSheetDeactivated(TKaTabSheet *Sheet)
 {
   if (Sheet && Sheet == FActiveToolSheet)
     ToolSheetActivated(nullptr);
 }
 
-void TFProgramModule::SBUnttachToolClick()
+void TProgramToolPanels::SBUnttachToolClick()
 {
   TKaTabSheet *Active = PCTools->ActivePage();
   for (int K = 0; K < ToolPanelKindCount; ++K)
@@ -264,7 +277,7 @@ void TFProgramModule::SBUnttachToolClick()
       SetToolAttached(TToolPanelKind(K), false);
 }
 
-void TFProgramModule::SBCloseToolClick()
+void TProgramToolPanels::SBCloseToolClick()
 {
   TKaTabSheet *Active = PCTools->ActivePage();
   for (const TToolPanelInfo &Info : ToolPanelInfo)
@@ -276,7 +289,7 @@ namespace {
 
 // The menu entry's check decides: a docked tool's sheet shows (and comes
 // up) or hides; a floating tool's form shows (with the focus) or hides.
-void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
+void FollowToolEntry(TProgramToolPanels &Main, TToolPanelKind Kind)
 {
   const bool Checked = Main.MenuItem(ToolPanelInfo[Kind].MenuItem)->Checked();
   TCustomForm *Form = Main.ToolForm(Kind);
@@ -301,23 +314,23 @@ void FollowToolEntry(TFProgramModule &Main, TToolPanelKind Kind)
 
 } // namespace
 
-void TFProgramModule::MINavigatorClick()
+void TProgramToolPanels::MINavigatorClick()
 {
   FollowToolEntry(*this, tpNavigator);
 }
 
-void TFProgramModule::MIPlayingClick()
+void TProgramToolPanels::MIPlayingClick()
 {
   FollowToolEntry(*this, tpPlaying);
 }
 
-void TFProgramModule::ANavigatorExecute()
+void TProgramToolPanels::ANavigatorExecute()
 {
   MenuItem("MINavigator")->SetChecked(true);
   MINavigatorClick();
 }
 
-void TFProgramModule::APlayingExecute()
+void TProgramToolPanels::APlayingExecute()
 {
   if (!MenuItem("MIPlaying")->Visible())
     return;
@@ -325,7 +338,7 @@ void TFProgramModule::APlayingExecute()
   MIPlayingClick();
 }
 
-void TFProgramModule::MITPlayingClick()
+void TProgramToolPanels::MITPlayingClick()
 {
   TCustomForm *Form = ToolForm(tpPlaying);
   if (!Form || PlayingAttached()) {
@@ -342,27 +355,27 @@ void TFProgramModule::MITPlayingClick()
     Form->SetFocus();
 }
 
-void TFProgramModule::ACloseAllToolsExecute()
+void TProgramToolPanels::ACloseAllToolsExecute()
 {
   for (TToolPanelLink &P : FToolPanels)
     if (P.Form && !P.Link->Docked())
       P.Form->Close();
 }
 
-void TFProgramModule::AAttachAllToolsExecute()
+void TProgramToolPanels::AAttachAllToolsExecute()
 {
   SetPlayingAttached(true);
   SetNavigatorAttached(true);
 }
 
-void TFProgramModule::AShowAllToolsExecute()
+void TProgramToolPanels::AShowAllToolsExecute()
 {
   TToolPanelLink &P = FToolPanels[tpNavigator];
   if (P.Form && !NavigatorAttached())
     P.Form->Show();
 }
 
-void TFProgramModule::Notification(TComponent *AComponent, TOperation Operation)
+void TProgramToolPanels::Notification(TComponent *AComponent, TOperation Operation)
 {
   if (Operation == opRemove) {
     for (TToolPanelLink &P : FToolPanels)

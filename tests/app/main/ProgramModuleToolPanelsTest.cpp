@@ -91,7 +91,7 @@ protected:
     Start.Store = &Store;
     Start.Notice = [](const std::string &, const std::string &) {};
     if (WithForms)
-      Start.MakeToolForm = [this, Which](TFProgramModule &Main,
+      Start.MakeToolForm = [this, Which](TProgramToolPanels &Main,
                                          TToolPanelKind Kind) -> TCustomForm * {
         if (Kind == tpPlaying && Which == OwnPlayingPanel)
           return nullptr;
