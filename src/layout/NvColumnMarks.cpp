@@ -205,9 +205,14 @@ void TNvColumnBuild::LayoutColumnMarks()
     case itTempo: {
       TNvCalcItem &Record = NewMarkRecord();
       int Width = MusicGlyphWidth(Mark->FontIndex(), 42 + Mark->Kind(), 144) + 8;
+      const bool Equation = Mark->Flags() & kTempoEquation;
       Width += MeasureText(MarkFace(*Mark, kTempoTextSlot), 64, Mark->FontStyle(),
-                           "=" + std::to_string(Mark->Value()));
+                           Equation ? " = " : "=" + std::to_string(Mark->Value()));
       Width += 40 * ((Mark->Flags() >> 4) & 3);
+      // A metric equation's second beat note stands in place of the number.
+      if (Equation)
+        Width += MusicGlyphWidth(Mark->FontIndex(), 42 + std::min(Mark->RightExtension() & 0x0F, 7), 144) +
+                 8 + 40 * ((Mark->RightExtension() >> 4) & 3);
       PlaceBox(Record, TRect{0, -128, Width, 80});
       InsertTimeSlot(Mark, Start, true);
       ChangeTempo(Start, Mark->Kind(), Mark->Value());

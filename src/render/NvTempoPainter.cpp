@@ -31,6 +31,37 @@ int TextOffset(const PagePaintContext &Context, const TNvMark &Mark)
   return InternalToDevice(Mark.TextOffset(), Context.ScaleY);
 }
 
+// A beat note of value code Kind with its dots, its left at Left; answers
+// the width that the text after it keeps clear of.
+int PaintBeatNote(PagePaintContext &Context, const TNvMark &Mark, int Kind, int Dots, int Left,
+                  int Top, int Size, TColor Color)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const int Baseline = Top + (2 * Context.Unit8 + Context.Unit2) * Size / 100;
+  Canvas.Brush().SetStyle(bsClear);
+  DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, Left, Baseline,
+                 static_cast<uint8_t>(42 + Kind));
+  int W = GlyphWidth(Canvas, static_cast<uint8_t>(42 + Kind));
+  if (Dots > 0) {
+    int X = Left + GlyphWidth(Canvas, Kind == 0 ? '*' : '+') + Context.Unit1;
+    const int DotTop = Top + (2 * Context.Unit8 + Context.Unit1) * Size / 100;
+    Canvas.Pen().SetColor(Color);
+    Canvas.Pen().SetStyle(psClear);
+    Canvas.Brush().SetColor(Color);
+    Canvas.Brush().SetStyle(bsSolid);
+    for (int I = 0; I < Dots; ++I) {
+      Canvas.Ellipse(X, DotTop, X + Context.Unit3, DotTop + Context.Unit3);
+      X += Context.Unit5;
+      if (Kind < 3)
+        W += Context.Unit5;
+    }
+    Canvas.Pen().SetStyle(psSolid);
+  }
+  return W;
+}
+
+// The beat note, "=" and the beats per minute; a metric equation shows its
+// second beat note in place of the number.
 void PaintTempo(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMark &Mark)
 {
   TCanvas &Canvas = *Context.Canvas;
@@ -39,35 +70,27 @@ void PaintTempo(PagePaintContext &Context, const TNvCalcItem &Record, const TNvM
   const TRect R = ScaleRect(Context, Record.Bounds);
   const int Kind = std::min<int>(Mark.Kind(), kLastBeatNote);
   const int Baseline = R.Top + (2 * Context.Unit8 + Context.Unit2) * Size / 100;
-  Canvas.Brush().SetStyle(bsClear);
-  DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left, Baseline,
-                 static_cast<uint8_t>(42 + Kind));
-  int W = GlyphWidth(Canvas, static_cast<uint8_t>(42 + Kind));
-  const int Dots = (Mark.Flags() >> 4) & 3;
-  if (Dots > 0) {
-    int Left = R.Left + GlyphWidth(Canvas, Kind == 0 ? '*' : '+') + Context.Unit1;
-    const int Top = R.Top + (2 * Context.Unit8 + Context.Unit1) * Size / 100;
-    Canvas.Pen().SetColor(Color);
-    Canvas.Pen().SetStyle(psClear);
-    Canvas.Brush().SetColor(Color);
-    Canvas.Brush().SetStyle(bsSolid);
-    for (int I = 0; I < Dots; ++I) {
-      Canvas.Ellipse(Left, Top, Left + Context.Unit3, Top + Context.Unit3);
-      Left += Context.Unit5;
-      if (Kind < 3)
-        W += Context.Unit5;
-    }
-    Canvas.Pen().SetStyle(psSolid);
-  }
+  const int W = PaintBeatNote(Context, Mark, Kind, (Mark.Flags() >> 4) & 3, R.Left, R.Top, Size,
+                              Color);
+  const bool Equation = Mark.Flags() & kTempoEquation;
   SelectItemTextFont(Context, Mark.FontName(), 5, Mark.FontStyle());
   SetSymbolFontSize(Context, 8, Size);
   Canvas.Font().SetColor(Color);
   Canvas.Brush().SetStyle(bsClear);
-  const std::string Text = "=" + std::to_string(Mark.Value());
+  const std::string Text = Equation ? " = " : "=" + std::to_string(Mark.Value());
   const int TextLeft = R.Left + W + Context.Unit1;
   const int TextTop = Baseline - Canvas.TextHeight("A") / 2 + TextOffset(Context, Mark);
-  const int TextWidth = Canvas.TextWidth(Text);
+  int TextWidth = Canvas.TextWidth(Text);
   Canvas.TextOut(TextLeft, TextTop, Text);
+  if (Equation) {
+    const int Second = Mark.RightExtension();
+    const int SecondKind = std::min(Second & 0x0F, kLastBeatNote);
+    TextWidth += Context.Unit1 + PaintBeatNote(Context, Mark, SecondKind, (Second >> 4) & 3,
+                                               TextLeft + TextWidth + Context.Unit1, R.Top, Size,
+                                               Color);
+    SelectItemTextFont(Context, Mark.FontName(), 5, Mark.FontStyle());
+    SetSymbolFontSize(Context, 8, Size);
+  }
   const int Brackets = (Mark.Flags() >> 2) & 3;
   if (Brackets) {
     SelectItemTextFont(Context, Mark.FontName(), 0, Mark.FontStyle());

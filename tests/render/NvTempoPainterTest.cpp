@@ -122,6 +122,29 @@ TEST_F(TempoMarks, BracketsAndTheTextOffset)
   EXPECT_EQ(T[3].X1, T[1].X1 + TextWidth(T[1].Font, "=120"));
 }
 
+// A metric equation shows its second beat note, with its own dots, in
+// place of the number, inside the brackets.
+TEST_F(TempoMarks, AMetricEquationShowsBothBeatNotes)
+{
+  TNvMark *Mark = MakeMark(itTempo, 2, 0, 0x20 | 0x04 | kTempoEquation); // a quarter, two dots
+  Mark->SetRightExtension(1 | 0x10);                                   // = a half with one dot
+  Paint(Mark);
+  const std::vector<TCanvasRecord> T = Texts();
+  ASSERT_EQ(T.size(), 5u);
+  EXPECT_EQ(T[0].Text, ",");
+  EXPECT_EQ(T[1].Text, " = ");
+  EXPECT_EQ(T[2].Text, "+");
+  EXPECT_EQ(T[2].Font.Name, MusicFaceName);
+  EXPECT_EQ(T[2].Y1, T[0].Y1) << "on the first note's baseline";
+  const int SecondLeft = T[1].X1 + TextWidth(T[1].Font, " = ") + 1;
+  EXPECT_EQ(T[2].X1, SecondLeft);
+  ASSERT_EQ(Shapes().size(), 3u) << "two dots and one";
+  EXPECT_GT(Shapes()[2].Rect().Left, SecondLeft);
+  EXPECT_EQ(T[3].Text, "(");
+  EXPECT_EQ(T[4].Text, ")");
+  EXPECT_GT(T[4].X1, Shapes()[2].Rect().Left) << "after the second note's dot";
+}
+
 TEST_F(TempoMarks, SwingEquations)
 {
   struct

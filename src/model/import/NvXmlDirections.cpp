@@ -480,34 +480,48 @@ bool OnMetronome(TXmlWalk &W, const TNvTag &)
     Parenthesised = true;
   }
   W.Metronome->SetKind(2);
+  W.MetronomeUnits = 0;
   // Dots cleared; the enclosure (bits 2-3) 1 for parentheses.
-  W.Metronome->SetFlags(static_cast<uint8_t>((W.Metronome->Flags() & ~0x3C) |
+  W.Metronome->SetFlags(static_cast<uint8_t>((W.Metronome->Flags() & ~(0x3C | kTempoEquation)) |
                                              (Parenthesised ? kTempoParentheses : 0)));
   return true;
 }
 
 // The beat note (its value code: 0 whole ... 7 a 128th), its dots and the
-// beats per minute of a metronome mark.
+// beats per minute of a metronome mark. A second beat note makes the mark
+// an equation of the two (a metric modulation), which keeps the tempo.
 bool OnMetronomePart(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeMetronome || !W.Metronome || Tag.Attribute)
     return false;
   TNvMark &Mark = *W.Metronome;
+  const bool Second = W.MetronomeUnits > 1;
   switch (W.Code) {
   case xeBeatUnit: {
     int Code = 0;
     for (int Value = 512; Value > XmlNoteTypeValue(Tag.Text, 128) && Code < 7; Value /= 2)
       ++Code;
-    Mark.SetKind(static_cast<uint8_t>(Code));
+    if (++W.MetronomeUnits == 1) {
+      Mark.SetKind(static_cast<uint8_t>(Code));
+    } else if (W.MetronomeUnits == 2) {
+      Mark.SetFlags(Mark.Flags() | kTempoEquation);
+      Mark.SetRightExtension(static_cast<int16_t>(Code));
+      Mark.SetValue(0);
+    }
     break;
   }
   case xeBeatUnitDot: {
-    const int Dots = std::min(((Mark.Flags() >> 4) & 3) + 1, 2);
-    Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~0x30) | Dots << 4));
+    const int Field = Second ? Mark.RightExtension() : Mark.Flags();
+    const int Dots = std::min(((Field >> 4) & 3) + 1, 2);
+    if (Second)
+      Mark.SetRightExtension(static_cast<int16_t>((Field & ~0x30) | Dots << 4));
+    else if (W.MetronomeUnits == 1)
+      Mark.SetFlags(static_cast<uint8_t>((Field & ~0x30) | Dots << 4));
     break;
   }
   default: // per-minute
-    Mark.SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 0), 0, 0xFFFF)));
+    if (!(Mark.Flags() & kTempoEquation))
+      Mark.SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 0), 0, 0xFFFF)));
     break;
   }
   return true;

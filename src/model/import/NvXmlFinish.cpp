@@ -630,7 +630,8 @@ void DropEmptyTempoMarks(TNvPiece &Piece)
     TNvColumn &Column = *Piece.GetColumn(C);
     const std::vector<TNvItem *> Items(Column.Items().begin(), Column.Items().end());
     for (TNvItem *Item : Items)
-      if (Item->ItemType() == itTempo && static_cast<TNvMark *>(Item)->Value() == 0)
+      if (Item->ItemType() == itTempo && static_cast<TNvMark *>(Item)->Value() == 0 &&
+          !(static_cast<TNvMark *>(Item)->Flags() & kTempoEquation))
         delete Item;
   }
 }

@@ -353,6 +353,7 @@ public:
   std::map<TLineKey, size_t> OpenNoteLines;
   std::vector<TXmlNoteLine> NoteLines;
   TNvMark *Metronome = nullptr; // of the direction being read
+  int MetronomeUnits = 0;       // its beat units read so far
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;
   std::unordered_map<int, TXmlPartGroup> PartGroups; // by group number
   int GroupBeingRead = 0;

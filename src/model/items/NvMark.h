@@ -27,6 +27,10 @@ inline constexpr uint8_t kLineWithoutEndHook = 0x40;
 inline constexpr uint8_t kLineBetweenNotes = 0x80;
 // A pedal mark (121) whose pedal line draws it: it plays, but shows no sign.
 inline constexpr uint8_t kPedalDrawnByLine = 0x80;
+// A tempo mark (6) that equates its beat note with a second one (a metric
+// modulation) instead of giving beats per minute: the right-extension word
+// holds the second note's value code (bits 0-3) and dots (bits 4-5).
+inline constexpr uint8_t kTempoEquation = 0x80;
 
 class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {

@@ -118,7 +118,7 @@ TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
 
   // The layout letters rehearsal marks by measure: a second one later in
   // the measure would letter the first anew. A metronome relation (two
-  // beat units, no number) has no tempo to show.
+  // beat units, no number) shows its equation (MetricModulations).
   TNvScore Two;
   TNvMeasure &M =
       ImportOne(Two, Direction("<rehearsal>A</rehearsal>") + Note("C", 5, 2, "half") +
@@ -130,11 +130,48 @@ TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
   const auto Marks = ItemsOf<TNvMark>(Column, itRehearsal);
   ASSERT_EQ(Marks.size(), 1u);
   EXPECT_EQ(Marks[0]->Start(), 0);
-  EXPECT_TRUE(ItemsOf(Column, itTempo).empty());
+  const auto Relation = ItemsOf<TNvMark>(Column, itTempo);
+  ASSERT_EQ(Relation.size(), 1u);
+  EXPECT_TRUE(Relation[0]->Flags() & kTempoEquation);
 }
 
 // An octave shift is a line over the notes it moves; the notes stand as
 // written, an octave from their pitch, and the line's kind says which way.
+// A metronome mark with two beat units is the equation of the two notes
+// (a metric modulation), each with its dots, in parentheses as the file
+// asks; it shows no number and keeps the tempo, unless its sound names one.
+TEST(XmlImportDirections, MetricModulations)
+{
+  const auto Metronome = [](const std::string &Attributes, const std::string &Body,
+                            const std::string &Sound = "") {
+    return Direction("<metronome" + Attributes + ">" + Body + "</metronome>", Sound);
+  };
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Metronome("", "<beat-unit>quarter</beat-unit><beat-unit-dot/>"
+                                           "<beat-unit-dot/><beat-unit>half</beat-unit>"
+                                           "<beat-unit-dot/>") +
+                             kWhole) +
+                     "<measure number=\"2\">" +
+                     Metronome(" parentheses=\"yes\"",
+                               "<beat-unit>eighth</beat-unit><beat-unit>quarter</beat-unit>",
+                               "<sound tempo=\"90\"/>") +
+                     kWhole + "</measure>"));
+  const auto First = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itTempo);
+  ASSERT_EQ(First.size(), 1u);
+  EXPECT_EQ(First[0]->Kind(), 2);
+  EXPECT_EQ((First[0]->Flags() >> 4) & 3, 2);
+  EXPECT_TRUE(First[0]->Flags() & kTempoEquation);
+  EXPECT_EQ(First[0]->RightExtension(), 1 | 0x10) << "a dotted half";
+  EXPECT_EQ(First[0]->Value(), 0) << "the tempo stays";
+  const auto Second = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(1), itTempo);
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(Second[0]->Kind(), 3);
+  EXPECT_EQ(Second[0]->RightExtension(), 2);
+  EXPECT_EQ((Second[0]->Flags() >> 2) & 3, 1) << "parentheses";
+  EXPECT_EQ(Second[0]->Value(), 90);
+}
+
 TEST(XmlImportDirections, OctaveShiftsWriteTheirNotesDisplaced)
 {
   struct TCase
