@@ -317,8 +317,7 @@ std::string TNvMidiImport::LeftOutMessage() const
                    std::to_string(kMaxMidiRecords) + " are left out");
   if (FNotesLost > 0)
     Lost.push_back(std::to_string(FNotesLost) + " notes beyond the first " +
-                   std::to_string(MidiWrittenNoteBudget(FStruckNotes)) +
-                   " written are left out");
+                   std::to_string(MidiWrittenNoteBudget(FStruckNotes)) + " written are left out");
   if (FShortSignatures > 0)
     Lost.push_back(Counted(FShortSignatures, "time signature") +
                    " whose measure is shorter than the quantize grid " +
@@ -475,6 +474,7 @@ void TNvMidiImport::TextEvent(const TNvMidiEvent &Event)
   if (!Record)
     return;
   Record->Type = Event.MetaType == kMetaText || Event.MetaType == kMetaLyric ? itLyric : itWords;
+  Record->Plain = Event.MetaType == kMetaText;
   std::string Text = TrimText(Raw);
   // "/" starts a new line of a karaoke text, "\\" a new paragraph.
   if (!Text.empty() && (Text[0] == '/' || Text[0] == '\\')) {

@@ -93,6 +93,8 @@ struct TNvMidiRecord
   bool BlackKey = false;
   // Placed by the percussion map (and so never spelled).
   bool Mapped = false;
+  // Texts: a plain text event (not a lyric, marker or cue point).
+  bool Plain = false;
   // Texts: item type 33 or 34 and the lyric flags. Keys: the key mark's
   // Kind (1-7 sharps, 11-17 flats) and mode (0 major, 1 minor).
   uint8_t Type = 0;

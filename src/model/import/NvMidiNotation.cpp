@@ -242,6 +242,7 @@ int DiatonicPosition(uint8_t Pitch)
 void BuildMidiNotation(TNvMidiImport &Import)
 {
   JoinPianoHands(Import);
+  const std::vector<TNvText *> Credits = TakeMidiCredits(Import);
   GiveTextsToMusic(Import);
   TNvMidiBuildContext Context{Import, TNvMidiMeasureMap(Import.TimeSignatures())};
   // Every part with content gets as many measures as the piece: the budget
@@ -273,7 +274,7 @@ void BuildMidiNotation(TNvMidiImport &Import)
     ++Built;
   Piece.BuiltColumns = Built;
   Piece.BuiltColumnsCurrent = true;
-  FitStaffDistancesToContent(Score, Piece);
+  FitFirstSystemUnderCredits(Score, Piece, Credits, FitStaffDistancesToContent(Score, Piece));
 }
 
 } // namespace nv

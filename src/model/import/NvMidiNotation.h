@@ -34,6 +34,9 @@ class TNvMeasure;
 class TNvNote;
 class TNvPart;
 class TNvStaff;
+class TNvText;
+class TNvPiece;
+class TNvScore;
 
 // The note an item is (type 20, not a secondary head), else nullptr; the
 // type byte is looked at first, as most items of a measure are notes of
@@ -190,6 +193,14 @@ void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part);
 // The two hands of a piano in two tracks become one part
 // (NvMidiNotationHands.cpp).
 void JoinPianoHands(TNvMidiImport &Import);
+
+// The credits of the file become page texts over the first system, taken
+// out of the parts' lists (NvMidiCredits.cpp); once the columns are laid
+// out, the first system moves below them (Room: what its first staff needs
+// above it).
+std::vector<TNvText *> TakeMidiCredits(TNvMidiImport &Import);
+void FitFirstSystemUnderCredits(TNvScore &Score, TNvPiece &Piece,
+                                const std::vector<TNvText *> &Credits, int Room);
 
 // The whole building of an import's notation.
 void BuildMidiNotation(TNvMidiImport &Import);

@@ -175,7 +175,7 @@ TEST(MidiCorpus, KaraokeKeepsItsLyrics)
           ++Syllables;
           Words += Lyric->Lines().Strings(0) + " ";
         }
-  EXPECT_EQ(Syllables, 27) << "every text but the \"@\" header";
+  EXPECT_EQ(Syllables, 26) << "every text but the \"@\" header and the line about the file";
   EXPECT_NE(Words.find("Ma ry was a lit tle lame, Lit tle lame,"), std::string::npos) << Words;
   // The melody is there too.
   size_t Notes = 0;

@@ -8,8 +8,10 @@
 
 #include <set>
 
+#include "model/items/NvPageObjects.h"
 #include "model/items/NvSoundItems.h"
 #include "model/score/NvColumn.h"
+#include "model/score/NvPage.h"
 #include "support/MidiGeneratedFiles.h"
 
 namespace nv::test {
@@ -469,23 +471,36 @@ TEST_F(MidiImportPlayed, PerformanceOffTheGrid)
 
 TEST_F(MidiImportPlayed, TextsAroundTheMusic)
 {
-  // Two credits of the first track at tick 0 stack as one text; a third
-  // from the second track stands on a line of its own; a closing text at
-  // the very end opens no bar of its own.
+  // The credits before the music are the first page's header, centred one
+  // under the other in their order, with the first system below them; a
+  // word at the start and a closing text at the very end stand with the
+  // notes (the closing one opens no bar of its own).
   MidiTrack Credits;
-  Credits.Text(0, 1, "Two scales").Text(0, 1, "Track 1");
+  Credits.Text(0, 1, "Two scales").Text(0, 1, "Track 1").Text(0, 1, "Allegro");
   MidiTrack Music;
-  Music.Text(0, 1, "Track 2").Note(0, 512, 72).Note(512, 512, 74).Text(1024, 1, "Thank you!");
+  Music.Text(0, 1, "Track 2").Note(64, 448, 72).Note(512, 512, 74).Text(1024, 1, "Thank you!");
   Import(MidiFile(1, 128, {Credits, Music}));
   ASSERT_EQ(Piece().PartCount(), 1);
   EXPECT_EQ(Part().MeasureCount(), 2);
+  std::vector<const TNvText *> Header;
+  for (int I = 0; I < Score.ItemCount(); ++I)
+    if (const auto *Text = dynamic_cast<const TNvText *>(Score.GetItem(I)))
+      Header.push_back(Text);
+  ASSERT_EQ(Header.size(), 3u);
+  const TNvPage &Page = Score.Page();
+  int Y = Page.PixelTopMargin() * 8;
+  for (size_t I = 0; I < Header.size(); ++I) {
+    EXPECT_EQ(Header[I]->Lines().Strings(0),
+              (std::vector<std::string>{"Two scales", "Track 1", "Track 2"}[I]));
+    EXPECT_EQ(Header[I]->Page(), 1);
+    EXPECT_GE(Header[I]->Y(), Y) << "one under the other";
+    Y = Header[I]->Y() + 1;
+    EXPECT_GT(Header[I]->X(), Page.PixelLeftMargin() * 8) << "within the margins";
+  }
+  EXPECT_GT(Piece().Spacing().StaffLineSpace.at(0), 0) << "the first system below them";
   const auto First = ItemsOf<TNvLyric>(Measure(0).Items(), itLyric);
-  ASSERT_EQ(First.size(), 2u);
-  EXPECT_EQ(First[0]->Lines().Count(), 2);
-  EXPECT_EQ(First[0]->Lines().Strings(1), "Track 1");
-  EXPECT_EQ(First[1]->Lines().Strings(0), "Track 2");
-  EXPECT_NE(First[0]->LyricLine(), First[1]->LyricLine());
-  EXPECT_GT(First[1]->YOffset(), First[0]->YOffset());
+  ASSERT_EQ(First.size(), 1u);
+  EXPECT_EQ(First[0]->Lines().Strings(0), "Allegro");
   const auto Last = ItemsOf<TNvLyric>(Measure(1).Items(), itLyric);
   ASSERT_EQ(Last.size(), 1u);
   EXPECT_EQ(Last[0]->Lines().Strings(0), "Thank you!");
