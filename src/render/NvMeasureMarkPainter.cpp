@@ -249,8 +249,12 @@ void PaintMultiRest(TMarkPaint &P)
   }
   P.TextFont(kSlotRestCount, 9);
   const std::string Count = std::to_string(N);
+  // The blocks hang from the second line and the H-bar lower still: the
+  // count stands over the staff, clear of its top line.
+  const int CountBottom = std::min(T, DeviceY(P.Context, P.Record.Line->TopY) - Sp / 4);
   Canvas.TextOut((L + R - Canvas.TextWidth(Count)) / 2,
-                 T - Canvas.TextHeight("A") + DeviceY(P.Context, P.Mark.TextOffset()), Count);
+                 CountBottom - Canvas.TextHeight("A") + DeviceY(P.Context, P.Mark.TextOffset()),
+                 Count);
   Canvas.Font().SetStyle({});
 }
 

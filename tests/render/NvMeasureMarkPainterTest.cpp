@@ -192,8 +192,19 @@ TEST_F(MeasureMarks, MultiMeasureRestsByCount)
     EXPECT_EQ(Text.Text, std::to_string(Count));
     EXPECT_EQ(Text.Font.Height, -12); // 9 points
     Canvas.Font().SetData(Text.Font);
-    EXPECT_EQ(Text.Y1, 100 - Canvas.TextHeight("A"));
+    // Over the staff, clear of its top line (y 100, spacing 6).
+    EXPECT_EQ(Text.Y1, 99 - Canvas.TextHeight("A"));
     EXPECT_EQ(Text.X1, (240 - Canvas.TextWidth(Text.Text)) / 2);
+  }
+  // Blocks that hang lower keep their count over the staff; a rest moved
+  // up above it takes its count along.
+  for (const auto &[Top, CountBottom] : {std::pair{112, 99}, std::pair{80, 80}}) {
+    TNvCalcItem &R = Rest(12);
+    R.Anchors.Top = Top * 8;
+    Paint(R);
+    ASSERT_EQ(Texts().size(), 1u);
+    Canvas.Font().SetData(Texts()[0].Font);
+    EXPECT_EQ(Texts()[0].Y1, CountBottom - Canvas.TextHeight("A")) << Top;
   }
 
   // On a hidden staff line, or without one, nothing.

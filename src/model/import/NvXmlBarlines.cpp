@@ -77,6 +77,10 @@ bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
       TNvColumn &Column = *W.ColumnAt(Index);
       Column.Block().SetU8(16, Pen->Width);
       Column.Block().SetU8(17, Pen->Pen);
+      // The column's end barline draws the pen's line itself: a mark of
+      // its own would draw it a second time beside it.
+      if (Pen->Kind == 0)
+        return true;
       auto *Bar = new TNvMark(&Column);
       Bar->SetItemType(itBarline);
       Bar->SetKind(Pen->Kind);

@@ -600,6 +600,7 @@ void CompressMultiRests(TXmlWalk &W)
         if (Item->ItemType() == itRepeatEnd || Item->ItemType() == itDoubleBar ||
             Item->ItemType() == itFinalBar) {
           auto *Bar = new TNvMark(Piece.GetColumn(C));
+          Bar->SetItemType(Item->ItemType());
           Bar->Assign(*Item);
         }
     }

@@ -352,6 +352,28 @@ TEST(XmlImportDirections, AMultiRestOverNotesIsDropped)
   EXPECT_EQ(NotesOf(MeasureOf(Score, 0, 0)).size(), 1u);
 }
 
+// The measures a multiple rest stands for go, but the barline that ends
+// the last of them ends the rest: a final bar stays a final bar.
+TEST(XmlImportDirections, AMultiRestEndsWithItsLastMeasuresBarline)
+{
+  TNvScore Score;
+  const std::string Rest = "<note><rest/><duration>4</duration></note>";
+  ImportText(Score, OnePart("<measure number=\"1\"><attributes><divisions>1</divisions>"
+                            "<measure-style><multiple-rest>3</multiple-rest></measure-style>"
+                            "</attributes>" +
+                            Rest + "</measure><measure number=\"2\">" + Rest +
+                            "</measure><measure number=\"3\">" + Rest +
+                            "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                            "</barline></measure>"));
+  const TNvPiece &Piece = *Score.GetPiece(0);
+  ASSERT_EQ(Piece.ColumnCount(), 1);
+  const auto Final = ItemsOf<TNvMark>(*Piece.GetColumn(0), itFinalBar);
+  ASSERT_EQ(Final.size(), 1u);
+  EXPECT_EQ(Final[0]->Start(), 512) << "at the end of the measure";
+  for (const TNvItem *Item : Piece.GetColumn(0)->Items())
+    EXPECT_NE(Item->ItemType(), 0) << "no mark without a type";
+}
+
 // Dynamics the notation draws take their kind; any other is its text,
 // never a p: spelled in the music font's dynamics letters where it has
 // them (ffz), else in bold italics.

@@ -132,25 +132,27 @@ TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
 }
 
 // The barline styles that the column's pen draws: dotted, dashed, heavy and
-// none; tick and short are barlines of their own kind over a pen that draws
-// nothing. A left barline ends the column before.
+// none, with no mark of their own (the column's end barline draws the
+// line); tick and short are barlines of their own kind over a pen that
+// draws nothing. A left barline ends the column before.
 TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
 {
   struct TCase
   {
     const char *Style;
     const char *Location;
-    int Column; // of the styled barline, -1 for none
-    int Width, Pen, Kind;
+    int Column; // whose pen draws the style, -1 for none
+    int Width, Pen;
+    int Kind; // of the barline mark, -1 for none
   } Cases[] = {
-      {"dotted", "right", 0, 1, 2, 0},
-      {"dashed", "right", 0, 1, 1, 0},
-      {"heavy", "right", 0, 3, 0, 0},
-      {"none", "right", 0, 1, 5, 0},
-      {"dotted", "left", 0, 1, 2, 0},
+      {"dotted", "right", 0, 1, 2, -1},
+      {"dashed", "right", 0, 1, 1, -1},
+      {"heavy", "right", 0, 3, 0, -1},
+      {"none", "right", 0, 1, 5, -1},
+      {"dotted", "left", 0, 1, 2, -1},
       {"tick", "right", 0, 1, 5, TNvMark::kTickBarline},
       {"short", "left", 0, 1, 5, TNvMark::kShortBarline},
-      {"regular", "right", -1, 0, 0, 0},
+      {"regular", "right", -1, 0, 0, -1},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Style) + " " + Case.Location);
@@ -164,15 +166,16 @@ TEST(XmlImportMarks, BarlineStylesOfTheColumnsPen)
     TNvPiece &Piece = *Score.GetPiece(0);
     for (int C = 0; C < 2; ++C) {
       const auto Bars = ItemsOf<TNvMark>(*Piece.GetColumn(C), itBarline);
-      if (C != Case.Column) {
+      const bool Own = C == Case.Column;
+      EXPECT_EQ(Piece.GetColumn(C)->BarlineWidth(), Own ? Case.Width : 0) << C;
+      EXPECT_EQ(Piece.GetColumn(C)->BarlinePenStyle(), Own ? Case.Pen : 0) << C;
+      if (!Own || Case.Kind < 0) {
         EXPECT_TRUE(Bars.empty()) << C;
         continue;
       }
       ASSERT_EQ(Bars.size(), 1u);
       EXPECT_EQ(Bars[0]->Start(), 512) << "at the end of the measure";
       EXPECT_EQ(Bars[0]->Kind(), Case.Kind);
-      EXPECT_EQ(Piece.GetColumn(C)->BarlineWidth(), Case.Width);
-      EXPECT_EQ(Piece.GetColumn(C)->BarlinePenStyle(), Case.Pen);
     }
   }
 }
