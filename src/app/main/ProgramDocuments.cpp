@@ -198,10 +198,11 @@ TFFileEditor *TFProgramModule::PlayingEditor() const
 
 TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
 {
-  // By the file it was read from: a MusicXML score's document name is its
-  // ".sfd" twin, which may be another file of its own.
+  // Only documents read from their own file: a MusicXML score's document
+  // name is its ".sfd" twin, which may be another file of its own.
   for (TFFileEditor *E : Editors())
-    if (E->Kind() != dkImportedMidi && SameText(E->OpenedFileName(), Path))
+    if (E->Kind() != dkImportedMidi && SameText(E->OpenedFileName(), E->FileName()) &&
+        SameText(E->FileName(), Path))
       return E;
   return nullptr;
 }

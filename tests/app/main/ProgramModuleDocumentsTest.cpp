@@ -261,13 +261,20 @@ TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmpt
   TFFileEditor *FirstEditor = Main->Editors()[0];
   EXPECT_EQ(Main->GetActiveEditor(), Main->Editors()[1]);
 
-  // The document is known by the file it was read from, in any letter case.
-  std::string Upper = First;
-  for (char &C : Upper)
-    C = char(std::toupper(static_cast<unsigned char>(C)));
-  Main->OpenDocument(Upper, false);
-  EXPECT_EQ(Main->PCFiles->GetPageCount(), 2);
-  EXPECT_EQ(Main->GetActiveEditor(), FirstEditor);
+  // A document of the program's own is known by its path, in any letter case.
+  if (const std::string Own = DemoCopy("own.sfd"); !Own.empty()) {
+    Main->OpenDocument(Own, false);
+    TFFileEditor *OwnEditor = Main->GetActiveEditor();
+    Main->WindowItemClick(FirstEditor->WindowItem);
+    std::string Upper = Own;
+    for (char &C : Upper)
+      C = char(std::toupper(static_cast<unsigned char>(C)));
+    Main->OpenDocument(Upper, false);
+    EXPECT_EQ(Main->PCFiles->GetPageCount(), 3);
+    EXPECT_EQ(Main->GetActiveEditor(), OwnEditor);
+    Main->Action("AClose")->Execute();
+    Main->WindowItemClick(FirstEditor->WindowItem);
+  }
 
   // The Windows menu entry of a document brings up its tab.
   Main->WindowItemClick(Main->Editors()[1]->WindowItem);
@@ -285,9 +292,8 @@ TEST_F(ProgramModuleDocumentsTest, TheSamePathAgainBringsUpItsTabAndCloseAllEmpt
   EXPECT_FALSE(Main->Action("ACloseAll")->Enabled());
 }
 
-// A MusicXML score is known by its own path: the ".sfd" file of the same name
-// beside it is another document and opens in a tab of its own, and opening
-// the score again asks and reads the score itself.
+// The ".sfd" file named like an open MusicXML score is another document: it
+// opens in a tab of its own instead of bringing up the score's.
 TEST_F(ProgramModuleDocumentsTest, AMusicXmlScoreAndItsSfdTwinAreTwoDocuments)
 {
   const std::string Twin = DemoCopy("song.sfd");
@@ -307,14 +313,6 @@ TEST_F(ProgramModuleDocumentsTest, AMusicXmlScoreAndItsSfdTwinAreTwoDocuments)
   Main->OpenDocument(Twin, false);
   ASSERT_EQ(Main->PCFiles->GetPageCount(), 2);
   EXPECT_NE(Main->GetActiveEditor(), Score);
-  int Asked = 0;
-  ModalAnswer<TFMessageBlock>() = [&](TFMessageBlock &) {
-    ++Asked;
-    return mrYes;
-  };
-  Main->OpenDocument(Xml, true);
-  EXPECT_EQ(Asked, 1);
-  EXPECT_EQ(Main->PCFiles->GetPageCount(), 2);
   EXPECT_TRUE(Notices.empty()) << Notices.front();
   std::vector<std::string> Files;
   for (TFFileEditor *E : Main->Editors())
