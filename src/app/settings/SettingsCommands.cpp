@@ -1,11 +1,14 @@
 #include "app/settings/SettingsCommands.h"
 
+#include "app/dialogs/ModalAnswer.h"
 #include "app/main/ProgramMain.h"
 #include "app/main/ProgramModule.h"
 #include "app/settings/StartModule.h"
 #include "components/text/KaLanguage.h"
 #include "platform/gui/ActnList.h"
 #include "playback/NvMidiOutputHandling.h"
+
+#include <memory>
 
 namespace nv {
 
@@ -34,8 +37,10 @@ void InstallSettingsDialogs(TFProgramModule &Main)
         Stop->Execute();
       Main.MidiOutputHandling().CloseMidiOut();
       Main.MidiOutputHandling().CloseMidiIn();
-      TFSettingsModule Dialog(nullptr, SettingsDialogHostOf(Main));
-      Dialog.ShowModal();
+      // Made as every form is: its translator relabels it once it is complete.
+      std::unique_ptr<TFSettingsModule> Dialog(
+          CreateForm<TFSettingsModule>(nullptr, SettingsDialogHostOf(Main)));
+      ShowModalForm(*Dialog);
     };
   SetStartModuleDialog([&Main](bool ShowExamples) {
     TStartDialogHost Host{SettingsDialogHostOf(Main), [&Main] { return Main.LMain->Language(); },

@@ -1,5 +1,7 @@
 #include "app/settings/StartModule.h"
 
+#include "app/dialogs/ModalAnswer.h"
+
 #include "app/main/NameTables.h"
 #include "app/main/WindowPlacement.h"
 #include "components/skins/SkinTemplates.h"
@@ -11,6 +13,8 @@
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
 #include "app/main/ProgramFiles.h"
+
+#include <memory>
 
 namespace nv {
 
@@ -235,9 +239,9 @@ TTestPlayback *TFStartModule::TestPlayback() const
 
 bool RunStartModule(const TStartDialogHost &Host, bool OfferExamples)
 {
-  TFStartModule Dialog(nullptr, Host, OfferExamples);
-  Dialog.ShowModal();
-  return OfferExamples && Dialog.CBShowExamples->Checked();
+  std::unique_ptr<TFStartModule> Dialog(CreateForm<TFStartModule>(nullptr, Host, OfferExamples));
+  ShowModalForm(*Dialog);
+  return OfferExamples && Dialog->CBShowExamples->Checked();
 }
 
 } // namespace nv

@@ -10,6 +10,7 @@
 
 #include "app/about/AboutModule.h"
 #include "app/dialogs/ChooseTembr.h"
+#include "app/dialogs/ModalAnswer.h"
 #include "app/dialogs/ImportMidi.h"
 #include "app/dialogs/PreviewModule.h"
 #include "app/dialogs/Statistic.h"
@@ -19,6 +20,7 @@
 #include "app/help/NewsModule.h"
 #include "app/main/FormTexts.h"
 #include "app/main/NameTables.h"
+#include "app/main/ProgramMain.h"
 #include "app/main/ProgramModule.h"
 #include "app/main/ProgramTestStart.h"
 #include "app/navigator/Navigator.h"
@@ -30,6 +32,7 @@
 #include "components/grids/KaPropertyView.h"
 #include "components/text/KaLanguage.h"
 #include "components/text/LanguageFile.h"
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Application.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
@@ -283,6 +286,36 @@ TEST_F(LanguageFilesTest, SwitchingLanguagesRelabelsEveryOpenForm)
     EXPECT_GT(Compared, 150);
     EXPECT_EQ(Staff->Caption().rfind(C.StaffWord, 0), 0u) << Staff->Caption();
   }
+}
+
+// The settings and start-up dialogs are made as the commands make them and
+// speak the language in force, as every other form does.
+TEST_F(LanguageFilesTest, TheSettingsAndStartUpDialogsOpenInTheProgramsLanguage)
+{
+  auto Main = test::MakeProgramModule(Store, Notices);
+  Main->Show();
+  InstallSettingsDialogs(*Main);
+  Main->ChangeLanguage("DEU");
+  std::map<std::string, int> Compared;
+  auto Check = [&](TComponent &Form) {
+    const std::string Name = TranslatorName(Form);
+    for (const test::TFormText &T : test::FormTexts(Form))
+      if (const auto Wanted = FileValue("DEU", Name, T.Path); Wanted) {
+        ++Compared[Name];
+        EXPECT_EQ(T.Text, *Wanted) << "[" << Name << "] " << T.Path;
+      }
+    return mrCancel;
+  };
+  ModalAnswer<TFSettingsModule>() = Check;
+  ModalAnswer<TFStartModule>() = Check;
+  Main->Action("ASettings")->Execute();
+  WriteRegBool("Tools", "StartModule", true, Store);
+  ShowStartModule(false, Store);
+  ModalAnswer<TFSettingsModule>() = {};
+  ModalAnswer<TFStartModule>() = {};
+  SetStartModuleDialog(nullptr);
+  EXPECT_GT(Compared["FSettingsModule"], 20);
+  EXPECT_GT(Compared["FStartModule"], 10);
 }
 
 } // namespace
