@@ -96,16 +96,16 @@ TNvLyric *PartLabel(TNvPart &Part, bool Short)
 // missing): the full name on the first system, the short one on the later
 // ones. A name that the file does not print, or an empty one, makes no
 // label.
-void AddPartLabel(TXmlWalk &W, std::string_view Text, bool Short)
+void AddPartLabel(TXmlWalk &W, TNvPart &Part, std::string_view Text, bool Short)
 {
   if (XmlIs(W.AttributeOf(W.Index, "print-object"), "no") || TrimXmlText(Text).empty() ||
-      PartLabel(*W.Part, Short))
+      PartLabel(Part, Short))
     return;
-  if (W.Part->MeasureCount() == 0) {
-    W.Part->AddMeasure();
-    W.PartInfo(W.Part)->MeasureFromPartName = true;
+  if (Part.MeasureCount() == 0) {
+    Part.AddMeasure();
+    W.PartInfo(&Part)->MeasureFromPartName = true;
   }
-  TNvMeasure &First = *W.Part->GetMeasure(0);
+  TNvMeasure &First = *Part.GetMeasure(0);
   TNvLyric *Label;
   {
     TNvListSuspension Hold(First.Items());
@@ -125,7 +125,7 @@ bool OnPartName(TXmlWalk &W, const TNvTag &Tag)
   if (W.Parent() != xeScorePart || !W.Part)
     return false;
   W.Part->SetName(WithoutMusicSigns(TrimXmlText(Tag.Text)));
-  AddPartLabel(W, Tag.Text, false);
+  AddPartLabel(W, *W.Part, Tag.Text, false);
   return true;
 }
 
@@ -133,7 +133,7 @@ bool OnPartAbbreviation(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeScorePart || !W.Part)
     return false;
-  AddPartLabel(W, Tag.Text, true);
+  AddPartLabel(W, *W.Part, Tag.Text, true);
   return true;
 }
 
@@ -528,6 +528,59 @@ bool OnMultipleRest(TXmlWalk &W, const TNvTag &Tag)
 
 // --- part groups ---
 
+// The players' numbers that a label alone gives ("1", "1, 2", "1" and "2"
+// on two lines, "II"), one line; empty for a label that names its part.
+std::string PlayerNumbers(const TNvLyric &Label)
+{
+  std::string Numbers;
+  bool Digit = false;
+  for (int I = 0; I < Label.Lines().Count(); ++I) {
+    const std::string Text = Label.Lines().Strings(I);
+    const std::string_view Line = TrimXmlText(Text);
+    if (Line.empty())
+      continue;
+    for (const char C : Line) {
+      const bool Numeral = std::string_view("0123456789IVX").find(C) != std::string_view::npos;
+      if (!Numeral && std::string_view(", .&+-").find(C) == std::string_view::npos)
+        return {};
+      Digit = Digit || Numeral;
+    }
+    Numbers += (Numbers.empty() ? "" : ", ") + std::string(Line);
+  }
+  return Digit ? Numbers : std::string();
+}
+
+// A named group's parts that are only numbered take the group's name
+// before their numbers ("Horn in F 1"), the short labels its abbreviation:
+// the label says which instrument plays, as a name at the group's bracket
+// would.
+void NameGroupParts(TXmlWalk &W, const TXmlPartGroup &Group, int LastPart)
+{
+  if (Group.Name.empty())
+    return;
+  for (int P = Group.FirstPart; P <= LastPart; ++P) {
+    TNvPart *Part = W.Piece.GetPart(P);
+    TNvLyric *Label = Part ? PartLabel(*Part, false) : nullptr;
+    const std::string Numbers = Label ? PlayerNumbers(*Label) : std::string();
+    if (Numbers.empty())
+      continue;
+    Label->Lines().Clear();
+    Label->Lines().Add(Group.Name + " " + Numbers);
+    Part->SetName(Group.Name + " " + Numbers);
+    if (Group.Abbreviation.empty())
+      continue;
+    if (TNvLyric *Short = PartLabel(*Part, true)) {
+      const std::string Own = PlayerNumbers(*Short);
+      if (Own.empty())
+        continue;
+      Short->Lines().Clear();
+      Short->Lines().Add(Group.Abbreviation + " " + Own);
+    } else {
+      AddPartLabel(W, *Part, Group.Abbreviation + " " + Numbers, true);
+    }
+  }
+}
+
 // A group of parts is a bracket or a brace in the first measure of its first
 // part, spanning the parts to its last; a line is the thin bracket.
 bool OnPartGroup(TXmlWalk &W, const TNvTag &)
@@ -548,6 +601,7 @@ bool OnPartGroup(TXmlWalk &W, const TNvTag &)
     return true;
   const TXmlPartGroup Group = It->second;
   W.PartGroups.erase(It);
+  NameGroupParts(W, Group, Next - 1);
   TNvPart *First = W.Piece.GetPart(Group.FirstPart);
   if (Group.Barline && First && Next - 1 > Group.FirstPart)
     W.JoinedGroups.emplace_back(Group.FirstPart, Next - 1);
@@ -574,6 +628,16 @@ bool OnGroupSymbol(TXmlWalk &W, const TNvTag &Tag)
                     : XmlIs(Tag.Text, "bracket") || XmlIs(Tag.Text, "square") ? 1
                     : XmlIs(Tag.Text, "line")                                 ? 2
                                                                               : -1;
+  return true;
+}
+
+bool OnGroupName(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xePartGroup || Tag.Attribute)
+    return false;
+  if (const auto It = W.PartGroups.find(W.GroupBeingRead); It != W.PartGroups.end())
+    (W.Code == xeGroupName ? It->second.Name : It->second.Abbreviation) =
+        WithoutMusicSigns(TrimXmlText(Tag.Text));
   return true;
 }
 
@@ -706,6 +770,8 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xePartGroup, OnPartGroup},
       {xeGroupSymbol, OnGroupSymbol},
       {xeGroupBarline, OnGroupBarline},
+      {xeGroupName, OnGroupName},
+      {xeGroupAbbreviation, OnGroupName},
       {xeStaffLines, OnStaffLines},
       {xeStaffTuning, OnStaffTuning},
       {xeLine, OnLine},

@@ -339,7 +339,8 @@
   X(TupletActual, "tuplet-actual")              /* 323 */                                          \
   X(TupletNormal, "tuplet-normal")              /* 324 */                                          \
   X(TupletNumber, "tuplet-number")              /* 325 */                                          \
-  X(TupletType, "tuplet-type")                  /* 326 */
+  X(TupletType, "tuplet-type")                  /* 326 */                                          \
+  X(GroupAbbreviation, "group-abbreviation")    /* 327 */
 
 namespace nv {
 
@@ -351,8 +352,8 @@ enum TNvXmlElement : uint16_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 326;
-static_assert(xeTupletType == kXmlElementCount, "the last name closes the table");
+inline constexpr int kXmlElementCount = 327;
+static_assert(xeGroupAbbreviation == kXmlElementCount, "the last name closes the table");
 static_assert(kXmlElementCount <= 0xFFFF, "element codes are context words");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.

@@ -155,6 +155,7 @@ struct TXmlPartGroup
   int FirstPart = 0;
   int Kind = -1;
   bool Barline = false; // group-barline: its barlines run through the gaps
+  std::string Name, Abbreviation;
 };
 
 // A credit's words on page 1 and where the file puts them: tenths of a

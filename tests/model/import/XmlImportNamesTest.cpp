@@ -112,5 +112,44 @@ TEST(XmlImportNames, OnlyDisplayTextsKeepTheirLineBreaks)
   EXPECT_EQ(LabelsOf(Score).Full, TLines{"Twowords"});
 }
 
+// A named group's parts that are only numbered carry the group's name
+// before their numbers, the short labels its abbreviation; a part with a
+// name of its own keeps it.
+TEST(XmlImportNames, NamedGroupsNameTheirNumberedParts)
+{
+  struct TCase
+  {
+    std::string Group, ScorePart;
+    TLines Full, Short;
+    std::string Name; // in the project tree
+  } Cases[] = {
+      {"<group-name>Horn in F</group-name><group-abbreviation>F Hn.</group-abbreviation>",
+       "<part-name>1</part-name>", {"Horn in F 1"}, {"F Hn. 1"}, "Horn in F 1"},
+      {"<group-name>Flute</group-name>",
+       "<part-name>1, 2</part-name><part-name-display><display-text>1\n2</display-text>"
+       "</part-name-display>",
+       {"Flute 1, 2"}, {}, "Flute 1, 2"},
+      {"<group-name>Violin</group-name><group-abbreviation>Vln.</group-abbreviation>",
+       "<part-name>II</part-name><part-abbreviation>II</part-abbreviation>", {"Violin II"},
+       {"Vln. II"}, "Violin II"},
+      {"<group-name>Woodwinds</group-name>", "<part-name>Oboe 2</part-name>", {"Oboe 2"}, {},
+       "Oboe 2"},
+      {"", "<part-name>1</part-name>", {"1"}, {}, "1"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.ScorePart);
+    TNvScore Score;
+    ImportText(Score, PartList("<part-group number=\"1\" type=\"start\">" + Case.Group +
+                               "<group-symbol>square</group-symbol></part-group>"
+                               "<score-part id=\"P1\">" +
+                               Case.ScorePart +
+                               "</score-part><part-group number=\"1\" type=\"stop\"/>"));
+    const TLabels Labels = LabelsOf(Score);
+    EXPECT_EQ(Labels.Full, Case.Full);
+    EXPECT_EQ(Labels.Short, Case.Short);
+    EXPECT_EQ(Score.GetPiece(0)->GetPart(0)->Name(), Case.Name);
+  }
+}
+
 } // namespace
 } // namespace nv::test
