@@ -92,7 +92,7 @@ TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
   EXPECT_EQ(Run.Out, nv::tool::ScoreJson(Score));
 }
 
-// The sound libraries are the sound module's alone: a run that does not
+// The sound libraries are the sound modules' alone: a run that does not
 // sound maps none of them.
 TEST(NvtoolProcessTest, TheToolAndTheProgramLinkNoSoundLibrary)
 {
@@ -110,9 +110,17 @@ TEST(NvtoolProcessTest, TheToolAndTheProgramLinkNoSoundLibrary)
     for (const char *Library : SoundLibraries)
       EXPECT_EQ(Linked.find(Library), std::string::npos) << File << " links " << Library;
   }
-  const std::string Module = Libraries(nv::test::ProgramDir() + "/NvSound.so");
-  EXPECT_NE(Module.find("libfluidsynth"), std::string::npos) << Module;
-  EXPECT_NE(Module.find("libavcodec"), std::string::npos) << Module;
+  const std::string Sound = Libraries(nv::test::ProgramDir() + "/NvSound.so");
+  EXPECT_NE(Sound.find("libfluidsynth"), std::string::npos) << Sound;
+  EXPECT_NE(Sound.find("libavcodec"), std::string::npos) << Sound;
+  // The device lists of the program's start map ALSA alone.
+  const std::string Devices = Libraries(nv::test::ProgramDir() + "/NvDevices.so");
+  EXPECT_NE(Devices.find("libasound"), std::string::npos) << Devices;
+  for (const char *Library : SoundLibraries) {
+    if (std::string(Library) != "libasound") {
+      EXPECT_EQ(Devices.find(Library), std::string::npos) << "the device module links " << Library;
+    }
+  }
 }
 
 TEST(NvtoolProcessTest, WithoutTheSoundModuleOnlyWhatSoundsFailsAndSaysWhy)

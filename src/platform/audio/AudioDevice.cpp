@@ -65,7 +65,7 @@ std::unique_ptr<TPcmOutput> TDeviceAudioSink::TState::OpenOutput()
     return std::make_unique<TNullOutput>();
   std::string Why;
   try {
-    if (std::unique_ptr<TPcmOutput> Device = SoundModule().OpenPcmOutput(Why))
+    if (std::unique_ptr<TPcmOutput> Device = DeviceModule().OpenPcmOutput(Why))
       return Device;
   } catch (const ESoundModuleError &E) {
     Why = E.Message() + "; the embedded sounds are not heard";

@@ -1,4 +1,4 @@
-// The MIDI back ends of the sound module, and where the SoundFont is.
+// The MIDI back ends of the sound modules, and where the SoundFont is.
 #include <filesystem>
 
 #include "platform/audio/SoundModule.h"
@@ -10,7 +10,7 @@ namespace nv {
 std::vector<TSequencerPort> SequencerPorts(bool Writable)
 {
   try {
-    return SoundModule().SequencerPorts(Writable);
+    return DeviceModule().SequencerPorts(Writable);
   } catch (const ESoundModuleError &) {
     // The list goes without the ports; opening the synthesizer says why.
     return {};
@@ -19,7 +19,7 @@ std::vector<TSequencerPort> SequencerPorts(bool Writable)
 
 std::unique_ptr<TMidiSink> NewSequencerMidiSink(const TSequencerPort &Port)
 {
-  return SoundModule().NewSequencerMidiSink(Port);
+  return DeviceModule().NewSequencerMidiSink(Port);
 }
 
 std::string DefaultSoundFontPath()

@@ -3,8 +3,6 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <mutex>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -14,22 +12,12 @@ namespace {
 
 constexpr const char *kClientName = "Notavio Pressa";
 
-void QuietAlsa(const char *, int, const char *, int, const char *, ...)
-{
-}
-
 std::string AlsaReason(int Error)
 {
   return snd_strerror(Error);
 }
 
 } // namespace
-
-void SilenceAlsaErrors()
-{
-  static std::once_flag Once;
-  std::call_once(Once, [] { snd_lib_error_set_handler(QuietAlsa); });
-}
 
 std::vector<TSequencerPort> SequencerPorts(bool Writable)
 {

@@ -8,14 +8,6 @@ namespace {
 class TModule final : public TSoundModule
 {
 public:
-  std::vector<TSequencerPort> SequencerPorts(bool Writable) override
-  {
-    return sound::SequencerPorts(Writable);
-  }
-  std::unique_ptr<TMidiSink> NewSequencerMidiSink(const TSequencerPort &Port) override
-  {
-    return std::make_unique<TSequencerMidiSink>(Port);
-  }
   std::unique_ptr<TMidiSink> NewSynthMidiSink(const std::string &SoundFont) override
   {
     return std::make_unique<TSynthMidiSink>(SoundFont);
@@ -24,10 +16,6 @@ public:
                                                    const std::string &WaveFile) override
   {
     return std::make_unique<TFluidSynthRenderer>(SoundFont, WaveFile);
-  }
-  std::unique_ptr<TPcmOutput> OpenPcmOutput(std::string &Why) override
-  {
-    return OpenAlsaOutput(Why);
   }
   TAudioClip DecodeWave(const uint8_t *Bytes, size_t Size, const TAudioLimits &Limits,
                         const std::atomic<bool> *Cancel) override
