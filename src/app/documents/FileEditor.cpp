@@ -30,7 +30,7 @@ constexpr int DesignedHeight = 640;
 
 } // namespace
 
-TFFileEditor::TFFileEditor(TFProgramModule *Main)
+TFFileEditor::TFFileEditor(TProgramDocuments *Main)
     : TForm(Main), FMain(*Main),
       FRoute(*Main->MOScore, [Main] { return Main->MidiOutputHandling().OpenMidiOut(); })
 {

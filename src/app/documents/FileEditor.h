@@ -31,7 +31,7 @@ struct TDocumentPlace;
 class TAction;
 class TActionList;
 class TFChoosePage;
-class TFProgramModule;
+class TProgramDocuments;
 class TImageList;
 class TKaCharButton;
 class TKaContextMenu;
@@ -55,7 +55,7 @@ enum TDocumentKind : std::uint8_t
 class TFFileEditor : public TForm, public INvDocumentHost, public INvSecondViewHost
 {
 public:
-  explicit TFFileEditor(TFProgramModule *Main);
+  explicit TFFileEditor(TProgramDocuments *Main);
   ~TFFileEditor() override;
 
   TKaFormLanguage *FLFileEditor;
@@ -230,7 +230,7 @@ private:
   void FreeSecondView(TNvWindow *View);
   int SplitHeight() const;
 
-  TFProgramModule &FMain;
+  TProgramDocuments &FMain;
   TNvMidiRoute FRoute;
   std::string FFileName = "Untitled.sfd";
   std::string FOpenedFileName;

@@ -94,7 +94,7 @@ void TFFileEditor::TFileEditorTimer()
 
 TNvDynamicsSettings TFFileEditor::DynamicsSettings() const
 {
-  const TFProgramModule &M = FMain;
+  const TProgramDocuments &M = FMain;
   TNvDynamicsSettings S;
   const std::array<int, 13> Levels = {
       M.Piano(),        M.Pianissimo(), M.PianoPianissimo(), M.MezzoPiano(),      M.FortePiano(),

@@ -1,6 +1,8 @@
 // The main window as the host of documents: the tabs of PCFiles, Open,
 // Close, Close all, the command line, Play and Stop, go to beginning and
 // end, and zoom.
+#include "app/main/ProgramDocuments.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "app/main/DocumentCommands.h"
 #include "app/main/NameTables.h"
 #include "app/main/ProgramFiles.h"
-#include "app/main/ProgramModule.h"
 #include "app/navigator/Navigator.h"
 #include "app/panels/Playing.h"
 #include "components/controls/MessageBlock.h"
@@ -58,7 +59,14 @@ private:
 
 } // namespace
 
-void TFProgramModule::BuildDocumentCommands()
+TProgramDocuments::TProgramDocuments(TComponent *AOwner, TProgramStart Start)
+    : TProgramToolPanels(AOwner, std::move(Start))
+{
+}
+
+TProgramDocuments::~TProgramDocuments() = default;
+
+void TProgramDocuments::BuildDocumentCommands()
 {
   PCFiles->OnPageChange = [this](TObject *) { PCFilesPageChange(); };
   PCFiles->OnMouseDown = [this](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
@@ -100,7 +108,7 @@ void TFProgramModule::BuildDocumentCommands()
   UpdateCommandStates();
 }
 
-void TFProgramModule::BuildZoomControls()
+void TProgramDocuments::BuildZoomControls()
 {
   EZoom = new TEdit(this);
   EZoom->SetName("EZoom");
@@ -128,7 +136,7 @@ void TFProgramModule::BuildZoomControls()
   };
 }
 
-TFFileEditor *TFProgramModule::EditorOfSheet(const TKaTabSheet *Sheet) const
+TFFileEditor *TProgramDocuments::EditorOfSheet(const TKaTabSheet *Sheet) const
 {
   for (TFFileEditor *E : Editors())
     if (E->Sheet == Sheet)
@@ -136,7 +144,7 @@ TFFileEditor *TFProgramModule::EditorOfSheet(const TKaTabSheet *Sheet) const
   return nullptr;
 }
 
-std::vector<TFFileEditor *> TFProgramModule::Editors() const
+std::vector<TFFileEditor *> TProgramDocuments::Editors() const
 {
   std::vector<TFFileEditor *> List;
   for (int I = 0; I < ComponentCount(); ++I)
@@ -148,20 +156,25 @@ std::vector<TFFileEditor *> TFProgramModule::Editors() const
   return List;
 }
 
-TFFileEditor *TFProgramModule::GetActiveEditor()
+TFFileEditor *TProgramDocuments::GetActiveEditor()
 {
   if (!PCFiles->ActivePage() && PCFiles->GetPageCount() > 0)
     PCFiles->SetActivePage(PCFiles->GetPage(0));
   return EditorOfSheet(PCFiles->ActivePage());
 }
 
-TNvScore *TFProgramModule::ActiveScore() const
+bool TProgramDocuments::HasActiveDocument() const
+{
+  return PCFiles->ActivePage() != nullptr;
+}
+
+TNvScore *TProgramDocuments::ActiveScore() const
 {
   TFFileEditor *E = EditorOfSheet(PCFiles->ActivePage());
   return E ? E->NvScore : nullptr;
 }
 
-void TFProgramModule::UpdateCommandStates()
+void TProgramDocuments::UpdateCommandStates()
 {
   if (FDestroying)
     return;
@@ -188,7 +201,7 @@ void TFProgramModule::UpdateCommandStates()
   }
 }
 
-TFFileEditor *TFProgramModule::PlayingEditor() const
+TFFileEditor *TProgramDocuments::PlayingEditor() const
 {
   for (TFFileEditor *E : Editors())
     if (E->PlayingView())
@@ -196,7 +209,7 @@ TFFileEditor *TFProgramModule::PlayingEditor() const
   return nullptr;
 }
 
-TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
+TFFileEditor *TProgramDocuments::FindOpenDocument(const std::string &Path) const
 {
   // Only documents read from their own file: a MusicXML score's document
   // name is its ".sfd" twin, which may be another file of its own.
@@ -207,7 +220,7 @@ TFFileEditor *TFProgramModule::FindOpenDocument(const std::string &Path) const
   return nullptr;
 }
 
-void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
+void TProgramDocuments::OpenDocument(const std::string &Path, bool AskReload)
 {
   if (TFFileEditor *Open = FindOpenDocument(Path)) {
     if (!AskReload) {
@@ -267,13 +280,13 @@ void TFProgramModule::OpenDocument(const std::string &Path, bool AskReload)
   TellLoadWarning(*Opened);
 }
 
-void TFProgramModule::TellLoadWarning(const TFFileEditor &Editor)
+void TProgramDocuments::TellLoadWarning(const TFFileEditor &Editor)
 {
   if (!Editor.LoadWarning().empty())
     Notice("Notavio Pressa", Editor.OpenedFileName() + "\n" + Editor.LoadWarning());
 }
 
-std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &Path,
+std::unique_ptr<TFFileEditor> TProgramDocuments::LoadedEditor(const std::string &Path,
                                                             TFImportMIDI *Import)
 {
   std::unique_ptr<TFFileEditor> Editor(new TFFileEditor(this));
@@ -295,7 +308,7 @@ std::unique_ptr<TFFileEditor> TFProgramModule::LoadedEditor(const std::string &P
   return Editor;
 }
 
-void TFProgramModule::ReloadDocument(TFFileEditor *Open)
+void TProgramDocuments::ReloadDocument(TFFileEditor *Open)
 {
   // The reader clears a score before it reads, so a file that fails half-way
   // would leave half a document: it is read into a score of its own instead,
@@ -326,7 +339,7 @@ void TFProgramModule::ReloadDocument(TFFileEditor *Open)
   ShowPlayTimes();
 }
 
-void TFProgramModule::FreeDocument(TFFileEditor *Editor)
+void TProgramDocuments::FreeDocument(TFFileEditor *Editor)
 {
   Editor->PClient->SetParent(Editor);
   delete Editor->WindowItem;
@@ -335,13 +348,13 @@ void TFProgramModule::FreeDocument(TFFileEditor *Editor)
   delete Editor;
 }
 
-void TFProgramModule::FreeAllDocuments()
+void TProgramDocuments::FreeAllDocuments()
 {
   for (TFFileEditor *E : Editors())
     FreeDocument(E);
 }
 
-void TFProgramModule::AOpenExecute()
+void TProgramDocuments::AOpenExecute()
 {
   TOpenDialog Dialog(this);
   Dialog.SetFilter(FLProgramModule->GetString(6));
@@ -355,7 +368,7 @@ void TFProgramModule::AOpenExecute()
   UpdateHelperContext(true);
 }
 
-void TFProgramModule::ACloseExecute()
+void TProgramDocuments::ACloseExecute()
 {
   TFFileEditor *E = GetActiveEditor();
   // Closing another tab leaves the music that plays.
@@ -370,7 +383,7 @@ void TFProgramModule::ACloseExecute()
   UpdateHelperContext(true);
 }
 
-void TFProgramModule::ACloseAllExecute()
+void TProgramDocuments::ACloseAllExecute()
 {
   AStopExecute();
   std::vector<TFFileEditor *> List = Editors();
@@ -383,7 +396,7 @@ void TFProgramModule::ACloseAllExecute()
   UpdateHelperContext(true);
 }
 
-void TFProgramModule::HandleCommandLine()
+void TProgramDocuments::HandleCommandLine()
 {
   std::error_code Error;
   const TCommandLine Line = ParseCommandLine(
@@ -399,7 +412,7 @@ void TFProgramModule::HandleCommandLine()
     Action("APrint")->Execute();
 }
 
-void TFProgramModule::APlayExecute()
+void TProgramDocuments::APlayExecute()
 {
   TFFileEditor *E = GetActiveEditor();
   // One playback at a time: the views share the one output.
@@ -442,17 +455,17 @@ void TFProgramModule::APlayExecute()
   ShowTotalTime();
 }
 
-void TFProgramModule::AStopExecute()
+void TProgramDocuments::AStopExecute()
 {
   StopPlaying(true);
 }
 
-void TFProgramModule::MusicEnded()
+void TProgramDocuments::MusicEnded()
 {
   StopPlaying(false);
 }
 
-void TFProgramModule::StopPlaying(bool CloseOutput)
+void TProgramDocuments::StopPlaying(bool CloseOutput)
 {
   // What plays, in whichever tab and view.
   TFFileEditor *E = PlayingEditor();
@@ -479,12 +492,7 @@ void TFProgramModule::StopPlaying(bool CloseOutput)
   UpdateCommandStates();
 }
 
-TFPlaying *TFProgramModule::CreatePlayingPanel()
-{
-  return CreateForm<TFPlaying>(*this, SettingsStore());
-}
-
-void TFProgramModule::ShowPlayingPanel(bool Show)
+void TProgramDocuments::ShowPlayingPanel(bool Show)
 {
   if (!FPlaying)
     return;
@@ -500,7 +508,7 @@ void TFProgramModule::ShowPlayingPanel(bool Show)
   }
 }
 
-void TFProgramModule::APrintExecute()
+void TProgramDocuments::APrintExecute()
 {
   TFFileEditor *E = GetActiveEditor();
   if (!E)
@@ -509,7 +517,7 @@ void TFProgramModule::APrintExecute()
   PrintScore(*E->NvScore);
 }
 
-void TFProgramModule::PrintScore(TNvScore &Score)
+void TProgramDocuments::PrintScore(TNvScore &Score)
 {
   TPrintDialog &D = *PrintDialog;
   const int Pages = std::max(1, Score.PageCount);
@@ -541,7 +549,7 @@ void TFProgramModule::PrintScore(TNvScore &Score)
   UpdateCommandStates();
 }
 
-void TFProgramModule::APreviewExecute()
+void TProgramDocuments::APreviewExecute()
 {
   TFFileEditor *E = GetActiveEditor();
   if (!E)
@@ -557,7 +565,7 @@ void TFProgramModule::APreviewExecute()
   ShowModalForm(*Preview);
 }
 
-void TFProgramModule::SetDocumentZoom(int Zoom)
+void TProgramDocuments::SetDocumentZoom(int Zoom)
 {
   TFFileEditor *E = GetActiveEditor();
   if (!E)
@@ -567,20 +575,20 @@ void TFProgramModule::SetDocumentZoom(int Zoom)
   UpdateCommandStates();
 }
 
-void TFProgramModule::EZoomChange(const std::string &Text)
+void TProgramDocuments::EZoomChange(const std::string &Text)
 {
   if (std::optional<int> Zoom = ZoomOfField(Text))
     SetDocumentZoom(*Zoom);
 }
 
-void TFProgramModule::MISplitClick()
+void TProgramDocuments::MISplitClick()
 {
   if (TFFileEditor *E = GetActiveEditor())
     E->ToggleSplitView();
   UpdateCommandStates();
 }
 
-void TFProgramModule::MIWindowMenuShow()
+void TProgramDocuments::MIWindowMenuShow()
 {
   MenuItem("MINavigator")
       ->SetChecked(ToolSheets[tsiNavigator]->Shown() ||
@@ -596,7 +604,7 @@ void TFProgramModule::MIWindowMenuShow()
     E->WindowItem->SetChecked(E->Sheet == Active);
 }
 
-void TFProgramModule::ApplySettingToDocuments(std::string_view Name)
+void TProgramDocuments::ApplySettingToDocuments(std::string_view Name)
 {
   TNvScore *Score = ActiveScore();
   if (!Score)
@@ -618,7 +626,7 @@ void TFProgramModule::ApplySettingToDocuments(std::string_view Name)
       View->SetMetronome(PlayMetronome());
 }
 
-void TFProgramModule::ApplyMusicSettings()
+void TProgramDocuments::ApplyMusicSettings()
 {
   const std::string Letters = NoteLetterString();
   for (TFFileEditor *E : Editors()) {
@@ -629,14 +637,14 @@ void TFProgramModule::ApplyMusicSettings()
   }
 }
 
-void TFProgramModule::WindowItemClick(TObject *Sender)
+void TProgramDocuments::WindowItemClick(TObject *Sender)
 {
   for (TFFileEditor *E : Editors())
     if (E->WindowItem == Sender)
       PCFiles->SetActivePage(E->Sheet);
 }
 
-void TFProgramModule::PCFilesPageChange()
+void TProgramDocuments::PCFilesPageChange()
 {
   if (FormLoading())
     return;
@@ -653,13 +661,13 @@ void TFProgramModule::PCFilesPageChange()
   ShowPlayTimes();
 }
 
-void TFProgramModule::LoadRecentFiles()
+void TProgramDocuments::LoadRecentFiles()
 {
   FRecentFiles.Load(SettingsStore(), int(Date()));
   FillRecentMenus();
 }
 
-void TFProgramModule::SaveRecentFiles()
+void TProgramDocuments::SaveRecentFiles()
 {
   // Imported files too: one closed before the exit is listed as well.
   std::vector<std::string> Open;
@@ -669,19 +677,19 @@ void TFProgramModule::SaveRecentFiles()
                     [](const std::string &P) { return FileExists(P); });
 }
 
-void TFProgramModule::AddRecentFile(const std::string &Path)
+void TProgramDocuments::AddRecentFile(const std::string &Path)
 {
   if (FRecentFiles.Add(Path, int(Date()), [](const std::string &P) { return FileExists(P); }))
     FillRecentMenus();
 }
 
-void TFProgramModule::RemoveRecentFile(const std::string &Path)
+void TProgramDocuments::RemoveRecentFile(const std::string &Path)
 {
   if (FRecentFiles.Remove(Path))
     FillRecentMenus();
 }
 
-void TFProgramModule::FillRecentMenus()
+void TProgramDocuments::FillRecentMenus()
 {
   // The Reopen menu and the Open button's drop-down always show the same
   // entries.
@@ -700,7 +708,7 @@ void TFProgramModule::FillRecentMenus()
   }
 }
 
-void TFProgramModule::ReopenItemClick(const std::string &Path)
+void TProgramDocuments::ReopenItemClick(const std::string &Path)
 {
   std::string Found = Path;
   if (!FileExists(Found)) {
@@ -731,13 +739,13 @@ void TFProgramModule::ReopenItemClick(const std::string &Path)
   UpdateHelperContext(true);
 }
 
-void TFProgramModule::ShowPlayTimes()
+void TProgramDocuments::ShowPlayTimes()
 {
   ShowPlayTime();
   ShowTotalTime();
 }
 
-TNvWindow *TFProgramModule::TimedView()
+TNvWindow *TProgramDocuments::TimedView()
 {
   if (!FPlaying)
     return nullptr;
@@ -747,19 +755,19 @@ TNvWindow *TFProgramModule::TimedView()
   return E ? E->GetActiveView() : nullptr;
 }
 
-void TFProgramModule::ShowPlayTime()
+void TProgramDocuments::ShowPlayTime()
 {
   if (TNvWindow *View = TimedView())
     FPlaying->ShowPlayTime(View->CursorTime());
 }
 
-void TFProgramModule::ShowTotalTime()
+void TProgramDocuments::ShowTotalTime()
 {
   if (TNvWindow *View = TimedView())
     FPlaying->ShowTotalTime(View->GetTotalTime());
 }
 
-void TFProgramModule::AStatisticExecute()
+void TProgramDocuments::AStatisticExecute()
 {
   TNvScore *Score = ActiveScore();
   if (!Score)

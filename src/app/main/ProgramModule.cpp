@@ -65,7 +65,7 @@ std::vector<std::string> DeviceNames(int Count, const std::function<std::string(
 } // namespace
 
 TFProgramModule::TFProgramModule(TComponent *AOwner, TProgramStart Start)
-    : TProgramToolPanels(AOwner, std::move(Start))
+    : TProgramDocuments(AOwner, std::move(Start))
 {
   GInstance = this;
   BuildComponents();
@@ -313,15 +313,6 @@ void TFProgramModule::DockingPhaseSteps()
   FDockingPhase = false;
 }
 
-void TFProgramModule::SetActiveToolSheet(int Index)
-{
-  if (Index < 0 || Index >= PCTools->GetPageCount())
-    return;
-  PCTools->SetActivePage(PCTools->GetPage(Index));
-  if (!FDockingPhase)
-    WriteRegInteger(Section, "ActiveTool", Index, SettingsStore());
-}
-
 void TFProgramModule::ChooseStartLanguage()
 {
   LMain->SetFileBase(ProgramFolder() + "NotavioPressa");
@@ -390,9 +381,9 @@ void TFProgramModule::LanguageChanged()
   UpdateHelperCommand();
 }
 
-bool TFProgramModule::HasActiveDocument() const
+TFPlaying *TFProgramModule::CreatePlayingPanel()
 {
-  return PCFiles->ActivePage() != nullptr;
+  return CreateForm<TFPlaying>(*this, SettingsStore());
 }
 
 void TFProgramModule::SettingApplied(std::string_view Name)

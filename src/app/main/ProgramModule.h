@@ -1,115 +1,38 @@
 // The main window: it reads the program's settings, registers the music
-// fonts, chooses the MIDI devices and the language, holds the tool and
-// document notebooks, the command list, the 20 ms main timer and the
-// window-wide keys, and stores its layout and language when it closes.
+// fonts, chooses the MIDI devices and the language, holds the 20 ms main
+// timer and the window-wide keys, turns the tool panel and switches the
+// screen modes, runs the plug-ins, and stores its layout and language when
+// it closes. Its other concerns are the layers it stands on, one unit each:
+// TProgramWindow (the named components), TProgramPanels (news, helper,
+// lessons, help), TProgramFontToolbar, TProgramToolPanels (tool forms,
+// navigator) and TProgramDocuments (the document tabs and their commands).
 // One instance exists while the program runs (ProgramModule()).
 #pragma once
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main/MainShortcuts.h"
+#include "app/main/ProgramDocuments.h"
 #include "app/main/ProgramStart.h"
-#include "app/main/ProgramToolPanels.h"
-#include "app/main/RecentFiles.h"
-#include "app/main/ToolPanels.h"
 
 namespace nv {
 
-class TPrintDialog;
-class TFFileEditor;
-class TFImportMIDI;
-class TFNavigator;
 class TFPlaying;
 class TKaFormDesigner;
-class TKaTabSheet;
-class TNvMidiOutputHandling;
-class TNvScore;
-class TNvWindow;
 
-class TFProgramModule : public TProgramToolPanels
+class TFProgramModule : public TProgramDocuments
 {
 public:
   explicit TFProgramModule(TComponent *AOwner, TProgramStart Start = {});
   ~TFProgramModule() override;
 
-  TNvMidiOutputHandling &MidiOutputHandling() { return *FMidiHandling; }
   TKaFormDesigner *SkinDesigner() const { return FSkinDesigner; }
-
-  // --- Documents (ProgramDocuments.cpp) ---
-  // Opens a document in a tab, or brings up the tab that shows it (with
-  // AskReload, after asking whether to load it again). A file that cannot
-  // be read leaves no tab and is told to the user.
-  void OpenDocument(const std::string &Path, bool AskReload);
-  // The document of the active tab; the first tab is activated when tabs
-  // exist but none is active.
-  TFFileEditor *GetActiveEditor();
-  // The open documents, in the order of their tabs.
-  std::vector<TFFileEditor *> Editors() const;
-  // Enables the document commands for the active document.
-  void UpdateCommandStates();
-  // The document whose view plays; nullptr when none does (one plays at a
-  // time).
-  TFFileEditor *PlayingEditor() const;
-  // Opens the files named on the command line, then plays or prints.
-  void HandleCommandLine();
-  // The playback panel's elapsed and total time of the view that plays,
-  // else of the active view, when the panel exists; ShowPlayTime and
-  // ShowTotalTime show one of them.
-  void ShowPlayTimes();
-  void ShowPlayTime();
-  void ShowTotalTime();
-  // Shows or hides the playback panel where it stands: its tool sheet when
-  // docked, its own window when floating.
-  void ShowPlayingPanel(bool Show);
-  void AOpenExecute();
-  void ACloseExecute();
-  void ACloseAllExecute();
-  void APlayExecute();
-  // The statistics of the active document's score; nothing without one.
-  void AStatisticExecute();
-  void AStopExecute();
-  // The music ran to its end: it stops as by Stop, but the output stays
-  // open for the last notes' release and reverberation and closes when idle.
-  void MusicEnded();
-  void APrintExecute();
-  // The print preview of the active document, modal.
-  void APreviewExecute();
-  // The print dialog, then the score's pages on the printer or into a PDF
-  // file; a failure is told to the user.
-  void PrintScore(TNvScore &Score);
-  TPrintDialog *PrintDialog = nullptr;
-  void SetDocumentZoom(int Zoom);
-  void EZoomChange(const std::string &Text);
-  void WindowItemClick(TObject *Sender);
-  // The Windows menu opens: the navigator's check, the separator before the
-  // documents, the active document's check.
-  void MIWindowMenuShow();
-  // Split window: the active document's second view comes or goes.
-  void MISplitClick();
-  void PCFilesPageChange();
-
-  // The recent files (under Reopen and the Open button's drop-down).
-  const TRecentFileList &RecentFiles() const { return FRecentFiles; }
-  void AddRecentFile(const std::string &Path);
-  void RemoveRecentFile(const std::string &Path);
-  void LoadRecentFiles();
-  void SaveRecentFiles();
-  // Opens an entry's file: found beside the program when it has moved
-  // there, else looked for with the open dialog after asking.
-  void ReopenItemClick(const std::string &Path);
 
   // The language: checks the command of Code, loads it (raising the change
   // event when it differs) and stores it.
   void ChangeLanguage(const std::string &Code);
-  // After the settings or first-run dialog changed names: gives the note
-  // letters and the notation names to every open document.
-  void ApplyMusicSettings();
-  // Makes Index the active tool page; stored unless the docking phase runs.
-  void SetActiveToolSheet(int Index);
 
   // --- Tool panel size, turning and screen modes (ScreenModes.cpp) ---
   // Stores a changed size (not while the window is made), then FormResize.
@@ -117,7 +40,7 @@ public:
   bool IsToolPanelVertical() const;
   void PCToolsResize();
   void FormResize();
-  void UpdateToolButtons();
+  void UpdateToolButtons() override;
   void CBRotateClick();
   void SBHideToolsClick();
   void SBShowToolsClick();
@@ -140,11 +63,6 @@ public:
   // The 20 ms tick.
   void TMainTimer();
 
-  // Whether the Play command showed the playback panel (Ctrl+Space stops then).
-  void SetPlayShowedPanel(bool Value) { FPlayShowedPanel = Value; }
-  // The score of the active document (none while no document is open).
-  TNvScore *ActiveScore() const override;
-
   // The Plugins menu, built once when the window is first shown, and the
   // run of one of its entries (an error is shown, the program goes on).
   void LoadPlugins();
@@ -164,38 +82,11 @@ protected:
   void DoClose(TCloseAction &Action) override;
   void Resize() override;
   void NonClientMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  bool HasActiveDocument() const override;
   TFPlaying *CreatePlayingPanel() override;
   void SettingApplied(std::string_view Name) override;
 
 private:
   void BuildComponents();
-  void BuildDocumentCommands();
-  void BuildZoomControls();
-  // The view whose times the playback panel shows; nullptr without a panel.
-  TNvWindow *TimedView();
-  // Stop and the music's end: the playing view stops; Stop closes the
-  // output at once.
-  void StopPlaying(bool CloseOutput);
-  // ProgramVolume.cpp: the master volume track bar, and its position from
-  // the setting (without writing it back).
-  void BuildVolumeControl();
-  void ShowStoredVolume(int Volume);
-  TFFileEditor *EditorOfSheet(const TKaTabSheet *Sheet) const;
-  TFFileEditor *FindOpenDocument(const std::string &Path) const;
-  // A new document tab holding the file, not yet on a page; null, with the
-  // failure told, when the file cannot be read.
-  std::unique_ptr<TFFileEditor> LoadedEditor(const std::string &Path, TFImportMIDI *Import);
-  // Tells what an opened document's load had to leave out, when anything.
-  void TellLoadWarning(const TFFileEditor &Editor);
-  // Reads the document's file again into a fresh tab that takes the old
-  // one's page only once the whole file has been read.
-  void ReloadDocument(TFFileEditor *Open);
-  void FreeDocument(TFFileEditor *Editor);
-  void FreeAllDocuments();
-  void FillRecentMenus();
-  // A changed setting that the active document's score or view follows.
-  void ApplySettingToDocuments(std::string_view Name);
   void PlaceWindow();
   void RegisterMusicFonts();
   void HideWhatIsNotOffered();
@@ -218,16 +109,9 @@ private:
   void ApplyToolPanelLayouts();
 
   TKaFormDesigner *FSkinDesigner = nullptr;
-  std::unique_ptr<TNvMidiOutputHandling> FMidiHandling;
-  bool FPlayShowedPanel = false;
-  int FToolPageBeforePlay = -1; // the tool page that Play's panel covered
-  bool FShowingZoom = false;
-  TRecentFileList FRecentFiles;
   bool FClosed = false;
   bool FPluginsLoaded = false;
   std::vector<std::string> FLanguagesToldMissing;
-  bool FToldInaudible = false; // the silent output has been told once
-  bool FShowingVolume = false; // TBVolume shows the stored level
   std::uint32_t FCreationTick = 0;
 };
 

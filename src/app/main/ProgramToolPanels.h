@@ -59,6 +59,8 @@ public:
   void AShowAllToolsExecute();
   // Visible as a sheet (docked) or as a window (floating).
   bool ToolShown(TToolPanelKind Kind) const;
+  // Makes Index the active tool page; stored unless the docking phase runs.
+  void SetActiveToolSheet(int Index);
 
   // The tool panel shows another sheet.
   void PCToolsPageChange();

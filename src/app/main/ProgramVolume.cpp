@@ -1,7 +1,7 @@
 // The master volume track bar TBVolume on the Tools toolbar (item
 // MIVolume): it sets the output's level and the setting Play\Volume; a press
 // on its lower part jumps to one of six steps across it.
-#include "app/main/ProgramModule.h"
+#include "app/main/ProgramDocuments.h"
 
 #include "app/panels/TrackPictures.h"
 #include "components/controls/KaImageTrack.h"
@@ -19,7 +19,7 @@ constexpr int VolumeThumb = 10;
 
 } // namespace
 
-void TFProgramModule::BuildVolumeControl()
+void TProgramDocuments::BuildVolumeControl()
 {
   TBVolume = new TKaImageTrack(this);
   TBVolume->SetName("TBVolume");
@@ -42,7 +42,7 @@ void TFProgramModule::BuildVolumeControl()
   MenuItem("MIVolume")->SetControl(TBVolume);
 }
 
-void TFProgramModule::ShowStoredVolume(int Volume)
+void TProgramDocuments::ShowStoredVolume(int Volume)
 {
   FShowingVolume = true;
   TBVolume->SetPosition(Volume);

@@ -227,6 +227,15 @@ void TProgramToolPanels::ToolFormEndDock(TToolPanelKind Kind, int X, int Y)
   SetToolAttached(Kind, false);
 }
 
+void TProgramToolPanels::SetActiveToolSheet(int Index)
+{
+  if (Index < 0 || Index >= PCTools->GetPageCount())
+    return;
+  PCTools->SetActivePage(PCTools->GetPage(Index));
+  if (!FDockingPhase)
+    WriteRegInteger(Section, "ActiveTool", Index, SettingsStore());
+}
+
 void TProgramToolPanels::PCToolsPageChange()
 {
   // Not while the window is made: hiding the sheets it does not offer
