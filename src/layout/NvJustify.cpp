@@ -567,6 +567,32 @@ void ChainColumns(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Col
   }
 }
 
+constexpr int kRaggedMeasures = 3;
+
+// The piece's last system, when it holds one to three of its measures
+// that fill less than two thirds of the line, keeps their natural widths:
+// stretched, a bar or two would stand across the whole page.
+bool RaggedLastSystem(const TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
+{
+  if (!Run.Piece || !IsPiecePlaced(Run))
+    return false;
+  int Measures = Run.Piece->ColumnCount();
+  for (int P = 0; P < Run.Piece->PartCount(); ++P)
+    Measures = std::max(Measures, Run.Piece->GetPart(P)->MeasureCount());
+  const TNvCalcColumn *LastOfMusic = nullptr;
+  int Count = 0;
+  for (const TNvCalcColumn *C : Columns)
+    if (C->MeasureIndex < Measures) {
+      LastOfMusic = C;
+      ++Count;
+    }
+  if (!LastOfMusic || Count > kRaggedMeasures)
+    return false;
+  const int64_t Natural = int64_t{LastOfMusic->RightX} - Columns.front()->LeftX;
+  const int64_t Room = int64_t{Run.RightX} - Columns.front()->LeftX;
+  return Natural * 3 < Room * 2;
+}
+
 } // namespace
 
 void JustifySystem(TNvPaginationRun &Run)
@@ -580,6 +606,10 @@ void JustifySystem(TNvPaginationRun &Run)
   const bool StandAlone = Run.Piece && Run.Piece->StandAlone();
   if (!(Run.Align > 100 || Run.Justify ||
         (Score.JustifyFull() && !StandAlone && Score.AutoMeasure())))
+    return;
+  // A system the document asks to justify, or to hold a number of columns,
+  // is justified whatever it holds.
+  if (!Run.Justify && Run.Align <= 100 && RaggedLastSystem(Run, System->Columns))
     return;
   const std::vector<TNvCalcColumn *> &Columns = System->Columns;
   int Longest = 0;

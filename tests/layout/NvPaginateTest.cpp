@@ -275,6 +275,36 @@ TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
   EXPECT_LT(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
 }
 
+// The piece's last system keeps its natural width when it holds one to
+// three measures, short of the line; four are justified, and so is a short
+// one whose document asks for it.
+TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
+{
+  struct TCase
+  {
+    int Measures; // twelve to a system
+    uint16_t LastAlign;
+    bool Justified;
+  } Cases[] = {{25, 0, false}, {27, 0, false}, {28, 0, true}, {26, 0x8C, true}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Measures);
+    Music(C.Measures);
+    // Where the music of the last system ends, laid out unjustified or as
+    // the case asks.
+    const auto MusicEnd = [&](bool JustifyFull) {
+      Score.Settings().SetU8(27, JustifyFull ? 1 : 0);
+      Piece->Spacing().SystemAlign = {0, 0, static_cast<int16_t>(JustifyFull ? C.LastAlign : 0)};
+      Layout();
+      const TNvCalcSystem &Last = *PageAt(0).Systems.Items(2);
+      EXPECT_EQ(Last.FirstColumn, 24);
+      return Last.Columns.at(static_cast<size_t>(C.Measures - 25))->RightX;
+    };
+    const int Natural = MusicEnd(false);
+    EXPECT_EQ(MusicEnd(true) > Natural, C.Justified);
+    EXPECT_GE(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
+  }
+}
+
 TEST_F(PaginateTest, PerSystemAlignIsReadWordByWord)
 {
   Music(30);
