@@ -552,7 +552,10 @@ class Session:
         if wid is not None:
             gx, gy, _, _ = self.geometry(wid)
             x, y = gx + x, gy + y
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move: never when it is already there.
+        here = re.findall(r"[xy]:(-?\d+)", self.xdotool("getmouselocation"))
+        if [int(v) for v in here[:2]] != [x, y]:
+            self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.1)
         self.xdotool("click", button)
         time.sleep(delay)
