@@ -3,6 +3,7 @@
 // the measure notation engine over every measure, the column layout, and
 // its name label.
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -107,6 +108,84 @@ int TNvMidiClefs::OffsetAt(int Measure, int Staff, int Tick) const
   return After == Clefs.begin() ? Clefs.front().Offset : std::prev(After)->Offset;
 }
 
+namespace {
+
+// Half staff spaces below the top line: where a rest of a value reaches up
+// and down before it is moved (whole and half rests hang from and sit on a
+// line, the others stand over the middle of the staff).
+std::pair<int, int> RestReach(int Value)
+{
+  switch (Value) {
+  case 512:
+    return {2, 3};
+  case 256:
+    return {3, 4};
+  case 128:
+    return {2, 6};
+  case 64:
+    return {3, 5};
+  case 32:
+    return {3, 7};
+  default:
+    return {1, 9};
+  }
+}
+
+constexpr int kHalfSpace = kVoiceRestOffset / 4;
+
+// A rest of a staff of two voices stands above (first voice) or below (the
+// others) the heads of the other voices that sound while it lasts, a half
+// space clear of them, moved in whole staff spaces as an engraver moves it.
+void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
+{
+  struct THead
+  {
+    int Staff, Voice, Start, End, Position;
+  };
+  std::vector<THead> Heads;
+  for (TNvItem *Item : Measure.Items())
+    if (const TNvNote *Note = NoteOf(Item)) {
+      const int Staff = StaffOfByte(Note->StaffVoice());
+      const int Position = Clefs.OffsetAt(Measure.GetIndex(), Staff, Note->Start()) + 45 -
+                           DiatonicPosition(Note->Pitch());
+      Heads.push_back({Staff, VoiceOfByte(Note->StaffVoice()), Note->Start(),
+                       Note->Start() + Note->Length(), Position});
+    }
+  for (TNvItem *Item : Measure.Items()) {
+    auto *Rest = dynamic_cast<TNvPause *>(Item);
+    if (!Rest || Rest->VerticalOffset() == 0)
+      continue;
+    const int Staff = StaffOfByte(Rest->StaffVoice());
+    const int Voice = VoiceOfByte(Rest->StaffVoice());
+    const int Start = Rest->Start();
+    const int End = Start + std::max<int>(Rest->Length(), 1);
+    int Highest = INT_MAX; // of the other voices' heads, in half spaces
+    int Lowest = INT_MIN;
+    for (const THead &Head : Heads)
+      if (Head.Staff == Staff && Head.Voice != Voice && Head.Start < End && Head.End > Start) {
+        Highest = std::min(Highest, Head.Position - 1);
+        Lowest = std::max(Lowest, Head.Position + 1);
+      }
+    if (Highest == INT_MAX)
+      continue;
+    const auto [Top, Bottom] = RestReach(Rest->Value());
+    const int Space = 2 * kHalfSpace;
+    int Offset = Rest->VerticalOffset();
+    if (Voice == 0) {
+      const int Room = (Highest - 1 - Bottom) * kHalfSpace;
+      if (Room < Offset)
+        Offset = -((-Room + Space - 1) / Space) * Space;
+    } else {
+      const int Room = (Lowest + 1 - Top) * kHalfSpace;
+      if (Room > Offset)
+        Offset = (Room + Space - 1) / Space * Space;
+    }
+    Rest->SetVerticalOffset(ClampTo<int16_t>(Offset));
+  }
+}
+
+} // namespace
+
 void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
 {
   TNvScore &Score = Import.Score();
@@ -118,6 +197,7 @@ void CompleteMidiPart(TNvMidiImport &Import, TNvPart &Part)
     TNvMeasure &Measure = *Part.GetMeasure(I);
     SetStemDirections(Measure, -1, Lookup);
     BeamGeometry(Measure, 0, Lookup);
+    KeepRestsClearOfOtherVoices(Measure, Clefs);
   }
   if (Part.Channel() == kUnassignedChannel)
     Part.Block().SetU8(1, 0);

@@ -347,6 +347,37 @@ TEST_F(MidiImportPlayed, NotesHeldOverTheBarLineTogetherKeepTheirLengths)
   EXPECT_EQ(Sounding, 64);
 }
 
+TEST_F(MidiImportPlayed, RestsStandClearOfTheOtherVoicesHeads)
+{
+  // A D held for two beats over a C for one: the lower voice's rest on beat
+  // 2 stands below the D instead of on it. Then a G for one beat under an A
+  // held for three: the upper voice's rest stands above the G. As laid out
+  // on the page, no rest meets a head of the other voice.
+  const MidiBytes File = MidiFile(
+      0, 128,
+      {MidiTrack().Note(0, 256, 62).Note(0, 128, 60).Note(512, 128, 81).Note(512, 384, 67)});
+  Import(File);
+  ExpectVoicesFit(Score);
+  int Checked = 0;
+  for (int M = 0; M < 2; ++M) {
+    const std::vector<TNvPause *> Rests = this->Rests(M);
+    for (const TNvPause *Rest : Rests)
+      for (const TNvNote *Note : Notes(M)) {
+        if (VoiceOfByte(Note->StaffVoice()) == VoiceOfByte(Rest->StaffVoice()) ||
+            Note->Start() >= Rest->Start() + Rest->Length() ||
+            Note->Start() + Note->Length() <= Rest->Start())
+          continue;
+        const PNvCalcItem R = FirstCalcItem(*Rest);
+        const PNvCalcItem H = FirstCalcItem(*Note);
+        ASSERT_TRUE(R && H);
+        EXPECT_TRUE(R->Bounds.Bottom <= H->Bounds.Top || R->Bounds.Top >= H->Bounds.Bottom)
+            << "measure " << M << " rest at " << Rest->Start();
+        ++Checked;
+      }
+  }
+  EXPECT_GE(Checked, 2);
+}
+
 TEST_F(MidiImportPlayed, AccidentalsInTimeOrder)
 {
   // A G held from the start (tied at beat 3) and a G sharp of another voice
