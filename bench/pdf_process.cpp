@@ -1,10 +1,11 @@
 // The whole program printing a file to PDF, from its start to its exit (open,
 // import, lay out, print), measured beside MuseScore 3 (`mscore3 -o`) on the
-// same file in the same run: a generated orchestral MusicXML score of 20
-// parts over 200 measures, and a dense piano performance of 10,000 notes
-// as MIDI. The targets: at most one eighth of MuseScore's time on the
-// orchestral score and one tenth on the performance, and a PDF no larger
-// than MuseScore's. Each iteration runs both; the iteration time is ours.
+// same file in the same run: generated orchestral MusicXML scores of 20
+// parts over 200 measures and of 30 parts over 100, the corpus's 25-staff
+// score (41c, when the shared corpus is there), a dense piano performance of
+// 10,000 notes and a small one of 1,000 as MIDI. The targets: at most one
+// eighth of MuseScore's time on an orchestral score and one tenth on a
+// piano file, and a PDF no larger than MuseScore's. Each iteration runs both; the iteration time is ours.
 // Counters: our and MuseScore's milliseconds (wall clock, and processor time,
 // which a busy machine disturbs less) and PDF kilobytes, and the ratios
 // (theirs / ours). MuseScore 3 is the Debian package musescore3;
@@ -42,14 +43,22 @@ struct TInputs
     fs::create_directories(Folder);
     Orchestral = Folder / "orchestral.xml";
     std::ofstream(Orchestral, std::ios::binary) << nv::bench::OrchestralMusicXml(20, 200);
-    Piano = Folder / "piano.mid";
-    const std::vector<std::uint8_t> Midi = nv::bench::PianoPerformance(10'000);
-    std::ofstream(Piano, std::ios::binary)
-        .write(reinterpret_cast<const char *>(Midi.data()),
-               static_cast<std::streamsize>(Midi.size()));
+    Orchestral30 = Folder / "orchestral30.xml";
+    std::ofstream(Orchestral30, std::ios::binary) << nv::bench::OrchestralMusicXml(30, 100);
+    Piano = WriteMidi("piano.mid", 10'000);
+    SmallPiano = WriteMidi("small-piano.mid", 1'000);
   }
   ~TInputs() { fs::remove_all(Folder); }
-  fs::path Folder, Orchestral, Piano;
+  fs::path WriteMidi(const char *Name, int Notes)
+  {
+    const fs::path Path = Folder / Name;
+    const std::vector<std::uint8_t> Midi = nv::bench::PianoPerformance(Notes);
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(Midi.data()),
+               static_cast<std::streamsize>(Midi.size()));
+    return Path;
+  }
+  fs::path Folder, Orchestral, Orchestral30, Piano, SmallPiano;
 };
 
 TInputs &Inputs()
@@ -146,10 +155,33 @@ void BM_PdfOrchestralMusicXml(benchmark::State &State)
 }
 BENCHMARK(BM_PdfOrchestralMusicXml)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+void BM_PdfOrchestral30MusicXml(benchmark::State &State)
+{
+  SideBySide(State, Inputs().Orchestral30);
+}
+BENCHMARK(BM_PdfOrchestral30MusicXml)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_PdfCorpusStaffGroups(benchmark::State &State)
+{
+  const fs::path File = fs::path(NV_BENCH_CORPUS_DIR) / "musicxml-suite/41c-StaffGroups.xml";
+  if (!fs::exists(File)) {
+    State.SkipWithError("the shared corpus is absent");
+    return;
+  }
+  SideBySide(State, File);
+}
+BENCHMARK(BM_PdfCorpusStaffGroups)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 void BM_PdfPianoMidi(benchmark::State &State)
 {
   SideBySide(State, Inputs().Piano);
 }
 BENCHMARK(BM_PdfPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_PdfSmallPianoMidi(benchmark::State &State)
+{
+  SideBySide(State, Inputs().SmallPiano);
+}
+BENCHMARK(BM_PdfSmallPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
