@@ -1,4 +1,4 @@
-// The lesson thread the main window runs and ticks (TFProgramModule::
+// The lesson thread the main window runs and ticks (TProgramPanels::
 // SetLessonThread); the tutor's lessons derive from it.
 #pragma once
 

@@ -1,8 +1,8 @@
 // The main window's frame: the named components it is built from (by the
 // names the language files and lessons find them), their lookups by name,
 // what the window was made with and where it tells the user something.
-// TFProgramModule builds the components (ProgramModule.cpp) and adds the
-// window's behaviour on top of this.
+// The lowest layer of TFProgramModule, which builds the components
+// (ProgramModule.cpp); the layers between add the window's behaviour.
 #pragma once
 
 #include <array>

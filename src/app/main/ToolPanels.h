@@ -2,7 +2,7 @@
 // each docks onto its sheet of the tool panel PCTools or floats as a window
 // of its own. A form takes part through its client panel "PClient", which
 // moves between the sheet and the form (TDockLink); the main window links
-// the form with its sheet (TFProgramModule::LinkToolForm) and keeps whether
+// the form with its sheet (TProgramToolPanels::LinkToolForm) and keeps whether
 // it is attached in its settings. The tool panel holds fourteen sheets.
 #pragma once
 
