@@ -188,7 +188,7 @@ void TFProgramModule::DoCreate()
   PlaceWindow();
   FMidiHandling = std::make_unique<TNvMidiOutputHandling>(*MOScore, *MIScore, SettingsStore());
   FMidiHandling->IsPlaying = [this] { return PlayingEditor() != nullptr; };
-  RegisterMusicFonts();
+  const std::string MissingFonts = RegisterMusicFonts();
   HideWhatIsNotOffered();
 
   SetFormLoading(true);
@@ -206,6 +206,7 @@ void TFProgramModule::DoCreate()
   } catch (const std::exception &) {
     // The window opens in its built-in English.
   }
+  TellMissingFonts(MissingFonts); // in the language just chosen
   FReady = true;
   SetFormLoading(false);
   FActiveToolSheet = PCTools->ActivePage();
@@ -235,7 +236,7 @@ void TFProgramModule::PlaceWindow()
   SetWindowState(State);
 }
 
-void TFProgramModule::RegisterMusicFonts()
+std::string TFProgramModule::RegisterMusicFonts()
 {
   std::vector<std::string> Loaded = RegisterProgramFonts(ProgramFolder());
   std::string Missing;
@@ -246,11 +247,19 @@ void TFProgramModule::RegisterMusicFonts()
     if (!Found)
       Missing += std::string(Missing.empty() ? "" : ", ") + MusicFontFiles[I];
   }
+  return Missing;
+}
+
+void TFProgramModule::TellMissingFonts(const std::string &Missing)
+{
   if (Missing.empty() || GMissingFontsTold)
     return;
   GMissingFontsTold = true;
-  Notice("Notavio Pressa", "The music fonts are missing from the program folder (" + Missing +
-                               "), so music symbols cannot be shown correctly.");
+  Notice("Notavio Pressa",
+         ReplaceFirst(FLProgramModule->GetString(30, "The music fonts are missing from the "
+                                                     "program folder (%s), so music symbols "
+                                                     "cannot be shown correctly."),
+                      "%s", Missing));
 }
 
 void TFProgramModule::HideWhatIsNotOffered()

@@ -88,7 +88,9 @@ protected:
 private:
   void BuildComponents();
   void PlaceWindow();
-  void RegisterMusicFonts();
+  // The music font files that could not be registered, joined by ", ".
+  std::string RegisterMusicFonts();
+  void TellMissingFonts(const std::string &Missing);
   void HideWhatIsNotOffered();
   void ChooseMidiDevices();
   void DockingPhaseSteps();

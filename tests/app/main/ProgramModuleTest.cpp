@@ -228,22 +228,27 @@ TEST_F(ProgramModuleTest, StoredSettingsReachTheWindow)
   EXPECT_FALSE(ReadRegBool("Tools", "Reverce", true, Store));
 }
 
+// Told in the language of the program: the notice waits for the language.
 TEST_F(ProgramModuleTest, MissingMusicFontsAreToldOnceAndHelpSaysWhenNoneIsInstalled)
 {
   test::TempDir Empty;
+  std::filesystem::copy_file(BuiltProgramFolder() + "NotavioPressa.DEU.lrf",
+                             Empty / "NotavioPressa.DEU.lrf");
+  WriteRegString("Tools", "Language", "DEU", Store);
   {
     auto Main = Make(Empty.Path().string() + "/");
     ASSERT_EQ(Notices.size(), 1u);
+    EXPECT_NE(Notices[0].find("Die Notenschriften fehlen"), std::string::npos) << Notices[0];
     EXPECT_NE(Notices[0].find("OrlenzaSymbols.ttf"), std::string::npos);
     EXPECT_NE(Notices[0].find("OrlenzaJazzSymbols.ttf"), std::string::npos);
     Main->ShowHelpContents();
     ASSERT_EQ(Notices.size(), 2u);
-    EXPECT_EQ(Notices[1], "No help is installed.");
+    EXPECT_EQ(Notices[1], "Es ist keine Hilfe installiert.");
     std::ofstream(Empty / "NotavioPressa.ENU.chm") << "not a help file";
     std::uint16_t F1 = VK_F1;
     Main->FormKeyDown(F1, {});
     ASSERT_EQ(Notices.size(), 3u);
-    EXPECT_NE(Notices[2].find("cannot be read"), std::string::npos);
+    EXPECT_NE(Notices[2].find("kann nicht gelesen werden"), std::string::npos) << Notices[2];
     EXPECT_EQ(F1, VK_F1); // the key goes on to the focused control
   }
   auto Again = Make(Empty.Path().string() + "/");
