@@ -1,13 +1,15 @@
 """The view ends where the music ends: a three-measure song shows one system
 and nothing after it on the page (no empty filler staves), and the caret
 stops at the last note: Right and End at the end of the music move it no
-further."""
+further. A two-measure MIDI import's system ends with its music too: no
+staff lines run on to the right margin."""
 import e2e
 import scores
 
 CARET = "#0000FF"
 SCORE_AREA = (290, 85, 1260, 775)  # the rulers and the page, on the screen
 BELOW_FIRST_SYSTEM = (360, 330, 700, 520)  # the page under the first system
+RIGHT_OF_TWO_MEASURES = (700, 150, 400, 200)  # the first system after two measures
 
 
 def run(s):
@@ -32,6 +34,14 @@ def run(s):
     e2e.need(caret("after-right") == last, "the caret went past the last note")
     s.key("ctrl+Home")
     e2e.need(caret("at-start")[0] < last[0], "Ctrl+Home did not go back to the start")
+
+    s.open_file(s.write_file("two.mid", scores.midi()), p)
+    s.answer("^Import MIDI", program=p)
+    imported = s.shot("midi-imported")
+    e2e.need(s.score_ink(imported) > 0.002, "the MIDI file is not shown")
+    # Even the light grey of empty staves counts here.
+    e2e.need(s.dark_fraction(imported, RIGHT_OF_TWO_MEASURES, threshold=0.9) < 0.0005,
+             "staff lines run on after the MIDI file's last measure")
     s.exit(p)
 
 
