@@ -5,6 +5,7 @@
 // system dividers, segno and coda, D.C. and D.S., and voltas. Each draws
 // from its layout record's device rectangle; where it stands is the
 // layout's business.
+#include <span>
 #include <string>
 
 #include "layout/NvCalcPools.h"
@@ -388,7 +389,9 @@ void PaintVolta(TMarkPaint &P)
                             {Box.Left + W1, Box.Top + W1},
                             {Box.Right - W1, Box.Top + W1},
                             {Box.Right - W1, Box.Bottom}};
-  Canvas.Polyline(Bracket);
+  // An ending that runs on into the music after it stays open.
+  const bool Open = (P.Mark.Flags() & kLineWithoutEndHook) != 0;
+  Canvas.Polyline(std::span<const TPoint>(Bracket, Open ? 3 : 4));
 }
 
 } // namespace

@@ -360,6 +360,12 @@ TEST_F(MeasureMarks, DividersSegnoCodaJumpsAndVoltas)
   Volta->SetLabel("1.-3.");
   Paint(R);
   EXPECT_EQ(AllText(), "1.-3.");
+  // One that runs on into the music after it has no end hook.
+  Volta->SetFlags(kLineWithoutEndHook);
+  Paint(R);
+  ASSERT_EQ(Shapes(TShapeKind::Polyline).size(), 1u);
+  EXPECT_EQ(Shapes(TShapeKind::Polyline)[0].Shape.Points,
+            (std::vector<TPoint>{{97, 68}, {97, 61}, {103, 61}}));
 }
 
 TEST_F(MeasureMarks, RestsAndRepeatsOfOtherVoicesAreGrey)

@@ -151,6 +151,9 @@ bool OnEnding(TXmlWalk &W, const TNvTag &Tag)
     W.VoltaStart = Index;
   } else if (W.Volta) {
     W.Volta->SetValue(static_cast<uint16_t>(std::clamp(Index - W.VoltaStart + 1, 1, 0xFFFF)));
+    // The ending that runs on into what follows has no end hook.
+    if (XmlIs(Type, "discontinue"))
+      W.Volta->SetFlags(W.Volta->Flags() | kLineWithoutEndHook);
     W.Volta = nullptr;
   }
   return true;

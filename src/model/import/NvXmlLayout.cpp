@@ -180,9 +180,14 @@ bool OnCreditWords(TXmlWalk &W, const TNvTag &Tag)
   Credit.Text->SetFontStyle(Style);
   Credit.X = W.LayoutTenths(XmlDecimal(X.empty() ? "0" : X));
   Credit.Y = W.LayoutTenths(XmlDecimal(Y.empty() ? "0" : Y));
-  const std::string_view Justify =
-      W.AttributeOf(W.Index, "justify", W.AttributeOf(W.Index, "halign"));
-  Credit.Justify = XmlIs(Justify, "center") ? 1 : XmlIs(Justify, "right") ? 2 : 0;
+  // halign places the words at their point; justify only lines them up
+  // among themselves, and stands for halign where that is absent.
+  const std::string_view Align =
+      W.AttributeOf(W.Index, "halign", W.AttributeOf(W.Index, "justify"));
+  Credit.Justify = XmlIs(Align, "center") ? 1 : XmlIs(Align, "right") ? 2 : 0;
+  const std::string_view Enclosure = W.AttributeOf(W.Index, "enclosure");
+  if (XmlIs(Enclosure, "rectangle") || XmlIs(Enclosure, "square"))
+    Credit.Boxed = TrimXmlText(WithoutMusicSigns(Tag.Text));
   const std::string_view Valign = W.AttributeOf(W.Index, "valign");
   Credit.Valign = XmlIs(Valign, "top") ? 1 : XmlIs(Valign, "middle") ? 2 : 0;
   W.CreditOpen = true;
@@ -435,6 +440,28 @@ void PlacePageTexts(TXmlWalk &W)
   }
 }
 
+namespace {
+
+// A rectangle round the words at the start of a placed text, on the text's
+// page: the line's height (its leading keeps the box off the letters) and an
+// eighth of it clear on either side, short of the words that run on.
+void EncloseWords(TXmlWalk &W, const TNvText &Text, const std::string &Words)
+{
+  const TSize Extent = TextExtent(PageTextFont(Text), Words);
+  const int Gap = Extent.cy / 8;
+  auto *Box = new TNvRectangle(&W.Score);
+  Box->SetItemType(itRectangle);
+  Box->SetX(ClampTo<int16_t>(Text.X() - Gap));
+  Box->SetY(Text.Y());
+  Box->SetWidth(ClampTo<uint16_t>(Extent.cx + 2 * Gap));
+  Box->SetHeight(ClampTo<uint16_t>(Extent.cy));
+  Box->SetPage(Text.Page());
+  Box->SetPenWidth(1);
+  Box->SetBrushStyle(1); // no fill
+}
+
+} // namespace
+
 void PlaceCredits(TXmlWalk &W)
 {
   const TNvPage &Page = W.Score.Page();
@@ -458,6 +485,8 @@ void PlaceCredits(TXmlWalk &W)
       Top -= TextHeight / 2;
     Text.SetX(ClampTo<int16_t>(std::max(X, 0)));
     Text.SetY(ClampTo<int16_t>(std::clamp(Top, 0, std::max(Height - TextHeight, 0))));
+    if (!Credit.Boxed.empty())
+      EncloseWords(W, Text, Credit.Boxed);
   }
 }
 

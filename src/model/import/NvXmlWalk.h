@@ -168,6 +168,9 @@ struct TXmlCredit
   double Y = 0;
   int Justify = 0;
   int Valign = 0;
+  // The words that a rectangle encloses: those of the credit's first words
+  // element when it asks for one (the later elements run on unboxed).
+  std::string Boxed;
 };
 
 // The clef being read.

@@ -61,6 +61,8 @@ TEST(XmlImportDirections, VoltasPlayTheirPasses)
   EXPECT_EQ(Second[0]->Kind(), 2);
   EXPECT_EQ(Second[0]->Label(), "2, 3.");
   EXPECT_EQ(Second[0]->Value(), 2) << "it covers two measures";
+  EXPECT_FALSE(First[0]->Flags() & kLineWithoutEndHook) << "stopped: closed by its hook";
+  EXPECT_TRUE(Second[0]->Flags() & kLineWithoutEndHook) << "discontinued: open";
   EXPECT_LT(First[0]->YOffset(), 0) << "over the staff";
   EXPECT_TRUE(ItemsOf<TNvMark>(*Piece.GetColumn(1), itDoubleBar).empty());
 
@@ -668,6 +670,56 @@ TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
   EXPECT_EQ(Texts[1]->FontStyle() & 1, 1);
   EXPECT_NEAR(Texts[1]->X() + PageTextWidth(*Texts[1]), Units(1100 * 1.75), 16) << "right";
   EXPECT_LT(Texts[1]->Y(), Height - Units(1400 * 1.75)) << "its bottom at its y";
+}
+
+// halign places a credit at its point, justify only where halign is
+// absent; a rectangle enclosure boxes the words of its own element, not
+// those that run on after them.
+TEST(XmlImportDirections, CreditsAlignByHalignAndKeepTheirBox)
+{
+  TNvScore Score;
+  ImportText(Score,
+             "<?xml version=\"1.0\"?><score-partwise>"
+             "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+             "<page-layout><page-height>1600</page-height><page-width>1200</page-width>"
+             "</page-layout></defaults>"
+             "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1500\" "
+             "justify=\"center\" enclosure=\"rectangle\" font-size=\"20\">The </credit-words>"
+             "<credit-words>Title</credit-words></credit>"
+             "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"100\" "
+             "halign=\"center\" justify=\"right\">Rights</credit-words></credit>"
+             "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">" +
+                 Measure(kWhole) + "</part></score-partwise>");
+  std::vector<const TNvText *> Texts;
+  std::vector<const TNvRectangle *> Boxes;
+  for (int I = 0; I < Score.ItemCount(); ++I) {
+    if (const auto *Text = dynamic_cast<const TNvText *>(Score.GetItem(I)))
+      Texts.push_back(Text);
+    if (const auto *Box = dynamic_cast<const TNvRectangle *>(Score.GetItem(I)))
+      Boxes.push_back(Box);
+  }
+  ASSERT_EQ(Texts.size(), 2u);
+  const int Width = Score.Page().PixelWidth() * 8;
+  EXPECT_NEAR(Texts[1]->X() + PageTextWidth(*Texts[1]) / 2, Width / 2, 16)
+      << "centred on its point, not ending there";
+
+  ASSERT_EQ(Boxes.size(), 1u);
+  const TNvRectangle &Box = *Boxes[0];
+  const TNvText &Title = *Texts[0];
+  EXPECT_EQ(Box.ItemType(), itRectangle);
+  EXPECT_EQ(Box.Page(), Title.Page());
+  EXPECT_EQ(Box.BrushStyle(), 1) << "not filled";
+  EXPECT_GT(Box.PenWidth(), 0);
+  EXPECT_LT(Box.X(), Title.X());
+  EXPECT_EQ(Box.Y(), Title.Y());
+  EXPECT_GT(Box.Height(), 0);
+  const int BoxRight = Box.X() + Box.Width();
+  TNvText The(nullptr);
+  The.Assign(Title);
+  The.Lines().SetString(0, "The");
+  EXPECT_GT(BoxRight, Title.X() + PageTextWidth(The));
+  The.Lines().SetString(0, "The T");
+  EXPECT_LT(BoxRight, Title.X() + PageTextWidth(The)) << "Title runs on outside the box";
 }
 
 } // namespace
