@@ -151,28 +151,18 @@ void TNvPartWalk::LayoutKey(TNvMark &Key)
   const int KeySpace = Score.KeySpace();
 
   // Where the naturals of a change stand: inside the measure before the new
-  // key; at a measure start at the end of the previous column, or after a
-  // repeat end at this column's start (the key moving right by their
-  // width), and nowhere after a final barline.
-  enum TPlace
-  {
-    None,
-    Here,
-    Before
-  } Place = None;
-  TNvCalcColumn *PreviousColumn = nullptr;
+  // key; at a measure start after the barline, at this column's start (the
+  // key moving right by their width), as engravers print them; nowhere
+  // after a final barline.
+  bool Here = false;
   int Shift = 0;
   if (Cancels) {
     if (!AtStart) {
-      Place = Here;
-    } else if ((PreviousColumn = PreviousColumnRecord()) != nullptr &&
-               !HasMarkOfType(*PreviousColumn, itFinalBar)) {
-      if (HasMarkOfType(*PreviousColumn, itRepeatEnd)) {
-        Place = Here;
-        Shift = Cancel;
-      } else {
-        Place = Before;
-      }
+      Here = true;
+    } else if (const TNvCalcColumn *PreviousColumn = PreviousColumnRecord();
+               PreviousColumn && !HasMarkOfType(*PreviousColumn, itFinalBar)) {
+      Here = true;
+      Shift = Cancel;
     }
   }
 
@@ -197,12 +187,7 @@ void TNvPartWalk::LayoutKey(TNvMark &Key)
     if (Part.GetStaff(S)->Tablature())
       continue;
     SelectStaff(S);
-    if (Place == Before) {
-      TNvCalcItem &Record = CourtesyKeyRecord(*PreviousColumn, Key);
-      Finish(Record, Cancel);
-      Record.Points.assign(PreviousRecord ? 1 : 0, PreviousRecord);
-      Record.Bounds.Left = B.Scaled(Key.XOffset()) - PreviousColumn->EndExtra;
-    } else if (Place == Here) {
+    if (Here) {
       TNvCalcItem &Record = NewRecord(&Key, Key.Size());
       Finish(Record, Cancel);
       Record.Points.assign(PreviousRecord ? 1 : 0, PreviousRecord);
@@ -222,12 +207,8 @@ void TNvPartWalk::LayoutKey(TNvMark &Key)
   auto Widen = [](uint16_t &Width, int64_t AtLeast) {
     Width = static_cast<uint16_t>(std::clamp<int64_t>(AtLeast, Width, 0xFFFF));
   };
-  if (Place == Before) {
-    Widen(PreviousColumn->EndKeyWidth, KeySpace + Cancel);
-    B.WritesInto(*PreviousColumn);
-  }
   if (AtStart) {
-    if (Place == Here)
+    if (Here)
       Widen(Column.StartKeyWidth, KeySpace + Cancel);
     Widen(Column.StartKeyWidth, KeySpace + B.Scaled(Shift) + Own);
   }
@@ -245,31 +226,6 @@ TNvCalcColumn *TNvPartWalk::PreviousColumnRecord() const
   return Index >= 0 && Index < static_cast<int>(Records.size())
              ? Records[static_cast<size_t>(Index)]
              : nullptr;
-}
-
-// A record of the previous column for the naturals of Key on the current
-// staff. A recalculation builds that column again before this one (see
-// TNvColumnBuild::WritesInto); a column built again on its own takes the
-// record it made there before rather than adding another.
-TNvCalcItem &TNvPartWalk::CourtesyKeyRecord(TNvCalcColumn &Previous, TNvMark &Key)
-{
-  TNvStaff *Staff = B.CurrentStaff;
-  const auto &InUse = Previous.Records.InUse();
-  const auto Found = std::find_if(InUse.begin(), InUse.end(), [&](const TNvCalcItem *R) {
-    return R->Item == &Key && R->Marker == kMarkerCourtesyKey && R->Staff == Staff &&
-           R->Kind == kCalcSymbol;
-  });
-  TNvCalcItem &Record = Found != InUse.end()
-                            ? **Found
-                            : Previous.Records.Take(&Key, Staff, B.CurrentStaffIndex, false);
-  Record.Size = static_cast<uint8_t>(Staff->SizePercent() ? Staff->SizePercent() : 100);
-  TNvColumnBuild::ApplyItemSize(Record, Key.Size());
-  Record.Marker = kMarkerCourtesyKey;
-  Record.Points.clear();
-  Record.Anchors = TRect{};
-  Record.LeftExtent = 0;
-  Record.ExtraWord = 0;
-  return Record;
 }
 
 void TNvPartWalk::KeyInMeasure(TNvMark &Key)

@@ -168,7 +168,6 @@ private:
   void LayoutJazzMark(TNvMark &Mark, TNvNoteLayout &N);
   TNvCalcColumn *PreviousColumnRecord() const;
   PNvCalcItem PreviousBeam(int Group) const;
-  TNvCalcItem &CourtesyKeyRecord(TNvCalcColumn &Previous, TNvMark &Key);
 };
 
 // The code of the key that a key signature cancels (0 none): what a change

@@ -509,7 +509,7 @@ TEST_F(PaginateTest, ARecalculationFromALaterPageGivesTheSameLayout)
 
 // What the first column of a page lends the last column of the page before
 // (the stems of a beam across the barline, the time slots of grace notes
-// played before the beat, the naturals of a key change) is rebuilt with it:
+// played before the beat) is rebuilt with it:
 // a recalculation from that page leaves the earlier pages as a full layout
 // makes them, however often it runs, and after the key change is deleted.
 TEST_F(PaginateTest, ARecalculationFromAPageLeavesTheEarlierPagesAsTheyWere)
@@ -553,7 +553,7 @@ TEST_F(PaginateTest, ARecalculationFromAPageLeavesTheEarlierPagesAsTheyWere)
   Layout();
   ASSERT_EQ(PageAt(1).FirstColumn, First);
   const TNvCalcColumn &Last = Col(First - 1);
-  ASSERT_GT(Last.EndKeyWidth, 0) << "the naturals stand at the end of page 0";
+  EXPECT_EQ(Last.EndKeyWidth, 0) << "the naturals stand after the barline, on page 1";
   ASSERT_TRUE(std::any_of(Last.TimeSlots.begin(), Last.TimeSlots.end(), [&](const TNvTimeSlot &S) {
     return S.Item == Grace->GetNote(0);
   })) << "the grace note sounds in the measure before";

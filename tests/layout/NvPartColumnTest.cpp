@@ -229,18 +229,18 @@ TEST_F(PartColumnTest, CMajorShowsOnlyTheNaturalsOfAKeyItCancels)
   EXPECT_EQ(Column(2).Parts.Items(0)->KeyShown, 0);
 }
 
-// D major to F major at a barline: where the naturals of F sharp and C
-// sharp (80 wide) go depends on the barline before.
+// D major to F major at a barline: the naturals of F sharp and C sharp (80
+// wide) stand after the barline, before the new key, and after a final
+// barline nowhere.
 TEST_F(PartColumnTest, CancellingNaturalsByTheBarlineBefore)
 {
   enum TWhere
   {
-    PreviousColumn,
     ThisColumn,
     Nowhere
   };
   const std::tuple<uint8_t, TWhere> Cases[] = {
-      {0, PreviousColumn}, {itRepeatEnd, ThisColumn}, {itFinalBar, Nowhere}};
+      {0, ThisColumn}, {itRepeatEnd, ThisColumn}, {itFinalBar, Nowhere}};
   for (const auto &[Barline, Where] : Cases) {
     SCOPED_TRACE(int(Barline));
     Make({1}, 2);
@@ -257,19 +257,9 @@ TEST_F(PartColumnTest, CancellingNaturalsByTheBarlineBefore)
     EXPECT_TRUE(Own.Points.empty());
     EXPECT_EQ(Own.Bounds.Right, 40);
     switch (Where) {
-    case PreviousColumn:
-      ASSERT_EQ(Before.size(), 1u);
-      EXPECT_EQ(Before[0]->Marker, kMarkerCourtesyKey);
-      EXPECT_EQ(Before[0]->Bounds.Right, 80);
-      ASSERT_EQ(Before[0]->Points.size(), 1u);
-      EXPECT_EQ(Before[0]->Points[0], Old);
-      EXPECT_EQ(Column(0).EndKeyWidth, 16 + 80);
-      EXPECT_EQ(Here.size(), 1u);
-      EXPECT_EQ(Own.Bounds.Left, 0);
-      EXPECT_EQ(Column(1).StartKeyWidth, 16 + 40);
-      break;
     case ThisColumn:
       EXPECT_TRUE(Before.empty());
+      EXPECT_EQ(Column(0).EndKeyWidth, 0);
       ASSERT_EQ(Here.size(), 2u);
       EXPECT_EQ(Here[1]->Bounds.Right, 80);
       EXPECT_EQ(Here[1]->Bounds.Left, 0);
@@ -287,18 +277,21 @@ TEST_F(PartColumnTest, CancellingNaturalsByTheBarlineBefore)
   }
 }
 
-TEST_F(PartColumnTest, RebuildingAColumnTakesItsNaturalsInThePreviousColumnAgain)
+// A column built again on its own leaves the column before as it was and
+// makes its naturals once.
+TEST_F(PartColumnTest, RebuildingAColumnKeepsItsNaturalsInItself)
 {
   Make({1}, 2);
   AddKey(2, 0, 0);
   TNvMark &FMajor = AddKey(11, 0, 1);
   Layout();
   const int Count = Column(0).RecordCount();
-  ASSERT_EQ(KeyRecords(FMajor, 0).size(), 1u);
+  ASSERT_EQ(KeyRecords(FMajor, 1).size(), 2u);
   for (int Round = 0; Round < 3; ++Round)
     ASSERT_TRUE(BuildColumn(Score(), 0, 1));
   EXPECT_EQ(Column(0).RecordCount(), Count);
-  EXPECT_EQ(KeyRecords(FMajor, 0).size(), 1u);
+  EXPECT_TRUE(KeyRecords(FMajor, 0).empty());
+  EXPECT_EQ(KeyRecords(FMajor, 1).size(), 2u);
 }
 
 TEST_F(PartColumnTest, AKeyChangeInsideTheMeasure)
