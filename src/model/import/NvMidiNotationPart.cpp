@@ -133,9 +133,12 @@ std::pair<int, int> RestReach(int Value)
 
 constexpr int kHalfSpace = kVoiceRestOffset / 4;
 
-// A rest of a staff of two voices stands above (first voice) or below (the
-// others) the heads of the other voices that sound while it lasts, a half
-// space clear of them, moved in whole staff spaces as an engraver moves it.
+// A rest of a staff of several voices stands clear of the heads of the
+// other voices that sound while it lasts, a half space from them, moved in
+// whole staff spaces as an engraver moves it: the nearest place on its
+// voice's side (above for the first voice, below for the others) that
+// stays within a space of the staff, else the nearest one on the other
+// side that does, else beyond the other voices' heads on its own side.
 void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
 {
   struct THead
@@ -151,6 +154,8 @@ void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
       Heads.push_back({Staff, VoiceOfByte(Note->StaffVoice()), Note->Start(),
                        Note->Start() + Note->Length(), Position});
     }
+  constexpr int kSpace = 2 * kHalfSpace;
+  constexpr int kStaffBottom = 8; // half spaces below the top line
   for (TNvItem *Item : Measure.Items()) {
     auto *Rest = dynamic_cast<TNvPause *>(Item);
     if (!Rest || Rest->VerticalOffset() == 0)
@@ -169,16 +174,29 @@ void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
     if (Highest == INT_MAX)
       continue;
     const auto [Top, Bottom] = RestReach(Rest->Value());
-    const int Space = 2 * kHalfSpace;
-    int Offset = Rest->VerticalOffset();
-    if (Voice == 0) {
-      const int Room = (Highest - 1 - Bottom) * kHalfSpace;
-      if (Room < Offset)
-        Offset = -((-Room + Space - 1) / Space) * Space;
-    } else {
-      const int Room = (Lowest + 1 - Top) * kHalfSpace;
-      if (Room > Offset)
-        Offset = (Room + Space - 1) / Space * Space;
+    const int Default = Rest->VerticalOffset();
+    auto Clear = [&](int Offset) {
+      return (Bottom + 1) * kHalfSpace + Offset <= Highest * kHalfSpace ||
+             (Top - 1) * kHalfSpace + Offset >= Lowest * kHalfSpace;
+    };
+    auto Near = [&](int Offset) {
+      return Top * kHalfSpace + Offset >= -kSpace &&
+             Bottom * kHalfSpace + Offset <= (kStaffBottom + 2) * kHalfSpace;
+    };
+    const int Side = Voice == 0 ? -1 : 1;
+    int Offset = INT_MIN;
+    for (int Step = 0; Step <= 6 && Offset == INT_MIN; ++Step)
+      for (const int Way : {Side, -Side})
+        if (const int Try = Default + Way * Step * kSpace;
+            Offset == INT_MIN && Clear(Try) && Near(Try))
+          Offset = Try;
+    if (Offset == INT_MIN) {
+      // Beyond the heads on its own side.
+      const int Room =
+          Side < 0 ? (Highest - 1 - Bottom) * kHalfSpace : (Lowest + 1 - Top) * kHalfSpace;
+      Offset = Side < 0 ? -((-Room + kSpace - 1) / kSpace) * kSpace
+                        : (Room + kSpace - 1) / kSpace * kSpace;
+      Offset = Side < 0 ? std::min(Offset, Default) : std::max(Offset, Default);
     }
     Rest->SetVerticalOffset(ClampTo<int16_t>(Offset));
   }
