@@ -129,6 +129,8 @@ public:
   // An entry of the views' menu: "Goto Bookmarks" or (Toggle) "Toggle
   // Bookmarks", bookmark N.
   TKaMenuItem *BookmarkEntry(bool Toggle, int N) const;
+  // The bookmark keys in the menu, in the program's shortcut words.
+  void RelabelBookmarkShortCuts();
 
   // "Untitled.sfd" until a file is given; after loading, the file's path
   // with the extension ".sfd".

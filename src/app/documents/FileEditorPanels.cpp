@@ -272,13 +272,12 @@ void TFFileEditor::BuildWindowMenu()
     const std::string Caption = "Bookmark " + std::to_string(N);
     TKaMenuItem *G = Add(Goto, BookmarkEntryName(false, N), Caption);
     G->SetKind(ikCheckBox);
-    G->SetShortCutText("Ctrl+" + std::to_string(N));
     G->OnClick = [this, N](TObject *) { NvScore->GotoBookmark(N); };
     TKaMenuItem *T = Add(Toggle, BookmarkEntryName(true, N), Caption);
     T->SetKind(ikCheckBox);
-    T->SetShortCutText("Ctrl+Shift+" + std::to_string(N));
     T->OnClick = [this, N](TObject *) { NvScore->SetBookmark(N); };
   }
+  RelabelBookmarkShortCuts();
   TKaMenuItem &Fret = *Add(Root, "MIFret", "Fret");
   Fret.SetVisible(false);
   for (int N = 0; N < 24; ++N) {
@@ -289,6 +288,15 @@ void TFFileEditor::BuildWindowMenu()
         View->SetCursorFret(std::uint8_t(N));
     };
   }
+}
+
+void TFFileEditor::RelabelBookmarkShortCuts()
+{
+  const TShortCutWords &W = ShortCutWords();
+  for (int N = 0; N < 10; ++N)
+    for (bool Toggle : {false, true})
+      if (TKaMenuItem *Entry = BookmarkEntry(Toggle, N))
+        Entry->SetShortCutText(W.Ctrl + (Toggle ? W.Shift : "") + std::to_string(N));
 }
 
 TKaMenuItem *TFFileEditor::BookmarkEntry(bool Toggle, int N) const

@@ -6,6 +6,7 @@
 #include "app/main/LanguageChoice.h"
 #include "app/main/ProgramFiles.h"
 #include "app/main/ProgramModule.h"
+#include "components/menus/KaMenuItem.h"
 #include "components/text/KaLanguage.h"
 #include "platform/gui/ActnList.h"
 #include "platform/rtl/FilePaths.h"
@@ -21,6 +22,7 @@ void TFProgramModule::ChooseStartLanguage()
   if (!LMain->LoadLanguage(Code))
     LoadFallbackLanguage(Code);
   CheckLanguageCommand(LMain->Language());
+  RelabelShortCuts();
   // The start raises no change event: the Helper command is offered here.
   UpdateHelperCommand();
 }
@@ -76,9 +78,25 @@ void TFProgramModule::LanguageChanged()
   // The tree's captions come from the language's strings, not its paths.
   for (TFFileEditor *E : Editors())
     E->Tree().RelabelRows();
+  RelabelShortCuts();
   UpdateNewsCommand();
   ReloadHelper();
   UpdateHelperCommand();
+}
+
+void TFProgramModule::RelabelShortCuts()
+{
+  SetShortCutWords({FLProgramModule->GetString(32, "Shift+"),
+                    FLProgramModule->GetString(31, "Ctrl+"),
+                    FLProgramModule->GetString(33, "Alt+")});
+  // The menus show their commands' keys in those words.
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto *Item = dynamic_cast<TKaMenuItem *>(Components(I)))
+      if (auto *A = dynamic_cast<TCustomAction *>(Item->Action());
+          A && A->ShortCut() && !Item->ShortCutText().empty())
+        Item->SetShortCutText(ShortCutToText(A->ShortCut()));
+  for (TFFileEditor *E : Editors())
+    E->RelabelBookmarkShortCuts();
 }
 
 } // namespace nv

@@ -84,6 +84,7 @@ TFProgramModule::~TFProgramModule()
   SaveToolbarLayout();
   FDestroying = true;
   FreeAllDocuments();
+  SetShortCutWords({}); // the language's words go with the window
   delete FPlaying;
   FPlaying = nullptr;
   delete FNavigator;

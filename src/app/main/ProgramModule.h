@@ -97,6 +97,8 @@ private:
   void ChooseStartLanguage();
   void CheckLanguageCommand(const std::string &Code);
   void LanguageChanged();
+  // The menus' key texts in the language's shortcut words.
+  void RelabelShortCuts();
   // The chosen language has no file: its fallback's is loaded, and the
   // user is told once per language.
   void LanguageMissing();

@@ -117,6 +117,24 @@ void ShortCutToKey(TShortCut Value, std::uint16_t &Key, TShiftState &Shift)
     Shift.Include(ssAlt);
 }
 
+namespace {
+TShortCutWords &Words()
+{
+  static TShortCutWords W;
+  return W;
+}
+} // namespace
+
+const TShortCutWords &ShortCutWords()
+{
+  return Words();
+}
+
+void SetShortCutWords(const TShortCutWords &Value)
+{
+  Words() = Value;
+}
+
 std::string ShortCutToText(TShortCut Value)
 {
   const std::string Name = KeyName(Value & 0xFF);
@@ -124,11 +142,11 @@ std::string ShortCutToText(TShortCut Value)
     return "";
   std::string Text;
   if (Value & scShift)
-    Text += "Shift+";
+    Text += Words().Shift;
   if (Value & scCtrl)
-    Text += "Ctrl+";
+    Text += Words().Ctrl;
   if (Value & scAlt)
-    Text += "Alt+";
+    Text += Words().Alt;
   return Text + Name;
 }
 

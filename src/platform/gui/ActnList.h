@@ -35,7 +35,17 @@ constexpr TShortCut scAlt = 0x8000;
 
 TShortCut ShortCut(std::uint16_t Key, TShiftState Shift);
 void ShortCutToKey(TShortCut Value, std::uint16_t &Key, TShiftState &Shift);
-// "Ctrl+Shift+P", "Alt+F4", "Esc"; "" for none.
+// The modifier words shortcut texts are written with, in the program's
+// language (German menus show "Strg+O"); TextToShortCut reads English ones.
+struct TShortCutWords
+{
+  std::string Shift = "Shift+";
+  std::string Ctrl = "Ctrl+";
+  std::string Alt = "Alt+";
+};
+const TShortCutWords &ShortCutWords();
+void SetShortCutWords(const TShortCutWords &Words);
+// "Shift+Ctrl+P", "Alt+F4", "Esc" in ShortCutWords; "" for none.
 std::string ShortCutToText(TShortCut Value);
 // The shortcut of a text as ShortCutToText writes it (modifiers and key
 // names compared without case); scNone when the text names no key.

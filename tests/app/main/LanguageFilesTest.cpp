@@ -30,6 +30,7 @@
 #include "app/tutor/ShowModule.h"
 #include "components/controls/MessageBlock.h"
 #include "components/grids/KaPropertyView.h"
+#include "components/menus/KaMenuItem.h"
 #include "components/text/KaLanguage.h"
 #include "components/text/LanguageFile.h"
 #include "platform/gui/ActnList.h"
@@ -262,14 +263,24 @@ TEST_F(LanguageFilesTest, SwitchingLanguagesRelabelsEveryOpenForm)
   TKaPropertyNode *Staff = FirstStaffRow(*Editor->PVTracks);
   ASSERT_NE(Staff, nullptr);
 
+  // The File menu's Open entry: it shows its command's key.
+  TKaMenuItem *OpenEntry = nullptr;
+  for (int I = 0; I < Main->ComponentCount() && !OpenEntry; ++I)
+    if (auto *Item = dynamic_cast<TKaMenuItem *>(Main->Components(I)))
+      if (Item->Action() == Main->Action("AOpen") && !Item->ShortCutText().empty())
+        OpenEntry = Item;
+  ASSERT_NE(OpenEntry, nullptr);
+
   struct TCase
   {
     const char *Language;
     const char *StaffWord;
+    const char *OpenKey, *ToggleBookmarkKey;
   };
   // Back to English at the end: every text returns, none stays German.
-  for (const TCase &C : {TCase{"DEU", "Notensystem"}, TCase{"RUS", "Нотный стан"},
-                         TCase{"ENU", "Staff"}}) {
+  for (const TCase &C : {TCase{"DEU", "Notensystem", "Strg+O", "Strg+Umschalt+3"},
+                         TCase{"RUS", "Нотный стан", "Ctrl+O", "Ctrl+Shift+3"},
+                         TCase{"ENU", "Staff", "Ctrl+O", "Ctrl+Shift+3"}}) {
     SCOPED_TRACE(C.Language);
     Main->ChangeLanguage(C.Language);
     EXPECT_EQ(Main->LMain->Language(), C.Language);
@@ -285,6 +296,8 @@ TEST_F(LanguageFilesTest, SwitchingLanguagesRelabelsEveryOpenForm)
     }
     EXPECT_GT(Compared, 150);
     EXPECT_EQ(Staff->Caption().rfind(C.StaffWord, 0), 0u) << Staff->Caption();
+    EXPECT_EQ(OpenEntry->ShortCutText(), C.OpenKey);
+    EXPECT_EQ(Editor->BookmarkEntry(true, 3)->ShortCutText(), C.ToggleBookmarkKey);
   }
 }
 
