@@ -144,6 +144,21 @@ TEST(NvtoolProcessTest, WithoutTheSoundModuleOnlyWhatSoundsFailsAndSaysWhy)
       << Run.Err;
 }
 
+// A display platform without fonts gives the toolkit's placeholder font,
+// which has no tables: the pages are drawn without text, not a crash.
+TEST(NvtoolProcessTest, APlatformWithoutFontsStillPaints)
+{
+  nv::test::TempDir Dir;
+  const std::string Path = WriteGeneratedDocument(Dir);
+  for (const char *Command : {"render", "pdf"}) {
+    const std::string Out = Dir / (std::string("out.") + Command);
+    const TRun Run =
+        RunProgram("env", Dir, {"QT_QPA_PLATFORM=minimal", NV_NVTOOL_PATH, Command, Path, Out});
+    EXPECT_EQ(Run.Status, 0) << Command << ": " << Run.Err;
+    EXPECT_TRUE(std::filesystem::exists(Out)) << Command;
+  }
+}
+
 TEST(NvtoolProcessTest, FileThatCannotBeOpenedExitsOneWithTheMessage)
 {
   nv::test::TempDir Dir;

@@ -366,7 +366,9 @@ std::unique_ptr<TFontFace> TFontFace::SystemDefault()
   Font.setHintingPreference(QFont::PreferNoHinting);
   Font.setPixelSize(16);
   const QRawFont Raw = QRawFont::fromFont(Font);
-  if (!Raw.isValid())
+  // A platform without real fonts answers a placeholder engine with no
+  // tables (and no family: asking for it crashes the toolkit).
+  if (!Raw.isValid() || Raw.fontTable("head").size() < 20)
     return nullptr;
   return std::unique_ptr<TFontFace>(new TFontFace(Raw, QByteArray()));
 }
