@@ -569,28 +569,28 @@ void ChainColumns(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Col
 
 constexpr int kRaggedMeasures = 3;
 
-// The piece's last system, when it holds one to three of its measures
-// that fill less than two thirds of the line, keeps their natural widths:
-// stretched, a bar or two would stand across the whole page.
-bool RaggedLastSystem(const TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
+// The music columns of the piece's last system, when it holds one to three
+// of its measures that fill less than two thirds of the line; none
+// otherwise (empty columns that fill the page may follow them).
+std::vector<TNvCalcColumn *> ShortLastSystem(const TNvPaginationRun &Run,
+                                             const std::vector<TNvCalcColumn *> &Columns)
 {
   if (!Run.Piece || !IsPiecePlaced(Run))
-    return false;
+    return {};
   int Measures = Run.Piece->ColumnCount();
   for (int P = 0; P < Run.Piece->PartCount(); ++P)
     Measures = std::max(Measures, Run.Piece->GetPart(P)->MeasureCount());
-  const TNvCalcColumn *LastOfMusic = nullptr;
-  int Count = 0;
-  for (const TNvCalcColumn *C : Columns)
-    if (C->MeasureIndex < Measures) {
-      LastOfMusic = C;
-      ++Count;
-    }
-  if (!LastOfMusic || Count > kRaggedMeasures)
-    return false;
-  const int64_t Natural = int64_t{LastOfMusic->RightX} - Columns.front()->LeftX;
+  std::vector<TNvCalcColumn *> Music;
+  for (TNvCalcColumn *C : Columns)
+    if (C->MeasureIndex < Measures)
+      Music.push_back(C);
+  if (Music.empty() || Music.size() > static_cast<size_t>(kRaggedMeasures))
+    return {};
+  const int64_t Natural = int64_t{Music.back()->RightX} - Columns.front()->LeftX;
   const int64_t Room = int64_t{Run.RightX} - Columns.front()->LeftX;
-  return Natural * 3 < Room * 2;
+  if (Natural * 3 >= Room * 2)
+    return {};
+  return Music;
 }
 
 } // namespace
@@ -607,18 +607,29 @@ void JustifySystem(TNvPaginationRun &Run)
   if (!(Run.Align > 100 || Run.Justify ||
         (Score.JustifyFull() && !StandAlone && Score.AutoMeasure())))
     return;
-  // A system the document asks to justify, or to hold a number of columns,
-  // is justified whatever it holds.
-  if (!Run.Justify && Run.Align <= 100 && RaggedLastSystem(Run, System->Columns))
-    return;
   const std::vector<TNvCalcColumn *> &Columns = System->Columns;
+  // A short last system is not stretched across the page: its measures
+  // take a quarter of the line each, or their natural width when wider. A
+  // system the document asks to justify, or to hold a number of columns,
+  // is justified whatever it holds.
+  const std::vector<TNvCalcColumn *> Short =
+      !Run.Justify && Run.Align <= 100 ? ShortLastSystem(Run, Columns)
+                                       : std::vector<TNvCalcColumn *>{};
+  const std::vector<TNvCalcColumn *> &Stretched = Short.empty() ? Columns : Short;
   int Longest = 0;
-  for (const TNvCalcColumn *C : Columns)
+  for (const TNvCalcColumn *C : Stretched)
     Longest = std::max<int>(Longest, C->Length);
+  const int RightX = Run.RightX;
+  if (!Short.empty()) {
+    const int64_t Left = Columns.front()->LeftX;
+    const int64_t Share = (int64_t{RightX} - Left) * static_cast<int64_t>(Short.size()) / 4;
+    Run.RightX = static_cast<int>(std::max<int64_t>(Left + Share, Short.back()->RightX));
+  }
   if (Run.Align <= 100)
-    JustifyByHalving(Run, Columns, Longest);
+    JustifyByHalving(Run, Stretched, Longest);
   else
-    JustifyByDiffusion(Run, Columns);
+    JustifyByDiffusion(Run, Stretched);
+  Run.RightX = RightX;
   ChainColumns(Run, Columns);
 }
 

@@ -275,17 +275,18 @@ TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
   EXPECT_LT(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
 }
 
-// The piece's last system keeps its natural width when it holds one to
-// three measures, short of the line; four are justified, and so is a short
-// one whose document asks for it.
+// The piece's last system, when it holds one to three measures short of
+// the line, is not stretched across it: each measure takes a quarter of the
+// line. Four are justified with the empty columns that follow them, and so
+// is a short one whose document asks for it.
 TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
 {
   struct TCase
   {
     int Measures; // twelve to a system
     uint16_t LastAlign;
-    bool Justified;
-  } Cases[] = {{25, 0, false}, {27, 0, false}, {28, 0, true}, {26, 0x8C, true}};
+    int Quarters; // of the line its music takes; 0 justified as the others
+  } Cases[] = {{25, 0, 1}, {27, 0, 3}, {28, 0, 0}, {26, 0x8C, 0}};
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Measures);
     Music(C.Measures);
@@ -300,8 +301,15 @@ TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
       return Last.Columns.at(static_cast<size_t>(C.Measures - 25))->RightX;
     };
     const int Natural = MusicEnd(false);
-    EXPECT_EQ(MusicEnd(true) > Natural, C.Justified);
-    EXPECT_GE(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
+    const int End = MusicEnd(true);
+    const TNvCalcSystem &Full = *PageAt(0).Systems.Items(1);
+    EXPECT_GE(Full.Columns.back()->RightX, RightLimit() - 8);
+    if (C.Quarters == 0) {
+      EXPECT_GT(End, Natural);
+      continue;
+    }
+    const int Left = PageAt(0).Systems.Items(2)->Columns.front()->LeftX;
+    EXPECT_NEAR(End, Left + (Full.Columns.back()->RightX - Left) * C.Quarters / 4, 8);
   }
 }
 
