@@ -608,6 +608,15 @@ class Session:
         self._run([_tool("setxkbmap"), "-layout", layout])
         self.settle(0.5)
 
+    def differing_pixels(self, png, other, box):
+        """How many pixels of box (x, y, w, h) differ between two pictures."""
+        x, y, w, h = box
+        crop = ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+        r = subprocess.run([_tool("compare"), "-metric", "AE", "(", png] + crop + [")",
+                            "(", other] + crop + [")", "null:"],
+                           env=self.env(), capture_output=True, timeout=20)
+        return int(float(r.stderr.decode().split()[0]))
+
     def dark_fraction(self, png, box=None, threshold=0.5):
         """The share of pixels darker than threshold: ink on the page."""
         argv = [_tool("convert"), png]
