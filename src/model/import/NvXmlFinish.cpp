@@ -717,13 +717,24 @@ int StaffRank(const TNvPiece &Piece, const TNvNote &Note)
   return Rank + StaffOfByte(Note.StaffVoice());
 }
 
-// Where a note stands in its measure: a grace note at its group's tick.
-int MeasureTick(const TNvNote &Note)
+const TNvVorschlag *GraceGroupOf(const TNvNote &Note)
 {
   if (const TNvItem *Group = Note.Owner() ? Note.Owner()->OwnerAsItem() : nullptr)
     if (Group->ItemType() == itVorschlag)
-      return static_cast<const TNvVorschlag *>(Group)->Start();
-  return Note.Start();
+      return static_cast<const TNvVorschlag *>(Group);
+  return nullptr;
+}
+
+bool IsGraceNote(const TNvNote &Note)
+{
+  return GraceGroupOf(Note) != nullptr;
+}
+
+// Where a note stands in its measure: a grace note at its group's tick.
+int MeasureTick(const TNvNote &Note)
+{
+  const TNvVorschlag *Group = GraceGroupOf(Note);
+  return Group ? Group->Start() : Note.Start();
 }
 
 void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
@@ -749,7 +760,9 @@ void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
   int Y = Slur.EndY();
   const bool EndDown = End->Flags() & TNvNote::nfStemDown;
   const int EndStem = End->StemLength() * 8;
-  if (Note.Flags() & TNvNote::nfSmall)
+  // A small note's slur, and a grace note's to its main note, ends at the
+  // head: the main note's stem stands beside the grace, not under the curve.
+  if ((Note.Flags() & TNvNote::nfSmall) || IsGraceNote(Note))
     Y = 0;
   else if (EndDown && Below)
     Y = EndStem - 48;

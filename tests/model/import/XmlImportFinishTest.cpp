@@ -297,6 +297,33 @@ TEST(XmlImportFinish, GraceNotesJoinGroups)
   EXPECT_EQ(NotesOf(M).size(), 1u);
 }
 
+// A grace note's slur runs under its head to the main note's head, whichever
+// way that note's stem goes: it never ends at a stem tip under the staff.
+TEST(XmlImportFinish, AGraceSlurEndsAtTheMainNotesHead)
+{
+  const auto EndY = [](const char *Stem) {
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(
+                          "<note><grace/><pitch><step>D</step><octave>5</octave></pitch>"
+                          "<type>16th</type><stem>up</stem><notations><slur number=\"1\" "
+                          "type=\"start\"/></notations></note>" +
+                          Note("C", 5, 1, "quarter",
+                               std::string("<stem>") + Stem +
+                                   "</stem><notations><slur number=\"1\" type=\"stop\"/>"
+                                   "</notations>"))));
+    const auto Groups = ItemsOf<TNvVorschlag>(MeasureOf(Score, 0, 0), itVorschlag);
+    EXPECT_EQ(Groups.size(), 1u);
+    const auto Slurs = Groups.empty() ? std::vector<TNvLiga *>{}
+                                      : ItemsOf<TNvLiga>(*Groups[0]->GetNote(0), itLiga);
+    EXPECT_EQ(Slurs.size(), 1u);
+    if (Slurs.empty())
+      return 0;
+    EXPECT_TRUE(Slurs[0]->Flags() & TNvLiga::lfBelow) << "away from the grace's stem";
+    return static_cast<int>(Slurs[0]->EndY());
+  };
+  EXPECT_EQ(EndY("down"), EndY("up"));
+}
+
 TEST(XmlImportFinish, PickupWordFitsItsBytes)
 {
   struct TCase
