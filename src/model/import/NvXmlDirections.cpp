@@ -139,16 +139,6 @@ bool OnDynamics(TXmlWalk &W, const TNvTag &)
   return true;
 }
 
-// The music font's face at eight times the glyph size of the marks.
-TFontData MusicFontOfMarks(const TXmlWalk &W)
-{
-  TFontData Font;
-  Font.Name = W.Score.CurrentMusicFont();
-  Font.PixelsPerInch = 96;
-  Font.Height = -MulDiv(kMarkGlyphSize * 8, 96, 72);
-  return Font;
-}
-
 // The dynamics the notation draws take their kind (sffz the extra forzato's
 // glyph); those of the music font's letters (pppp ... ffffff, sfp, rfz, n,
 // ...) their composed kind; any other text of those letters (ffz, sfffz) is
@@ -184,12 +174,7 @@ bool OnDynamicsKind(TXmlWalk &W, const TNvTag &Tag)
   Words->SetXOffset(Mark.XOffset());
   Words->SetYOffset(Mark.YOffset());
   if (const std::string Glyphs = DynamicsLetterGlyphs(Text); !Glyphs.empty()) {
-    const TFontData Font = MusicFontOfMarks(W);
-    Words->SetFontName(Font.Name);
-    Words->SetFontSize(kMarkGlyphSize);
-    Words->SetXOffset(Offset(Mark.XOffset() - TextWidth(Font, Glyphs) / 2));
-    Words->SetYOffset(Offset(Mark.YOffset() - GetTextMetrics(Font).tmAscent));
-    Words->Lines().Add(Glyphs);
+    SetMusicGlyphs(W, *Words, Glyphs, kMarkGlyphSize, Mark.XOffset(), Mark.YOffset());
   } else {
     Words->SetFontStyle(3); // bold italic
     Words->Lines().Add(Text);
@@ -877,6 +862,21 @@ bool OnDegreePart(TXmlWalk &W, const TNvTag &Tag)
 }
 
 } // namespace
+
+void SetMusicGlyphs(const TXmlWalk &W, TNvLyric &Text, const std::string &Glyphs, int Size,
+                    int CentreX, int Baseline)
+{
+  TFontData Font;
+  Font.Name = W.Score.CurrentMusicFont();
+  Font.PixelsPerInch = 96;
+  Font.Height = -MulDiv(Size * 8, 96, 72);
+  Text.SetFontName(Font.Name);
+  Text.SetFontSize(static_cast<uint8_t>(Size));
+  Text.SetXOffset(Offset(CentreX - TextWidth(Font, Glyphs) / 2));
+  Text.SetYOffset(Offset(Baseline - GetTextMetrics(Font).tmAscent));
+  Text.Lines().Clear();
+  Text.Lines().Add(Glyphs);
+}
 
 void AddDirectionHandlers(TXmlHandlerTable &Table)
 {

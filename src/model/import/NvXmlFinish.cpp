@@ -291,6 +291,7 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
         break;
       }
       case itArpeggio:
+      case itChordBracket:
       case itTrill:
       case itTurn:
       case itMordent:

@@ -1,6 +1,7 @@
 // Lines of the MusicXML import: brackets, dashes and pedal lines of
 // directions, which run from their start to their stop over or under the
-// staff, and glissandos and slides, which join two notes.
+// staff; glissandos and slides, which join two notes; and the bracket of a
+// chord that is not to be spread.
 //
 // Directions' lines are bracket lines: hooks down or up as their ends ask,
 // an end without a hook told by the mark's flags, the file's line type as
@@ -182,7 +183,59 @@ bool OnNoteLine(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// A chord that is not to be spread has a bracket at its left from its top
+// note to its bottom one: one per chord.
+bool OnNonArpeggiate(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (Tag.Attribute || W.Parent() != xeNotations || !W.Note || !W.Measure)
+    return false;
+  for (const TXmlNoteLine &Line : W.NoteLines)
+    if (Line.Line->ItemType() == itChordBracket && Line.StartMeasure == W.Measure &&
+        Line.Line->Start() == W.LastStart && Line.Line->StaffVoice() == W.Note->StaffVoice()) {
+      SpanChord(W, *Line.Line);
+      return true;
+    }
+  auto *Bracket = new TNvMark(W.Measure);
+  Bracket->SetItemType(itChordBracket);
+  Bracket->SetStart(static_cast<uint16_t>(std::clamp(W.LastStart, 0, 0xFFFF)));
+  Bracket->SetStaffVoice(W.Note->StaffVoice());
+  SpanChord(W, *Bracket);
+  return true;
+}
+
+// A chord's bracket or arpeggio reaches half a space beyond its outer
+// heads (an arpeggio in whole waves of 64 units).
+void PlaceChordMark(const TXmlNoteLine &Line, int Space)
+{
+  TNvMark &Mark = *Line.Line;
+  const int Staff = StaffOfByte(Mark.StaffVoice());
+  const int Clef = ClefOffsetAt(*Line.StartMeasure, Staff, Mark.Start());
+  const int Top = Clef + 45 - DiatonicIndex(Line.StartPitch);
+  const int Bottom = Clef + 45 - DiatonicIndex(Line.EndPitch);
+  // The layout's box runs from 24 over the offset to the height under it.
+  Mark.SetYOffset(ClampTo<int16_t>(Mark.YOffset() + Top * Space / 2 - Space / 2 + 24));
+  const int Height = (Bottom - Top) * Space / 2 + Space;
+  if (Mark.ItemType() == itArpeggio)
+    Mark.SetValue(ClampTo<uint16_t>(std::max((Height + 63) / 64, 1)));
+  else
+    Mark.SetValue(ClampTo<uint16_t>(Height));
+}
+
 } // namespace
+
+void SpanChord(TXmlWalk &W, TNvMark &Mark)
+{
+  const uint8_t Pitch = W.Note->Pitch();
+  for (TXmlNoteLine &Line : W.NoteLines)
+    if (Line.Line == &Mark) {
+      if (DiatonicIndex(Pitch) > DiatonicIndex(Line.StartPitch))
+        Line.StartPitch = Pitch;
+      if (DiatonicIndex(Pitch) < DiatonicIndex(Line.EndPitch))
+        Line.EndPitch = Pitch;
+      return;
+    }
+  W.NoteLines.push_back({&Mark, W.Measure, Pitch, W.Measure, W.LastStart, Pitch});
+}
 
 bool ReadPedalLine(TXmlWalk &W)
 {
@@ -197,6 +250,10 @@ void PlaceNoteLines(TXmlWalk &W)
   const int Space = W.LineSpaces(1);
   for (const TXmlNoteLine &Line : W.NoteLines) {
     TNvMark &Mark = *Line.Line;
+    if (Mark.ItemType() == itChordBracket || Mark.ItemType() == itArpeggio) {
+      PlaceChordMark(Line, Space);
+      continue;
+    }
     if (!Line.EndMeasure || Mark.Value() == 0 || !Mark.OwnerMeasure()) {
       Mark.SetValue(0); // a line without its second note draws nothing
       continue;
@@ -225,6 +282,7 @@ void AddLineHandlers(TXmlHandlerTable &Table)
   AddHandler(Table, xeDashes, OnDirectionLine);
   AddHandler(Table, xeGlissando, OnNoteLine);
   AddHandler(Table, xeSlide, OnNoteLine);
+  AddHandler(Table, xeNonArpeggiate, OnNonArpeggiate);
 }
 
 } // namespace nv

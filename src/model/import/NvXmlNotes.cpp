@@ -35,6 +35,10 @@ constexpr int kMaxNibbleNumber = 16;
 // A lyric's verse number sets its distance below the staff.
 constexpr int kMaxVerse = 32;
 
+// The size of an accidental mark's sign (symbol-size units): smaller than
+// a note's accidental.
+constexpr int kAccidentalMarkSize = 12;
+
 // Accent kinds of the signs that break the line after a note.
 constexpr uint8_t kBreathMark = 28;
 constexpr uint8_t kCaesura = 29;
@@ -1084,7 +1088,8 @@ bool OnFermataType(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-// One arpeggio per chord: a voice's arpeggio at this start is kept.
+// One arpeggio per chord: a voice's arpeggio at this start is kept, and
+// reaches every note of the chord that names it.
 bool OnArpeggiate(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeNotations))
@@ -1095,11 +1100,16 @@ bool OnArpeggiate(TXmlWalk &W, const TNvTag &)
       auto *Mark = static_cast<TNvMark *>(Item);
       if (Mark->StaffVoice() == StaffVoice && Mark->Start() == W.LastStart) {
         W.Mark = Mark;
+        SpanChord(W, *Mark);
         return true;
       }
     }
-  W.Mark = AddNoteMark(W, itArpeggio, 0);
+  // Its arrow: the flags' low bits, 1 up, 2 down.
+  const std::string_view Direction = W.AttributeOf(W.Index, "direction");
+  W.Mark = AddNoteMark(W, itArpeggio,
+                       XmlIs(Direction, "up") ? 1 : XmlIs(Direction, "down") ? 2 : 0);
   W.Mark->SetValue(4);
+  SpanChord(W, *W.Mark);
   return true;
 }
 
@@ -1140,7 +1150,7 @@ bool OnAccidental(TXmlWalk &W, const TNvTag &Tag)
 
 bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
 {
-  if (!InNote(W, xeOrnaments))
+  if (!InNote(W, xeOrnaments) && !InNote(W, xeNotations))
     return false;
   // The accidental of a trill is the trill's own: tr with flat, sharp or
   // natural.
@@ -1153,17 +1163,29 @@ bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
     W.Mark->SetKind(Kind);
     return true;
   }
+  // Any other accidental mark is a small sign over the note's ornament and
+  // the staff, or under them as placed, centred on the head.
+  static constexpr std::pair<std::string_view, char> kSigns[] = {
+      {"flat", '\x40'},          {"flat-flat", '\x41'},          {"double-flat", '\x41'},
+      {"sharp", '\x42'},         {"double-sharp", '\x43'},       {"sharp-sharp", '\x43'},
+      {"natural", '\x44'},       {"quarter-flat", '\xE6'},       {"quarter-sharp", '\xE7'},
+      {"three-quarters-flat", '\xE8'}, {"three-quarters-sharp", '\xE9'},
+  };
+  const auto Sign = std::find_if(std::begin(kSigns), std::end(kSigns),
+                                 [&](const auto &S) { return XmlIs(Tag.Text, S.first); });
+  if (Sign == std::end(kSigns))
+    return true;
   auto *Text = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Text->SetStart(static_cast<uint16_t>(W.LastStart));
   Text->SetStaffVoice(W.Note->StaffVoice());
-  Text->SetFontName(W.Score.CurrentMusicFont());
-  Text->SetFontSize(18);
-  Text->SetXOffset(ClampTo<int16_t>(48 - W.LineSpaces(4)));
-  const char *Glyph = XmlIs(Tag.Text, "natural") ? "D"
-                      : XmlIs(Tag.Text, "sharp") ? "B"
-                      : XmlIs(Tag.Text, "flat")  ? "@"
-                                                 : "";
-  Text->Lines().Add(Glyph);
+  const bool Below = XmlIs(W.AttributeOf(W.Index, "placement"), "below");
+  TXmlNoteInfo &Info = W.NoteInfo(W.Note);
+  const int Rank = Below ? Info.MarksBelow++ : Info.MarksAbove++;
+  const int Step = W.LineSpaces(3) / 2;
+  const int Baseline = Below ? W.LineSpaces(6) + Rank * Step
+                             : -W.LineSpaces(3) + W.LineSpaces(1) / 2 - Rank * Step;
+  SetMusicGlyphs(W, *Text, std::string(1, Sign->second), kAccidentalMarkSize,
+                 W.LineSpaces(1) * 3 / 5, Baseline);
   return true;
 }
 

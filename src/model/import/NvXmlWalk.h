@@ -90,6 +90,9 @@ struct TXmlNoteInfo
   bool Unpitched = false;
   // Slur records (TXmlWalk::Slurs) that start or end at this note.
   std::vector<int> Slurs;
+  // Accidental marks over and under the note so far: each stands beyond
+  // the one before.
+  uint8_t MarksAbove = 0, MarksBelow = 0;
 };
 
 // A slur as the walk pairs its start and stop.
@@ -239,9 +242,17 @@ void AddNoteHandlers(TXmlHandlerTable &Table);      // NvXmlNotes.cpp
 void AddDirectionHandlers(TXmlHandlerTable &Table); // NvXmlDirections.cpp
 void AddBarlineHandlers(TXmlHandlerTable &Table);   // NvXmlBarlines.cpp
 void AddLineHandlers(TXmlHandlerTable &Table);      // NvXmlLines.cpp
+// A text of music-font glyphs at Size (symbol-size units), centred at
+// CentreX with its baseline at Baseline, as the mark glyphs stand
+// (NvXmlDirections.cpp).
+void SetMusicGlyphs(const TXmlWalk &W, TNvLyric &Text, const std::string &Glyphs, int Size,
+                    int CentreX, int Baseline);
 // A pedal element with line="yes" opens, changes or closes its pedal line;
 // answers whether it has a line (NvXmlLines.cpp).
 bool ReadPedalLine(TXmlWalk &W);
+// A chord's arpeggio or bracket (Mark) reaches the note being read; the
+// finishing sizes it to the chord (NvXmlLines.cpp).
+void SpanChord(TXmlWalk &W, TNvMark &Mark);
 // The lines between notes run from head to head (NvXmlLines.cpp): once the
 // columns are laid out, with the clefs in force.
 void PlaceNoteLines(TXmlWalk &W);

@@ -153,5 +153,34 @@ TEST(XmlImportLines, GlissandosAndSlidesJoinTheirHeads)
   EXPECT_EQ(Open[0]->Value(), 0);
 }
 
+// A chord's arpeggio and the bracket of a chord not to be spread reach from
+// its top head to its bottom one, half a space beyond each.
+TEST(XmlImportLines, ChordMarksSpanTheirChords)
+{
+  const auto Chord = [](const std::string &Element, const std::string &Low,
+                        const std::string &High) {
+    const std::string Notations = "<notations>" + Element + "</notations>";
+    return Note(Low, 4, 1, "quarter", Notations) +
+           "<note><chord/><pitch><step>" + High + "</step><octave>5</octave></pitch><duration>1"
+           "</duration><type>quarter</type>" + Notations + "</note>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Chord("<arpeggiate direction=\"down\"/>", "C", "C") +
+                                    Chord("<non-arpeggiate/>", "E", "C"))));
+  TNvMeasure &M = MeasureOf(Score, 0, 0);
+  const auto Arpeggios = ItemsOf<TNvMark>(M, itArpeggio);
+  const auto Brackets = ItemsOf<TNvMark>(M, itChordBracket);
+  ASSERT_EQ(Arpeggios.size(), 1u);
+  ASSERT_EQ(Brackets.size(), 1u);
+  // C5 stands three half spaces under the top line: the box starts at its
+  // head's top, half a space higher (and 24 over the offset).
+  const int Half = (Brackets[0]->YOffset() - 24) / 2;
+  ASSERT_GT(Half, 0);
+  EXPECT_EQ(Arpeggios[0]->YOffset(), Brackets[0]->YOffset()) << "both from C5";
+  EXPECT_EQ(Arpeggios[0]->Value(), 4) << "C4 to C5: four and a half spaces in waves of 64";
+  EXPECT_EQ(Arpeggios[0]->Flags() & 3, 2) << "the arrow down";
+  EXPECT_EQ(Brackets[0]->Value(), 7 * Half) << "E4 to C5: five half spaces and a space";
+}
+
 } // namespace
 } // namespace nv::test

@@ -443,7 +443,8 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
   ASSERT_EQ(Texts.size(), 1u);
   EXPECT_EQ(Texts[0]->Lines().Strings(0), "@");
   EXPECT_EQ(Texts[0]->FontName(), Score.CurrentMusicFont());
-  EXPECT_EQ(Texts[0]->FontSize(), 18);
+  EXPECT_EQ(Texts[0]->FontSize(), 12) << "smaller than a note's accidental";
+  EXPECT_LT(Texts[0]->YOffset(), 0) << "over the staff";
   EXPECT_EQ(ItemsOf(M, itStaccato).size(), 1u);
   const auto Accents = ItemsOf<TNvMark>(M, itAccent);
   ASSERT_EQ(Accents.size(), 1u);
@@ -452,7 +453,7 @@ TEST_F(XmlImportWalk, DirectionsInTheMeasure)
   const auto Fermatas = ItemsOf<TNvMark>(M, itFermata);
   ASSERT_EQ(Fermatas.size(), 1u);
   EXPECT_EQ(Fermatas[0]->Kind(), 1);
-  EXPECT_EQ(ItemsOf<TNvMark>(M, itArpeggio).at(0)->Value(), 4);
+  EXPECT_EQ(ItemsOf<TNvMark>(M, itArpeggio).at(0)->Value(), 1) << "one wave for one note";
 }
 
 // A wedge's default-y counts from the top line in either placement; without
