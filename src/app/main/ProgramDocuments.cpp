@@ -421,16 +421,20 @@ void TProgramDocuments::APlayExecute()
   if (!MidiOutputHandling().OpenMidiOut()) {
     // Nothing can play (no SoundFont, a device gone): each Play says why
     // rather than doing nothing.
-    Notice("Play", "The music cannot be played: the MIDI output cannot be opened. " +
-                       MOScore->ErrorText());
+    Notice(FLProgramModule->GetString(34, "Play"),
+           FLProgramModule->GetString(35, "The music cannot be played: the MIDI output cannot "
+                                          "be opened.") +
+               " " + MOScore->ErrorText());
     return;
   }
   // Without a sound server or sound card the music still plays for the
   // cursor; the user is told once why nothing is heard.
   if (!MOScore->Audible() && !FToldInaudible) {
     FToldInaudible = true;
-    Notice("Play", "The music cannot be heard: no audio output could be opened (no sound "
-                   "server or sound card). The cursor follows the music all the same.");
+    Notice(FLProgramModule->GetString(34, "Play"),
+           FLProgramModule->GetString(36, "The music cannot be heard: no audio output could be "
+                                          "opened (no sound server or sound card). The cursor "
+                                          "follows the music all the same."));
   }
   // The panel's scale and transposition are given before the first note
   // sounds: a change while playing would silence the notes just struck.

@@ -493,12 +493,14 @@ TEST_F(ProgramModulePlayingTest, AnOutputThatCannotOpenSaysWhyAtEveryPlay)
     GTEST_SKIP() << "no corpus";
   Main->MOScore->SetSink(std::make_shared<TRefusingSink>());
   Notices.clear();
-  for (int Run = 0; Run < 2; ++Run) {
+  for (const char *Language : {"ENU", "DEU"}) { // the second in the program's language
+    Main->ChangeLanguage(Language);
     Main->Action("APlay")->Execute();
-    EXPECT_FALSE(E->NvWindow->Playing()) << Run;
+    EXPECT_FALSE(E->NvWindow->Playing()) << Language;
   }
   ASSERT_EQ(Notices.size(), 2u);
-  EXPECT_NE(Notices[1].find("cannot be played"), std::string::npos) << Notices[1];
+  EXPECT_NE(Notices[0].find("cannot be played"), std::string::npos) << Notices[0];
+  EXPECT_NE(Notices[1].find("kann nicht abgespielt werden"), std::string::npos) << Notices[1];
   EXPECT_NE(Notices[1].find("No General MIDI SoundFont found"), std::string::npos) << Notices[1];
 }
 
