@@ -3,13 +3,14 @@
 // a composer, a line about the file) are the page's header, not texts of a
 // measure: centred between the margins at the top of the first page, one
 // under the other in the order they came, with the first system below them.
-// Lyrics, single words (a karaoke syllable, a tempo word) and texts within
-// the music stay with the notes.
+// Lyrics, karaoke lines, single words (a syllable, a tempo word) and texts
+// within the music stay with the notes.
 #include <algorithm>
 #include <cstdint>
 
 #include "model/NvTypes.h"
 #include "model/import/NvMidiNotation.h"
+#include "model/items/NvLyricItems.h"
 #include "model/items/NvPageObjects.h"
 #include "model/score/NvPage.h"
 #include "model/score/NvPiece.h"
@@ -56,7 +57,10 @@ std::vector<TNvText *> TakeMidiCredits(TNvMidiImport &Import)
   for (const auto &Lists : Import.Parts()) {
     TNvMidiRecords Kept;
     for (auto &Record : Lists->Finished) {
+      // (A karaoke line's start, marked with a slash, and the rest of a word
+      // are lyrics.)
       const bool Credit = Record->Kind == TNvMidiRecordKind::Text && Record->Plain &&
+                          !(Record->Flags & (TNvLyric::kSlashLyric | TNvLyric::kContinuesWord)) &&
                           (Record->Start == 0 || Record->Start < FirstNote) && Words(Record->Text);
       if (!Credit) {
         Kept.push_back(std::move(Record));

@@ -504,10 +504,11 @@ TEST_F(MidiImportPlayed, TextsAroundTheMusic)
 {
   // The credits before the music are the first page's header, centred one
   // under the other in their order, with the first system below them; a
-  // word at the start and a closing text at the very end stand with the
-  // notes (the closing one opens no bar of its own).
+  // word and a karaoke line at the start and a closing text at the very end
+  // stand with the notes (the closing one opens no bar of its own).
   MidiTrack Credits;
   Credits.Text(0, 1, "Two scales").Text(0, 1, "Track 1").Text(0, 1, "Allegro");
+  Credits.Text(0, 1, "/Once upon");
   MidiTrack Music;
   Music.Text(0, 1, "Track 2").Note(64, 448, 72).Note(512, 512, 74).Text(1024, 1, "Thank you!");
   Import(MidiFile(1, 128, {Credits, Music}));
@@ -530,8 +531,9 @@ TEST_F(MidiImportPlayed, TextsAroundTheMusic)
   }
   EXPECT_GT(Piece().Spacing().StaffLineSpace.at(0), 0) << "the first system below them";
   const auto First = ItemsOf<TNvLyric>(Measure(0).Items(), itLyric);
-  ASSERT_EQ(First.size(), 1u);
+  ASSERT_EQ(First.size(), 1u) << "a word and a karaoke line, one text at one tick";
   EXPECT_EQ(First[0]->Lines().Strings(0), "Allegro");
+  EXPECT_EQ(First[0]->Lines().Strings(1), "Once upon");
   const auto Last = ItemsOf<TNvLyric>(Measure(1).Items(), itLyric);
   ASSERT_EQ(Last.size(), 1u);
   EXPECT_EQ(Last[0]->Lines().Strings(0), "Thank you!");
