@@ -608,10 +608,10 @@ void JustifySystem(TNvPaginationRun &Run)
         (Score.JustifyFull() && !StandAlone && Score.AutoMeasure())))
     return;
   const std::vector<TNvCalcColumn *> &Columns = System->Columns;
-  // A short last system is not stretched across the page: its measures
-  // take a quarter of the line each, or their natural width when wider. A
-  // system the document asks to justify, or to hold a number of columns,
-  // is justified whatever it holds.
+  // A short last system is not stretched across the page: each of its
+  // measures takes a quarter of the room the line leaves free. A system the
+  // document asks to justify, or to hold a number of columns, is justified
+  // whatever it holds.
   const std::vector<TNvCalcColumn *> Short =
       !Run.Justify && Run.Align <= 100 ? ShortLastSystem(Run, Columns)
                                        : std::vector<TNvCalcColumn *>{};
@@ -621,9 +621,8 @@ void JustifySystem(TNvPaginationRun &Run)
     Longest = std::max<int>(Longest, C->Length);
   const int RightX = Run.RightX;
   if (!Short.empty()) {
-    const int64_t Left = Columns.front()->LeftX;
-    const int64_t Share = (int64_t{RightX} - Left) * static_cast<int64_t>(Short.size()) / 4;
-    Run.RightX = static_cast<int>(std::max<int64_t>(Left + Share, Short.back()->RightX));
+    const int64_t End = Short.back()->RightX;
+    Run.RightX = static_cast<int>(End + (RightX - End) * static_cast<int64_t>(Short.size()) / 4);
   }
   if (Run.Align <= 100)
     JustifyByHalving(Run, Stretched, Longest);

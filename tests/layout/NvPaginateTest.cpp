@@ -277,8 +277,8 @@ TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
 
 // The piece's last system, when it holds one to three measures short of
 // the line, is not stretched across it: each measure takes a quarter of the
-// line. Four are justified with the empty columns that follow them, and so
-// is a short one whose document asks for it.
+// room the line leaves free. Four are justified with the empty columns that
+// follow them, and so is a short one whose document asks for it.
 TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
 {
   struct TCase
@@ -308,8 +308,7 @@ TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
       EXPECT_GT(End, Natural);
       continue;
     }
-    const int Left = PageAt(0).Systems.Items(2)->Columns.front()->LeftX;
-    EXPECT_NEAR(End, Left + (Full.Columns.back()->RightX - Left) * C.Quarters / 4, 8);
+    EXPECT_NEAR(End, Natural + (Full.Columns.back()->RightX - Natural) * C.Quarters / 4, 8);
   }
 }
 
