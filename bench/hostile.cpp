@@ -113,9 +113,10 @@ NV_HOSTILE(SignsAtOneTick, ".sfd", NativeSignsAtOneTick(4000));
 NV_HOSTILE(Words250MB, ".xml", XmlWords(size_t(250) << 20));
 // Scale: a score of 30 parts x 2,000 measures; one part of 40,000 measures
 // (the velocity pass once grew with notes x measures); 200,000 MIDI notes in
-// 16 tracks. Release build, load average 9 on 8 cores (2026-12-24): 1.9 s and
-// 363 MB; 1.5 s and 417 MB; 1.2 s and 284 MB, most of it the layout records
-// (heaptrack). The 16 x 128 held notes above: 1.1 s and 154 MB.
+// 16 tracks. Release build, load average 9 on 8 cores (2026-12-24): 1.7 s and
+// 328 MB; 1.8 s and 412 MB; 1.0 s and 234 MB (284 MB before the layout
+// records' blocks grew by a quarter instead of doubling). The 16 x 128 held
+// notes above: 1.1 s and 154 MB.
 NV_HOSTILE(Score30PartsOf2000Measures, ".xml",
            (THostileFile{".xml", nv::bench::OrchestralMusicXml(30, 2000)}));
 NV_HOSTILE(OnePartOf40000Measures, ".xml",

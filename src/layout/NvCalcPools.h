@@ -42,7 +42,9 @@ struct TNvCalcPage;
 
 // Owns records of type T in blocks that never move. A new record is
 // value-initialised (every field zero or its default); a record released for
-// reuse comes back through T::Reset().
+// reuse comes back through T::Reset(). Each new block holds a quarter of the
+// records made so far, so at most a fifth of a large store lies unused
+// (doubling the blocks could leave half of it idle).
 template <typename T, size_t FirstBlock = 16, size_t MaxBlock = 1024> class TNvBlockStore
 {
 public:
@@ -59,7 +61,7 @@ public:
       return Record;
     }
     if (FBlocks.empty() || FUsedInLast == FBlocks.back().Size) {
-      const size_t Size = std::clamp(FCreated, FirstBlock, MaxBlock);
+      const size_t Size = std::clamp(FCreated / 4, FirstBlock, MaxBlock);
       FBlocks.push_back(TBlock{std::make_unique<T[]>(Size), Size});
       FUsedInLast = 0;
     }
