@@ -124,6 +124,8 @@ void TFAboutModule::DoCreate()
 
   FLAboutModule = new TKaFormLanguage(this);
   FLAboutModule->SetName("FLAboutModule");
+  // Made here, after the form's Loaded: the credits take the language now.
+  FLAboutModule->ApplyLanguage();
   TClickClosedForm::DoCreate();
 }
 

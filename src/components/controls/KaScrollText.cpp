@@ -1,5 +1,7 @@
 #include "components/controls/KaScrollText.h"
 
+#include "platform/gui/PropertyRegistry.h"
+
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextMeasure.h"
 
@@ -69,6 +71,14 @@ void TKaTextItems::Assign(const TPersistent &Source)
 
 TKaScrollText::TKaScrollText(TComponent *AOwner) : TCustomControl(AOwner)
 {
+  // The lines are texts of the form: a language file reaches them as
+  // "Name.Text[i].Text".
+  static const bool Published =
+      (Publish<TKaTextItem>().Text("Text", &TKaTextItem::Text, &TKaTextItem::SetText),
+       Publish<TKaScrollText>().Collection(
+           "Text", [](TKaScrollText &S) -> TCollection & { return S.Text(); }),
+       true);
+  (void)Published;
   SetControlStyle(ControlStyle().Include(csOpaque));
   SetParentBackground(true);
 }

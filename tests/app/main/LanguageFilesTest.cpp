@@ -166,7 +166,9 @@ bool SpeaksALanguage(const std::string &Form, const std::string &Path, const std
   // The program's and the document's names, the maker's addresses.
   if (Path == "Caption" && (Form == "FProgramModule" || Form == "FFileEditor"))
     return false;
-  return Form != "FAboutModule";
+  // The about box speaks in its credits; its other labels are the version
+  // (by the Parts' own table) and the maker's addresses.
+  return Form != "FAboutModule" || Path.rfind("STDevelopers.", 0) == 0;
 }
 
 std::string TranslatorName(TComponent &Form)
@@ -302,8 +304,9 @@ TEST_F(LanguageFilesTest, SwitchingLanguagesRelabelsEveryOpenForm)
 }
 
 // The settings and start-up dialogs are made as the commands make them and
-// speak the language in force, as every other form does.
-TEST_F(LanguageFilesTest, TheSettingsAndStartUpDialogsOpenInTheProgramsLanguage)
+// speak the language in force, as every other form does; so does the about
+// box, which makes its credits after its translator first ran.
+TEST_F(LanguageFilesTest, TheDialogsOpenInTheProgramsLanguage)
 {
   auto Main = test::MakeProgramModule(Store, Notices);
   Main->Show();
@@ -327,8 +330,14 @@ TEST_F(LanguageFilesTest, TheSettingsAndStartUpDialogsOpenInTheProgramsLanguage)
   ModalAnswer<TFSettingsModule>() = {};
   ModalAnswer<TFStartModule>() = {};
   SetStartModuleDialog(nullptr);
+  {
+    std::unique_ptr<TFAboutModule> About(
+        CreateForm<TFAboutModule>(nullptr, test::ProgramDir() + "/", std::string("DEU")));
+    Check(*About);
+  }
   EXPECT_GT(Compared["FSettingsModule"], 20);
   EXPECT_GT(Compared["FStartModule"], 10);
+  EXPECT_EQ(Compared["FAboutModule"], 8);
 }
 
 } // namespace
