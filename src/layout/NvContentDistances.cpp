@@ -7,6 +7,7 @@
 // into the piece's staff-line spacing. The importers call it through
 // model/NvLayoutAccess.h.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
@@ -131,6 +132,52 @@ std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &
   return Reaches;
 }
 
+// Lyrics under a staff keep clear of the notes and stems they stand under
+// (a second voice's stem down through a syllable): all of the staff's
+// syllables move down together, as far as the one that needs most, so that
+// its verse lines stay level and as far apart as the file has them.
+void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
+                            const std::vector<std::vector<TNoteReach>> &Reaches, int Clearance)
+{
+  const int Built = static_cast<int>(Reaches.size());
+  const int Body = 4 * StaffSpaceOf(Score, 100);
+  const auto Column = [&Piece](int C) { return Piece.ColumnRecords()[static_cast<size_t>(C)]; };
+  const auto Under = [Body](const TNvCalcItem *R) { return R && R->Bounds.Top >= Body; };
+  std::map<int, int> Moves; // by staff index
+  for (int C = 0; C < Built; ++C) {
+    if (!Column(C))
+      continue;
+    for (const TNvCalcItem *R : Column(C)->Lyrics) {
+      if (!Under(R))
+        continue;
+      int Lowest = R->Bounds.Top;
+      for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
+        if (N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
+          Lowest = std::max(Lowest, N.Bottom + Clearance);
+      int &Move = Moves[R->StaffIndex];
+      Move = std::max(Move, Lowest - R->Bounds.Top);
+    }
+  }
+  const int Scale = std::max(Score.Scale(), 1);
+  for (int C = 0; C < Built; ++C) {
+    if (!Column(C))
+      continue;
+    for (TNvCalcItem *R : Column(C)->Lyrics) {
+      const auto It = Moves.find(R ? R->StaffIndex : -1);
+      auto *Lyric = R ? dynamic_cast<TNvLyric *>(R->AsItem()) : nullptr;
+      if (!Lyric || It == Moves.end() || It->second <= 0 || !Under(R))
+        continue;
+      const int Move = It->second;
+      const int64_t Offset = Lyric->YOffset() + int64_t{Move} * 100 / Scale;
+      Lyric->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+      R->Bounds.Top += Move;
+      R->Bounds.Bottom += Move;
+      R->Anchors.Top += Move;
+      R->Anchors.Bottom += Move;
+    }
+  }
+}
+
 } // namespace
 
 void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
@@ -188,6 +235,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
       R->Anchors.Top += Spans ? Move : 0;
     }
   }
+  KeepLyricsClearOfNotes(Score, Piece, Reaches, Clearance);
 }
 
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)

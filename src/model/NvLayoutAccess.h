@@ -74,7 +74,9 @@ int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece);
 // of Piece place them: a mark over the staff's middle clears the highest of
 // them and the top line, one under it the lowest and the bottom line. Only
 // the mark's y offset changes, and only outward; the built records follow
-// it, so that the staff distances fitted afterwards make room for it.
+// it, so that the staff distances fitted afterwards make room for it. The
+// lyrics under a staff move down likewise, all of the staff's together, as
+// far as the syllable over the lowest note or stem under it needs.
 void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece);
 
 } // namespace nv

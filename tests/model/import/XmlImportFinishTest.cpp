@@ -324,6 +324,37 @@ TEST(XmlImportFinish, AGraceSlurEndsAtTheMainNotesHead)
   EXPECT_EQ(EndY("down"), EndY("up"));
 }
 
+// Syllables under a staff keep clear of the stems under them: where a low
+// note's stem runs down through its syllable's place, every syllable of
+// the staff moves down with it, so that the verse stays on one line.
+TEST(XmlImportFinish, LyricsStandBelowTheStemsOverThem)
+{
+  const auto Offsets = [](const char *Stem) {
+    const auto Sung = [](const char *Step, int Octave, const char *StemWay, const char *Text) {
+      return Note(Step, Octave, 1, "quarter",
+                  std::string("<stem>") + StemWay + "</stem><lyric number=\"1\"><text>" + Text +
+                      "</text></lyric>");
+    };
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(Sung("C", 5, "up", "la") + Sung("G", 3, Stem, "lo")) +
+                              "<measure number=\"2\">" + Sung("C", 5, "up", "li") +
+                              "</measure>"));
+    std::vector<int> Found;
+    for (int M = 0; M < 2; ++M)
+      for (const TNvLyric *Lyric : ItemsOf<TNvLyric>(MeasureOf(Score, 0, M), itLyric))
+        Found.push_back(Lyric->YOffset());
+    return Found;
+  };
+  const std::vector<int> Clear = Offsets("up");
+  const std::vector<int> Moved = Offsets("down");
+  ASSERT_EQ(Clear.size(), 3u);
+  ASSERT_EQ(Moved.size(), 3u);
+  EXPECT_EQ(Clear[0], Clear[2]);
+  EXPECT_GT(Moved[1], Clear[1]) << "below the stem";
+  EXPECT_EQ(Moved[0], Moved[1]) << "one line";
+  EXPECT_EQ(Moved[2], Moved[1]) << "in every measure";
+}
+
 TEST(XmlImportFinish, PickupWordFitsItsBytes)
 {
   struct TCase
