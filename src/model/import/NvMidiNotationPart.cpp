@@ -173,7 +173,10 @@ void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
       }
     if (Highest == INT_MAX)
       continue;
-    const auto [Top, Bottom] = RestReach(Rest->Value());
+    // Plain names: clang before 16 cannot capture a structured binding.
+    const auto Reach = RestReach(Rest->Value());
+    const int Top = Reach.first;
+    const int Bottom = Reach.second;
     const int Default = Rest->VerticalOffset();
     auto Clear = [&](int Offset) {
       return (Bottom + 1) * kHalfSpace + Offset <= Highest * kHalfSpace ||
