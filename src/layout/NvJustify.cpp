@@ -570,8 +570,9 @@ void ChainColumns(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Col
 constexpr int kRaggedMeasures = 3;
 
 // The music columns of the piece's last system, when it holds one to three
-// of its measures that fill less than two thirds of the line; none
-// otherwise (empty columns that fill the page may follow them).
+// of its measures that fill less than a third of the line at their
+// tightest; none otherwise (empty columns that fill the page may follow
+// them).
 std::vector<TNvCalcColumn *> ShortLastSystem(const TNvPaginationRun &Run,
                                              const std::vector<TNvCalcColumn *> &Columns)
 {
@@ -588,7 +589,7 @@ std::vector<TNvCalcColumn *> ShortLastSystem(const TNvPaginationRun &Run,
     return {};
   const int64_t Natural = int64_t{Music.back()->RightX} - Columns.front()->LeftX;
   const int64_t Room = int64_t{Run.RightX} - Columns.front()->LeftX;
-  if (Natural * 3 >= Room * 2)
+  if (Natural * 3 >= Room)
     return {};
   return Music;
 }
@@ -609,9 +610,10 @@ void JustifySystem(TNvPaginationRun &Run)
     return;
   const std::vector<TNvCalcColumn *> &Columns = System->Columns;
   // A short last system is not stretched across the page: each of its
-  // measures takes a quarter of the room the line leaves free. A system the
-  // document asks to justify, or to hold a number of columns, is justified
-  // whatever it holds.
+  // measures takes a quarter of the room the line leaves free, and the
+  // music at least twice its tightest width. A system the document asks to
+  // justify, or to hold a number of columns, is justified whatever it
+  // holds.
   const std::vector<TNvCalcColumn *> Short =
       !Run.Justify && Run.Align <= 100 ? ShortLastSystem(Run, Columns)
                                        : std::vector<TNvCalcColumn *>{};
@@ -621,8 +623,10 @@ void JustifySystem(TNvPaginationRun &Run)
     Longest = std::max<int>(Longest, C->Length);
   const int RightX = Run.RightX;
   if (!Short.empty()) {
+    const int64_t Left = Columns.front()->LeftX;
     const int64_t End = Short.back()->RightX;
-    Run.RightX = static_cast<int>(End + (RightX - End) * static_cast<int64_t>(Short.size()) / 4);
+    const int64_t Shared = End + (RightX - End) * static_cast<int64_t>(Short.size()) / 4;
+    Run.RightX = static_cast<int>(std::min<int64_t>(std::max(Shared, Left + 2 * (End - Left)), RightX));
   }
   if (Run.Align <= 100)
     JustifyByHalving(Run, Stretched, Longest);

@@ -275,10 +275,11 @@ TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
   EXPECT_LT(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
 }
 
-// The piece's last system, when it holds one to three measures short of
-// the line, is not stretched across it: each measure takes a quarter of the
-// room the line leaves free. Four are justified with the empty columns that
-// follow them, and so is a short one whose document asks for it.
+// The piece's last system, when it holds one to three measures that fill
+// less than a third of the line, is not stretched across it: each measure
+// takes a quarter of the room the line leaves free, the music at least
+// twice its width. Four are justified with the empty columns that follow
+// them, and so is a short one whose document asks for it.
 TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
 {
   struct TCase
@@ -308,7 +309,9 @@ TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
       EXPECT_GT(End, Natural);
       continue;
     }
-    EXPECT_NEAR(End, Natural + (Full.Columns.back()->RightX - Natural) * C.Quarters / 4, 8);
+    const int Left = PageAt(0).Systems.Items(2)->Columns.front()->LeftX;
+    const int Shared = Natural + (Full.Columns.back()->RightX - Natural) * C.Quarters / 4;
+    EXPECT_NEAR(End, std::max(Shared, Left + 2 * (Natural - Left)), 8);
   }
 }
 
