@@ -30,6 +30,7 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
     int Drop; // the baseline below the rectangle's top
   };
   std::vector<TEntry> Catalogue;
+  Catalogue.push_back({itTurn, 4, 183, 6}); // the inverted vertical turn
   for (uint8_t K = 0; K < 4; ++K) {
     Catalogue.push_back({itTurn, K, static_cast<uint8_t>(124 + K), 6});
     Catalogue.push_back({itMordent, K, static_cast<uint8_t>(134 + K), 6});
@@ -77,7 +78,7 @@ TEST_F(Articulations, EveryGlyphMarkOfTheCatalogue)
 
   // Kinds without a glyph of their own draw nothing.
   const std::pair<uint8_t, uint8_t> Blank[] = {
-      {itTurn, 4},   {itMordent, 200}, {itFermata, 2},        {itFermata, 9},
+      {itTurn, 5},   {itMordent, 200}, {itFermata, 2},        {itFermata, 9},
       {itAccent, 2}, {itAccent, 44},   {itPedal, 2},          {itNoteGlyphPair, 2},
       {itAccent, 8}, {itFermata, 255}, {itNoteGlyphPair, 255}};
   for (auto [Type, Kind] : Blank) {

@@ -301,7 +301,7 @@ GLYPHS = {
     163: ("ornamentSchleifer", Centre(), "schleifer"),
     167: ("ornamentHaydn", Centre(), "haydn"),
     182: ("ornamentShake3", Centre(), "shake"),
-    183: ("ornamentTurnUp", Centre(), "vertical turn"),
+    183: ("ornamentTurnUpS", Centre(), "inverted vertical turn"),
 }
 
 # The jazz face's table: its source has every glyph of the main table (replace entries here
@@ -413,6 +413,7 @@ SMUFL_CODEPOINTS = {
     "ornamentTurnInverted": 0xE568,
     "ornamentTurnSlash": 0xE569,
     "ornamentTurnUp": 0xE56A,
+    "ornamentTurnUpS": 0xE56B,
     "ornamentShortTrill": 0xE56C,
     "ornamentMordent": 0xE56D,
     "ornamentTremblement": 0xE56E,

@@ -841,7 +841,7 @@ bool OnOrnament(TXmlWalk &W, const TNvTag &)
   case xeVerticalTurn:
   case xeInvertedVerticalTurn:
     W.Mark = AddNoteMark(W, itTurn, 16);
-    W.Mark->SetKind(3);
+    W.Mark->SetKind(W.Code == xeVerticalTurn ? 3 : 4);
     break;
   case xeDelayedTurn:
   case xeDelayedInvertedTurn:

@@ -88,7 +88,7 @@ uint8_t HeadGlyphOfValue(int Value)
 
 uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind)
 {
-  static constexpr uint8_t Turns[] = {0x7C, 0x7D, 0x7E, 0x7F};
+  static constexpr uint8_t Turns[] = {0x7C, 0x7D, 0x7E, 0x7F, 0xB7};
   static constexpr uint8_t Mordents[] = {0x86, 0x87, 0x88, 0x89};
   static constexpr uint8_t Fermatas[] = {0x8C, 0x8D, 0, 0, 0, 0x8E, 0x8F, 0x90, 0x91};
   // Kinds 24-27 pair above and below like 10-23; 28 on are single forms.

@@ -15,7 +15,8 @@ namespace nv {
 //   every other kind 0;
 // - trill (113): the trill sign 0x9D for every kind (its accidental is a
 //   glyph of its own, TrillAccidentalGlyph);
-// - turn (114): 0x7C, 0x7D, 0x7E, 0x7F for kinds 0-3;
+// - turn (114): 0x7C, 0x7D, 0x7E, 0x7F for kinds 0-3, 0xB7 (the inverted
+//   vertical turn) for 4;
 // - mordent (115): 0x86-0x89 for kinds 0-3;
 // - fermata (116): kinds 0, 1, 5, 6, 7, 8 to 0x8C, 0x8D, 0x8E-0x91;
 // - accent (117): kinds 0, 1, 3 to 0xA4, 0xA6, 0xA5; 9 to 0xDF; 10-23 to

@@ -337,6 +337,7 @@ TEST(XmlImportMarks, SignsOfTheirOwnForm)
       {"ornaments", "<haydn/>", itAccent, 41},
       {"ornaments", "<shake/>", itAccent, 42},
       {"ornaments", "<vertical-turn/>", itTurn, 3},
+      {"ornaments", "<inverted-vertical-turn/>", itTurn, 4},
       {"ornaments", "<delayed-turn/>", itTurn, 0, true, true},
       {"ornaments", "<delayed-inverted-turn/>", itTurn, 1, true, true},
       {"notations", "<fermata>angled</fermata>", itFermata, 5},
