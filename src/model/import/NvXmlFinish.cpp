@@ -1116,6 +1116,7 @@ void FinishMusicXMLImport(TXmlWalk &W)
 {
   PlacePageTexts(W);
   PlaceCredits(W);
+  SpreadDefaultSystemMargins(W);
   try {
     FinishSteps(W);
   } catch (const EMusicXMLError &) {

@@ -277,6 +277,13 @@ bool OnMargin(TXmlWalk &W, const TNvTag &Tag)
       AddSpacing(Spacing.SystemIndent, W.SystemCounter, Value, true);
     else
       AddSpacing(Spacing.SystemRightAdjust, W.SystemCounter, -Value, true);
+    // Under <defaults> (no part yet) the margins are every system's.
+    if (W.Part)
+      (Code == xeLeftMargin ? W.SystemsWithIndent : W.SystemsWithRightAdjust)
+          .insert(W.SystemCounter);
+    else
+      (Code == xeLeftMargin ? W.DefaultIndent : W.DefaultRightAdjust) =
+          static_cast<int16_t>(Code == xeLeftMargin ? Value : -Value);
     return true;
   }
   return false;
@@ -461,6 +468,26 @@ void EncloseWords(TXmlWalk &W, const TNvText &Text, const std::string &Words)
 }
 
 } // namespace
+
+void SpreadDefaultSystemMargins(TXmlWalk &W)
+{
+  TNvSpacingArrays &Spacing = W.Piece.Spacing();
+  // A piece has no more systems than measures.
+  int Measures = W.Piece.ColumnCount();
+  for (int P = 0; P < W.Piece.PartCount(); ++P)
+    Measures = std::max(Measures, W.Piece.GetPart(P)->MeasureCount());
+  const int Systems = std::min(Measures, kMaxSpacingIndex + 1);
+  const auto Spread = [Systems](std::vector<int16_t> &Array, const std::set<int> &Own,
+                                std::optional<int16_t> Default) {
+    if (!Default || *Default == 0)
+      return;
+    for (int N = 1; N < Systems; ++N)
+      if (!Own.count(N))
+        AddSpacing(Array, N, *Default, true);
+  };
+  Spread(Spacing.SystemIndent, W.SystemsWithIndent, W.DefaultIndent);
+  Spread(Spacing.SystemRightAdjust, W.SystemsWithRightAdjust, W.DefaultRightAdjust);
+}
 
 void PlaceCredits(TXmlWalk &W)
 {

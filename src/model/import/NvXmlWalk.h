@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -440,6 +441,10 @@ public:
   bool FirstMeasureNumberZero = false;
   int SystemCounter = 0;
   int LastBreakColumn = -1;
+  // The systems whose own <print> gives their margins, left and right, and
+  // the defaults' margins, which stand for every other system.
+  std::set<int> SystemsWithIndent, SystemsWithRightAdjust;
+  std::optional<int16_t> DefaultIndent, DefaultRightAdjust;
   bool TempoSeen = false;
   int StringIndex = -1; // the staff-tuning line being read; -1 none
   int StaffLayoutNumber = 1;
@@ -492,6 +497,9 @@ int PageTextWidth(const TNvText &Text);
 void PlacePageTexts(TXmlWalk &W);
 // Places the credits where the file puts them on the final page.
 void PlaceCredits(TXmlWalk &W);
+// Gives every system that the file gives no margins of its own the
+// defaults' margins.
+void SpreadDefaultSystemMargins(TXmlWalk &W);
 // Applies the layout records to the piece's staff-line spacing.
 void ApplyLayoutRecords(TXmlWalk &W);
 // For a file that sets no distances: the first staff stands under the

@@ -581,15 +581,22 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
                         Measure("<attributes><staves>2</staves></attributes>") +
                         "<measure number=\"2\"><print new-system=\"yes\"><staff-layout "
                         "number=\"2\"><staff-distance>80</staff-distance></staff-layout></print>"
+                        "</measure><measure number=\"3\"><print new-system=\"yes\">"
+                        "<system-layout><system-margins><left-margin>80</left-margin>"
+                        "</system-margins></system-layout></print></measure>"
+                        "<measure number=\"4\">" + Note("C", 4, 4, "whole") +
                         "</measure></part></score-partwise>");
   const TNvPage &Page = Score.Page();
   EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Height), 1760 * 6.35 * 10 / 40);
   EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Width), 1280 * 6.35 * 10 / 40);
   EXPECT_DOUBLE_EQ(Score.SystemDistance(), 120 * 6.35 * 10 / 40);
   const TNvSpacingArrays &Spacing = Score.GetPiece(0)->Spacing();
-  // 40 tenths are 63.5 tenths of a millimetre, 24 pixels, 192 units.
-  ASSERT_EQ(Spacing.SystemIndent.size(), 1u);
-  EXPECT_EQ(Spacing.SystemIndent[0], 192);
+  // 40 tenths are 63.5 tenths of a millimetre, 24 pixels, 192 units: the
+  // defaults' margin is every system's but the one whose print gives its
+  // own (system 2).
+  EXPECT_EQ(Spacing.SystemIndent, (std::vector<int16_t>{192, 192, 384, 192}));
+  for (const int16_t Right : Spacing.SystemRightAdjust)
+    EXPECT_EQ(Right, 0) << "a right margin of 0 narrows nothing";
   // The second staff's distance in system 1: staff line 2 x 1 + 1; 80
   // tenths are 127 tenths of a millimetre, 48 pixels.
   ASSERT_EQ(Spacing.StaffLineSpace.size(), 4u);
