@@ -9,7 +9,10 @@ import scores
 CARET = "#0000FF"
 SCORE_AREA = (290, 85, 1260, 775)  # the rulers and the page, on the screen
 BELOW_FIRST_SYSTEM = (360, 330, 700, 520)  # the page under the first system
-RIGHT_OF_TWO_MEASURES = (700, 150, 400, 200)  # the first system after two measures
+# Before the page's right margin, in the first system's band: staff lines that
+# ran on after the music would cross it; two measures of a short last system,
+# at their natural width, end well before it.
+RIGHT_OF_TWO_MEASURES = (960, 150, 150, 200)
 
 
 def run(s):
