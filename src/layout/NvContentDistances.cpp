@@ -223,8 +223,12 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
         From = 0;
         To -= Length;
       }
+      // A dynamics sign's letters (the f's stem) reach half a space over its
+      // box.
+      const int Ink =
+          Mark->ItemType() == itDynamics && !IsHairpin(*Mark) ? StaffSpaceOf(Score, R->Size) / 2 : 0;
       const int Move = Above ? std::min(Limit - R->Bounds.Bottom, 0)
-                             : std::max(Limit - R->Bounds.Top, 0);
+                             : std::max(Limit - (R->Bounds.Top - Ink), 0);
       if (Move == 0)
         continue;
       const int Size = std::max<int>(R->Size, 1);

@@ -141,7 +141,7 @@ bool OnDynamics(TXmlWalk &W, const TNvTag &)
 
 // The dynamics the notation draws take their kind (sffz the extra forzato's
 // glyph); those of the music font's letters (pppp ... ffffff, sfp, rfz, n,
-// ...) their composed kind; any other text of those letters (ffz, sfffz) is
+// ffz, ...) their composed kind; any other text of those letters (fzp) is
 // spelled in the same letters, on the glyphs' baseline and centred where the
 // mark stood; any other text (other-dynamics) is printed as its own text in
 // bold italics.

@@ -20,8 +20,8 @@ template <std::size_t N> uint8_t Pick(const uint8_t (&Table)[N], uint8_t Kind)
 constexpr uint8_t kTrillSign = 0x9D;
 
 constexpr std::string_view kComposedDynamics[] = {
-    "pppp", "ppppp", "pppppp", "ffff", "fffff", "ffffff", "sfp",
-    "sfpp", "rf",    "rfz",    "n",    "pf",    "sfzp",
+    "pppp", "ppppp", "pppppp", "ffff", "fffff", "ffffff", "sfp",  "sfpp", "rf",  "rfz",
+    "n",    "pf",    "sfzp",   "ffz",  "fffz",  "sfff",   "sfffz", "sffp", "mfz", "mfp",
 };
 
 // The music font's dynamics letters.

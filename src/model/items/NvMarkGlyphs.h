@@ -36,8 +36,9 @@ namespace nv {
 uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind);
 
 // Dynamics the music fonts have no single glyph for are composed of their
-// dynamics letters: kinds 60-72 are pppp, ppppp, pppppp, ffff, fffff,
-// ffffff, sfp, sfpp, rf, rfz, n, pf and sfzp, in that order.
+// dynamics letters: kinds 60-79 are pppp, ppppp, pppppp, ffff, fffff,
+// ffffff, sfp, sfpp, rf, rfz, n, pf, sfzp, and the texts files give as
+// other dynamics ffz, fffz, sfff, sfffz, sffp, mfz and mfp, in that order.
 inline constexpr uint8_t kFirstComposedDynamics = 60;
 // The kind of a composed dynamics by its letters; 0 when it is none.
 uint8_t ComposedDynamicsKind(std::string_view Letters);

@@ -402,9 +402,10 @@ TEST(XmlImportDirections, DynamicsOfEveryKind)
       {"<n/>", 70, ""},
       {"<sfzp/>", 72, ""},
       {"<other-dynamics>sfpp</other-dynamics>", 67, ""},
-      {"<other-dynamics>mfz</other-dynamics>", -1, "GoJ", true},
-      {"<other-dynamics>ffz</other-dynamics>", -1, "ooJ", true},
-      {"<other-dynamics>sfffz</other-dynamics>", -1, "IoooJ", true},
+      {"<other-dynamics>ffz</other-dynamics>", 73, ""},
+      {"<other-dynamics>sfffz</other-dynamics>", 76, ""},
+      {"<other-dynamics>mfp</other-dynamics>", 79, ""},
+      {"<other-dynamics>fzp</other-dynamics>", -1, "oJi", true},
       {"<other-dynamics>espr.</other-dynamics>", -1, "espr."},
   };
   for (const TCase &Case : Cases) {
