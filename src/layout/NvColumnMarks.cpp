@@ -417,7 +417,10 @@ void TNvColumnBuild::LayoutColumnItem(TNvItem &Item)
       const int Ys = ScaledWidth(Y, Score.Scale(), Size);
       Record.Anchors.Left = Xs;
       Record.Anchors.Right = 0;
-      if (Value == 2 || Value == 3) {
+      if (Mark->Kind() == TNvMark::kMultiRestBar) {
+        Record.Anchors.Top = Ys + S + S / 2;
+        Record.Anchors.Bottom = Ys + 2 * S + S / 2;
+      } else if (Value == 2 || Value == 3) {
         Record.Anchors.Top = Ys + S;
         Record.Anchors.Bottom = Ys + 2 * S;
       } else if (Value >= 4 && Value <= 9) {

@@ -557,7 +557,8 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     break;
   case itMultiRest: {
     OffsetY(R.Anchors, L.TopY);
-    const int Count = Mark ? Mark->Value() : 0;
+    // The H-bar kind takes the bar's length whatever its count.
+    const int Count = !Mark || Mark->Kind() == TNvMark::kMultiRestBar ? 0 : Mark->Value();
     int T;
     switch (Count) {
     case 2:

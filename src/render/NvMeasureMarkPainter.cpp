@@ -194,7 +194,8 @@ void PaintRepeat(TMarkPaint &P)
 }
 
 // A multi-measure rest in its anchors: church-rest blocks for 2 to 9
-// measures, an H-bar otherwise, and the count above.
+// measures, an H-bar otherwise (and always for its H-bar kind), and the
+// count above.
 void PaintMultiRest(TMarkPaint &P)
 {
   if (!(P.Record.Line->Flags & kLineVisible))
@@ -209,7 +210,7 @@ void PaintMultiRest(TMarkPaint &P)
     Canvas.FillRect(TRect{Left, Top, Right, Bottom});
   };
   const int N = P.Mark.Value();
-  switch (N) {
+  switch (P.Mark.Kind() == TNvMark::kMultiRestBar ? 0 : N) {
   case 2:
     Block(L, B - Sp, R, B);
     break;

@@ -196,6 +196,14 @@ TEST_F(MeasureMarks, MultiMeasureRestsByCount)
     EXPECT_EQ(Text.Y1, 99 - Canvas.TextHeight("A"));
     EXPECT_EQ(Text.X1, (240 - Canvas.TextWidth(Text.Text)) / 2);
   }
+  // The H-bar kind draws the bar whatever its count.
+  for (int Count : {2, 3, 9}) {
+    TNvCalcItem &R = Rest(Count);
+    static_cast<TNvMark *>(R.AsItem())->SetKind(TNvMark::kMultiRestBar);
+    Paint(R);
+    EXPECT_EQ(Rects(Fills()), HBar) << Count;
+    EXPECT_EQ(AllText(), std::to_string(Count));
+  }
   // Blocks that hang lower keep their count over the staff; a rest moved
   // up above it takes its count along.
   for (const auto &[Top, CountBottom] : {std::pair{112, 99}, std::pair{80, 80}}) {

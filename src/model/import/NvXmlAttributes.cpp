@@ -521,8 +521,13 @@ bool OnMultipleRest(TXmlWalk &W, const TNvTag &Tag)
   const bool Has = std::any_of(Column.Items().begin(), Column.Items().end(),
                                [](const TNvItem *Item) { return Item->ItemType() == itMultiRest; });
   const int Count = std::clamp(XmlInt(Tag.Text, 1), 1, 0xFFFF);
-  if (!Has && Count > 1)
-    AddMark(Column, itMultiRest)->SetValue(static_cast<uint16_t>(Count));
+  if (!Has && Count > 1) {
+    TNvMark *Rest = AddMark(Column, itMultiRest);
+    Rest->SetValue(static_cast<uint16_t>(Count));
+    // Church-rest blocks only where the file asks for its symbols.
+    if (!XmlIs(W.AttributeOf(W.Index, "use-symbols"), "yes"))
+      Rest->SetKind(TNvMark::kMultiRestBar);
+  }
   return true;
 }
 

@@ -42,6 +42,9 @@ public:
   // (type 157); a tick through the top line and a short bar over the middle
   // of each staff (type 7).
   static constexpr uint8_t kHeavyDoubleBar = 1;
+  // A multi-measure rest (type 42) of this kind is an H-bar whatever its
+  // count; kind 0 draws church-rest blocks for 2 to 9 measures.
+  static constexpr uint8_t kMultiRestBar = 1;
   static constexpr uint8_t kTickBarline = 1;
   static constexpr uint8_t kShortBarline = 2;
 

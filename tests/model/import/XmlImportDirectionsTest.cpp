@@ -324,6 +324,7 @@ TEST(XmlImportDirections, MultiRestsAndPartGroups)
   const auto Multi = ItemsOf<TNvMark>(*Piece.GetColumn(0), itMultiRest);
   ASSERT_EQ(Multi.size(), 1u) << "one for the column, whichever parts say so";
   EXPECT_EQ(Multi[0]->Value(), 3);
+  EXPECT_EQ(Multi[0]->Kind(), TNvMark::kMultiRestBar) << "no symbols asked for: the H-bar";
   for (int P = 0; P < 3; ++P)
     for (const TNvPause *Own : ItemsOf<TNvPause>(MeasureOf(Score, P, 0), itRest))
       EXPECT_TRUE(Own->Flags() & TNvPause::pfHidden) << "the mark draws the rest";
@@ -352,6 +353,20 @@ TEST(XmlImportDirections, AMultiRestOverNotesIsDropped)
   EXPECT_TRUE(ItemsOf(*Piece.GetColumn(0), itMultiRest).empty());
   EXPECT_EQ(Piece.GetPart(0)->MeasureCount(), 2);
   EXPECT_EQ(NotesOf(MeasureOf(Score, 0, 0)).size(), 1u);
+}
+
+// A multiple rest that asks for its symbols draws church-rest blocks.
+TEST(XmlImportDirections, AMultiRestOfSymbolsKeepsTheBlocks)
+{
+  TNvScore Score;
+  const std::string Rest = "<note><rest/><duration>4</duration></note>";
+  ImportText(Score, OnePart("<measure number=\"1\"><attributes><divisions>1</divisions>"
+                            "<measure-style><multiple-rest use-symbols=\"yes\">2</multiple-rest>"
+                            "</measure-style></attributes>" +
+                            Rest + "</measure><measure number=\"2\">" + Rest + "</measure>"));
+  const auto Multi = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itMultiRest);
+  ASSERT_EQ(Multi.size(), 1u);
+  EXPECT_EQ(Multi[0]->Kind(), 0);
 }
 
 // The measures a multiple rest stands for go, but the barline that ends
