@@ -29,6 +29,23 @@ int ScoreScale(const PagePaintContext &Context)
   return Context.Score ? Context.Score->Scale() : 100;
 }
 
+// A text's frame, two units clear of its block: a rectangle, or a circle
+// (an ellipse round a wider text).
+void DrawTextFrame(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const TRect Box = ScaleRect(Context, Record.Anchors);
+  const int Gap = Context.Unit2;
+  Canvas.Pen().SetColor(Canvas.Font().Color());
+  Canvas.Pen().SetStyle(psSolid);
+  Canvas.Pen().SetWidth(std::max(Context.Unit1, 1));
+  Canvas.Brush().SetStyle(bsClear);
+  if (Lyric.Frame() == 2)
+    Canvas.Ellipse(Box.Left - 2 * Gap, Box.Top - Gap, Box.Right + 2 * Gap, Box.Bottom + Gap);
+  else
+    Canvas.Rectangle(Box.Left - Gap, Box.Top - Gap, Box.Right + Gap, Box.Bottom + Gap);
+}
+
 void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
 {
   // A part label shows on a shown staff line; the short label's own record
@@ -59,6 +76,8 @@ void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvL
     Lines.push_back(Lyric.Lines().Strings(I));
   DrawTextBlock(Canvas, ScaleRect(Context, Record.Anchors), Lines, Lyric.Alignment(),
                 Lyric.Angle());
+  if (Lyric.ItemType() == itWords && Lyric.Frame() != 0)
+    DrawTextFrame(Context, Record, Lyric);
   Font.SetStyle(TFontStyles{});
 }
 

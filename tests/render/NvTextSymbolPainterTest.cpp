@@ -96,6 +96,29 @@ TEST_F(TextSymbols, ATurnedStaffTextStaysAtItsCorner)
   EXPECT_EQ(T.Y1, 40 + Width(T, "dolce"));
 }
 
+// A framed text direction stands in its rectangle or circle, two units
+// clear of its block.
+TEST_F(TextSymbols, FramedWordsStandInTheirFrames)
+{
+  TNvLyric *Words = MakeLyric(itWords, {"Test"});
+  Words->SetFlags(1 << TNvLyric::kFrameShift);
+  PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0].Shape.Kind, TShapeKind::Rectangle);
+  EXPECT_EQ(Shapes()[0].Rect(), (TRect{28, 38, 82, 62}));
+  EXPECT_FALSE(Shapes()[0].Filled);
+  Canvas.Clear();
+  Words->SetFlags(2 << TNvLyric::kFrameShift);
+  PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0].Shape.Kind, TShapeKind::Ellipse);
+  EXPECT_EQ(Shapes()[0].Rect(), (TRect{26, 38, 84, 62}));
+  Canvas.Clear();
+  Words->SetFlags(0);
+  PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
+  EXPECT_TRUE(Shapes().empty());
+}
+
 TEST_F(TextSymbols, PartLabelsOnlyOnShownSystemParts)
 {
   TNvLyric *Label = MakeLyric(itPartLabel, {"Violin"});

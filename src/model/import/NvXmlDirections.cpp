@@ -554,7 +554,8 @@ int RehearsalNumber(std::string_view Text, bool &Digits)
 
 // A rehearsal mark of letters or a number is the column's, numbered as the
 // file says; any other text, or a second mark in one measure (the notation
-// letters by measure), stands as bold words over the staff.
+// letters by measure), stands as bold words over the staff, in the frame
+// the file names (a rectangle unless told otherwise).
 bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeDirectionType || !W.Measure)
@@ -571,6 +572,9 @@ bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
     Words->SetFontStyle(1); // bold
     Words->SetFontSize(10);
     Words->SetYOffset(Offset(kWordsAboveY - W.LineSpaces(2)));
+    const std::string_view Frame = W.AttributeOf(W.Index, "enclosure", "square");
+    const int Kind = XmlIs(Frame, "circle") || XmlIs(Frame, "oval") ? 2 : XmlIs(Frame, "none") ? 0 : 1;
+    Words->SetFlags(static_cast<uint8_t>(Words->Flags() | Kind << TNvLyric::kFrameShift));
     W.AddToDirection(Words);
     W.TextItem = Words;
     return true;

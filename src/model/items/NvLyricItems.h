@@ -23,6 +23,10 @@ public:
   static constexpr uint16_t kBlockSize = 24;
   // Flags: a hyphen stands before the syllable; the MIDI import's "/" lyric.
   static constexpr uint8_t kContinuesWord = 0x01;
+  // Bits 2-3 of a text direction that an import frames: 1 a rectangle, 2 a
+  // circle (a rehearsal mark of its own words).
+  static constexpr int kFrameShift = 2;
+  uint8_t Frame() const { return (Flags() >> kFrameShift) & 3; }
   static constexpr uint8_t kSlashLyric = 0x02;
 
   explicit TNvLyric(TNvItemOwner *AOwner);

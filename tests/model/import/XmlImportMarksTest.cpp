@@ -5,6 +5,8 @@
 // common-time symbol of 2/2 as the alla breve.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/import/XmlImportTestSupport.h"
 #include "model/items/NvMarkGlyphs.h"
 
@@ -103,15 +105,16 @@ TEST(XmlImportMarks, HeadsShareTheirKits)
 // bold words over the staff.
 TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
 {
-  const auto Direction = [](const std::string &Text) {
-    return "<direction placement=\"above\"><direction-type><rehearsal>" + Text +
-           "</rehearsal></direction-type></direction>";
+  const auto Direction = [](const std::string &Text, const std::string &Attributes = "") {
+    return "<direction placement=\"above\"><direction-type><rehearsal" + Attributes + ">" +
+           Text + "</rehearsal></direction-type></direction>";
   };
   TNvScore Score;
   ImportText(Score, OnePart(Measure(Direction("C") + Note("C", 5, 2, "half") + Direction("Test") +
                                     Note("C", 5, 2, "half")) +
                             "<measure number=\"2\">" + Direction("AA") + Note("C", 5, 4, "whole") +
-                            "</measure>" + "<measure number=\"3\">" + Direction("Coda 2") +
+                            "</measure>" + "<measure number=\"3\">" +
+                            Direction("Coda 2", " enclosure=\"circle\"") +
                             Note("C", 5, 4, "whole") + "</measure>"));
   TNvPiece &Piece = *Score.GetPiece(0);
   const auto First = ItemsOf<TNvMark>(*Piece.GetColumn(0), itRehearsal);
@@ -121,11 +124,14 @@ TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
   ASSERT_EQ(Second.size(), 1u);
   EXPECT_EQ(Second[0]->Value(), 27) << "AA follows Z";
   EXPECT_TRUE(ItemsOf(*Piece.GetColumn(2), itRehearsal).empty());
-  for (const auto &[Measure, Text] : {std::pair{0, "Test"}, std::pair{2, "Coda 2"}}) {
+  // In a rectangle unless the file names another frame.
+  const std::tuple<int, const char *, int> Texts[] = {{0, "Test", 1}, {2, "Coda 2", 2}};
+  for (const auto &[Measure, Text, Frame] : Texts) {
     SCOPED_TRACE(Text);
     const auto Words = ItemsOf<TNvLyric>(MeasureOf(Score, 0, Measure), itWords);
     ASSERT_EQ(Words.size(), 1u);
     EXPECT_EQ(Words[0]->Lines().Strings(0), Text);
+    EXPECT_EQ(Words[0]->Frame(), Frame);
     EXPECT_EQ(Words[0]->FontStyle() & 1, 1) << "bold";
     EXPECT_LT(Words[0]->YOffset(), 0) << "over the staff";
   }
