@@ -147,6 +147,20 @@ bool RunUntilEnded(TTicherThread &Lesson, int Ms = 10000,
   return Lesson.Finished();
 }
 
+// A modal dialog with one OK button, "BBChildOk", for a lesson to click.
+std::unique_ptr<TForm> ChildDialog()
+{
+  std::unique_ptr<TForm> Child(CreateForm<TForm>(nullptr));
+  Child->SetName("FChild");
+  Child->SetBounds(150, 120, 200, 100);
+  auto *Ok = new TBitBtn(Child.get());
+  Ok->SetName("BBChildOk");
+  Ok->SetParent(Child.get());
+  Ok->SetBounds(50, 40, 100, 26);
+  Ok->SetModalResult(mrOk);
+  return Child;
+}
+
 std::unique_ptr<TLessonDialog> ShowDialog()
 {
   std::unique_ptr<TLessonDialog> D(CreateForm<TLessonDialog>(nullptr));
@@ -275,14 +289,7 @@ TEST(TicherModule, AModalClickLeavesTheLessonFreeToDriveTheDialogItOpens)
   auto Dialog = ShowDialog();
   TModalResult Answer = mrNone;
   Dialog->BBOk->OnClick = [&](TObject *) {
-    std::unique_ptr<TForm> Child(CreateForm<TForm>(nullptr));
-    Child->SetName("FChild");
-    Child->SetBounds(150, 120, 200, 100);
-    auto *Ok = new TBitBtn(Child.get());
-    Ok->SetName("BBChildOk");
-    Ok->SetParent(Child.get());
-    Ok->SetBounds(50, 40, 100, 26);
-    Ok->SetModalResult(mrOk);
+    std::unique_ptr<TForm> Child = ChildDialog();
     Answer = Child->ShowModal();
   };
   TLessonFixture F;
@@ -342,14 +349,7 @@ TEST(TicherModule, TheStartFormAndTheMainWindowBehindAToolWindowKeepTheirNames)
   Main->BBOk->OnClick = [&](TObject *) {
     if (++Main->Clicks > 1)
       return;
-    std::unique_ptr<TForm> Child(CreateForm<TForm>(nullptr));
-    Child->SetName("FChild");
-    Child->SetBounds(150, 120, 200, 100);
-    auto *Ok = new TBitBtn(Child.get());
-    Ok->SetName("BBChildOk");
-    Ok->SetParent(Child.get());
-    Ok->SetBounds(50, 40, 100, 26);
-    Ok->SetModalResult(mrOk);
+    std::unique_ptr<TForm> Child = ChildDialog();
     Child->ShowModal();
   };
   Run("<xml><moveto time=0><control name=BBOk/></moveto><click state=modal/>"
