@@ -79,6 +79,8 @@ bool DrawsNothing(const TNvCalcItem &R)
 }
 
 constexpr int kWholeValue = 512;
+// Accent kinds from here on are playing signs, not articulations.
+constexpr int kFirstPlayingSign = 30;
 
 // The columns of the last build: one per measure index.
 int BuiltColumnCount(TNvPiece &Piece)
@@ -106,13 +108,31 @@ bool StandsBesideTheStaff(const TNvMark &Mark)
   }
 }
 
-// What a note or rest covers at its tick, relative to its staff's top line.
+// The fermatas and articulations drawn at a note, which words keep clear
+// of (an ornament's own accidental, a text, stays at its ornament).
+bool StandsAtTheNote(const TNvItem &Item)
+{
+  switch (Item.ItemType()) {
+  case itFermata:
+  case itStaccato:
+  case itPortamento:
+    return true;
+  case itAccent:
+    return static_cast<const TNvMark &>(Item).Kind() < kFirstPlayingSign;
+  default:
+    return false;
+  }
+}
+
+// What a note or rest, or a sign at it, covers at its tick, relative to
+// its staff's top line.
 struct TNoteReach
 {
   int StaffIndex;
   int Tick;
   int Top;
   int Bottom;
+  bool Sign;
 };
 
 std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &Column)
@@ -120,16 +140,33 @@ std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &
   std::vector<TNoteReach> Reaches;
   for (const TNvCalcItem *R : Column.Records.InUse()) {
     const TNvItem *Item = R->AsItem();
-    if (!Item || R->Kind != kCalcSymbol || DrawsNothing(*R) ||
-        (Item->ItemType() != itNote && Item->ItemType() != itRest))
+    if (!Item || R->Kind != kCalcSymbol || DrawsNothing(*R))
+      continue;
+    const bool Note = Item->ItemType() == itNote;
+    if (!Note && Item->ItemType() != itRest && !StandsAtTheNote(*Item))
       continue;
     int Top = R->Bounds.Top, Bottom = R->Bounds.Bottom;
     // Whole notes and longer have no stem to keep clear of.
-    if (Item->ItemType() == itRest || static_cast<const TNvNote *>(Item)->Value() < kWholeValue)
+    if (Item->ItemType() == itRest ||
+        (Note && static_cast<const TNvNote *>(Item)->Value() < kWholeValue))
       Extent(Score, *R, Top, Bottom);
-    Reaches.push_back({R->StaffIndex, R->Tick, Top, Bottom});
+    Reaches.push_back({R->StaffIndex, R->Tick, Top, Bottom, !Note && Item->ItemType() != itRest});
   }
   return Reaches;
+}
+
+// Moves a text's record and its offset down by Move (up when negative).
+void MoveText(const TNvScore &Score, TNvCalcItem &R, int Move)
+{
+  auto *Text = dynamic_cast<TNvLyric *>(R.AsItem());
+  if (!Text)
+    return;
+  const int64_t Offset = Text->YOffset() + int64_t{Move} * 100 / std::max(Score.Scale(), 1);
+  Text->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+  R.Bounds.Top += Move;
+  R.Bounds.Bottom += Move;
+  R.Anchors.Top += Move;
+  R.Anchors.Bottom += Move;
 }
 
 // Lyrics under a staff keep clear of the notes and stems they stand under
@@ -152,28 +189,45 @@ void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
         continue;
       int Lowest = R->Bounds.Top;
       for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
-        if (N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
+        if (!N.Sign && N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
           Lowest = std::max(Lowest, N.Bottom + Clearance);
       int &Move = Moves[R->StaffIndex];
       Move = std::max(Move, Lowest - R->Bounds.Top);
     }
   }
-  const int Scale = std::max(Score.Scale(), 1);
   for (int C = 0; C < Built; ++C) {
     if (!Column(C))
       continue;
     for (TNvCalcItem *R : Column(C)->Lyrics) {
       const auto It = Moves.find(R ? R->StaffIndex : -1);
-      auto *Lyric = R ? dynamic_cast<TNvLyric *>(R->AsItem()) : nullptr;
-      if (!Lyric || It == Moves.end() || It->second <= 0 || !Under(R))
+      if (R && It != Moves.end() && It->second > 0 && Under(R))
+        MoveText(Score, *R, It->second);
+    }
+  }
+}
+
+// Words over a staff (a tempo, an expression) stand clear of the fermatas
+// and articulations over the notes at their start; the file's height keeps
+// them clear of the notes themselves.
+void KeepWordsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
+                           const std::vector<std::vector<TNoteReach>> &Reaches, int Clearance)
+{
+  const int Body = 4 * StaffSpaceOf(Score, 100);
+  for (size_t C = 0; C < Reaches.size(); ++C) {
+    TNvCalcColumn *Column = Piece.ColumnRecords()[C];
+    if (!Column)
+      continue;
+    for (TNvCalcItem *R : Column->Records.InUse()) {
+      const TNvItem *Item = R->AsItem();
+      if (!Item || Item->ItemType() != itWords || R->Kind != kCalcSymbol ||
+          R->Bounds.Top + R->Bounds.Bottom >= Body)
         continue;
-      const int Move = It->second;
-      const int64_t Offset = Lyric->YOffset() + int64_t{Move} * 100 / Scale;
-      Lyric->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
-      R->Bounds.Top += Move;
-      R->Bounds.Bottom += Move;
-      R->Anchors.Top += Move;
-      R->Anchors.Bottom += Move;
+      int Limit = R->Bounds.Bottom;
+      for (const TNoteReach &N : Reaches[C])
+        if (N.Sign && N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
+          Limit = std::min(Limit, N.Top - Clearance);
+      if (Limit < R->Bounds.Bottom)
+        MoveText(Score, *R, Limit - R->Bounds.Bottom);
     }
   }
 }
@@ -213,7 +267,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
       int To = Spans ? From + Mark->Value() : From;
       for (int K = C; K < Built && To >= From; ++K) {
         for (const TNoteReach &N : Reaches[static_cast<size_t>(K)])
-          if (N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
+          if (!N.Sign && N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
             Limit = Above ? std::min(Limit, N.Top - Clearance)
                           : std::max(Limit, N.Bottom + Clearance);
         const TNvCalcColumn *Span = Piece.ColumnRecords()[static_cast<size_t>(K)];
@@ -240,6 +294,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
     }
   }
   KeepLyricsClearOfNotes(Score, Piece, Reaches, Clearance);
+  KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance);
 }
 
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)

@@ -365,6 +365,9 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
         return 2 * Y * (((Ct - L8 - E - Y / 2) / Y) / 2) - Y / 2;
       return 2 * Y * (((Cb + L8 + E + Y / 2) / Y) / 2) + Y / 2;
     }
+    // Placed on the stem's side, it stands beyond the stem's end.
+    if (StemSide && !(FoundNote && (FoundNote->Flags() & TNvNote::nfNoStem)))
+      return Down ? Cb + L8 + E + Y / 2 : Ct - L8 - E - Y / 2;
     return Down ? Snap(Ct - Y / 2) - Y / 2 : Snap(Cb + Y / 2) + Y / 2;
   default:
     if (B.CurrentStaff->VoiceCount() < 2)

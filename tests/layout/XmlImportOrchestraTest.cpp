@@ -101,11 +101,14 @@ TEST_F(XmlImportOrchestra, DirectionsStandAtTheirNotes)
 
 TEST_F(XmlImportOrchestra, TheFilesPageHoldsTheScore)
 {
-  // 5.5 mm for 40 tenths: the page is A4, the staff space 1.375 mm.
+  // 5.5 mm for 40 tenths: the page is A4, the staff space 1.375 mm (87 %),
+  // a little smaller where the words that clear the accents of its first
+  // system make that system taller than the page holds.
   const TNvPage &Page = Score.Page();
   EXPECT_NEAR(Page.Tenths(TNvPageLength::Width), 2100, 1);
   EXPECT_NEAR(Page.Tenths(TNvPageLength::Height), 2970, 1);
-  EXPECT_EQ(Score.Scale(), 87);
+  EXPECT_LE(Score.Scale(), 87);
+  EXPECT_GE(Score.Scale(), 80);
   ASSERT_GE(Score.PageRecords().size(), 1u);
   const TNvCalcPage &First = *Score.PageRecords()[0];
   ASSERT_GE(First.Systems.Count(), 1);

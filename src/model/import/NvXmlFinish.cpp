@@ -868,42 +868,79 @@ const TNvNote *NoteOfMark(TNvMeasure &Measure, const TNvMark &Mark)
   return nullptr;
 }
 
-// The fingerings of one chord on one side (Above: true over it) stand in a
-// column, one over the other in the order of the chord's notes (the lowest
-// note's nearest the chord above it, farthest under it), instead of all on
-// one spot.
-void StackFingerings(TXmlWalk &W, const std::vector<std::pair<TNvMark *, bool>> &Fingerings)
+// Marks of one side (true: over it) of one note, by start, staff-and-voice
+// byte and side, each stack in the order given.
+using TSidedMarks = std::vector<std::pair<TNvMark *, bool>>;
+using TMarkStacks = std::map<std::tuple<int, int, bool>, std::vector<TNvMark *>>;
+
+TMarkStacks StacksBySide(const TSidedMarks &Marks)
 {
-  std::map<std::tuple<int, int, bool>, std::vector<TNvMark *>> Stacks;
-  for (const auto &[Mark, Above] : Fingerings)
+  TMarkStacks Stacks;
+  for (const auto &[Mark, Above] : Marks)
     Stacks[{Mark->Start(), Mark->StaffVoice(), Above}].push_back(Mark);
+  return Stacks;
+}
+
+// Moves a mark Rank steps away from its note on its side.
+void MoveOutward(TNvMark &Mark, bool Above, int Rank, int Step)
+{
+  Mark.SetYOffset(ClampTo<int16_t>(Mark.YOffset() + (Above ? -Rank : Rank) * Step));
+}
+
+// The fingerings of one chord on one side stand in a column, one over the
+// other in the order of the chord's notes (the lowest note's nearest the
+// chord above it, farthest under it), instead of all on one spot.
+void StackFingerings(TXmlWalk &W, const TSidedMarks &Fingerings)
+{
   const int Step = W.LineSpaces(5) / 4;
-  for (const auto &[Key, Stack] : Stacks) {
+  for (const auto &[Key, Stack] : StacksBySide(Fingerings)) {
     const bool Above = std::get<2>(Key);
     const int Count = static_cast<int>(Stack.size());
-    for (int I = 0; I < Count; ++I) {
-      const int Rank = Above ? I : Count - 1 - I;
-      TNvMark &Mark = *Stack[static_cast<size_t>(I)];
-      Mark.SetYOffset(ClampTo<int16_t>(Mark.YOffset() + (Above ? -Rank : Rank) * Step));
-    }
+    for (int I = 0; I < Count; ++I)
+      MoveOutward(*Stack[static_cast<size_t>(I)], Above, Above ? I : Count - 1 - I, Step);
   }
 }
 
+constexpr uint8_t kTenutoKind = 9;
+// Accent kinds from here on are playing signs and accidentals of ornaments,
+// which have their places of their own.
+constexpr int kFirstPlayingSign = 30;
+
+// Dots and lines stand nearest the note, the accents beyond them.
+bool StandsNearest(const TNvMark *Mark)
+{
+  return Mark->ItemType() != itAccent || Mark->Kind() == kTenutoKind;
+}
+
+// The articulations of one note on one side stand one beyond the other
+// instead of on one spot. Gives, per note and side, how many there are.
+TMarkStacks StackArticulations(TXmlWalk &W, const TSidedMarks &Marks)
+{
+  TMarkStacks Stacks = StacksBySide(Marks);
+  const int Step = W.LineSpaces(1);
+  for (auto &[Key, Stack] : Stacks) {
+    std::stable_partition(Stack.begin(), Stack.end(), StandsNearest);
+    for (size_t I = 1; I < Stack.size(); ++I)
+      MoveOutward(*Stack[I], std::get<2>(Key), static_cast<int>(I), Step);
+  }
+  return Stacks;
+}
+
 // The marks at a note take their side once the stems are known. An accent
-// drawn in a form for each side (kinds 0 and 1, marcato, and 10 to 27 come
-// in pairs, the even one above) stands where its placement says, else at
-// the head: below a note whose stem is up, above one whose stem is down;
+// (those drawn in a form for each side, kinds 0 and 1, marcato, and 10 to
+// 27, come in pairs, the even one above), a staccato dot or a portamento
+// line stands where its placement says, else at the head: below a note whose stem is up, above one whose stem is down;
 // on a staff of two voices the upper voice's above, the other's below. A
 // fermata stands over the note (under it, inverted), a fingering over it
 // unless placed under. Whichever side is the stem's, the mark stands beyond
 // the stem's end, clear of the head.
 void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
 {
-  std::vector<const TNvMark *> StemEndAccents;
-  std::vector<std::pair<TNvMark *, bool>> Fingerings;
+  TSidedMarks StemEndMarks, HeadMarks, Fingerings;
   for (TNvItem *Item : Measure.Items()) {
     const uint8_t Type = Item->ItemType();
-    if (Type != itAccent && Type != itFermata && Type != itFingering)
+    if (Type != itAccent && Type != itFermata && Type != itFingering && Type != itStaccato &&
+        Type != itPortamento)
       continue;
     auto &Mark = static_cast<TNvMark &>(*Item);
     const int Kind = Mark.Kind();
@@ -921,7 +958,7 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     bool Above = Polyphonic ? VoiceOfByte(Mark.StaffVoice()) == 0 : StemDown;
     // Fingerings and the playing signs (accent kinds 30 on) of one voice
     // stand over the note.
-    if ((Type == itFingering || (Type == itAccent && Kind >= 30)) && !Polyphonic)
+    if ((Type == itFingering || (Type == itAccent && Kind >= kFirstPlayingSign)) && !Polyphonic)
       Above = true;
     if (Type == itFermata)
       Above = !IsInvertedFermataKind(Mark.Kind());
@@ -932,25 +969,25 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     const bool StemSide = Above != StemDown && !(Note->Flags() & TNvNote::nfNoStem);
     Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~kMarkOnStemSide) |
                                        (StemSide ? kMarkOnStemSide : 0)));
-    if (Type == itAccent && StemSide)
-      StemEndAccents.push_back(&Mark);
     if (Type == itFingering)
       Fingerings.emplace_back(&Mark, Above);
+    else if (Type != itFermata && Kind < kFirstPlayingSign)
+      (StemSide ? StemEndMarks : HeadMarks).emplace_back(&Mark, Above);
   }
   StackFingerings(W, Fingerings);
-  // A fermata beyond the stem's end stands over an accent there.
+  StackArticulations(W, HeadMarks);
+  const TMarkStacks AtStemEnds = StackArticulations(W, StemEndMarks);
+  // A fermata beyond the stem's end stands over the marks there.
   for (TNvItem *Item : Measure.Items()) {
     if (Item->ItemType() != itFermata)
       continue;
     auto &Fermata = static_cast<TNvMark &>(*Item);
     const bool Inverted = IsInvertedFermataKind(Fermata.Kind());
-    for (const TNvMark *Accent : StemEndAccents)
-      if (Accent->Start() == Fermata.Start() && Accent->StaffVoice() == Fermata.StaffVoice() &&
-          (Fermata.Flags() & kMarkOnStemSide)) {
-        const int Room = W.LineSpaces(3) / 2;
-        Fermata.SetYOffset(ClampTo<int16_t>(Fermata.YOffset() + (Inverted ? Room : -Room)));
-        break;
-      }
+    const auto It = AtStemEnds.find({Fermata.Start(), Fermata.StaffVoice(), !Inverted});
+    if (It == AtStemEnds.end() || !(Fermata.Flags() & kMarkOnStemSide))
+      continue;
+    const int Room = W.LineSpaces(3) / 2 + (static_cast<int>(It->second.size()) - 1) * W.LineSpaces(1);
+    Fermata.SetYOffset(ClampTo<int16_t>(Fermata.YOffset() + (Inverted ? Room : -Room)));
   }
 }
 

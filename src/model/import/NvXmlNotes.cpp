@@ -812,10 +812,8 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
     AddJazzSign(W);
     return true;
   case xeStaccato:
-    AddNoteMark(W, itStaccato, 16);
-    return true;
   case xePortamento:
-    AddNoteMark(W, itPortamento, 16);
+    KeepPlacement(W, *AddNoteMark(W, W.Code == xeStaccato ? itStaccato : itPortamento, 16));
     return true;
   default:
     for (const auto &[Code, Kind] : kAccents)

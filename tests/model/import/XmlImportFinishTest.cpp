@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "layout/NvCalcRecords.h"
 #include "model/native/NvDocumentReader.h"
 #include "model/notation/NvNotation.h"
 #include "model/score/NvPage.h"
@@ -235,6 +236,105 @@ TEST(XmlImportFinish, AccentsAndFermatasTakeTheirSideFromTheStems)
     EXPECT_EQ(Mark->Flags() & 1, 1);
   EXPECT_LT(Fermatas[0]->YOffset(), 0);
   EXPECT_GT(Fermatas[1]->YOffset(), 0);
+}
+
+// A staccato or tenuto stands on the side its placement names, beyond the
+// stem's end when that is the stem's side; without a placement at the head.
+TEST(XmlImportFinish, StaccatoAndTenutoTakeTheirPlacement)
+{
+  // Measures placed above, below, and without a placement.
+  const char *const kPlacements[] = {" placement=\"above\"", " placement=\"below\"", ""};
+  for (const char *Sign : {"staccato", "tenuto"})
+    for (const std::string Stem : {"up", "down"}) {
+      SCOPED_TRACE(std::string(Sign) + " stem " + Stem);
+      std::string Bars;
+      for (int M = 0; M < 3; ++M)
+        Bars += "<measure number=\"" + std::to_string(M + 1) + "\">" +
+                (M == 0 ? "<attributes><divisions>1</divisions></attributes>" : "") +
+                Note("B", 4, 4, "whole",
+                     "<stem>" + Stem + "</stem><notations><articulations><" + Sign +
+                         kPlacements[M] + "/></articulations></notations>") +
+                "</measure>";
+      TNvScore Score;
+      ImportText(Score, OnePart(Bars));
+      std::vector<const TNvMark *> Marks;
+      for (int M = 0; M < 3; ++M) {
+        const auto Found = ItemsOf<TNvMark>(MeasureOf(Score, 0, M), *Sign == 's' ? itStaccato
+                                                                                   : itAccent);
+        ASSERT_EQ(Found.size(), 1u);
+        ASSERT_NE(Found[0]->CalcItem(), nullptr);
+        Marks.push_back(Found[0]);
+      }
+      const bool Down = Stem == "down";
+      // Beyond the stem's end: above a stem-up note, below a stem-down one.
+      EXPECT_EQ(Marks[0]->Flags() & 1, Down ? 0 : 1);
+      EXPECT_EQ(Marks[1]->Flags() & 1, Down ? 1 : 0);
+      EXPECT_EQ(Marks[2]->Flags() & 1, 0);
+      const auto Box = [&](int M) { return Marks[static_cast<size_t>(M)]->CalcItem()->Bounds; };
+      EXPECT_LT(Box(0).Bottom, Box(1).Top);
+      // Unplaced, at the head: where the placement on the head's side puts it.
+      EXPECT_EQ(Box(2).Top, Box(Down ? 0 : 1).Top);
+    }
+}
+
+// Several signs on one side of a note stand one beyond the other, the dot
+// or line nearest the note, the accent beyond it: none hides another.
+TEST(XmlImportFinish, ArticulationsOnOneSideStack)
+{
+  TNvScore Score;
+  ImportText(Score,
+             OnePart(Measure(Note("G", 4, 2, "half",
+                                  "<stem>up</stem><notations><articulations>"
+                                  "<strong-accent placement=\"above\"/><staccato placement=\"above\"/>"
+                                  "</articulations></notations>") +
+                             Note("G", 4, 2, "half",
+                                  "<stem>up</stem><notations><articulations>"
+                                  "<accent placement=\"below\"/><tenuto placement=\"below\"/>"
+                                  "<staccato placement=\"above\"/></articulations></notations>"),
+                             1)));
+  TNvMeasure &Bar = MeasureOf(Score, 0, 0);
+  const auto Accents = ItemsOf<TNvMark>(Bar, itAccent);
+  const auto Dots = ItemsOf<TNvMark>(Bar, itStaccato);
+  ASSERT_EQ(Accents.size(), 3u);
+  ASSERT_EQ(Dots.size(), 2u);
+  // Over the first note the dot stays where it stands alone, the marcato
+  // moves out beyond it.
+  EXPECT_EQ(Dots[0]->YOffset(), 0);
+  EXPECT_LT(Accents[0]->YOffset(), 0);
+  // Under the second the accent stands under the tenuto, the dot over the
+  // stem.
+  ASSERT_TRUE(Accents[1]->CalcItem() && Accents[2]->CalcItem());
+  const auto Middle = [](const TNvMark *Mark) {
+    return (Mark->CalcItem()->Bounds.Top + Mark->CalcItem()->Bounds.Bottom) / 2;
+  };
+  EXPECT_GT(Middle(Accents[1]), Middle(Accents[2]));
+  EXPECT_EQ(Accents[2]->YOffset(), 0);
+  EXPECT_EQ(Dots[1]->Flags() & 1, 1);
+}
+
+// Words over the staff stand clear of the fermata over their note: higher
+// than the same words over a note without one, and over the fermata's box.
+TEST(XmlImportFinish, WordsOverTheStaffClearTheFermataOfTheirNote)
+{
+  const std::string Largo = "<direction placement=\"above\"><direction-type><words>Largo"
+                            "</words></direction-type></direction>";
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Largo + Note("A", 4, 4, "whole",
+                                                 "<notations><fermata type=\"upright\"/>"
+                                                 "</notations>")) +
+                            "<measure number=\"2\">" + Largo + Note("A", 4, 4, "whole") +
+                            "</measure>"));
+  const auto Words = [&](int M) {
+    const auto Found = ItemsOf<TNvLyric>(MeasureOf(Score, 0, M), itWords);
+    EXPECT_EQ(Found.size(), 1u);
+    return Found.empty() ? nullptr : Found[0];
+  };
+  ASSERT_TRUE(Words(0) && Words(1));
+  EXPECT_LT(Words(0)->YOffset(), Words(1)->YOffset());
+  const auto Fermatas = ItemsOf<TNvMark>(MeasureOf(Score, 0, 0), itFermata);
+  ASSERT_EQ(Fermatas.size(), 1u);
+  ASSERT_TRUE(Words(0)->CalcItem() && Fermatas[0]->CalcItem());
+  EXPECT_LT(Words(0)->CalcItem()->Bounds.Bottom, Fermatas[0]->CalcItem()->Bounds.Top);
 }
 
 // The fingerings of a chord stand one over the other, each side in its own
