@@ -6,6 +6,13 @@ find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Iconv)
+# fontconfig comes with the toolkit; the page tools give it a configuration of
+# their own (platform/graphics/FontConfiguration.h) over the machine's caches.
+find_package(Fontconfig REQUIRED)
+pkg_get_variable(NV_FONTCONFIG_CACHE_DIR fontconfig cachedir)
+if(NOT NV_FONTCONFIG_CACHE_DIR)
+  set(NV_FONTCONFIG_CACHE_DIR /var/cache/fontconfig)
+endif()
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "platform/rtl/Threads.h"
 #include "support/DocumentWriter.h"
 #include "support/MidiFileWriter.h"
+#include "support/PdfTools.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -157,6 +159,59 @@ TEST(NvtoolProcessTest, APlatformWithoutFontsStillPaints)
     EXPECT_EQ(Run.Status, 0) << Command << ": " << Run.Err;
     EXPECT_TRUE(std::filesystem::exists(Out)) << Command;
   }
+}
+
+// The tool sets fontconfig to the folders of the faces pages use; the pages
+// come out as under the machine's whole configuration, and a configuration
+// the user names is the one read.
+TEST(NvtoolProcessTest, TheToolsFontConfigurationKeepsThePagesAndYieldsToTheUsers)
+{
+  const std::string Machine = "/etc/fonts/fonts.conf";
+  if (!std::filesystem::exists(Machine) || !nv::test::PdfToolsInstalled())
+    GTEST_SKIP() << "no system font configuration or no poppler tools";
+  nv::test::TempDir Dir;
+  std::vector<std::string> Files = {WriteGeneratedDocument(Dir)};
+  // Words in the serif face, and part names and brackets over 25 staves.
+  if (const std::string Corpus = nv::test::CorpusDir(); !Corpus.empty())
+    for (const char *Name : {"31d-Directions-Compounds.xml", "41c-StaffGroups.xml"})
+      Files.push_back(Corpus + "/musicxml-suite/" + Name);
+  for (const std::string &File : Files) {
+    std::string Png[2], Text[2];
+    std::vector<std::vector<uint8_t>> Page(2);
+    std::vector<std::string> Fonts[2];
+    for (int Own = 0; Own < 2; ++Own) {
+      const std::string Out = Dir / ("out" + std::to_string(Own));
+      std::vector<std::string> Env = {"-u", "FONTCONFIG_PATH", "FONTCONFIG_FILE=" + Machine};
+      if (Own)
+        Env = {"-u", "FONTCONFIG_PATH", "-u", "FONTCONFIG_FILE"};
+      Env.push_back(NV_NVTOOL_PATH);
+      for (const char *Command : {"render", "pdf"}) {
+        std::vector<std::string> Args = Env;
+        Args.insert(Args.end(), {Command, File, Out + '.' + Command});
+        const TRun Run = RunProgram("env", Dir, Args);
+        ASSERT_EQ(Run.Status, 0) << File << ' ' << Command << ": " << Run.Err;
+      }
+      Png[Own] = ReadFile(Out + ".render");
+      Text[Own] = nv::test::PdfText(Out + ".pdf");
+      Page[Own] = nv::test::PdfPageImage(Out + ".pdf", 1, 72).Pixels;
+      for (const nv::test::TPdfFont &Font : nv::test::PdfFonts(Out + ".pdf"))
+        Fonts[Own].push_back(Font.Name + ' ' + Font.Type + (Font.Embedded ? " embedded" : ""));
+      std::sort(Fonts[Own].begin(), Fonts[Own].end());
+    }
+    EXPECT_FALSE(Png[1].empty()) << File;
+    EXPECT_TRUE(Png[0] == Png[1]) << File << ": the rendered page differs";
+    EXPECT_FALSE(Page[1].empty()) << File;
+    EXPECT_TRUE(Page[0] == Page[1]) << File << ": the printed page differs";
+    EXPECT_EQ(Text[0], Text[1]) << File;
+    EXPECT_EQ(Fonts[0], Fonts[1]) << File;
+  }
+
+  const std::string Users = Dir / "user.conf";
+  std::ofstream(Users) << "<fontconfig><no-such-element/></fontconfig>\n";
+  const TRun Run = RunProgram(
+      "env", Dir, {"FONTCONFIG_FILE=" + Users, NV_NVTOOL_PATH, "render", Files[0], Dir / "u.png"});
+  EXPECT_EQ(Run.Status, 0) << Run.Err;
+  EXPECT_NE(Run.Err.find(Users), std::string::npos) << "fontconfig did not read it: " << Run.Err;
 }
 
 TEST(NvtoolProcessTest, FileThatCannotBeOpenedExitsOneWithTheMessage)

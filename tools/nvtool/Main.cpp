@@ -1,12 +1,14 @@
 // nvtool: the developer tool that tests and benchmarks use to look into the
 // engine. `nvtool COMMAND ARGS...` runs one subcommand; each prints JSON on
 // standard output and its errors on standard error. It runs headless unless
-// QT_QPA_PLATFORM says otherwise.
+// QT_QPA_PLATFORM says otherwise, and with fontconfig set to the faces pages
+// use (FontConfiguration.h).
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
 
 #include "nvtool/Commands.h"
+#include "platform/graphics/FontConfiguration.h"
 #include "platform/gui/GuiRuntime.h"
 
 namespace {
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
   for (const TCommand &Command : kCommands)
     if (Name == Command.Name) {
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
+      nv::UsePageFontConfiguration();
       nv::platform::EnsureGuiRuntime();
       return Command.Run(TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
     }

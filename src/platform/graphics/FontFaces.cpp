@@ -587,6 +587,20 @@ int LayoutWidth(const TResolvedFont &Font, const std::string &Text)
   return Width;
 }
 
+std::vector<std::string> TextFaceFolders()
+{
+  std::vector<std::string> Folders;
+  for (const TFamilyFiles &F : TextFamilies)
+    if (std::find(Folders.begin(), Folders.end(), F.Folder) == Folders.end())
+      Folders.emplace_back(F.Folder);
+  return Folders;
+}
+
+std::string DefaultFaceFile()
+{
+  return std::string(TextFamilies[0].Folder) + TextFamilies[0].Files[0];
+}
+
 QFont ToQFont(const TFontData &Font)
 {
   const TResolvedFont R = ResolveFont(Font);

@@ -129,6 +129,11 @@ TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
 // Its Width alone (measuring asks for it thousands of times a page).
 int LayoutWidth(const TResolvedFont &Font, const std::string &Text);
 
+// The folders of the text faces' files, and the file of the default face,
+// which every face without a file of its own falls back to.
+std::vector<std::string> TextFaceFolders();
+std::string DefaultFaceFile();
+
 // A toolkit font for widgets that show a logical font: the resolved family at
 // the font's pixel size, unhinted.
 QFont ToQFont(const TFontData &Font);
