@@ -41,6 +41,10 @@ constexpr int kBeamThickness = 24;
 constexpr int kTupletRoom = 32;
 constexpr int kWholeRest = 512;
 constexpr int kHalfRest = 256;
+// A hyphen over a long gap between syllables repeats once per stretch of
+// this many staff spaces.
+constexpr int kHyphenStretch = 16;
+constexpr int kMostHyphens = 64;
 
 int StaffSizeOf(const TNvStaff *Staff)
 {
@@ -180,6 +184,7 @@ private:
   void PlaceLine(TNvCalcItem &R, TNvMark &Mark, TNvCalcLine &L, int MinLength);
   void EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap);
   void PlaceLyric(TNvCalcItem &R, TNvItem &Item);
+  void PlaceExtenders();
   void PlaceBeam(TNvCalcItem &R);
   void AddContinuedBeams();
   void FinishBeam(TNvCalcItem &Beam, const std::vector<TNvCalcItem *> &Stems);
@@ -310,6 +315,7 @@ void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
       Clamp(R);
     }
   }
+  PlaceExtenders();
 }
 
 void TPlacer::PlaceRecord(TNvCalcItem &R)
@@ -917,11 +923,79 @@ void TPlacer::PlaceLyric(TNvCalcItem &R, TNvItem &Item)
   Canvas.Font().SetSize(Lyric->FontSize() ? 8 * Lyric->FontSize() : 64);
   const int W = Canvas.TextWidth("-");
   // The hyphen's place: midway between the syllables, or just left of this
-  // one without an earlier syllable in the system.
-  if (Found)
-    R.Bounds.Left = (Found->Bounds.Right + R.Bounds.Left - W) / 2;
-  else
+  // one without an earlier syllable in the system. Over a long gap the
+  // hyphen repeats, one in the middle of each stretch of at most
+  // kHyphenStretch spaces, ExtraWord apart.
+  R.ExtraWord = 0;
+  if (!Found) {
     R.Bounds.Left -= W;
+    return;
+  }
+  const int Gap = R.Bounds.Left - Found->Anchors.Right;
+  const int Stretch = kHyphenStretch * SpaceOf(R.Line ? R.Line->Staff : nullptr);
+  const int Count = Stretch > 0 ? std::clamp(Gap / Stretch, 1, kMostHyphens) : 1;
+  if (Count == 1) {
+    R.Bounds.Left = (Found->Anchors.Right + R.Bounds.Left - W) / 2;
+    return;
+  }
+  const int Step = Gap / Count;
+  R.Bounds.Left = Found->Anchors.Right + (Step - W) / 2;
+  R.ExtraWord = static_cast<uint16_t>(std::clamp(Step, 0, 0xFFFF));
+}
+
+// A melisma line runs from its syllable to the right of the last head of
+// its voice before the verse's next syllable or a rest of the voice, in
+// this system; its end is the record's right (the anchors keep the
+// syllable's box).
+void TPlacer::PlaceExtenders()
+{
+  const int Count = System->ColumnCount();
+  for (int I = 0; I < Count; ++I) {
+    TNvCalcColumn *From = System->Columns[static_cast<size_t>(I)];
+    if (!From)
+      continue;
+    for (TNvCalcItem *R : From->Lyrics) {
+      const auto *Lyric = R && R->IsLive() ? dynamic_cast<const TNvLyric *>(R->AsItem()) : nullptr;
+      if (!Lyric || !Lyric->Extender || !R->Line)
+        continue;
+      const TNvPart *Part = R->Staff ? R->Staff->Part() : nullptr;
+      const auto SameVoice = [&](const TNvCalcItem *Q, uint8_t StaffVoice) {
+        return (Q->Staff ? Q->Staff->Part() : nullptr) == Part && StaffVoice == Lyric->StaffVoice();
+      };
+      int End = R->Anchors.Right;
+      bool Stopped = false;
+      for (int J = I; J < Count && !Stopped; ++J) {
+        const TNvCalcColumn *C = System->Columns[static_cast<size_t>(J)];
+        if (!C)
+          continue;
+        // In the syllable's own column only what follows it counts.
+        const int After = J == I ? Lyric->Start() : -1;
+        int Stop = 0x10000;
+        for (const TNvCalcItem *Q : C->Lyrics) {
+          const auto *Other = Q && Q->IsLive() ? dynamic_cast<const TNvLyric *>(Q->AsItem()) : nullptr;
+          if (Other && Other->ItemType() == itLyric && Other->LyricLine() == Lyric->LyricLine() &&
+              SameVoice(Q, Other->StaffVoice()) && Other->Start() > After)
+            Stop = std::min<int>(Stop, Other->Start());
+        }
+        for (const TNvCalcItem *Q : C->Records.InUse())
+          if (const auto *Rest = dynamic_cast<const TNvPause *>(Q->AsItem());
+              Rest && Q->Kind == kCalcSymbol && SameVoice(Q, Rest->StaffVoice()) &&
+              Rest->Start() > After)
+            Stop = std::min<int>(Stop, Rest->Start());
+        for (const TNvCalcItem *Q : C->Records.InUse()) {
+          const auto *Note = dynamic_cast<const TNvNote *>(Q->AsItem());
+          if (!Note || Q->Kind != kCalcSymbol || Note->Hidden || !SameVoice(Q, Note->StaffVoice()) ||
+              Note->Start() <= After || Note->Start() >= Stop)
+            continue;
+          const TNvItem *Owner = OwnerItem(Note);
+          if (!Owner || Owner->ItemType() != itVorschlag)
+            End = std::max(End, Q->Bounds.Right);
+        }
+        Stopped = Stop <= 0xFFFF;
+      }
+      R->Bounds.Right = End;
+    }
+  }
 }
 
 void TPlacer::PlaceBeam(TNvCalcItem &R)

@@ -46,6 +46,26 @@ void DrawTextFrame(PagePaintContext &Context, const TNvCalcItem &Record, const T
     Canvas.Rectangle(Box.Left - Gap, Box.Top - Gap, Box.Right + Gap, Box.Bottom + Gap);
 }
 
+// A melisma line on the syllable's baseline (its last text line's), from a
+// little after the syllable to the record's right, the last head's edge.
+void DrawExtender(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const TRect Box = ScaleRect(Context, Record.Anchors);
+  const int Right = ScaleRect(Context, Record.Bounds).Right;
+  const int Left = Box.Right + Canvas.TextWidth(" ") / 2;
+  if (Right - Left < Canvas.TextWidth("-"))
+    return;
+  const int Lines = std::max(Lyric.Lines().Count(), 1);
+  const int Baseline =
+      Box.Top + Canvas.TextHeight("A") * (Lines - 1) + Canvas.TextMetrics().tmAscent;
+  Canvas.Pen().SetColor(Canvas.Font().Color());
+  Canvas.Pen().SetStyle(psSolid);
+  Canvas.Pen().SetWidth(std::max(Context.Unit1, 1));
+  Canvas.MoveTo(Left, Baseline);
+  Canvas.LineTo(Right, Baseline);
+}
+
 void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
 {
   // A part label shows on a shown staff line; the short label's own record
@@ -68,14 +88,22 @@ void PaintLyric(PagePaintContext &Context, const TNvCalcItem &Record, const TNvL
                       : static_cast<TColor>(Lyric.Color()));
   Canvas.Brush().SetStyle(bsClear);
   if (Lyric.ItemType() == itLyric && (Lyric.Flags() & TNvLyric::kContinuesWord)) {
-    const TRect Bounds = ScaleRect(Context, Record.Bounds);
-    Canvas.TextOut(Bounds.Left, Bounds.Top, FaceText(Canvas, "-"));
+    // One hyphen, or one per stretch of a long gap, ExtraWord apart.
+    const std::string Hyphen = FaceText(Canvas, "-");
+    const int Top = ScaleRect(Context, Record.Bounds).Top;
+    int X = Record.Bounds.Left;
+    do {
+      Canvas.TextOut(ScaleRect(Context, TRect{X, 0, X, 0}).Left, Top, Hyphen);
+      X += Record.ExtraWord;
+    } while (Record.ExtraWord > 0 && X < Record.Anchors.Left);
   }
   std::vector<std::string> Lines;
   for (int I = 0; I < Lyric.Lines().Count(); ++I)
     Lines.push_back(Lyric.Lines().Strings(I));
   DrawTextBlock(Canvas, ScaleRect(Context, Record.Anchors), Lines, Lyric.Alignment(),
                 Lyric.Angle());
+  if (Lyric.ItemType() == itLyric && Lyric.Extender)
+    DrawExtender(Context, Record, Lyric);
   if (Lyric.ItemType() == itWords && Lyric.Frame() != 0)
     DrawTextFrame(Context, Record, Lyric);
   Font.SetStyle(TFontStyles{});

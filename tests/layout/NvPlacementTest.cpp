@@ -219,6 +219,86 @@ TEST_F(PlacementTest, AHyphenWithoutAnEarlierSyllableStandsLeftOfIt)
   EXPECT_EQ(A.Anchors.Left, 200) << "the anchors keep the syllable's box";
 }
 
+TEST_F(PlacementTest, AHyphenRepeatsOverALongGap)
+{
+  auto *First = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, Part->GetMeasure(0)));
+  auto *Second = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, Part->GetMeasure(1)));
+  Second->SetStart(500);
+  Second->SetFlags(TNvLyric::kContinuesWord);
+  AddSystem(1000, {1200, 1000});
+  TNvCalcItem &A = Record(Col(0), First, TRect{0, 200, 100, 240});
+  TNvCalcItem &B = Record(Col(1), Second, TRect{0, 200, 100, 240}, 500);
+  Col(0).Lyrics = {&A};
+  Col(1).Lyrics = {&B};
+  PlaceSystemItems(Run);
+  // From the first syllable's right (300) to the second's left (1900): two
+  // stretches of 800 (at most 16 spaces of 48 each), each with its hyphen in
+  // the middle.
+  const int Hyphen = TextWidthAt("Arial", 64, "-");
+  EXPECT_EQ(B.Bounds.Left, 300 + (800 - Hyphen) / 2);
+  EXPECT_EQ(B.ExtraWord, 800);
+  EXPECT_EQ(B.Anchors.Left, 1900);
+}
+
+// The melisma line of a syllable ends at the right of the last head of its
+// voice before what ends the melisma: the verse's next syllable, a rest of
+// the voice, or the system's end.
+TEST_F(PlacementTest, AMelismaLineEndsAtTheLastNoteBeforeTheNextSyllableOrARest)
+{
+  struct Case
+  {
+    const char *What;
+    bool NextSyllable; // the verse's next syllable at tick 384 of measure 1
+    bool Rest;         // a rest at tick 256 of measure 1
+    int Right;
+  } Cases[] = {
+      {"the system's end", false, false, 1200 + 384 + 30},
+      {"the next syllable", true, false, 1200 + 256 + 30},
+      {"a rest", false, true, 1200 + 128 + 30},
+      {"the nearer of both", true, true, 1200 + 128 + 30},
+  };
+  // A system of its own per case, on measures 2k and 2k + 1.
+  std::vector<TNvCalcItem *> Sung;
+  int First = 0;
+  for (const Case &K : Cases) {
+    TNvMeasure &M0 = *Part->GetMeasure(First);
+    TNvMeasure &M1 = *Part->GetMeasure(First + 1);
+    auto *Lyric = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, &M0));
+    Lyric->SetStart(256);
+    Lyric->Extender = true;
+    AddSystem(1000 + 500 * First, {1000, 1000}, First);
+    TNvCalcColumn &C0 = Col(First);
+    TNvCalcColumn &C1 = Col(First + 1);
+    TNvCalcItem &R = Record(C0, Lyric, TRect{-40, 200, 80, 240}, 256);
+    C0.Lyrics = {&R};
+    Sung.push_back(&R);
+    // Its own note, then a note per 128 ticks; one in another voice later.
+    for (int Tick : {256, 384})
+      Record(C0, &AddNote(M0, Tick, 128, Pitch(5, 0)), TRect{0, 40, 30, 64}, Tick);
+    for (int Tick : {0, 128, 256, 384})
+      if (!(K.Rest && Tick == 256))
+        Record(C1, &AddNote(M1, Tick, 128, Pitch(5, 0)), TRect{0, 40, 30, 64}, Tick);
+    TNvNote &Other = AddNote(M1, 448, 64, Pitch(5, 0));
+    Other.SetStaffVoice(MakeStaffVoice(0, 1));
+    Record(C1, &Other, TRect{0, 40, 30, 64}, 448);
+    if (K.Rest)
+      Record(C1, &AddRest(M1, 256, 128), TRect{0, 40, 30, 64}, 256);
+    if (K.NextSyllable) {
+      auto *Next = dynamic_cast<TNvLyric *>(CreateItemOfKind(itLyric, &M1));
+      Next->SetStart(384);
+      C1.Lyrics = {&Record(C1, Next, TRect{0, 200, 80, 240}, 384)};
+    }
+    First += 2;
+  }
+  PlaceSystemItems(Run);
+  for (size_t I = 0; I < Sung.size(); ++I) {
+    const Case &K = Cases[I];
+    const TNvCalcItem &R = *Sung[I];
+    EXPECT_EQ(R.Bounds.Right, K.Right) << K.What;
+    EXPECT_EQ(R.Anchors.Right, 200 + 256 + 40) << K.What;
+  }
+}
+
 // A part label stands right-aligned before the system's first column,
 // left of the braces stacked there; its x offset is stored once.
 TEST_F(PlacementTest, APartLabelStandsBeforeTheSystemLeftOfItsBraces)

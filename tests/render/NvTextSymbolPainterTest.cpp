@@ -84,6 +84,38 @@ TEST_F(TextSymbols, AContinuedSyllableStartsWithAHyphen)
   EXPECT_EQ(Texts().size(), 1u);
 }
 
+// Over a long gap the hyphen repeats, ExtraWord apart, up to the syllable;
+// a melisma line runs on the syllable's baseline from just after it to the
+// record's right.
+TEST_F(TextSymbols, RepeatedHyphensAndAMelismaLine)
+{
+  TNvLyric *Lyric = MakeLyric(itLyric, {"ri"});
+  Lyric->SetFlags(TNvLyric::kContinuesWord);
+  Lyric->Extender = true;
+  TNvCalcItem Record = RecordOf(Lyric, {10, 22, 200, 30}, {100, 20, 120, 30});
+  Record.ExtraWord = 30 * 8;
+  PaintTextSymbol(Context, Record);
+  std::vector<int> Hyphens;
+  for (const TCanvasRecord &T : Texts())
+    if (T.Text == "-")
+      Hyphens.push_back(T.X1);
+  EXPECT_EQ(Hyphens, (std::vector<int>{10, 40, 70})) << "none at or past the syllable";
+  const std::vector<TCanvasRecord> Lines = Of(TCanvasRecordKind::Line);
+  ASSERT_EQ(Lines.size(), 1u);
+  const TCanvasRecord Text = Texts().back();
+  EXPECT_GT(Lines[0].X1, 120);
+  EXPECT_LT(Lines[0].X1, 120 + Width(Text, " "));
+  EXPECT_EQ(Lines[0].X2, 200);
+  EXPECT_EQ(Lines[0].Y1, Lines[0].Y2);
+  EXPECT_GT(Lines[0].Y1, 20 + Height(Text) / 2);
+  EXPECT_LT(Lines[0].Y1, 20 + Height(Text));
+
+  // No line where the melisma has no note after the syllable.
+  Canvas.Clear();
+  PaintTextSymbol(Context, RecordOf(Lyric, {10, 22, 120, 30}, {100, 20, 120, 30}));
+  EXPECT_TRUE(Of(TCanvasRecordKind::Line).empty());
+}
+
 TEST_F(TextSymbols, ATurnedStaffTextStaysAtItsCorner)
 {
   TNvLyric *Words = MakeLyric(itWords, {"dolce"});

@@ -131,6 +131,9 @@ void TXmlWalk::CloseLevels(int Down, int To)
     case xeSlur:
       EndSlur(*this);
       break;
+    case xeLyric:
+      EndLyric(*this);
+      break;
     default:
       break;
     }

@@ -1228,13 +1228,20 @@ int VerseOf(TXmlWalk &W, std::string_view Number)
   return It->second;
 }
 
-int VerseOffset(TXmlWalk &W, std::string_view Number)
+int VerseOffset(TXmlWalk &W, int Verse)
 {
-  const int Verse = std::clamp(VerseOf(W, Number), 1, kMaxVerse);
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
   // Verse 1 four line spaces under the staff, below the dynamics; each
   // further verse two lower.
   return ClampTo<int16_t>(Round(LineSpace * (Verse + 3) * 2 * 96 / 254) * 8);
+}
+
+// The verse's line (verse 1 is line 0) keeps its syllables spaced and
+// joined among themselves; its number sets its distance below the staff.
+void SetVerse(TXmlWalk &W, TNvLyric &Lyric, std::string_view Number)
+{
+  Lyric.SetLyricLine(static_cast<uint8_t>(std::clamp(VerseOf(W, Number), 1, kMaxVerse) - 1));
+  Lyric.SetYOffset(static_cast<int16_t>(VerseOffset(W, Lyric.LyricLine() + 1)));
 }
 
 bool OnLyric(TXmlWalk &W, const TNvTag &)
@@ -1245,8 +1252,27 @@ bool OnLyric(TXmlWalk &W, const TNvTag &)
   W.TextItem->SetStart(static_cast<uint16_t>(W.LastStart));
   W.TextItem->SetStaffVoice(W.Note->StaffVoice());
   // A lyric without a number is the first verse.
-  W.TextItem->SetYOffset(
-      static_cast<int16_t>(VerseOffset(W, W.AttributeOf(W.Index, "number", "1"))));
+  SetVerse(W, *W.TextItem, W.AttributeOf(W.Index, "number", "1"));
+  return true;
+}
+
+// An extend element starts or continues the syllable's melisma line; its
+// stop (on a later note's lyric) needs nothing: the line ends at the last
+// note before the verse's next syllable.
+bool OnLyricExtend(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (!W.TextItem || W.TextItem->ItemType() != itLyric)
+    return false;
+  if (!Tag.Attribute) {
+    if (W.Parent() != xeLyric)
+      return false;
+    W.TextItem->Extender = true;
+    return true;
+  }
+  if (W.Parent() != xeExtend)
+    return false;
+  if (XmlIs(Tag.Text, "stop"))
+    W.TextItem->Extender = false;
   return true;
 }
 
@@ -1267,7 +1293,7 @@ bool OnLyricPart(TXmlWalk &W, const TNvTag &Tag)
     return true;
   case xeNumber:
     if (Tag.Attribute)
-      Lyric.SetYOffset(static_cast<int16_t>(VerseOffset(W, Tag.Text)));
+      SetVerse(W, Lyric, Tag.Text);
     return Tag.Attribute;
   case xeDefaultX:
   case xeDefaultY: {
@@ -1356,6 +1382,16 @@ void EndRest(TXmlWalk &W)
 // Pairs the slur being read with an open one of the same number and the
 // other type in the part; a stop read before its start waits as a loose item
 // until the start note takes a copy of it.
+// A lyric with no text (one that only ends a melisma line, or a humming
+// sign) draws nothing and would only take room under its note.
+void EndLyric(TXmlWalk &W)
+{
+  if (W.TextItem && W.TextItem->ItemType() == itLyric && W.TextItem->Lines().Count() == 0) {
+    delete W.TextItem;
+    W.TextItem = nullptr;
+  }
+}
+
 void EndSlur(TXmlWalk &W)
 {
   TNvNote *Note = W.Note;
@@ -1537,6 +1573,8 @@ void AddNoteHandlers(TXmlHandlerTable &Table)
       {xeLyric, OnLyric},
       {xeSyllabic, OnLyricPart},
       {xeText, OnLyricPart},
+      {xeExtend, OnLyricExtend},
+      {xeType, OnLyricExtend},
   };
   for (const auto &[Code, Handler] : kHandlers)
     AddHandler(Table, Code, Handler);

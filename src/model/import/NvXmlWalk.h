@@ -474,10 +474,11 @@ private:
 };
 
 // What the walk does when a note's or rest's level closes (NvXmlNotes.cpp),
-// and when a slur's level closes.
+// and when a slur's or a lyric's level closes.
 void EndNote(TXmlWalk &W);
 void EndRest(TXmlWalk &W);
 void EndSlur(TXmlWalk &W);
+void EndLyric(TXmlWalk &W);
 
 // Semitones above C of the steps C to B.
 inline constexpr int kXmlSemitones[7] = {0, 2, 4, 5, 7, 9, 11};

@@ -22,6 +22,7 @@ void TNvLyric::Assign(const TPersistent &Source)
   TNvItem::Assign(Source); // raises unless Source is a lyric
   const auto &Lyric = dynamic_cast<const TNvLyric &>(Source);
   FFontName = Lyric.FFontName;
+  Extender = Lyric.Extender;
   FLines.Assign(Lyric.FLines);
   FPlayInstruction = CopyPlayInstruction(Lyric.FPlayInstruction.get());
 }

@@ -71,6 +71,10 @@ public:
 
   // Runtime, never stored.
   TNvVoiceAddress VoiceAddress;
+  // A lyric syllable sung over a melisma: a line runs from it to the last
+  // note of its voice before the next syllable of its verse. Only an import
+  // sets it; stored documents have no such kind.
+  bool Extender = false;
   // 0x40 highlighted as sounding (NvPlayHighlight.h).
   uint8_t PlayFlags = 0;
   // The MIDI message of a kind-3 play instruction, as the layout decodes it.

@@ -231,7 +231,7 @@ TEST(XmlImportCorpus, FilesShowTheirFeatures)
       {"45b-RepeatWithAlternatives", {{&F::Repeats, 1}}},
       {"46d-PickupMeasure-ImplicitMeasures", {{&F::Pickup, 1}}},
       {"61a-Lyrics", {{&F::Lyrics, 7}}},
-      {"61b-MultipleLyrics", {{&F::Lyrics, 19}}},
+      {"61b-MultipleLyrics", {{&F::Lyrics, 18}}},
       {"71a-Chordnames", {{&F::Harmonies, 8}}},
       {"71e-TabStaves", {{&F::Tablature, 1}}},
   };

@@ -491,5 +491,42 @@ TEST(XmlImportNotation, KeysAsTheyChangeAndTimeSymbols)
   }
 }
 
+
+// Each verse is a lyric line of its own (a named verse after the numbered
+// ones). An extend element gives its syllable a melisma line, unless it is
+// the stop; a lyric with no text (one that only stops the line) is left out.
+TEST(XmlImportNotation, VersesAndMelismaLines)
+{
+  const auto Lyric = [](const std::string &Number, const std::string &Text,
+                        const std::string &Extend = "") {
+    return "<lyric number=\"" + Number + "\">" +
+           (Text.empty() ? "" : "<syllabic>single</syllabic><text>" + Text + "</text>") + Extend +
+           "</lyric>";
+  };
+  TNvScore Score;
+  TNvMeasure &M = ImportMeasure(
+      Score, Attributes(kTreble) +
+                 Note("G", 4, 1, "quarter", Lyric("1", "Tra") + Lyric("iij", "TRA")) +
+                 Note("G", 4, 1, "quarter",
+                      Lyric("1", "ja", "<extend/>") + Lyric("iij", "JA", "<extend type=\"start\"/>")) +
+                 Note("G", 4, 1, "quarter", Lyric("iij", "", "<extend type=\"stop\"/>")) +
+                 Note("G", 4, 1, "quarter", Lyric("1", "la", "<extend type=\"stop\"/>")));
+  const auto Lyrics = ItemsOf<TNvLyric>(M, itLyric);
+  struct Expected
+  {
+    std::string Text;
+    int Line;
+    bool Extender;
+  } Cases[] = {{"Tra", 0, false}, {"TRA", 1, false}, {"ja", 0, true}, {"JA", 1, true},
+               {"la", 0, false}};
+  ASSERT_EQ(Lyrics.size(), std::size(Cases));
+  for (size_t I = 0; I < Lyrics.size(); ++I) {
+    EXPECT_EQ(Lyrics[I]->Lines().Strings(0), Cases[I].Text);
+    EXPECT_EQ(Lyrics[I]->LyricLine(), Cases[I].Line) << Cases[I].Text;
+    EXPECT_EQ(Lyrics[I]->Extender, Cases[I].Extender) << Cases[I].Text;
+  }
+  EXPECT_GT(Lyrics[1]->YOffset(), Lyrics[0]->YOffset()) << "the second line under the first";
+}
+
 } // namespace
 } // namespace nv::test
