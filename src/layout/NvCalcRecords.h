@@ -54,7 +54,7 @@ inline constexpr uint8_t kMarkerInColumn = 0;
 inline constexpr uint8_t kMarkerSpanning = 1;       // positioned by the spanning layout; lyrics
 inline constexpr uint8_t kMarkerSplitFirst = 2;     // first piece of a split span
 inline constexpr uint8_t kMarkerSplitSecond = 3;    // second piece
-inline constexpr uint8_t kMarkerCourtesyKey = 0x20; // at the end of the previous column
+inline constexpr uint8_t kMarkerPreviousEnd = 0x20; // made by a later column at this one's end
 
 // TNvCalcItem::Flags.
 inline constexpr uint8_t kCalcHidden = 0x01;         // do not draw
@@ -349,6 +349,7 @@ struct TNvCalcColumnValues
   int16_t StartExtra1 = 0; // heavy-light barline at tick 0, plus StartSpace
   int16_t StartExtra2 = 0; // repeat-start barline at tick 0
   uint16_t EndExtra = 0;
+  uint16_t EndClefWidth = 0; // the next measure's clef, before the barline
   uint16_t EndKeyWidth = 0;
   uint16_t EndTimeWidth = 0;
   int32_t Width = 0;
@@ -366,6 +367,11 @@ struct TNvCalcColumnValues
   // their beat, the naturals of a key change); 0 for none. A recalculation
   // that rebuilds that later column rebuilds this one too.
   int32_t LaterWriter = 0;
+
+  // The room at the column's end, before its barline and after its last
+  // tick: the end barline's extra, the next measure's clef, a key or time
+  // signature standing at the end.
+  int EndWidths() const { return EndExtra + EndClefWidth + EndKeyWidth + EndTimeWidth; }
 };
 
 // The layout of one measure index of one piece across all its parts (in

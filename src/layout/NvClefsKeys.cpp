@@ -21,6 +21,9 @@ namespace nv {
 
 namespace {
 
+// A clef change is drawn at this percentage of a clef at a staff's start.
+constexpr int kChangedClefPercent = 70;
+
 bool HasMarkOfType(const TNvCalcColumn &Column, uint8_t Type)
 {
   return std::any_of(Column.ColumnMarks.begin(), Column.ColumnMarks.end(),
@@ -38,6 +41,20 @@ int MarkStaff(const TNvMark &Mark, const TNvPart &Part)
 {
   const int Staff = StaffOfByte(Mark.StaffVoice());
   return Staff < Part.StaffCount() ? Staff : 0;
+}
+
+// A small clef's glyph shrinks toward its baseline: so does the extent
+// above the top line (Top) and below the bottom line (Bottom) that its
+// octave number is drawn from, given for the full-size glyph. Space: the
+// staff space.
+void ShrinkAboutBaseline(TNvCalcItem &Record, int ClefCode, int Space)
+{
+  // The tablature and percussion clefs, drawn in their box, keep its middle.
+  const int Baseline = (ClefGlyph(ClefCode) ? ClefBaselineSpaces(ClefCode) : 2) * Space;
+  const int BottomLine = 4 * Space;
+  const auto Shrink = [&](int Y) { return Baseline + (Y - Baseline) * kChangedClefPercent / 100; };
+  Record.Bounds.Top = Shrink(Record.Bounds.Top);
+  Record.Bounds.Bottom = Shrink(BottomLine + Record.Bounds.Bottom) - BottomLine;
 }
 
 } // namespace
@@ -63,29 +80,53 @@ void TNvPartWalk::LayoutClef(TNvMark &Clef)
   const int Code = Clef.Kind();
   const int ScalePercent = Score.Scale();
   TNvCalcItem *Record;
-  if (Clef.Start() != 0) {
-    // Placed with the notes of its tick, at 70 percent.
-    B.SetContentKind(kContentNotes);
-    Record = &NewRecord(&Clef);
-    Record->Size = static_cast<uint8_t>(
-        std::clamp<int64_t>(int64_t{Record->Size} * 70 * ScalePercent / 10000, 1, 255));
-  } else {
+  // The glyph's width at a column start, in internal units.
+  const auto StartWidth = [&] {
     const int StaffSize = B.CurrentStaff->SizePercent() ? B.CurrentStaff->SizePercent() : 100;
     B.Canvas.Font().SetSize(StartClefPoints(ScalePercent, StaffSize));
     if (const uint8_t Glyph = ClefGlyph(Code)) {
       B.GlyphSlot = Glyph;
       B.SelectLayoutSymbolFont(Clef.FontIndex());
     }
-    const int Width = B.GetClefWidth(Code) * 8;
-    Record = &NewRecord(&Clef, Clef.Size());
-    B.SetClefExtent(Code, *Record);
-    const int64_t Factor = int64_t{ScalePercent} * Record->Size;
+    return B.GetClefWidth(Code) * 8;
+  };
+  // Bounds as at a column start, from the glyph's extent at the record's size.
+  const auto Frame = [&](TNvCalcItem &R, int Width) {
+    B.SetClefExtent(Code, R);
+    const int64_t Factor = int64_t{ScalePercent} * R.Size;
     const int Dy = B.Scaled(Clef.YOffset());
+    R.Bounds.Left = B.Scaled(Clef.XOffset());
+    R.Bounds.Right = Width;
+    R.Bounds.Top = Dy + static_cast<int>(R.Bounds.Top * Factor / 10000);
+    R.Bounds.Bottom = Dy + static_cast<int>(R.Bounds.Bottom * Factor / 10000);
+  };
+  TNvCalcColumn *Before = Clef.Start() == 0 ? ColumnBeforeBarline() : nullptr;
+  if (Clef.Start() != 0) {
+    // Placed with the notes of its tick, small.
+    B.SetContentKind(kContentNotes);
+    Record = &NewRecord(&Clef);
+    Record->Size = static_cast<uint8_t>(std::clamp<int64_t>(
+        int64_t{Record->Size} * kChangedClefPercent * ScalePercent / 10000, 1, 255));
+  } else if (Before) {
+    // A change at a measure start stands small before the barline, at the
+    // previous measure's end, as engravers print it; at a system's end that
+    // is the courtesy clef, and the next system starts with the clef in
+    // force.
+    const int Width = StartWidth() * kChangedClefPercent / 100;
+    Record = &PreviousEndRecord(*Before, Clef);
+    Frame(*Record, Width);
+    Record->Size = static_cast<uint8_t>(
+        std::clamp(Record->Size * kChangedClefPercent / 100, 1, 255));
+    ShrinkAboutBaseline(*Record, Code, B.StaffSpace);
+    Record->Tick = Before->Length;
+    Before->EndClefWidth = static_cast<uint16_t>(
+        std::clamp(Score.ClefSpace() + Width, int{Before->EndClefWidth}, 0xFFFF));
+    B.WritesInto(*Before);
+  } else {
+    const int Width = StartWidth();
+    Record = &NewRecord(&Clef, Clef.Size());
+    Frame(*Record, Width);
     Record->Tick = 0;
-    Record->Bounds.Left = B.Scaled(Clef.XOffset());
-    Record->Bounds.Right = Width;
-    Record->Bounds.Top = Dy + static_cast<int>(Record->Bounds.Top * Factor / 10000);
-    Record->Bounds.Bottom = Dy + static_cast<int>(Record->Bounds.Bottom * Factor / 10000);
     if (StaffRecord)
       StaffRecord->ClefAtStart = 1;
     Column.StartClefWidth = static_cast<uint16_t>(
@@ -96,6 +137,40 @@ void TNvPartWalk::LayoutClef(TNvMark &Clef)
     StaffRecord->CurrentClef = Record;
     StaffRecord->Clefs.push_back(Record);
   }
+}
+
+// The previous column, when a clef at this measure's start stands at its
+// end: not in a piece's first measure, nor after a final barline (a new
+// section starts with its clef).
+TNvCalcColumn *TNvPartWalk::ColumnBeforeBarline() const
+{
+  TNvCalcColumn *Previous = B.MeasureIndex > 0 ? PreviousColumnRecord() : nullptr;
+  return Previous && !HasMarkOfType(*Previous, itFinalBar) ? Previous : nullptr;
+}
+
+// A record of Item on the current staff at the previous column's end. That
+// column may not be built again when a recalculation starts at this one, so
+// the record an earlier recalculation made there for the same item and
+// staff is taken again rather than another one added.
+TNvCalcItem &TNvPartWalk::PreviousEndRecord(TNvCalcColumn &Previous, TNvMark &Item)
+{
+  TNvStaff *Staff = B.CurrentStaff;
+  const auto &InUse = Previous.Records.InUse();
+  const auto Found = std::find_if(InUse.begin(), InUse.end(), [&](const TNvCalcItem *R) {
+    return R->Item == &Item && R->Marker == kMarkerPreviousEnd && R->Staff == Staff &&
+           R->Kind == kCalcSymbol;
+  });
+  TNvCalcItem &Record = Found != InUse.end()
+                            ? **Found
+                            : Previous.Records.Take(&Item, Staff, B.CurrentStaffIndex, false);
+  Record.Size = static_cast<uint8_t>(Staff->SizePercent() ? Staff->SizePercent() : 100);
+  TNvColumnBuild::ApplyItemSize(Record, Item.Size());
+  Record.Marker = kMarkerPreviousEnd;
+  Record.Points.clear();
+  Record.Anchors = TRect{};
+  Record.LeftExtent = 0;
+  Record.ExtraWord = 0;
+  return Record;
 }
 
 void TNvPartWalk::ClefInMeasure(TNvMark &Clef)

@@ -37,7 +37,7 @@ int StartWidths(const TNvCalcColumn &Column)
 
 int EndWidths(const TNvCalcColumn &Column)
 {
-  return Column.EndExtra + Column.EndKeyWidth + Column.EndTimeWidth;
+  return Column.EndWidths();
 }
 
 // The fixed extra of a gap: the note interval under a fixed number of

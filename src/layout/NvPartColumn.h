@@ -167,6 +167,8 @@ private:
   void LayoutAccidental(TNvMark &Accidental, TNvNoteLayout &N);
   void LayoutJazzMark(TNvMark &Mark, TNvNoteLayout &N);
   TNvCalcColumn *PreviousColumnRecord() const;
+  TNvCalcColumn *ColumnBeforeBarline() const;
+  TNvCalcItem &PreviousEndRecord(TNvCalcColumn &Previous, TNvMark &Item);
   PNvCalcItem PreviousBeam(int Group) const;
 };
 

@@ -171,7 +171,7 @@ private:
   {
     return Column->StartClefWidth + Column->StartKeyWidth + Column->StartTimeWidth;
   }
-  int EndWidths() const { return Column->EndExtra + Column->EndKeyWidth + Column->EndTimeWidth; }
+  int EndWidths() const { return Column->EndWidths(); }
   const TNvCalcSystemPart *SystemPartOf(const TNvStaff *Staff, int Offset = 0) const;
   int MarkOffset(TNvCalcItem &R, const TNvCalcLine &L);
 
@@ -367,7 +367,7 @@ void TPlacer::PlaceRecord(TNvCalcItem &R)
   }
   // Naturals at a column's end stay known as such: the key's column, built
   // again, takes them up.
-  R.Marker &= kMarkerCourtesyKey;
+  R.Marker &= kMarkerPreviousEnd;
   Clamp(R);
 }
 
@@ -408,7 +408,9 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     R.Anchors.Top = L.TopY;
     R.Anchors.Bottom = L.BottomY;
     const int Tick = ItemStart(&Item);
-    if (Tick == 0)
+    if (R.Marker & kMarkerPreviousEnd)
+      R.Bounds.Left += Column->RightX - EndWidths();
+    else if (Tick == 0)
       R.Bounds.Left += Column->LeftX + Column->StartExtra1;
     else if (Tick >= Column->Length)
       R.Bounds.Left += Column->RightX - EndWidths() - (EndWidths() == 0 ? 8 : 0);
@@ -419,9 +421,9 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   }
   case itKeySignature: {
     const bool AtEnd =
-        (R.Marker & kMarkerCourtesyKey) || (Column->Length > 1 && R.Tick >= Column->Length);
+        (R.Marker & kMarkerPreviousEnd) || (Column->Length > 1 && R.Tick >= Column->Length);
     if (AtEnd)
-      R.Bounds.Left += Column->RightX - EndWidths();
+      R.Bounds.Left += Column->RightX - EndWidths() + Column->EndClefWidth;
     else if (R.Tick > 0)
       R.Bounds.Left += X(R.Tick);
     else
@@ -584,10 +586,12 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
       T = 3 * S;
       break;
     default:
-      T = Column->Width - 2 * S - StartWidths();
+      T = Column->Width - 2 * S - StartWidths() - Column->EndClefWidth;
       break;
     }
-    R.Anchors.Left += Column->LeftX + (Column->Width + StartWidths() - T) / 2;
+    // Centred in the bar, clear of the next measure's clef at its end.
+    R.Anchors.Left +=
+        Column->LeftX + (Column->Width - Column->EndClefWidth + StartWidths() - T) / 2;
     R.Anchors.Right = R.Anchors.Left + T;
     T = std::max(T, R.Bounds.Left);
     R.Bounds.Right = (R.Anchors.Right + R.Anchors.Left + T) / 2;

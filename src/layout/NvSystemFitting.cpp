@@ -482,8 +482,7 @@ void TColumnMeasure::Measure()
     Content = std::max(Content, Score.LastTickSpace() + Score.MinContentWidth());
   Column.ContentWidth = Content;
   int Width = Content + Column.StartExtra1 + Column.StartExtra2 + Column.StartClefWidth +
-              Column.StartKeyWidth + Column.StartTimeWidth + Column.EndExtra + Column.EndKeyWidth +
-              Column.EndTimeWidth;
+              Column.StartKeyWidth + Column.StartTimeWidth + Column.EndWidths();
   if (Run.Align <= 100)
     Width = std::max<int>(Width, Score.MinColumnWidth());
   Column.Width = Width;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "layout/NvCalcRecords.h"
+#include "layout/NvColumnBuild.h"
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
 #include "model/items/NvLyricItems.h"
@@ -111,13 +112,15 @@ bool HasKeyAtStart(const TNvCalcColumn &Column, const TNvCalcColumnPart &Part)
                      });
 }
 
-// The clef to repeat on a staff: the one in force at the column start when
-// the column has no clef of its own at tick 0 and it is drawn.
-TNvMark *StartClef(const TNvCalcColumnStaff &Staff)
+// The clef to repeat on a staff: the one in force at the column start (a
+// change standing before the barline counts) when the column has no clef of
+// its own at tick 0 and it is drawn.
+TNvMark *StartClef(const TNvCalcColumn &Column, const TNvCalcColumnStaff &Staff)
 {
   if (Staff.ClefAtStart || Staff.Clefs.empty())
     return nullptr;
-  TNvMark *Clef = MarkOf(Staff.Clefs.front());
+  // The layout records refer to the model's marks, which the records change.
+  auto *Clef = const_cast<TNvMark *>(ClefInForce(Column, Staff, 0));
   return IsShown(Clef) ? Clef : nullptr;
 }
 
@@ -211,7 +214,7 @@ void LayoutPartSystemStart(TNvPaginationRun &Run, TNvCalcColumn &Column, TNvPart
   const TNvScore &Score = Run.Score;
   for (int S = 0; S < Part.StaffCount(); ++S) {
     TNvCalcColumnStaff *StaffRecord = PartRecord.Staves.Items(S);
-    TNvMark *Clef = StaffRecord ? StartClef(*StaffRecord) : nullptr;
+    TNvMark *Clef = StaffRecord ? StartClef(Column, *StaffRecord) : nullptr;
     if (!Clef)
       continue;
     TNvStaff &Staff = *Part.GetStaff(S);
@@ -315,7 +318,7 @@ void MeasureSystemStart(TNvPaginationRun &Run)
   ForEachPart(Run, Column, [&](TNvPart &Part, TNvCalcColumnPart &PartRecord) {
     for (int S = 0; S < Part.StaffCount(); ++S) {
       const TNvCalcColumnStaff *StaffRecord = PartRecord.Staves.Items(S);
-      if (const TNvMark *Clef = StaffRecord ? StartClef(*StaffRecord) : nullptr)
+      if (const TNvMark *Clef = StaffRecord ? StartClef(Column, *StaffRecord) : nullptr)
         Widen(Column.StartClefWidth,
               int64_t{StartClefWidth(Run, *Clef, *Part.GetStaff(S))} + Score.ClefSpace());
     }

@@ -95,10 +95,8 @@ void PaintBrace(PagePaintContext &Context, const TNvCalcItem &Record, const TNvM
 
 // --- Clefs ---
 
-// A clef's baseline below the top line in spacings, by clef code (its glyph
-// is ClefGlyph's, the layout's).
-constexpr std::array<uint8_t, 22> kClefSpacings = {0, 4, 1, 2, 4, 4, 1, 2, 1, 4, 3,
-                                                   0, 4, 0, 0, 0, 4, 4, 1, 5, 1, 1};
+// The highest clef code drawn.
+constexpr int kLastClefCode = 21;
 
 void PaintOctaveNumber(PagePaintContext &Context, const TNvMark &Mark, const TRect &R, int Y0,
                        int Size, TColor Color)
@@ -182,7 +180,7 @@ void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
                const TNvCalcLine &Line, const TNvStaff *Staff)
 {
   const int Kind = Mark.Kind();
-  if (Kind < 1 || Kind >= static_cast<int>(kClefSpacings.size()))
+  if (Kind < 1 || Kind > kLastClefCode)
     return;
   const int Size = RecordSize(Record);
   const TColor Color = MarkColor(Context, Mark, Staff, StaffOfByte(Mark.StaffVoice()));
@@ -191,7 +189,7 @@ void PaintClef(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
   Context.Canvas->Brush().SetStyle(Kind == 14 || Kind == 15 ? bsSolid : bsClear);
 
   if (const uint8_t Glyph = ClefGlyph(Kind)) {
-    const int Y = Y0 + kClefSpacings[static_cast<size_t>(Kind)] * Context.LineSpacing;
+    const int Y = Y0 + ClefBaselineSpaces(Kind) * Context.LineSpacing;
     DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left, Y, Glyph);
     if (Kind == 12)
       DrawSizedGlyph(Context, Mark.FontIndex(), 18, Size, Color, R.Left + Context.Unit6, Y, Glyph);

@@ -161,6 +161,50 @@ TEST_F(PartColumnTest, AClefInsideTheMeasureStandsWithTheNotesOfItsTick)
   EXPECT_EQ(Column().StartClefWidth, 16 + GlyphWidth(34, 18) * 8); // the start clef only
 }
 
+// A change at a measure start stands small before the barline, in the
+// previous column's end room; after a final barline it opens its measure.
+TEST_F(PartColumnTest, AClefChangeAtAMeasureStartStandsSmallBeforeTheBarline)
+{
+  for (const bool AfterFinalBar : {false, true}) {
+    SCOPED_TRACE(AfterFinalBar);
+    Make({1}, 2);
+    AddClef(1);
+    if (AfterFinalBar)
+      AddEndBarline(itFinalBar, 0);
+    TNvMark &Bass = AddClef(2, 0, 0, 1);
+    TNvNote &Note = M->AddNote(0, 512, MakePitch(4, A), 0, 0, 1);
+    Layout();
+    const PNvCalcItem Record = FirstCalcItem(Bass);
+    ASSERT_NE(Record, nullptr);
+    EXPECT_EQ(NoteStaffPosition(Note), 0); // under the bass clef in either place
+    const int FullWidth = (GlyphWidth(35, 18) + 1) * 8;
+    const TNvCalcColumnStaff &Staff = *Column(1).Parts.Items(0)->Staves.Items(0);
+    if (AfterFinalBar) {
+      EXPECT_EQ(Record->OwnerColumn(), &Column(1));
+      EXPECT_EQ(Record->Size, 100);
+      EXPECT_EQ(Column(1).StartClefWidth, 16 + FullWidth);
+      EXPECT_EQ(Column(0).EndClefWidth, 0);
+      EXPECT_EQ(Staff.ClefAtStart, 1);
+      continue;
+    }
+    EXPECT_EQ(Record->OwnerColumn(), &Column(0));
+    EXPECT_EQ(Record->Marker, kMarkerPreviousEnd);
+    EXPECT_EQ(Record->Size, 70);
+    EXPECT_EQ(Record->Tick, Column(0).Length);
+    EXPECT_EQ(Column(0).EndClefWidth, 16 + FullWidth * 70 / 100);
+    EXPECT_EQ(Column(1).StartClefWidth, 0);
+    EXPECT_EQ(Staff.ClefAtStart, 0);
+    EXPECT_EQ(Staff.CurrentClef, Record);
+    // The glyph shrinks toward its baseline, a space under the top line.
+    EXPECT_EQ(Record->Bounds.Top, 48 + (0 - 48) * 70 / 100);
+    EXPECT_GT(Column(0).LaterWriter, 1); // a rebuild of column 1 rebuilds column 0
+    // The same records after a second recalculation: none piles up.
+    const int Count = Column(0).Records.Count();
+    Layout();
+    EXPECT_EQ(Column(0).Records.Count(), Count);
+  }
+}
+
 TEST_F(PartColumnTest, StaffPositionsUnderTheClefs)
 {
   struct Case

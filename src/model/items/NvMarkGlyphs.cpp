@@ -158,6 +158,13 @@ uint8_t ClefGlyph(int ClefCode)
   return ClefCode >= 0 && ClefCode < static_cast<int>(std::size(Clefs)) ? Clefs[ClefCode] : 0;
 }
 
+int ClefBaselineSpaces(int ClefCode)
+{
+  static constexpr uint8_t Spaces[] = {0, 4, 1, 2, 4, 4, 1, 2, 1, 4, 3,
+                                       0, 4, 0, 0, 0, 4, 4, 1, 5, 1, 1};
+  return ClefCode >= 0 && ClefCode < static_cast<int>(std::size(Spaces)) ? Spaces[ClefCode] : 0;
+}
+
 std::string MarkLetters(uint8_t ItemType, uint8_t Kind)
 {
   static constexpr const char *Fingers[] = {"0", "1", "2", "3", "4", "5", "",  "",

@@ -76,6 +76,9 @@ inline constexpr int kTrillAccidentalShift = 12;
 // tablature and percussion clefs 13-15 and for codes outside 1-18, which
 // have none.
 uint8_t ClefGlyph(int ClefCode);
+// The staff spaces from a staff's top line down to a clef glyph's baseline
+// (0 for a clef without a glyph).
+int ClefBaselineSpaces(int ClefCode);
 
 // The text of a mark drawn as letters in a text font: a fingering (122)
 // "0"-"5" for kinds 0-5 and the right hand's "p", "i", "m", "a", "e" for
