@@ -12,6 +12,8 @@
 #include "model/items/NvMark.h"
 #include "model/score/NvMeasure.h"
 #include "model/score/NvPart.h"
+#include "model/score/NvPiece.h"
+#include "model/score/NvScore.h"
 #include "model/import/NvXmlWalk.h"
 
 namespace nv {
@@ -143,7 +145,7 @@ bool OnEnding(TXmlWalk &W, const TNvTag &Tag)
     Volta->SetItemType(itVolta);
     Volta->SetKind(static_cast<uint8_t>(FirstPass(Numbers)));
     Volta->SetValue(1);
-    // Its line stands three spaces over the staff, its end hook down to it.
+    // Its line stands three spaces over the staff.
     Volta->SetYOffset(static_cast<int16_t>(-W.LineSpaces(3)));
     const std::string_view Text = TrimXmlText(Tag.Text);
     Volta->SetLabel(Text.empty() ? Numbers + "." : std::string(Text));
@@ -160,6 +162,22 @@ bool OnEnding(TXmlWalk &W, const TNvTag &Tag)
 }
 
 } // namespace
+
+void MatchVoltaEndHooks(TXmlWalk &W)
+{
+  // The opening hook is eight units long; the closing one reaches as far
+  // down from the line, at the notation's final size.
+  constexpr int kOpeningHook = 64;
+  const int Scale = W.Score.Scale();
+  for (int C = 0; C < W.Piece.ColumnCount(); ++C)
+    for (TNvItem *Item : W.Piece.GetColumn(C)->Items()) {
+      if (Item->ItemType() != itVolta)
+        continue;
+      auto &Volta = static_cast<TNvMark &>(*Item);
+      const int64_t Lift = int64_t{std::min(Volta.YOffset() + kOpeningHook, 0)} * Scale / 100;
+      Volta.SetTextOffset(static_cast<int16_t>(std::max<int64_t>(Lift, -32768)));
+    }
+}
 
 void AddBarlineHandlers(TXmlHandlerTable &Table)
 {

@@ -1139,6 +1139,7 @@ void FinishSteps(TXmlWalk &W)
   }
   PlaceNoteLines(W);
   FitNotationToPage(W);
+  MatchVoltaEndHooks(W);
   for (int P = 0; P < Piece.PartCount(); ++P) {
     TNvPart *Part = Piece.GetPart(P);
     if (Part->StaffCount() > 1 && W.Score.OnGetInstrument)

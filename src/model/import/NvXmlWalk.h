@@ -242,6 +242,9 @@ void JoinGroupBarlines(TXmlWalk &W);
 void AddNoteHandlers(TXmlHandlerTable &Table);      // NvXmlNotes.cpp
 void AddDirectionHandlers(TXmlHandlerTable &Table); // NvXmlDirections.cpp
 void AddBarlineHandlers(TXmlHandlerTable &Table);   // NvXmlBarlines.cpp
+// An ending's closing hook is as long as its opening one, not down to the
+// staff (NvXmlBarlines.cpp); run once the notation has its final size.
+void MatchVoltaEndHooks(TXmlWalk &W);
 void AddLineHandlers(TXmlHandlerTable &Table);      // NvXmlLines.cpp
 // A text of music-font glyphs at Size (symbol-size units), centred at
 // CentreX with its baseline at Baseline, as the mark glyphs stand

@@ -74,6 +74,36 @@ TEST(XmlImportDirections, VoltasPlayTheirPasses)
   EXPECT_EQ(Columns, (std::vector<int>{0, 1, 0, 2, 3}));
 }
 
+// A closed ending's end hook is as long as its opening hook (eight units
+// under its line), at the file's own notation size too, instead of reaching
+// down to the staff.
+TEST(XmlImportDirections, AVoltasEndHookIsAsLongAsItsOpeningHook)
+{
+  const std::string Ending =
+      OnePart("<measure number=\"1\"><attributes><divisions>1</divisions></attributes>"
+              "<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" +
+              kWhole +
+              "<barline location=\"right\"><ending number=\"1\" type=\"stop\"/>"
+              "</barline></measure>");
+  const std::string Small = "<defaults><scaling><millimeters>3.7703</millimeters>"
+                            "<tenths>40</tenths></scaling></defaults>";
+  for (const std::string &Defaults : {std::string(), Small}) {
+    SCOPED_TRACE(Defaults.empty() ? "default size" : "small notation");
+    std::string Xml = Ending;
+    Xml.insert(Xml.find("<part-list>"), Defaults);
+    TNvScore Score;
+    ImportText(Score, Xml);
+    const auto Voltas = ItemsOf<TNvMark>(*Score.GetPiece(0)->GetColumn(0), itVolta);
+    ASSERT_EQ(Voltas.size(), 1u);
+    const int Scale = Score.Scale();
+    EXPECT_EQ(Defaults.empty(), Scale == 100);
+    // The painter draws the hook from the line, scaled y offset above the
+    // staff, down to the staff lowered by the text offset.
+    const int Hook = -Voltas[0]->YOffset() * Scale / 100 + Voltas[0]->TextOffset();
+    EXPECT_NEAR(Hook, 64 * Scale / 100, 1);
+  }
+}
+
 // Metronome marks show their beat note, dots and number; rehearsal marks,
 // segno and coda stand over the system once per tick.
 TEST(XmlImportDirections, MetronomeRehearsalSegnoCoda)
