@@ -58,14 +58,25 @@ def play(s, program, lesson, language, score=None, score_open=False, timeout=90.
         page = s.find_window(PAGE_TITLE)
         if page:
             s.wait_drawn(page)
-            png = s.shot(f"{lesson}-{language}-page", wid=page)
-            if waits_for_space(s, png, page):
-                pages.append(tuple(s.geometry(page)[2:]))
-                s.activate(page)
-                s.key("space")
-            # A page that does not wait closes at its time.
-            e2e.wait_until("the lesson's page to close",
-                           lambda: s.find_window(PAGE_TITLE) is None, 10)
+            answered = False
+
+            def closed_or_answered():
+                # On a busy machine the first picture may precede the page's
+                # buttons: look again until the page either closes at its
+                # time or shows that it waits for Space.
+                nonlocal answered
+                if s.find_window(PAGE_TITLE) != page:
+                    return True
+                if not answered:
+                    png = s.shot(f"{lesson}-{language}-page", wid=page)
+                    if waits_for_space(s, png, page):
+                        pages.append(tuple(s.geometry(page)[2:]))
+                        s.activate(page)
+                        s.key("space")
+                        answered = True
+                return False
+
+            e2e.wait_until("the lesson's page to close", closed_or_answered, 10, step=0.3)
             continue
         dialog = s.find_window(OPEN_TITLE)
         if dialog:
