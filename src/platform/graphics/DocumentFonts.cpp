@@ -137,13 +137,11 @@ namespace {
 // code's glyph, for the 256 byte codes, and nothing else.
 QByteArray SymbolCharacterMap(const std::array<std::uint32_t, 256> &Glyphs)
 {
-  // Two segments: the 256 codes through the glyph array, and the closing one.
+  // One run of codes from U+F000 (a trimmed table, format 6): a look-up is
+  // one subtraction, and the PDF writer looks up every code of the plane.
   QByteArray Subtable;
-  const int Length = 16 + 4 * 2 * 2 + 2 * 256;
-  for (int V : {4, Length, 0, 4, 4, 1, 0})
-    PutU16(Subtable, V); // format, length, language, segments x 2, search
-  for (int V : {0xF0FF, 0xFFFF, 0, 0xF000, 0xFFFF, 0, 1, 4, 0})
-    PutU16(Subtable, V); // ends, pad, starts, deltas, range offsets
+  for (int V : {6, 10 + 2 * 256, 0, 0xF000, 256})
+    PutU16(Subtable, V); // format, length, language, first code, codes
   for (const std::uint32_t Glyph : Glyphs)
     PutU16(Subtable, Glyph <= 0xFFFF ? int(Glyph) : 0);
   QByteArray Table;
@@ -151,6 +149,109 @@ QByteArray SymbolCharacterMap(const std::array<std::uint32_t, 256> &Glyphs)
     PutU16(Table, V); // version, one subtable: Windows, Unicode BMP
   Table.append(char(0)).append(char(0)).append(char(0)).append(char(12));
   return Table + Subtable;
+}
+
+void PutU32(QByteArray &B, std::uint32_t V)
+{
+  PutU16(B, int(V >> 16));
+  PutU16(B, int(V & 0xFFFF));
+}
+
+// The glyph of every code of the Basic Multilingual Plane by a well-formed
+// format 4 subtable (segments in order, each within the table); empty when
+// it is not one.
+std::vector<std::uint16_t> Format4Glyphs(const QByteArray &Subtable)
+{
+  if (Subtable.size() < 14 || U16(Subtable, 0) != 4)
+    return {};
+  const int Segments = U16(Subtable, 6) / 2;
+  const qsizetype Ends = 14, Starts = Ends + 2 * qsizetype(Segments) + 2;
+  const qsizetype Deltas = Starts + 2 * qsizetype(Segments);
+  const qsizetype RangeOffsets = Deltas + 2 * qsizetype(Segments);
+  if (Segments == 0 || RangeOffsets + 2 * qsizetype(Segments) > Subtable.size())
+    return {};
+  std::vector<std::uint16_t> Glyphs(0x10000, 0);
+  int Previous = -1;
+  for (int I = 0; I < Segments; ++I) {
+    const int End = U16(Subtable, Ends + 2 * I), Start = U16(Subtable, Starts + 2 * I);
+    const int Delta = U16(Subtable, Deltas + 2 * I);
+    const qsizetype RangeOffset = U16(Subtable, RangeOffsets + 2 * I);
+    if (Start > End || Start <= Previous || RangeOffset % 2 != 0)
+      return {};
+    Previous = End;
+    for (int Code = Start; Code <= End; ++Code) {
+      int Glyph = (Code + Delta) & 0xFFFF;
+      if (RangeOffset != 0) {
+        const qsizetype At = RangeOffsets + 2 * I + RangeOffset + 2 * qsizetype(Code - Start);
+        if (At + 2 > Subtable.size())
+          return {};
+        Glyph = U16(Subtable, At);
+        if (Glyph != 0)
+          Glyph = (Glyph + Delta) & 0xFFFF;
+      }
+      Glyphs[Code] = std::uint16_t(Glyph);
+    }
+  }
+  return Glyphs;
+}
+
+// The character map Cmap as one table from the first mapped code to the
+// last (format 10), the same glyph for every code: a look-up is one
+// subtraction, where a segmented map is searched, and the PDF writer looks
+// up every code of the plane for each font it embeds. Empty when Cmap is not
+// a Unicode map of the plane alone in one form: only format 4 Unicode
+// subtables, all alike, besides a Macintosh one (which is not read when a
+// Unicode one is there).
+QByteArray DirectCharacterMap(const QByteArray &Cmap, int GlyphCount)
+{
+  if (Cmap.size() < 4 || U16(Cmap, 0) != 0)
+    return {};
+  const int Count = U16(Cmap, 2);
+  if (4 + 8 * qsizetype(Count) > Cmap.size())
+    return {};
+  QByteArray Unicode;
+  for (int I = 0; I < Count; ++I) {
+    const qsizetype At = 4 + 8 * qsizetype(I);
+    const int Platform = U16(Cmap, At), Encoding = U16(Cmap, At + 2);
+    if (Platform == 1 && Encoding == 0)
+      continue;
+    if (!(Platform == 0 && Encoding == 3) && !(Platform == 3 && Encoding == 1))
+      return {};
+    const qsizetype Offset = U32(Cmap, At + 4);
+    if (Offset + 4 > Cmap.size())
+      return {};
+    const QByteArray Subtable = Cmap.mid(Offset, U16(Cmap, Offset + 2));
+    if (!Unicode.isEmpty() && Subtable != Unicode)
+      return {};
+    Unicode = Subtable;
+  }
+  std::vector<std::uint16_t> Glyphs = Format4Glyphs(Unicode);
+  for (std::uint16_t &Glyph : Glyphs)
+    if (Glyph >= GlyphCount)
+      Glyph = 0; // as the rasteriser reads a glyph the font lacks
+  const auto First = std::find_if(Glyphs.begin(), Glyphs.end(), [](int G) { return G != 0; });
+  if (First == Glyphs.end())
+    return {};
+  const auto Last = std::find_if(Glyphs.rbegin(), Glyphs.rend(), [](int G) { return G != 0; });
+  const std::uint32_t Start = std::uint32_t(First - Glyphs.begin());
+  const std::uint32_t Codes = std::uint32_t(Last.base() - First);
+  QByteArray Table;
+  for (int V : {0, 1, 3, 1})
+    PutU16(Table, V); // version, one subtable: Windows, Unicode BMP
+  PutU32(Table, 12);
+  for (int V : {10, 0})
+    PutU16(Table, V); // format, reserved
+  for (std::uint32_t V : {20 + 2 * Codes, 0u, Start, Codes})
+    PutU32(Table, V); // length, language, first code, codes
+  // Tens of thousands of codes: written in place.
+  const qsizetype Header = Table.size();
+  Table.resize(Header + 2 * qsizetype(Codes));
+  char *Out = Table.data() + Header;
+  for (auto G = First; G != Last.base(); ++G) {
+    *Out++ = char(*G >> 8);
+    *Out++ = char(*G & 0xFF);
+  }
+  return Table;
 }
 
 // The sfnt font File with the table Name replaced by what Replace makes of
@@ -171,6 +272,7 @@ QByteArray WithTable(const QByteArray &File, std::uint32_t Name,
   // The directory as it was, then each table in its order, the one
   // replaced, every table on a 4-byte boundary.
   QByteArray Out = File.left(Directory);
+  Out.reserve(File.size() + 4 * Tables); // the padding; a larger table grows it once
   bool Replaced = false;
   for (int I = 0; I < Tables; ++I) {
     const qsizetype Record = 12 + 16 * qsizetype(I);
@@ -208,35 +310,55 @@ QByteArray WithSymbolCharacterMap(const QByteArray &File,
                    [&](const QByteArray &) { return SymbolCharacterMap(Glyphs); });
 }
 
-QRawFont DocumentFont(const QByteArray &File, const std::array<std::uint32_t, 256> *ByteCodeGlyphs)
+QByteArray WithDirectCharacterMap(const QByteArray &File, int GlyphCount)
 {
-  const QRawFont Probe(File, 16.0, QFont::PreferNoHinting);
-  if (!Probe.isValid())
+  return WithTable(File, Tag("cmap"),
+                   [&](const QByteArray &Cmap) { return DirectCharacterMap(Cmap, GlyphCount); });
+}
+
+namespace {
+
+// The glyphs of a font, by its 'maxp' table (0 without one).
+int GlyphCount(const QRawFont &Font)
+{
+  const QByteArray Maxp = Font.fontTable("maxp");
+  return Maxp.size() >= 6 ? U16(Maxp, 4) : 0;
+}
+
+} // namespace
+
+QRawFont DocumentFont(const QRawFont &Loaded, const QByteArray &File,
+                      const std::array<std::uint32_t, 256> *ByteCodeGlyphs)
+{
+  if (!Loaded.isValid())
     return {};
   // The licence bits: restricted, bitmaps only, or no subsetting (the
   // writer embeds subsets only).
-  const QByteArray Os2 = Probe.fontTable("OS/2");
+  const QByteArray Os2 = Loaded.fontTable("OS/2");
   const int Embedding = Os2.size() >= 10 ? U16(Os2, 8) : 0;
   if ((Embedding & 0xF) == 2 || (Embedding & 0x0300) != 0)
     return {};
   static int Serial = 0;
   const std::string Family = "Notavio Document Face " + std::to_string(++Serial);
-  const QByteArray Copy = WithFamilyName(File, Family);
-  const int Id = QFontDatabase::addApplicationFontFromData(
-      ByteCodeGlyphs ? WithSymbolCharacterMap(Copy, *ByteCodeGlyphs) : Copy);
+  QByteArray Copy = WithFamilyName(File, Family);
+  if (ByteCodeGlyphs)
+    Copy = WithSymbolCharacterMap(Copy, *ByteCodeGlyphs);
+  else if (QByteArray Direct = WithDirectCharacterMap(Copy, GlyphCount(Loaded)); !Direct.isEmpty())
+    Copy = std::move(Direct);
+  const int Id = QFontDatabase::addApplicationFontFromData(Copy);
   if (Id < 0)
     return {};
   QFont Font(QString::fromStdString(Family));
-  Font.setWeight(QFont::Weight(Probe.weight()));
-  Font.setStyle(Probe.style());
-  Font.setPixelSize(int(Probe.unitsPerEm()));
+  Font.setWeight(QFont::Weight(Loaded.weight()));
+  Font.setStyle(Loaded.style());
+  Font.setPixelSize(int(Loaded.unitsPerEm()));
   Font.setHintingPreference(QFont::PreferNoHinting);
   Font.setStyleStrategy(QFont::NoFontMerging);
   const QRawFont Raw = QRawFont::fromFont(Font);
   // The same glyphs under the same numbers as the file's.
   const bool Same = Raw.isValid() && Raw.familyName() == Font.family() &&
-                    Raw.fontTable("head") == Probe.fontTable("head") &&
-                    Raw.fontTable("maxp") == Probe.fontTable("maxp");
+                    Raw.fontTable("head") == Loaded.fontTable("head") &&
+                    Raw.fontTable("maxp") == Loaded.fontTable("maxp");
   if (!Same) {
     QFontDatabase::removeApplicationFont(Id);
     return {};

@@ -26,13 +26,20 @@ QByteArray WithFamilyName(const QByteArray &File, const std::string &Family);
 QByteArray WithSymbolCharacterMap(const QByteArray &File,
                                   const std::array<std::uint32_t, 256> &Glyphs);
 
-// The font of File as documents embed it, at one pixel per font unit; an
-// invalid font when it cannot be embedded: File is malformed or a
-// collection, its licence allows no embedding of outlines, or the toolkit
-// does not take it. A font drawn in byte codes (ByteCodeGlyphs: the glyph
-// of each) maps its glyphs to the private use area in the document, so that
-// readers take them as symbols, not as the letters and digits the codes are.
-QRawFont DocumentFont(const QByteArray &File,
+// The sfnt font File with its Unicode character map of the Basic
+// Multilingual Plane as one direct table (format 10), every code mapped to
+// the same glyph of the GlyphCount as before; empty when File is not one
+// sfnt font or its map has another form (see DocumentFonts.cpp).
+QByteArray WithDirectCharacterMap(const QByteArray &File, int GlyphCount);
+
+// The font of File, which Loaded is loaded from, as documents embed it, at
+// one pixel per font unit; an invalid font when it cannot be embedded: File
+// is malformed or a collection, its licence allows no embedding of outlines,
+// or the toolkit does not take it. A font drawn in byte codes
+// (ByteCodeGlyphs: the glyph of each) maps its glyphs to the private use
+// area in the document, so that readers take them as symbols, not as the
+// letters and digits the codes are.
+QRawFont DocumentFont(const QRawFont &Loaded, const QByteArray &File,
                       const std::array<std::uint32_t, 256> *ByteCodeGlyphs = nullptr);
 
 } // namespace nv

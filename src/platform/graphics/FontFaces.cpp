@@ -407,10 +407,10 @@ const QRawFont *TFontFace::DocumentFont(double PixelSize)
     std::array<std::uint32_t, 256> Glyphs;
     for (char32_t Code = 0; Code < Glyphs.size(); ++Code)
       Glyphs[Code] = GlyphFor(Code);
-    FDocument = nv::DocumentFont(FFile, &Glyphs);
+    FDocument = nv::DocumentFont(FRaw, FFile, &Glyphs);
   }
   if (!FDocument)
-    FDocument = nv::DocumentFont(FFile);
+    FDocument = nv::DocumentFont(FRaw, FFile);
   if (!FDocument->isValid())
     return nullptr;
   auto It = FDocumentSizes.find(PixelSize);

@@ -197,6 +197,13 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
        "Gr\xc3\xbc\xc3\x9f"
        "e \xe2\x80\x93 caf\xc3\xa9",
        "LiberationSans"},
+      // Letters from all over the plane: documents keep a direct map of each
+      // face's characters.
+      {"Times New Roman",
+       {},
+       "\xc3\x80\xc3\xa6\xc3\xb8 \xc5\x92\xc5\xa1 \xce\xa9\xce\xb2 \xd0\x96\xd1\x8f "
+       "\xe2\x82\xac\xe2\x80\xa6\xe2\x80\x9c\xe2\x80\x9d",
+       "LiberationSerif"},
       {MusicFaceName, {}, MusicText(3), "OrlenzaSymbols-Regular"},
       {JazzMusicFaceName, {}, MusicText(10), "OrlenzaJazzSymbols-Regular"},
   };
