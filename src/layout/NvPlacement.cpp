@@ -717,6 +717,17 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     }
     R.Bounds.Left = std::min(R.Bounds.Left, R.Bounds.Right - 64);
     break;
+  case itTremolo:
+    if (Mark && IsTwoNoteTremolo(*Mark)) {
+      const int Y = MarkOffset(R, L);
+      OffsetY(R.Bounds, Y);
+      OffsetY(R.Anchors, Y);
+      R.Bounds.Left += X(ItemStart(&Item));
+      R.Bounds.Right += X(R.Tick);
+      R.Bounds.Right = std::max(R.Bounds.Right, R.Bounds.Left);
+      break;
+    }
+    [[fallthrough]];
   default:
     if (IsStaffMark(Type)) {
       const int Y = MarkOffset(R, L);

@@ -42,6 +42,8 @@ TNvCalcItem &NewItemRecord(TNvPartWalk &Walk, TNvItem &Item, int Tick, uint8_t I
 // hairpins, trills, lines, palm mutes, octave lines; and hairpins alone.
 bool IsSpanningMark(const TNvMark &Mark);
 bool IsHairpin(const TNvMark &Mark);
+// A tremolo whose strokes run from its note to a second one.
+bool IsTwoNoteTremolo(const TNvMark &Mark);
 
 // The thickness of a line-like mark (a hairpin's opening, an octave line's
 // height): its height byte (the flags byte) x 8, or Default when 0.

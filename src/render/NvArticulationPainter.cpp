@@ -5,6 +5,7 @@
 // bars, tremolo strokes, arrows, arpeggios, half and chord brackets. The
 // layout gives each its rectangle; everything is drawn in the active-voice
 // colour, and nothing of a hidden voice.
+#include <algorithm>
 #include <string>
 
 #include "layout/NvCalcRecords.h"
@@ -114,10 +115,33 @@ void PaintPortamento(TMarkPaint &P)
   P.Canvas.FillRect(TRect{Box.Left + W, Box.Top + W, Box.Right - W, Box.Bottom - W});
 }
 
+// A two-note tremolo's strokes: beams across its box, falling by the rise;
+// the box holds them at a spacing of one and a half times their thickness.
+void PaintTremoloBetweenNotes(TMarkPaint &P)
+{
+  const int Strokes = std::max<int>(P.Mark.Value(), 1);
+  const int Thickness = std::max(2 * (P.Box.Bottom - P.Box.Top) / (3 * Strokes - 1), 1);
+  const int L = P.Box.Left, R = P.Box.Right;
+  P.Pen(1);
+  P.SolidBrush();
+  // Level strokes stay crisp.
+  const bool Smooth = P.Canvas.Antialias();
+  P.Canvas.SetAntialias(P.Rise != 0);
+  for (int I = 0, Y = P.Box.Top; I < Strokes; ++I, Y += Thickness * 3 / 2) {
+    const TPoint Band[] = {{L, Y}, {R, Y + P.Rise}, {R, Y + P.Rise + Thickness}, {L, Y + Thickness}};
+    P.Canvas.Polygon(Band);
+  }
+  P.Canvas.SetAntialias(Smooth);
+}
+
 // Value strokes, each three units below the one before, falling by the
 // rise.
 void PaintTremolo(TMarkPaint &P)
 {
+  if (P.Mark.Flags() & kTremoloBetweenNotes && P.Mark.RightExtension() > 0) {
+    PaintTremoloBetweenNotes(P);
+    return;
+  }
   const int H = P.S.Half, Gap = P.S.Three;
   int Y = P.Axis;
   int E = Y + DeviceY(P.Context, P.Mark.Rise());

@@ -10,6 +10,7 @@
 // with its other end by number when its level closes.
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "model/NvRoutins.h"
 #include "model/import/NvXmlWalk.h"
@@ -112,7 +113,7 @@ bool OnNote(TXmlWalk &W, const TNvTag &)
   W.HasDuration = false;
   W.HasType = false;
   W.MeasureRest = false;
-  W.Tremolo = false;
+  W.ChordTremolo = std::exchange(W.Tremolo, false);
   W.NormalNotes = 0;
   W.NormalTypeValue = 0;
   W.NormalDot = false;
@@ -143,6 +144,8 @@ bool OnChord(TXmlWalk &W, const TNvTag &)
     return false;
   SetNoteFlag(*W.Note, TNvNote::nfChord, true);
   W.NoteInfo(W.Note).WithPrevious = true;
+  // The chord's tremolo stands in its first note.
+  W.Tremolo = W.ChordTremolo;
   if (W.PreviousNote)
     SetNoteFlag(*W.PreviousNote, TNvNote::nfChord, true);
   return true;
@@ -894,19 +897,44 @@ bool OnWavyLineType(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
-// A single-note tremolo's strokes on the stem; a two-note tremolo's time
-// modification draws no tuplet.
+// A single-note tremolo's strokes on the stem. A two-note tremolo's strokes
+// run from its first note to its second, sloped as a beam between them (at
+// most a space); its time modification draws no tuplet.
 bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeOrnaments))
     return false;
   const std::string_view Type = W.AttributeOf(W.Index, "type", "single");
-  if (XmlIs(Type, "start") || XmlIs(Type, "stop")) {
+  // An unmeasured tremolo (a buzz roll) keeps a stroke.
+  const int Fewest = XmlIs(Type, "unmeasured") ? 1 : 0;
+  const auto Strokes = static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 3), Fewest, 8));
+  if (XmlIs(Type, "stop")) {
     W.Tremolo = true;
+    TNvMark *First = std::exchange(W.OpenTremolo, nullptr);
+    if (First && First->OwnerMeasure() == W.Measure && W.LastStart > First->Start() &&
+        StaffOfByte(First->StaffVoice()) == StaffOfByte(W.Note->StaffVoice())) {
+      const int Space = W.LineSpaces(1);
+      const int Steps = DiatonicIndex(W.OpenTremoloPitch) - DiatonicIndex(W.Note->Pitch());
+      First->SetRightExtension(ClampTo<int16_t>(W.LastStart - First->Start()));
+      First->SetRise(ClampTo<int16_t>(std::clamp(Steps * Space / 2, -Space, Space)));
+    }
     return true;
   }
-  TNvMark *Strokes = AddNoteMark(W, itTremolo, 16);
-  Strokes->SetValue(static_cast<uint16_t>(std::clamp(XmlInt(Tag.Text, 3), 1, 8)));
+  // No strokes to draw, or strokes from a note the file does not print.
+  if (Strokes == 0 || W.Note->Hidden) {
+    W.Tremolo = W.Tremolo || XmlIs(Type, "start");
+    return true;
+  }
+  TNvMark *Mark = AddNoteMark(W, itTremolo, 16);
+  Mark->SetValue(Strokes);
+  if (XmlIs(Type, "start")) {
+    // Until its second note comes, the strokes stand on the first note's
+    // stem.
+    W.Tremolo = true;
+    Mark->SetFlags(Mark->Flags() | kTremoloBetweenNotes);
+    W.OpenTremolo = Mark;
+    W.OpenTremoloPitch = W.Note->Pitch();
+  }
   return true;
 }
 

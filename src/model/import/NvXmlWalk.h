@@ -364,6 +364,8 @@ public:
   bool TimeSummed = false;
   TNvMark *Wedge = nullptr;
   TNvMark *WavyLine = nullptr;  // a trill line waiting for its stop
+  TNvMark *OpenTremolo = nullptr; // a two-note tremolo waiting for its second note
+  uint8_t OpenTremoloPitch = 0;
   // Lines waiting for their stop, by part, element code and number:
   // brackets, dashes and pedal lines, and (as indexes of NoteLines)
   // glissandos and slides.
@@ -424,6 +426,7 @@ public:
   bool HasType = false;
   bool MeasureRest = false;
   bool Tremolo = false;
+  bool ChordTremolo = false; // the previous note's, for the notes of its chord
   int NormalNotes = 0;     // 0: not given
   int NormalTypeValue = 0; // 0: the note's own type
   bool NormalDot = false;

@@ -25,6 +25,10 @@ class TNvVoice;
 inline constexpr uint8_t kLineWithoutStartHook = 0x20;
 inline constexpr uint8_t kLineWithoutEndHook = 0x40;
 inline constexpr uint8_t kLineBetweenNotes = 0x80;
+// A tremolo on its note (143) whose strokes run on to a second note of its
+// voice, the right-extension word's ticks later: a two-note tremolo. The
+// rise is how far the second note's end of the strokes lies lower.
+inline constexpr uint8_t kTremoloBetweenNotes = 0x80;
 // A pedal mark (121) whose pedal line draws it: it plays, but shows no sign.
 inline constexpr uint8_t kPedalDrawnByLine = 0x80;
 // A tempo mark (6) that equates its beat note with a second one (a metric

@@ -1,0 +1,117 @@
+// Imported playing techniques laid out: a two-note tremolo's strokes between
+// its two stems.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "layout/NvCalcRecords.h"
+#include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvMark.h"
+#include "model/items/NvNotes.h"
+#include "model/score/NvMeasure.h"
+#include "model/score/NvScore.h"
+#include "platform/graphics/Fonts.h"
+#include "support/TestPaths.h"
+
+namespace nv::test {
+namespace {
+
+class XmlImportTechniquesLayout : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterMusicFonts(ProgramDir())); }
+
+  // A 3/4 measure, imported into a new score and laid out.
+  TNvMeasure &Import(const std::string &Body, const std::string &Attributes = "")
+  {
+    Score = std::make_unique<TNvScore>();
+    ImportText(*Score, OnePart("<measure number=\"1\"><attributes><divisions>2</divisions><time>"
+                              "<beats>3</beats><beat-type>4</beat-type></time>" +
+                              Attributes + "</attributes>" + Body + "</measure>"));
+    Score->Recalculate(0);
+    return MeasureOf(*Score, 0, 0);
+  }
+
+  std::unique_ptr<TNvScore> Score;
+};
+
+std::string TremoloHalf(const std::string &Step, int Octave, const std::string &Type)
+{
+  return Note(Step, Octave, 2, "half",
+              "<time-modification><actual-notes>2</actual-notes><normal-notes>1"
+                     "</normal-notes></time-modification><notations><ornaments><tremolo "
+                     "type=\"" +
+                  Type + "\">2</tremolo></ornaments></notations>");
+}
+
+// The strokes run from the first stem to the second, clear of both, on the
+// stems' side of the heads; a rising pair slopes up. The notes keep their
+// written halves and play a quarter each.
+TEST_F(XmlImportTechniquesLayout, ATwoNoteTremoloStandsBetweenItsStems)
+{
+  struct Case
+  {
+    const char *Name;
+    const char *FirstStep;
+    int FirstOctave;
+    const char *SecondStep;
+    int SecondOctave;
+    bool StemDown;
+    int RiseSign;
+  };
+  const Case Cases[] = {
+      {"level, stems down", "B", 4, "B", 4, true, 0},
+      {"rising, stems up", "E", 4, "G", 4, false, -1},
+      {"falling, stems down", "D", 5, "B", 4, true, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvMeasure &M = Import(TremoloHalf(C.FirstStep, C.FirstOctave, "start") +
+                           TremoloHalf(C.SecondStep, C.SecondOctave, "stop") +
+                           Note("C", 5, 2, "quarter"));
+    const auto Notes = NotesOf(M);
+    ASSERT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(Notes[0]->Length(), 128);
+    EXPECT_EQ(Notes[1]->Start(), 128);
+    EXPECT_EQ(Notes[1]->Value(), Notes[0]->Value()) << "both written as halves";
+    const auto Tremolos = ItemsOf<TNvMark>(M, itTremolo);
+    ASSERT_EQ(Tremolos.size(), 1u);
+    const TNvMark &Tremolo = *Tremolos[0];
+    EXPECT_EQ(Tremolo.Value(), 2);
+    EXPECT_EQ(Tremolo.RightExtension(), 128);
+    EXPECT_EQ((Tremolo.Rise() > 0) - (Tremolo.Rise() < 0), C.RiseSign);
+    const TNvCalcItem *Strokes = Tremolo.CalcItem();
+    const TNvCalcItem *First = Notes[0]->CalcItem();
+    const TNvCalcItem *Second = Notes[1]->CalcItem();
+    ASSERT_TRUE(Strokes && First && Second);
+    ASSERT_EQ(bool(Notes[0]->Flags() & TNvNote::nfStemDown), C.StemDown);
+    const int Space = 48;
+    if (C.StemDown) {
+      EXPECT_GT(Strokes->Bounds.Left, First->Bounds.Left);
+      EXPECT_LT(Strokes->Bounds.Right, Second->Bounds.Left);
+      EXPECT_GT(Strokes->Bounds.Top, First->Bounds.Bottom);
+    } else {
+      EXPECT_GT(Strokes->Bounds.Left, First->Bounds.Right);
+      EXPECT_LT(Strokes->Bounds.Right, Second->Bounds.Right);
+      EXPECT_LT(Strokes->Bounds.Bottom, First->Bounds.Top);
+    }
+    EXPECT_GE(Strokes->Bounds.Right - Strokes->Bounds.Left, 2 * Space) << "room for the strokes";
+  }
+}
+
+// A start without its stop keeps the strokes on the first note's stem.
+TEST_F(XmlImportTechniquesLayout, ATremoloWithoutItsSecondNoteStaysOnItsStem)
+{
+  TNvMeasure &M = Import(TremoloHalf("B", 4, "start") + Note("C", 5, 2, "half"));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 2u);
+  const auto Tremolos = ItemsOf<TNvMark>(M, itTremolo);
+  ASSERT_EQ(Tremolos.size(), 1u);
+  EXPECT_EQ(Tremolos[0]->RightExtension(), 0);
+  const TNvCalcItem *Strokes = Tremolos[0]->CalcItem();
+  ASSERT_TRUE(Strokes && Notes[0]->CalcItem());
+  EXPECT_LE(Strokes->Bounds.Right - Strokes->Bounds.Left, 48);
+}
+
+} // namespace
+} // namespace nv::test
