@@ -116,19 +116,29 @@ void PaintPortamento(TMarkPaint &P)
 }
 
 // A two-note tremolo's strokes: beams across its box, falling by the rise;
-// the box holds them at a spacing of one and a half times their thickness.
+// the box holds them at a spacing of one and a half times their thickness
+// (half a space). Over a wide gap they keep to three spaces in its middle,
+// on the same slope.
 void PaintTremoloBetweenNotes(TMarkPaint &P)
 {
   const int Strokes = std::max<int>(P.Mark.Value(), 1);
   const int Thickness = std::max(2 * (P.Box.Bottom - P.Box.Top) / (3 * Strokes - 1), 1);
-  const int L = P.Box.Left, R = P.Box.Right;
+  int L = P.Box.Left, R = P.Box.Right, Top = P.Box.Top, Rise = P.Rise;
+  const int Longest = 6 * Thickness, Width = R - L;
+  if (Width > Longest) {
+    const int Cut = (Width - Longest) / 2;
+    Top += Rise * Cut / Width;
+    Rise = Rise * Longest / Width;
+    L += Cut;
+    R = L + Longest;
+  }
   P.Pen(1);
   P.SolidBrush();
   // Level strokes stay crisp.
   const bool Smooth = P.Canvas.Antialias();
-  P.Canvas.SetAntialias(P.Rise != 0);
-  for (int I = 0, Y = P.Box.Top; I < Strokes; ++I, Y += Thickness * 3 / 2) {
-    const TPoint Band[] = {{L, Y}, {R, Y + P.Rise}, {R, Y + P.Rise + Thickness}, {L, Y + Thickness}};
+  P.Canvas.SetAntialias(Rise != 0);
+  for (int I = 0, Y = Top; I < Strokes; ++I, Y += Thickness * 3 / 2) {
+    const TPoint Band[] = {{L, Y}, {R, Y + Rise}, {R, Y + Rise + Thickness}, {L, Y + Thickness}};
     P.Canvas.Polygon(Band);
   }
   P.Canvas.SetAntialias(Smooth);

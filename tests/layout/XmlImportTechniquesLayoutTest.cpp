@@ -35,13 +35,20 @@ protected:
   std::unique_ptr<TNvScore> Score;
 };
 
-std::string TremoloHalf(const std::string &Step, int Octave, const std::string &Type)
+// A half of a two-note tremolo pair; Notations go beside the ornament.
+std::string TremoloHalf(const std::string &Step, int Octave, const std::string &Type,
+                        const std::string &Notations = "")
 {
   return Note(Step, Octave, 2, "half",
               "<time-modification><actual-notes>2</actual-notes><normal-notes>1"
                      "</normal-notes></time-modification><notations><ornaments><tremolo "
                      "type=\"" +
-                  Type + "\">2</tremolo></ornaments></notations>");
+                  Type + "\">2</tremolo></ornaments>" + Notations + "</notations>");
+}
+
+std::string Unprinted(std::string Note)
+{
+  return Note.replace(0, 6, "<note print-object=\"no\">");
 }
 
 // The strokes run from the first stem to the second, clear of both, on the
@@ -111,6 +118,36 @@ TEST_F(XmlImportTechniquesLayout, ATremoloWithoutItsSecondNoteStaysOnItsStem)
   const TNvCalcItem *Strokes = Tremolos[0]->CalcItem();
   ASSERT_TRUE(Strokes && Notes[0]->CalcItem());
   EXPECT_LE(Strokes->Bounds.Right - Strokes->Bounds.Left, 48);
+}
+
+// Strokes need both notes printed; the pair's time modification makes no
+// tuplet of its own, but a tuplet the file names over the pair stays.
+TEST_F(XmlImportTechniquesLayout, ATremoloPairDrawsWhatTheFileShows)
+{
+  struct Case
+  {
+    const char *Name;
+    std::string Body;
+    size_t Strokes;
+    size_t Tuplets;
+  };
+  const Case Cases[] = {
+      {"both printed", TremoloHalf("B", 4, "start") + TremoloHalf("D", 5, "stop"), 1, 0},
+      {"second unprinted", TremoloHalf("B", 4, "start") + Unprinted(TremoloHalf("D", 5, "stop")),
+       0, 0},
+      {"first unprinted", Unprinted(TremoloHalf("B", 4, "start")) + TremoloHalf("D", 5, "stop"),
+       0, 0},
+      {"a tuplet named over the pair",
+       TremoloHalf("B", 4, "start", "<tuplet type=\"start\"/>") +
+           TremoloHalf("D", 5, "stop", "<tuplet type=\"stop\"/>"),
+       1, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvMeasure &M = Import(C.Body + Note("C", 5, 2, "quarter"));
+    EXPECT_EQ(ItemsOf<TNvMark>(M, itTremolo).size(), C.Strokes);
+    EXPECT_EQ(ItemsOf<TNvMark>(M, itTuplet).size(), C.Tuplets);
+  }
 }
 
 } // namespace

@@ -560,10 +560,10 @@ void StopTuplet(TXmlWalk &W, int Number, uint8_t StaffVoice, int End)
 // each on its own notes, or, where the file names no tuplet and none is
 // open, the voice's mark that covers Start or a new one. The lengths
 // themselves come from the durations. A two-note tremolo's modification
-// makes no mark.
+// makes no mark of its own: only a tuplet the file names.
 void MarkTuplet(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, int Length, bool Down)
 {
-  if (W.ActualNotes <= 0 || !W.Measure || W.Tremolo)
+  if (W.ActualNotes <= 0 || !W.Measure)
     return;
   bool Started = false;
   for (const TXmlTupletNotation &Notation : W.TupletNotations)
@@ -575,7 +575,7 @@ void MarkTuplet(TXmlWalk &W, uint8_t StaffVoice, int Value, int Start, int Lengt
                                 [StaffVoice](const TXmlOpenTuplet &T) {
                                   return T.StaffVoice == StaffVoice;
                                 });
-  if (!Started && !Open) {
+  if (!Started && !Open && !W.Tremolo) {
     const bool Covered = std::any_of(
         W.Measure->Items().begin(), W.Measure->Items().end(), [&](const TNvItem *Item) {
           if (Item->ItemType() != itTuplet)
@@ -899,7 +899,8 @@ bool OnWavyLineType(TXmlWalk &W, const TNvTag &Tag)
 
 // A single-note tremolo's strokes on the stem. A two-note tremolo's strokes
 // run from its first note to its second, sloped as a beam between them (at
-// most a space); its time modification draws no tuplet.
+// most a space), and only where both notes print; its time modification
+// draws no tuplet unless the file names one.
 bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeOrnaments))
@@ -911,6 +912,11 @@ bool OnTremolo(TXmlWalk &W, const TNvTag &Tag)
   if (XmlIs(Type, "stop")) {
     W.Tremolo = true;
     TNvMark *First = std::exchange(W.OpenTremolo, nullptr);
+    // Strokes to a note the file does not print would point at nothing.
+    if (First && W.Note->Hidden) {
+      delete First;
+      return true;
+    }
     if (First && First->OwnerMeasure() == W.Measure && W.LastStart > First->Start() &&
         StaffOfByte(First->StaffVoice()) == StaffOfByte(W.Note->StaffVoice())) {
       const int Space = W.LineSpaces(1);
