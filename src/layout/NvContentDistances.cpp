@@ -169,28 +169,56 @@ void MoveText(const TNvScore &Score, TNvCalcItem &R, int Move)
   R.Anchors.Bottom += Move;
 }
 
-// Lyrics under a staff keep clear of the notes and stems they stand under
-// (a second voice's stem down through a syllable): all of the staff's
-// syllables move down together, as far as the one that needs most, so that
-// its verse lines stay level and as far apart as the file has them.
+// What a mark under a staff covers once it stands clear of the notes: its
+// ticks from the start of the piece and its bottom.
+struct TMarkReach
+{
+  int StaffIndex;
+  int64_t From;
+  int64_t To;
+  int Bottom;
+};
+
+// Lyrics under a staff keep clear of what stands under the notes they are
+// sung to, up to the verse's next syllable (its melisma line, its hyphen):
+// the notes and stems (a second voice's stem down through a syllable), the
+// signs at them and the dynamics and lines under the staff. All of the
+// staff's syllables move down together, as far as the one that needs
+// most, so that its verse lines stay level and as far apart as they are.
 void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
-                            const std::vector<std::vector<TNoteReach>> &Reaches, int Clearance)
+                            const std::vector<std::vector<TNoteReach>> &Reaches,
+                            const std::vector<TMarkReach> &Marks, int Clearance)
 {
   const int Built = static_cast<int>(Reaches.size());
   const int Body = 4 * StaffSpaceOf(Score, 100);
+  // A dynamic's letters reach below its box; a syllable keeps a space from
+  // it.
+  const int MarkClearance = StaffSpaceOf(Score, 100);
   const auto Column = [&Piece](int C) { return Piece.ColumnRecords()[static_cast<size_t>(C)]; };
   const auto Under = [Body](const TNvCalcItem *R) { return R && R->Bounds.Top >= Body; };
   std::map<int, int> Moves; // by staff index
   for (int C = 0; C < Built; ++C) {
-    if (!Column(C))
+    const TNvCalcColumn *Records = Column(C);
+    if (!Records)
       continue;
-    for (const TNvCalcItem *R : Column(C)->Lyrics) {
+    for (const TNvCalcItem *R : Records->Lyrics) {
       if (!Under(R))
         continue;
+      // The syllable's notes: from its own tick to the next syllable on the
+      // staff in this measure, or to the measure's end.
+      int End = Records->Length > R->Tick ? Records->Length : R->Tick + 1;
+      for (const TNvCalcItem *Next : Records->Lyrics)
+        if (Next && Next->StaffIndex == R->StaffIndex && Next->Tick > R->Tick)
+          End = std::min(End, Next->Tick);
       int Lowest = R->Bounds.Top;
       for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
-        if (!N.Sign && N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
+        if (N.StaffIndex == R->StaffIndex && N.Tick >= R->Tick && N.Tick < End)
           Lowest = std::max(Lowest, N.Bottom + Clearance);
+      const int64_t From = int64_t{Records->StartTick} + R->Tick;
+      const int64_t To = int64_t{Records->StartTick} + End;
+      for (const TMarkReach &M : Marks)
+        if (M.StaffIndex == R->StaffIndex && M.From < To && M.To >= From)
+          Lowest = std::max(Lowest, M.Bottom + MarkClearance);
       int &Move = Moves[R->StaffIndex];
       Move = std::max(Move, Lowest - R->Bounds.Top);
     }
@@ -245,6 +273,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
   // be kept clear of.
   const int Clearance = StaffSpaceOf(Score, 100) / 3;
   const int Scale = std::max(Score.Scale(), 1);
+  std::vector<TMarkReach> Below; // the marks under the staves, for the lyrics
   for (int C = 0; C < Built; ++C) {
     TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
     if (!Column)
@@ -261,13 +290,22 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
                              ? (Mark->Kind() & 1) == 0
                              : R->Bounds.Top + R->Bounds.Bottom < Body;
       // Over the staff the mark's bottom stays above the top line and the
-      // highest note; under it its top below the bottom line and the lowest.
+      // highest note or sign at it; under it its top below the bottom line
+      // and the lowest.
       int Limit = Above ? 0 : Body;
       int From = Mark->Start();
       int To = Spans ? From + Mark->Value() : From;
+      // A sign between two ticks (a file's offset) stands at the notes
+      // sounding there, from the last tick before it.
+      int Sounding = -1;
+      for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
+        if (N.StaffIndex == R->StaffIndex && N.Tick <= Mark->Start())
+          Sounding = std::max(Sounding, N.Tick);
+      if (Sounding >= 0)
+        From = Sounding;
       for (int K = C; K < Built && To >= From; ++K) {
         for (const TNoteReach &N : Reaches[static_cast<size_t>(K)])
-          if (!N.Sign && N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
+          if (N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
             Limit = Above ? std::min(Limit, N.Top - Clearance)
                           : std::max(Limit, N.Bottom + Clearance);
         const TNvCalcColumn *Span = Piece.ColumnRecords()[static_cast<size_t>(K)];
@@ -283,6 +321,11 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
           Mark->ItemType() == itDynamics && !IsHairpin(*Mark) ? StaffSpaceOf(Score, R->Size) / 2 : 0;
       const int Move = Above ? std::min(Limit - R->Bounds.Bottom, 0)
                              : std::max(Limit - (R->Bounds.Top - Ink), 0);
+      if (!Above) {
+        const int64_t Start = int64_t{Column->StartTick} + Mark->Start();
+        Below.push_back({R->StaffIndex, Start, Start + (Spans ? Mark->Value() : 0),
+                         R->Bounds.Bottom + Move});
+      }
       if (Move == 0)
         continue;
       const int Size = std::max<int>(R->Size, 1);
@@ -293,7 +336,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
       R->Anchors.Top += Spans ? Move : 0;
     }
   }
-  KeepLyricsClearOfNotes(Score, Piece, Reaches, Clearance);
+  KeepLyricsClearOfNotes(Score, Piece, Reaches, Below, Clearance);
   KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance);
 }
 

@@ -1265,9 +1265,10 @@ int VerseOf(TXmlWalk &W, std::string_view Number)
 int VerseOffset(TXmlWalk &W, int Verse)
 {
   const double LineSpace = W.Score.Page().Tenths(TNvPageLength::LineSpace);
-  // Verse 1 four line spaces under the staff, below the dynamics; each
-  // further verse two lower.
-  return ClampTo<int16_t>(Round(LineSpace * (Verse + 3) * 2 * 96 / 254) * 8);
+  // Verse 1 a line space and a half under the staff, each further verse
+  // two lower; the layout moves them all below the notes and the dynamics
+  // under the staff.
+  return ClampTo<int16_t>(Round(LineSpace * (Verse * 4 + 7) * 48 / 254) * 8);
 }
 
 // The verse's line (verse 1 is line 0) keeps its syllables spaced and

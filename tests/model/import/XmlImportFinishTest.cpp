@@ -192,6 +192,31 @@ TEST(XmlImportFinish, MarksBesideTheStaffClearTheNotesOfTheirSpan)
   EXPECT_GT(Y(5, itTrill), 4 * Space);
 }
 
+// A dynamic under a note keeps clear of the accent under its head, also
+// where the file sets it a little after the note's start (an offset into
+// the note sounding there).
+TEST(XmlImportFinish, DynamicsUnderTheStaffClearTheAccentOfTheirNote)
+{
+  for (const char *Offset : {"", "<offset>3</offset>"}) {
+    SCOPED_TRACE(Offset);
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure("<direction placement=\"below\"><direction-type><dynamics>"
+                                      "<fp/></dynamics></direction-type>" +
+                                          std::string(Offset) + "</direction>" +
+                                          Note("F", 4, 32, "whole",
+                                               "<notations><articulations><accent placement="
+                                               "\"below\"/></articulations></notations>"),
+                                      8)));
+    TNvMeasure &Bar = MeasureOf(Score, 0, 0);
+    const auto Dynamics = ItemsOf<TNvMark>(Bar, itDynamics);
+    const auto Accents = ItemsOf<TNvMark>(Bar, itAccent);
+    ASSERT_EQ(Dynamics.size(), 1u);
+    ASSERT_EQ(Accents.size(), 1u);
+    ASSERT_TRUE(Dynamics[0]->CalcItem() && Accents[0]->CalcItem());
+    EXPECT_GE(Dynamics[0]->CalcItem()->Bounds.Top, Accents[0]->CalcItem()->Bounds.Bottom);
+  }
+}
+
 // Marks at a note take their side from the stems: an accent at the head by
 // default, where its placement says otherwise beyond the stem's end; on a
 // staff of two voices each voice's marks go to its stem's side, and a
@@ -453,6 +478,60 @@ TEST(XmlImportFinish, LyricsStandBelowTheStemsOverThem)
   EXPECT_GT(Moved[1], Clear[1]) << "below the stem";
   EXPECT_EQ(Moved[0], Moved[1]) << "one line";
   EXPECT_EQ(Moved[2], Moved[1]) << "in every measure";
+}
+
+// The first verse stands just under the staff where nothing is under its
+// notes; a dynamic under a note, or a low note under a syllable's melisma,
+// moves the verses below it, and the verses stay as far apart.
+TEST(XmlImportFinish, VersesStandJustBelowWhatIsUnderTheirNotes)
+{
+  const auto Sung = [](const std::string &Step, int Octave, const std::string &Lyrics) {
+    return Note(Step, Octave, 1, "quarter", "<stem>up</stem>" + Lyrics);
+  };
+  const std::string Verses = "<lyric number=\"1\"><text>la</text><extend/></lyric>"
+                             "<lyric number=\"2\"><text>lo</text></lyric>";
+  const std::string Piano = "<direction placement=\"below\"><direction-type><dynamics><p/>"
+                            "</dynamics></direction-type></direction>";
+  struct TCase
+  {
+    const char *Name;
+    std::string Bar;
+  };
+  const TCase Cases[] = {
+      {"nothing under the notes", Sung("G", 4, Verses) + Sung("A", 4, "")},
+      {"a dynamic", Piano + Sung("G", 4, Verses) + Sung("A", 4, "")},
+      {"a low note under the melisma", Sung("G", 4, Verses) + Sung("C", 4, "")},
+  };
+  std::vector<int> Tops;
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TNvScore Score;
+    ImportText(Score, OnePart(Measure(Case.Bar + Note("G", 4, 2, "half"))));
+    TNvMeasure &Bar = MeasureOf(Score, 0, 0);
+    const auto Lyrics = ItemsOf<TNvLyric>(Bar, itLyric);
+    ASSERT_EQ(Lyrics.size(), 2u);
+    ASSERT_TRUE(Lyrics[0]->CalcItem() && Lyrics[1]->CalcItem());
+    const TRect First = Lyrics[0]->CalcItem()->Bounds;
+    const TRect Second = Lyrics[1]->CalcItem()->Bounds;
+    const int Space =
+        static_cast<int>(Round(Score.Page().Tenths(TNvPageLength::LineSpace) * 96 / 254)) * 8;
+    EXPECT_EQ(Second.Top - First.Top, 2 * Space) << "verses two spaces apart";
+    for (const TNvMark *Dynamic : ItemsOf<TNvMark>(Bar, itDynamics)) {
+      ASSERT_TRUE(Dynamic->CalcItem());
+      EXPECT_GE(First.Top, Dynamic->CalcItem()->Bounds.Bottom + Space / 2);
+    }
+    for (TNvNote *Sounding : NotesOf(Bar))
+      if (const TNvCalcItem *Head = Sounding->CalcItem())
+        EXPECT_GT(First.Top, Head->Bounds.Bottom);
+    // The offset from the staff's top line, in hundredths of a space.
+    Tops.push_back((Lyrics[0]->YOffset() - 4 * Space) * 100 / Space);
+  }
+  // Under the bottom line by a space and a half where nothing is under the
+  // notes, lower where something is.
+  EXPECT_GT(Tops[0], 100);
+  EXPECT_LT(Tops[0], 200);
+  EXPECT_GT(Tops[1], Tops[0]);
+  EXPECT_GT(Tops[2], Tops[0]);
 }
 
 TEST(XmlImportFinish, PickupWordFitsItsBytes)
