@@ -23,6 +23,8 @@ constexpr uint8_t kClefMark = 2;
 constexpr uint8_t kDynamicMark = 110;
 constexpr uint16_t kMarkVersion = 5;
 constexpr uint16_t kNoteVersion = 3;
+// Seven line spaces (48 units each) down from the staff's top line.
+constexpr int16_t kDynamicBelowChord = 7 * 48;
 
 // A pitch byte: octave x 16 + step (C = 0 .. B = 6); octave 5 holds middle C.
 constexpr uint8_t P(int Octave, int Step)
@@ -39,10 +41,11 @@ struct TNoteSpec
   bool Chord = false;
 };
 
-TEntryBytes MarkAt(uint8_t Type, uint8_t Kind, uint16_t Start)
+// A mark at a tick, YOffset units down from the staff's top line.
+TEntryBytes MarkAt(uint8_t Type, uint8_t Kind, uint16_t Start, int16_t YOffset = 0)
 {
   TMarkRecord Mark;
-  Mark.Block.U8(0, Kind).U16(2, Start).U8(15, 100);
+  Mark.Block.U8(0, Kind).U16(2, Start).U8(15, 100).U16(10, static_cast<uint16_t>(YOffset));
   return MarkEntry(Type, kMarkVersion, Mark);
 }
 
@@ -152,7 +155,8 @@ TPieceRecord Chords()
                                       {P(5, 4), kWhole, true},
                                       {P(6, 0), kWhole, true}}})});
   auto &Items = Result.Parts.front().Measures[2].Items;
-  Items.push_back(MarkAt(kDynamicMark, kMezzoPiano, 0));
+  // Under the staff, below the chord's middle C and its ledger line.
+  Items.push_back(MarkAt(kDynamicMark, kMezzoPiano, 0, kDynamicBelowChord));
   return Result;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "app/main/ProgramFiles.h"
+#include "layout/NvCalcRecords.h"
+#include "model/items/NvMark.h"
 #include "model/items/NvNotes.h"
 #include "model/score/NvMeasure.h"
 #include "model/score/NvPart.h"
@@ -92,6 +94,31 @@ TEST(ProgramFilesTest, TheExampleDocumentOpensWithItsPieces)
   }
   BuildScorePlayOrder(Score);
   EXPECT_GT(ScorePlayTime(Score), 10000);
+}
+
+// The chord piece's dynamic stands under the staff, clear of the whole-note
+// chord's lowest head.
+TEST(ProgramFilesTest, TheExampleDynamicStandsUnderItsChord)
+{
+  TNvScore Score;
+  Score.LoadFromFile(ProgramFilePath(test::ProgramDir(), "DemoFiles\\examples.sfd"));
+  ASSERT_EQ(Score.PieceCount(), 3);
+  const TNvMeasure &Bar = *Score.GetPiece(2)->GetPart(0)->GetMeasure(2);
+  const TNvCalcItem *Dynamic = nullptr;
+  int Lowest = 0;
+  int Notes = 0;
+  for (int I = 0; I < Bar.ItemCount(); ++I) {
+    const TNvItem *Item = Bar.GetItem(I);
+    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item); Mark && Mark->ItemType() == itDynamics)
+      Dynamic = Mark->CalcItem();
+    if (const auto *Note = dynamic_cast<const TNvNote *>(Item); Note && Note->CalcItem()) {
+      Lowest = std::max(Lowest, Note->CalcItem()->Bounds.Bottom);
+      ++Notes;
+    }
+  }
+  ASSERT_NE(Dynamic, nullptr);
+  EXPECT_EQ(Notes, 4);
+  EXPECT_GT(Dynamic->Bounds.Top, Lowest);
 }
 
 } // namespace
