@@ -287,8 +287,14 @@ private:
       DrawSizedGlyph(C, Font, Nominal, Size, Color, R.Left, Y, Up ? '6' : '7');
       return;
     }
-    const int Step = (Up ? 1 : -1) * SizedUnit(C, 6, Size);
+    // A 16th note takes the font's composed flags: a repeated piece and the
+    // closing flag u(3) lower run together into what reads as one flag.
     const int Count = BeamCount(Note);
+    if (Count == 1) {
+      DrawSizedGlyph(C, Font, Nominal, Size, Color, R.Left, Y, Up ? '<' : '=');
+      return;
+    }
+    const int Step = (Up ? 1 : -1) * SizedUnit(C, 6, Size);
     for (int K = 0; K < Count; ++K)
       DrawSizedGlyph(C, Font, Nominal, Size, Color, R.Left, Y + K * Step, Up ? '8' : '9');
     DrawSizedGlyph(C, Font, Nominal, Size, Color, R.Left, Y + Count * Step, Up ? ':' : ';');

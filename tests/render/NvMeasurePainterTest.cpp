@@ -44,9 +44,13 @@ TEST_F(MeasurePainting, StemsCarryTheirFlagsByValue)
       {256, Down, 0, "", {}},
       {64, 0, 0, "6", {92}},
       {64, Down, 0, "7", {132}},
-      {32, 0, 1, "8:", {92, 95}},
-      {32, Down, 1, "9;", {132, 129}},
+      // A 16th: the font's composed flags at the stem's end.
+      {32, 0, 1, "<", {92}},
+      {32, Down, 1, "=", {132}},
+      // Shorter: a repeated piece per level, u(3) apart, then the closing flag.
       {16, 0, 2, "88:", {92, 95, 98}},
+      {8, Down, 3, "999;", {132, 129, 126, 123}},
+      {4, 0, 5, "88888:", {92, 95, 98, 101, 104, 107}},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << "value " << C.Value << " flags " << int(C.Flags));
@@ -78,11 +82,11 @@ TEST_F(MeasurePainting, SmallRecordsAndGraceNotesTakeSmallerFlags)
 {
   TNvNote *Small = AddNote(64, 4, TNvNote::nfSmall);
   AddStem(Small, 100);
-  TNvNote *Half = AddNote(32, 4);
-  Half->SetBeamFlags(Levels(1));
+  TNvNote *Half = AddNote(16, 4);
+  Half->SetBeamFlags(Levels(2));
   AddStem(Half, 140).Size = 50;
   const std::vector<TCanvasRecord> Drawn = Texts(Paint());
-  ASSERT_EQ(Drawn.size(), 3u);
+  ASSERT_EQ(Drawn.size(), 4u);
   EXPECT_EQ(Drawn[0].Font.Size(), 14);
   EXPECT_EQ(Drawn[1].Font.Size(), 9);                    // 18 at half size
   EXPECT_EQ(Baseline(Drawn[2]) - Baseline(Drawn[1]), 2); // u(3) at half size

@@ -64,8 +64,8 @@ PLACEMENTS = [
     *[(c, lambda b: b[1] >= -1.5 * S and b[3] <= 2.5 * S, "rest inside the staff") for c in (77, 78)],
     (77, centred_at(0.5, 0.3), "quarter rest centred on the middle line"),
     # Flags hang from the stem's end (up) or rise from it (down).
-    *[(c, lambda b: b[3] <= 0.25 * S and b[1] < -1.5 * S, "flag below the stem's top end") for c in (54, 56, 58)],
-    *[(c, lambda b: b[1] >= -0.25 * S and b[3] > 1.5 * S, "flag above the stem's bottom end") for c in (55, 57, 59)],
+    *[(c, lambda b: b[3] <= 0.25 * S and b[1] < -1.5 * S, "flag below the stem's top end") for c in (54, 56, 58, 60)],
+    *[(c, lambda b: b[1] >= -0.25 * S and b[3] > 1.5 * S, "flag above the stem's bottom end") for c in (55, 57, 59, 61)],
     # Tempo notes: the head on the baseline, the stem above.
     *[(c, lambda b: -0.8 * S <= b[1] <= -0.3 * S and b[3] > 2.0 * S, "note standing on its head") for c in range(43, 50)],
     # Marks written at the middle of their layout box (box top, bottom above the baseline).

@@ -48,6 +48,15 @@ class Keep:
         self.shift = shift
 
 
+class InkAtStemEnd:
+    """Moves a composed flag of two or more levels so that its ink starts at the baseline, the
+    stem's end: hanging from it (`up`) or rising from it. The sources' stem anchors lie inside
+    the ink, which would stand out beyond the stem's end."""
+
+    def __init__(self, up):
+        self.up = up
+
+
 class Centre:
     """Centres the glyph's ink vertically `at` staff spaces above the baseline (for marks whose
     layout box is centred on a point and whose glyph has no staff position of its own)."""
@@ -117,6 +126,11 @@ GLYPHS = {
     57: ("flagInternalDown", Keep(), "repeated flag piece, stem down"),
     58: ("flag8thUp", Keep(), "closing flag below the repeated pieces, stem up"),
     59: ("flag8thDown", Keep(), "closing flag above the repeated pieces, stem down"),
+    # The composed flags of a 16th note, from the stem's end: a repeated piece and the closing
+    # flag u(3) lower run together into what reads as one flag. Shorter values stack the
+    # pieces, as their composed flags would reach below the font's descent.
+    60: ("flag16thUp", InkAtStemEnd(up=True), "16th flags, stem up"),
+    61: ("flag16thDown", InkAtStemEnd(up=False), "16th flags, stem down"),
     # Accidentals, baseline on the note's line; natural-flat is written a quarter space lower.
     64: ("accidentalFlat", Keep(), "flat"),
     65: ("accidentalDoubleFlat", Keep(), "double flat"),
@@ -342,6 +356,8 @@ SMUFL_CODEPOINTS = {
     "flag8thDown": 0xE241,
     "flagInternalUp": 0xE250,
     "flagInternalDown": 0xE251,
+    "flag16thUp": 0xE242,
+    "flag16thDown": 0xE243,
     "accidentalFlat": 0xE260,
     "accidentalNatural": 0xE261,
     "accidentalSharp": 0xE262,
@@ -660,6 +676,10 @@ def plan_face(source, table):
         advance = source.advance(glyph)
         if isinstance(rule, Keep):
             outlines[code] = Outline([(glyph, shift_matrix(rule.shift * SPACE))], advance)
+        elif isinstance(rule, InkAtStemEnd):
+            box = source.bounds(glyph)
+            dy = -(box[3] if rule.up else box[1])
+            outlines[code] = Outline([(glyph, shift_matrix(dy))], advance)
         elif isinstance(rule, Centre):
             dy = rule.at * SPACE - vertical_centre(source.bounds(glyph))
             outlines[code] = Outline([(glyph, shift_matrix(dy))], advance)
@@ -749,7 +769,11 @@ def build_face(source, family, table):
             box = transformed_bounds(source, glyph, matrix)
             lowest = min(lowest, box[1])
     descent = math.ceil((25 - lowest) / 50) * 50  # at least 25 units below the deepest glyph
-    inked_advances = [o.advance for o in outlines.values() if o.advance > 0]
+    # The brace's width follows the average advance; the composed flags, added later, leave
+    # it as it was.
+    inked_advances = [
+        o.advance for code, o in outlines.items() if o.advance > 0 and not isinstance(table[code][1], InkAtStemEnd)
+    ]
     avg_width = round(sum(inked_advances) / len(inked_advances))
     for code, (name, rule, _) in table.items():
         if isinstance(rule, Brace):
