@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,13 +41,15 @@ void SetU32(QByteArray &B, qsizetype At, std::uint32_t V)
     B[At + I] = char(V >> (24 - 8 * I) & 0xFF);
 }
 
+// The sum of the table's big-endian words, the last padded with zeros.
 std::uint32_t TableChecksum(const QByteArray &Table)
 {
-  QByteArray Padded = Table;
-  Padded.append((4 - Padded.size() % 4) % 4, '\0');
+  const qsizetype Whole = Table.size() & ~qsizetype(3);
   std::uint32_t Sum = 0;
-  for (qsizetype At = 0; At < Padded.size(); At += 4)
-    Sum += U32(Padded, At);
+  for (qsizetype At = 0; At < Whole; At += 4)
+    Sum += U32(Table, At);
+  for (qsizetype At = Whole; At < Table.size(); ++At)
+    Sum += std::uint32_t(std::uint8_t(Table[At])) << (24 - 8 * (At - Whole));
   return Sum;
 }
 
@@ -254,11 +258,21 @@ QByteArray DirectCharacterMap(const QByteArray &Cmap, int GlyphCount)
   return Table;
 }
 
-// The sfnt font File with the table Name replaced by what Replace makes of
-// it (empty: File is malformed); empty when File is not one sfnt font or
-// has no such table.
-QByteArray WithTable(const QByteArray &File, std::uint32_t Name,
-                     const std::function<QByteArray(const QByteArray &)> &Replace)
+// A table of a font to make anew from the one the font has. An empty result
+// fails the copy, or keeps the table as it is when the edit is optional;
+// the table must be there unless the edit is optional.
+struct TTableEdit
+{
+  std::uint32_t Name;
+  std::function<QByteArray(const QByteArray &)> Make;
+  bool Optional = false;
+};
+
+// The sfnt font File with the tables that Edits name made anew (empty: File
+// is malformed, not one sfnt font, or a required edit failed). The copy is
+// written once, into a block of its final size: fonts are large, and fresh
+// memory costs a page fault per page.
+QByteArray WithTables(const QByteArray &File, std::initializer_list<TTableEdit> Edits)
 {
   if (File.size() < 12)
     return {};
@@ -269,51 +283,91 @@ QByteArray WithTable(const QByteArray &File, std::uint32_t Name,
   const qsizetype Directory = 12 + 16 * qsizetype(Tables);
   if (Tables == 0 || Directory > File.size())
     return {};
-  // The directory as it was, then each table in its order, the one
-  // replaced, every table on a 4-byte boundary.
-  QByteArray Out = File.left(Directory);
-  Out.reserve(File.size() + 4 * Tables); // the padding; a larger table grows it once
-  bool Replaced = false;
+  // Each table in its order, the ones made anew, every table on a 4-byte
+  // boundary; the directory as it was, with their places and sizes.
+  std::vector<std::optional<QByteArray>> Made(Tables);
+  std::vector<bool> Done(Edits.size(), false);
+  qsizetype Size = Directory;
   for (int I = 0; I < Tables; ++I) {
     const qsizetype Record = 12 + 16 * qsizetype(I);
     const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
     if (Offset > File.size() || Length > File.size() - Offset)
       return {};
-    QByteArray Table = File.mid(Offset, Length);
-    if (U32(File, Record) == Name) {
-      Table = Replace(Table);
-      if (Table.isEmpty())
+    qsizetype Written = Length;
+    for (std::size_t E = 0; E < Edits.size(); ++E) {
+      const TTableEdit &Edit = Edits.begin()[E];
+      if (Edit.Name != U32(File, Record))
+        continue;
+      QByteArray Table = Edit.Make(QByteArray::fromRawData(File.constData() + Offset, Length));
+      if (Table.isEmpty() && !Edit.Optional)
         return {};
-      SetU32(Out, Record + 4, TableChecksum(Table));
-      SetU32(Out, Record + 12, std::uint32_t(Table.size()));
-      Replaced = true;
+      Done[E] = true;
+      if (!Table.isEmpty()) {
+        Written = Table.size();
+        Made[I] = std::move(Table);
+      }
+      break;
     }
-    SetU32(Out, Record + 8, std::uint32_t(Out.size()));
-    Out.append(Table);
-    Out.append((4 - Out.size() % 4) % 4, '\0');
+    Size += (Written + 3) & ~qsizetype(3);
   }
-  return Replaced ? Out : QByteArray();
+  for (std::size_t E = 0; E < Edits.size(); ++E)
+    if (!Done[E] && !Edits.begin()[E].Optional)
+      return {};
+  QByteArray Out(Size, Qt::Uninitialized);
+  std::memcpy(Out.data(), File.constData(), std::size_t(Directory));
+  qsizetype At = Directory;
+  for (int I = 0; I < Tables; ++I) {
+    const qsizetype Record = 12 + 16 * qsizetype(I);
+    const char *Table = File.constData() + U32(File, Record + 8);
+    qsizetype Length = U32(File, Record + 12);
+    if (const std::optional<QByteArray> &New = Made[I]) {
+      Table = New->constData();
+      Length = New->size();
+      SetU32(Out, Record + 4, TableChecksum(*New));
+      SetU32(Out, Record + 12, std::uint32_t(Length));
+    }
+    SetU32(Out, Record + 8, std::uint32_t(At));
+    std::memcpy(Out.data() + At, Table, std::size_t(Length));
+    const qsizetype Padded = (Length + 3) & ~qsizetype(3);
+    std::memset(Out.data() + At + Length, 0, std::size_t(Padded - Length));
+    At += Padded;
+  }
+  return Out;
+}
+
+TTableEdit FamilyNameEdit(const std::string &Family)
+{
+  return {Tag("name"), [Family](const QByteArray &Name) { return RenamedNameTable(Name, Family); }};
+}
+
+TTableEdit SymbolMapEdit(const std::array<std::uint32_t, 256> &Glyphs)
+{
+  return {Tag("cmap"), [&Glyphs](const QByteArray &) { return SymbolCharacterMap(Glyphs); }};
+}
+
+TTableEdit DirectMapEdit(int GlyphCount, bool Optional)
+{
+  return {Tag("cmap"),
+          [GlyphCount](const QByteArray &Cmap) { return DirectCharacterMap(Cmap, GlyphCount); },
+          Optional};
 }
 
 } // namespace
 
 QByteArray WithFamilyName(const QByteArray &File, const std::string &Family)
 {
-  return WithTable(File, Tag("name"),
-                   [&](const QByteArray &Name) { return RenamedNameTable(Name, Family); });
+  return WithTables(File, {FamilyNameEdit(Family)});
 }
 
 QByteArray WithSymbolCharacterMap(const QByteArray &File,
                                   const std::array<std::uint32_t, 256> &Glyphs)
 {
-  return WithTable(File, Tag("cmap"),
-                   [&](const QByteArray &) { return SymbolCharacterMap(Glyphs); });
+  return WithTables(File, {SymbolMapEdit(Glyphs)});
 }
 
 QByteArray WithDirectCharacterMap(const QByteArray &File, int GlyphCount)
 {
-  return WithTable(File, Tag("cmap"),
-                   [&](const QByteArray &Cmap) { return DirectCharacterMap(Cmap, GlyphCount); });
+  return WithTables(File, {DirectMapEdit(GlyphCount, false)});
 }
 
 namespace {
@@ -340,11 +394,11 @@ QRawFont DocumentFont(const QRawFont &Loaded, const QByteArray &File,
     return {};
   static int Serial = 0;
   const std::string Family = "Notavio Document Face " + std::to_string(++Serial);
-  QByteArray Copy = WithFamilyName(File, Family);
-  if (ByteCodeGlyphs)
-    Copy = WithSymbolCharacterMap(Copy, *ByteCodeGlyphs);
-  else if (QByteArray Direct = WithDirectCharacterMap(Copy, GlyphCount(Loaded)); !Direct.isEmpty())
-    Copy = std::move(Direct);
+  // A map of another form than the direct one's source stays as it is.
+  const QByteArray Copy =
+      ByteCodeGlyphs
+          ? WithTables(File, {FamilyNameEdit(Family), SymbolMapEdit(*ByteCodeGlyphs)})
+          : WithTables(File, {FamilyNameEdit(Family), DirectMapEdit(GlyphCount(Loaded), true)});
   const int Id = QFontDatabase::addApplicationFontFromData(Copy);
   if (Id < 0)
     return {};
