@@ -18,15 +18,38 @@ bool Set(const char *Variable)
   return Value && *Value;
 }
 
-// The folder as a configuration names it: no trailing separator, and only
-// characters that need no escaping in XML.
-std::string FolderElement(std::string Folder)
+// A path as a configuration names it: no trailing separator; empty when it
+// has characters that XML escapes or that globs read.
+std::string ConfigPath(std::string Path)
 {
-  while (Folder.size() > 1 && Folder.back() == '/')
-    Folder.pop_back();
-  if (Folder.find_first_of("<>&\"'") != std::string::npos)
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  if (Path.find_first_of("<>&\"'*?[]") != std::string::npos)
     return {};
-  return "<dir>" + Folder + "</dir>";
+  return Path;
+}
+
+// The text faces' folders, with the fonts of their other files left out, so
+// that every list and match fontconfig makes for the toolkit goes over the
+// faces pages use and nothing else.
+std::string FaceFolders()
+{
+  std::string Folders, Rejected, Accepted;
+  for (const std::string &Folder : TextFaceFolders()) {
+    const std::string Path = ConfigPath(Folder);
+    if (Path.empty())
+      continue;
+    Folders += "<dir>" + Path + "</dir>";
+    Rejected += "<glob>" + Path + "/*</glob>";
+  }
+  for (const std::string &File : TextFaceFiles()) {
+    const std::string Path = ConfigPath(File);
+    if (Path.empty())
+      return Folders; // the folders whole
+    Accepted += "<glob>" + Path + "</glob>";
+  }
+  return Folders + "<selectfont><rejectfont>" + Rejected + "</rejectfont><acceptfont>" + Accepted +
+         "</acceptfont></selectfont>";
 }
 
 } // namespace
@@ -37,9 +60,7 @@ bool UsePageFontConfiguration()
     return false;
   if (access(DefaultFaceFile().c_str(), R_OK) != 0)
     return false;
-  std::string Xml = "<fontconfig>";
-  for (const std::string &Folder : TextFaceFolders())
-    Xml += FolderElement(Folder);
+  std::string Xml = "<fontconfig>" + FaceFolders();
   // The caches the machine's configuration keeps, so no folder is scanned.
   Xml += "<cachedir>" NV_FONTCONFIG_CACHE_DIR "</cachedir>"
          "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";

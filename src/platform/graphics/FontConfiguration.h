@@ -7,7 +7,8 @@
 // missing. Reading the machine's configuration (its fifty files, and the
 // descriptions of every optional one) and applying its rules to every engine
 // is a large part of a small file's run; a configuration of the text faces'
-// folders alone, with the machine's font caches, gives the same pages.
+// files alone (their folders, the other fonts there left out), with the
+// machine's font caches, gives the same pages.
 #pragma once
 
 namespace nv {

@@ -354,9 +354,15 @@ std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
   QRawFont Raw(Data, 16.0, QFont::PreferNoHinting);
   if (!Raw.isValid() || Raw.fontTable("head").size() < 20)
     return nullptr;
-  // Also known to the toolkit by family, for widgets that show the face.
-  QFontDatabase::addApplicationFontFromData(Data);
   return std::unique_ptr<TFontFace>(new TFontFace(Raw, Data));
+}
+
+void TFontFace::RegisterWithToolkit()
+{
+  if (FRegistered || FFile.isEmpty())
+    return;
+  QFontDatabase::addApplicationFontFromData(FFile);
+  FRegistered = true;
 }
 
 std::unique_ptr<TFontFace> TFontFace::SystemDefault()
@@ -466,7 +472,10 @@ bool IsMusicFace(const std::string &Face)
 std::string ResolveFontFamily(const std::string &Face, TFontStyles Style)
 {
   const TFaceChoice Choice = FindFace(Face, Style);
-  return Choice.Face ? Choice.Face->Family() : std::string();
+  if (!Choice.Face)
+    return {};
+  Choice.Face->RegisterWithToolkit();
+  return Choice.Face->Family();
 }
 
 bool RegisterMusicFonts(const std::string &Folder)
@@ -596,6 +605,16 @@ std::vector<std::string> TextFaceFolders()
   return Folders;
 }
 
+std::vector<std::string> TextFaceFiles()
+{
+  std::vector<std::string> Files;
+  for (const TFamilyFiles &F : TextFamilies)
+    for (const char *File : F.Files)
+      if (*File)
+        Files.push_back(std::string(F.Folder) + File);
+  return Files;
+}
+
 std::string DefaultFaceFile()
 {
   return std::string(TextFamilies[0].Folder) + TextFamilies[0].Files[0];
@@ -604,6 +623,8 @@ std::string DefaultFaceFile()
 QFont ToQFont(const TFontData &Font)
 {
   const TResolvedFont R = ResolveFont(Font);
+  if (R.Face)
+    R.Face->RegisterWithToolkit();
   QFont Q(R.Face ? QString::fromStdString(R.Face->Family()) : QString());
   Q.setPixelSize(std::max(1, int(R.PixelSize() + 0.5)));
   Q.setBold(Font.Style.Contains(fsBold));

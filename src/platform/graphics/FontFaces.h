@@ -69,6 +69,10 @@ public:
   // The face is drawn in byte codes (a music font): documents then take
   // its glyphs as symbols of the private use area.
   void SetByteCodes() { FByteCodes = true; }
+  // Makes the face known to the toolkit's font database by its family, for
+  // widgets that show it; once, on first need (pages and documents draw
+  // without it, and each registration costs a scan of the whole file).
+  void RegisterWithToolkit();
 
 private:
   // File: the font file's bytes; empty when Raw comes from the toolkit's
@@ -77,6 +81,7 @@ private:
   QRawFont FRaw; // at one pixel per font unit
   QByteArray FFile;
   bool FByteCodes = false;
+  bool FRegistered = false;
   std::optional<QRawFont> FDocument; // made on first use
   std::map<double, QRawFont> FDocumentSizes;
   std::string FFamily;
@@ -129,9 +134,11 @@ TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
 // Its Width alone (measuring asks for it thousands of times a page).
 int LayoutWidth(const TResolvedFont &Font, const std::string &Text);
 
-// The folders of the text faces' files, and the file of the default face,
-// which every face without a file of its own falls back to.
+// The folders of the text faces' files, those files (each folder's, in
+// order), and the file of the default face, which every face without a file
+// of its own falls back to.
 std::vector<std::string> TextFaceFolders();
+std::vector<std::string> TextFaceFiles();
 std::string DefaultFaceFile();
 
 // A toolkit font for widgets that show a logical font: the resolved family at

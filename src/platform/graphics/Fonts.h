@@ -130,7 +130,8 @@ public:
 std::string SubstituteFace(const std::string &Face);
 
 // The family of the font file that measuring and drawing use for a face: the
-// table's choice when its file loads, else the default face's family.
+// table's choice when its file loads, else the default face's family; the
+// toolkit knows the face by that family from then on.
 std::string ResolveFontFamily(const std::string &Face, TFontStyles Style = {});
 
 // Whether the face takes text as byte codes (a music face).

@@ -1,5 +1,6 @@
 // One place registers font files: the graphics layer's face registry, which
-// hands each file to the toolkit's font database as an application font.
+// hands each file to the toolkit's font database as an application font
+// when its family is first asked for.
 #include "platform/gui/ProgramFonts.h"
 
 #include "platform/graphics/Fonts.h"
