@@ -89,52 +89,10 @@ TNvItem::~TNvItem()
     FOwner->ItemDestroyed(*this);
 }
 
-void TNvItem::CheckRange(size_t Offset, size_t Width) const
+void TNvItem::RangeError(size_t Offset) const
 {
-  if (Offset > FRecord.size() || Width > FRecord.size() - Offset)
-    throw Exception("Item record access beyond its " + std::to_string(FRecord.size()) +
-                    " bytes at offset " + std::to_string(Offset));
-}
-
-uint8_t TNvItem::GetU8(size_t Offset) const
-{
-  CheckRange(Offset, 1);
-  return FRecord[Offset];
-}
-
-uint16_t TNvItem::GetU16(size_t Offset) const
-{
-  CheckRange(Offset, 2);
-  return static_cast<uint16_t>(FRecord[Offset] | (FRecord[Offset + 1] << 8));
-}
-
-uint32_t TNvItem::GetU32(size_t Offset) const
-{
-  CheckRange(Offset, 4);
-  return static_cast<uint32_t>(FRecord[Offset]) |
-         (static_cast<uint32_t>(FRecord[Offset + 1]) << 8) |
-         (static_cast<uint32_t>(FRecord[Offset + 2]) << 16) |
-         (static_cast<uint32_t>(FRecord[Offset + 3]) << 24);
-}
-
-void TNvItem::SetU8(size_t Offset, uint8_t Value)
-{
-  CheckRange(Offset, 1);
-  FRecord[Offset] = Value;
-}
-
-void TNvItem::SetU16(size_t Offset, uint16_t Value)
-{
-  CheckRange(Offset, 2);
-  FRecord[Offset] = static_cast<uint8_t>(Value);
-  FRecord[Offset + 1] = static_cast<uint8_t>(Value >> 8);
-}
-
-void TNvItem::SetU32(size_t Offset, uint32_t Value)
-{
-  CheckRange(Offset, 4);
-  for (size_t I = 0; I < 4; ++I)
-    FRecord[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
+  throw Exception("Item record access beyond its " + std::to_string(FRecord.size()) +
+                  " bytes at offset " + std::to_string(Offset));
 }
 
 void TNvItem::LoadFromStream(TStream &Stream)

@@ -197,15 +197,45 @@ public:
   std::span<const uint8_t> Record() const { return FRecord; }
 
   // Little-endian fields of the record. An access beyond the record is a
-  // programming error and raises Exception.
-  uint8_t GetU8(size_t Offset) const;
-  uint16_t GetU16(size_t Offset) const;
+  // programming error and raises Exception. Inline: import, layout and
+  // painting read fields millions of times.
+  uint8_t GetU8(size_t Offset) const
+  {
+    CheckRange(Offset, 1);
+    return FRecord[Offset];
+  }
+  uint16_t GetU16(size_t Offset) const
+  {
+    CheckRange(Offset, 2);
+    return static_cast<uint16_t>(FRecord[Offset] | (FRecord[Offset + 1] << 8));
+  }
   int16_t GetI16(size_t Offset) const { return static_cast<int16_t>(GetU16(Offset)); }
-  uint32_t GetU32(size_t Offset) const;
-  void SetU8(size_t Offset, uint8_t Value);
-  void SetU16(size_t Offset, uint16_t Value);
+  uint32_t GetU32(size_t Offset) const
+  {
+    CheckRange(Offset, 4);
+    return static_cast<uint32_t>(FRecord[Offset]) |
+           (static_cast<uint32_t>(FRecord[Offset + 1]) << 8) |
+           (static_cast<uint32_t>(FRecord[Offset + 2]) << 16) |
+           (static_cast<uint32_t>(FRecord[Offset + 3]) << 24);
+  }
+  void SetU8(size_t Offset, uint8_t Value)
+  {
+    CheckRange(Offset, 1);
+    FRecord[Offset] = Value;
+  }
+  void SetU16(size_t Offset, uint16_t Value)
+  {
+    CheckRange(Offset, 2);
+    FRecord[Offset] = static_cast<uint8_t>(Value);
+    FRecord[Offset + 1] = static_cast<uint8_t>(Value >> 8);
+  }
   void SetI16(size_t Offset, int16_t Value) { SetU16(Offset, static_cast<uint16_t>(Value)); }
-  void SetU32(size_t Offset, uint32_t Value);
+  void SetU32(size_t Offset, uint32_t Value)
+  {
+    CheckRange(Offset, 4);
+    for (size_t I = 0; I < 4; ++I)
+      FRecord[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
+  }
   // The same by the field's type (uint8_t, uint16_t, int16_t, uint32_t).
   template <typename T> T GetField(size_t Offset) const;
   template <typename T> void SetField(size_t Offset, T Value);
@@ -235,7 +265,12 @@ protected:
 
 private:
   friend class TNvItemList;
-  void CheckRange(size_t Offset, size_t Width) const;
+  void CheckRange(size_t Offset, size_t Width) const
+  {
+    if (Offset > FRecord.size() || Width > FRecord.size() - Offset)
+      RangeError(Offset);
+  }
+  [[noreturn]] void RangeError(size_t Offset) const;
 
   TNvItemOwner *FOwner;
   uint8_t FItemType = itNone;
