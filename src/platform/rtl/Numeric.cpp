@@ -13,7 +13,8 @@ int64_t Round(double value)
   const double floor = std::floor(value);
   const double fraction = value - floor; // exact for every double
   double result = floor;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0))
+  // A half is below 2^52, where floor is an integer that int64_t holds.
+  if (fraction > 0.5 || (fraction == 0.5 && (static_cast<int64_t>(floor) & 1) != 0))
     result = floor + 1.0;
   if (result >= kLimit)
     throw EConvertError("Invalid floating point operation");
