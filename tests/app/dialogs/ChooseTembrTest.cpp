@@ -154,7 +154,12 @@ TEST_F(ChooseTembrTest, TestSendsTheBanksTheProgramAndANoteOnChannelZero)
   Form->BBTestClick();
   const std::vector<TBytes> Expected = {
       {0xB0, 0x00, 1}, {0xB0, 0x20, 5}, {0xC0, 40}, {0x80, 40, 64}, {0x90, 40, 64}};
-  EXPECT_EQ(Sent(), Expected);
+  // The note-off thread may already have ended the test note: it can only
+  // follow what the click sent.
+  std::vector<TBytes> First = Sent();
+  ASSERT_GE(First.size(), Expected.size());
+  First.resize(Expected.size());
+  EXPECT_EQ(First, Expected);
   EXPECT_TRUE(Handling.OutputOpen()) << "opened for the test";
 
   Sink->Clear();
