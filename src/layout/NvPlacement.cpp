@@ -61,22 +61,41 @@ int LinesOf(const TNvStaff *Staff)
   return Staff ? Staff->LineCount() : 5;
 }
 
+template <typename T> bool StartAs(const TNvItem *Item, int &Start)
+{
+  const auto *Typed = dynamic_cast<const T *>(Item);
+  if (Typed)
+    Start = Typed->Start();
+  return Typed != nullptr;
+}
+
 int ItemStart(const TNvItem *Item)
 {
-  if (const auto *M = dynamic_cast<const TNvMark *>(Item))
-    return M->Start();
-  if (const auto *N = dynamic_cast<const TNvNote *>(Item))
-    return N->Start();
-  if (const auto *R = dynamic_cast<const TNvPause *>(Item))
-    return R->Start();
-  if (const auto *G = dynamic_cast<const TNvVorschlag *>(Item))
-    return G->Start();
-  if (const auto *L = dynamic_cast<const TNvLyric *>(Item))
-    return L->Start();
-  if (const auto *C = dynamic_cast<const TNvChord *>(Item))
-    return C->Start();
-  if (const auto *F = dynamic_cast<const TNvFrame *>(Item))
-    return F->Start();
+  // The class that the item's type code makes is tried first: a failed cast
+  // walks the class tree, and placing a system asks for thousands of starts.
+  int Start = 0;
+  using C = TNvItemClass;
+  switch (Item ? ItemClassOfKind(Item->ItemType()) : C::None) {
+  case C::Mark:
+    if (StartAs<TNvMark>(Item, Start))
+      return Start;
+    break;
+  case C::Note:
+    if (StartAs<TNvNote>(Item, Start))
+      return Start;
+    break;
+  case C::Pause:
+    if (StartAs<TNvPause>(Item, Start))
+      return Start;
+    break;
+  default:
+    break;
+  }
+  if (StartAs<TNvMark>(Item, Start) || StartAs<TNvNote>(Item, Start) ||
+      StartAs<TNvPause>(Item, Start) || StartAs<TNvVorschlag>(Item, Start) ||
+      StartAs<TNvLyric>(Item, Start) || StartAs<TNvChord>(Item, Start) ||
+      StartAs<TNvFrame>(Item, Start))
+    return Start;
   return 0;
 }
 
