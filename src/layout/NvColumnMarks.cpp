@@ -265,6 +265,8 @@ void TNvColumnBuild::LayoutColumnMarks()
       if (Mark->Flags() & 0x30)
         Width += 48;
       PlaceBox(Record, TRect{0, -160, Width, -48});
+      if (Mark->Flags() & kNumberNotAtItsColumn)
+        Record.Flags |= kCalcHidden;
       Column->Numbered = 1;
       break;
     }

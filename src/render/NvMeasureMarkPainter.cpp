@@ -297,6 +297,8 @@ void PaintMeasureNumber(TMarkPaint &P)
   if ((Style == wsPreview || Style == wsPrint || Style == wsExport) &&
       !(P.Context.Score && P.Context.Score->PrintMeasureNumbers()))
     return;
+  if (P.Record.Flags & kCalcHidden)
+    return;
   TCanvas &Canvas = P.Canvas;
   const int L = P.Box.Left, T = P.Box.Top, R = P.Box.Right, B = P.Box.Bottom;
   const int U1 = P.Context.Unit1, U4 = P.Context.Unit4;

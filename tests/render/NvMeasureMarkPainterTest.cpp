@@ -296,6 +296,9 @@ TEST_F(MeasureMarks, MeasureNumbersWithFramesAndBrackets)
   Score.Settings().SetU8(31, 1);
   View->SetStyle(wsPrint);
   EXPECT_FALSE(Paint(R).empty());
+  // A number the layout leaves unshown (an imported first measure's).
+  R.Flags |= kCalcHidden;
+  EXPECT_TRUE(Paint(R).empty());
 }
 
 TEST_F(MeasureMarks, RehearsalMarksInLettersOrNumbers)

@@ -1116,7 +1116,8 @@ void FinishSteps(TXmlWalk &W)
   auto *Number = new TNvMark(W.ColumnAt(W.FirstMeasureNumberZero ? 1 : 0));
   Number->SetItemType(itMeasureNumber);
   Number->SetValue(1);
-  Number->SetFlags(1);
+  // At each system's start, from the second system on.
+  Number->SetFlags(1 | kNumberNotAtItsColumn);
 
   CompressMultiRests(W);
   DropEmptyTempoMarks(Piece);

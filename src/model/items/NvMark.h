@@ -35,6 +35,10 @@ inline constexpr uint8_t kPedalDrawnByLine = 0x80;
 // modulation) instead of giving beats per minute: the right-extension word
 // holds the second note's value code (bits 0-3) and dots (bits 4-5).
 inline constexpr uint8_t kTempoEquation = 0x80;
+// A measure-number mark (27) that numbers the columns from its own on but
+// shows no number at its own column: an imported score's first measure,
+// which engravers leave unnumbered.
+inline constexpr uint8_t kNumberNotAtItsColumn = 0x40;
 
 class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {

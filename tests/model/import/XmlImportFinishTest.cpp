@@ -534,6 +534,35 @@ TEST(XmlImportFinish, VersesStandJustBelowWhatIsUnderTheirNotes)
   EXPECT_GT(Tops[2], Tops[0]);
 }
 
+// Measure numbers stand at the start of each system but the first: the
+// first measure (after a pickup, the measure numbered 1) shows none.
+TEST(XmlImportFinish, MeasureNumbersStartWithTheSecondSystem)
+{
+  for (const bool Pickup : {false, true}) {
+    SCOPED_TRACE(Pickup ? "after a pickup" : "no pickup");
+    std::string Bars;
+    const int First = Pickup ? 0 : 1;
+    for (int M = First; M < First + 3; ++M)
+      Bars += "<measure number=\"" + std::to_string(M) + "\">" +
+              (M == First + 2 ? "<print new-system=\"yes\"/>" : "") +
+              Note("C", 5, 4, "whole") + "</measure>";
+    TNvScore Score;
+    ImportText(Score, OnePart(Bars));
+    const std::vector<TNvCalcColumn *> &Columns = Score.GetPiece(0)->ColumnRecords();
+    ASSERT_GE(Columns.size(), 3u);
+    // A number shows where its column has a record of its own that is not
+    // hidden.
+    const auto Shown = [&](size_t C) {
+      const TNvCalcItem *R = Columns[C]->MeasureNumberRecord;
+      return R && !(R->Flags & kCalcHidden) && (C == 0 || Columns[C - 1]->MeasureNumberRecord != R);
+    };
+    EXPECT_FALSE(Shown(0));
+    EXPECT_FALSE(Shown(1));
+    EXPECT_TRUE(Shown(2)) << "the second system's first measure";
+    EXPECT_EQ(Columns[2]->MeasureNumber, Pickup ? 2 : 3);
+  }
+}
+
 TEST(XmlImportFinish, PickupWordFitsItsBytes)
 {
   struct TCase

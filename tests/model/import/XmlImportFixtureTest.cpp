@@ -123,7 +123,8 @@ TEST_F(XmlImportFixture, PickupKeyTimeAndClefs)
   const auto Numbers = ItemsOf<TNvMark>(*Piece->GetColumn(1), itMeasureNumber);
   ASSERT_EQ(Numbers.size(), 1u);
   EXPECT_EQ(Numbers[0]->Value(), 1);
-  EXPECT_EQ(Numbers[0]->Flags(), 1);
+  // At every system start, not at its own column.
+  EXPECT_EQ(Numbers[0]->Flags(), 1 | kNumberNotAtItsColumn);
 }
 
 TEST_F(XmlImportFixture, NotesRestsAndAccidentals)
