@@ -94,7 +94,7 @@ int ItemStart(const TNvItem *Item)
   if (StartAs<TNvMark>(Item, Start) || StartAs<TNvNote>(Item, Start) ||
       StartAs<TNvPause>(Item, Start) || StartAs<TNvVorschlag>(Item, Start) ||
       StartAs<TNvLyric>(Item, Start) || StartAs<TNvChord>(Item, Start) ||
-      StartAs<TNvFrame>(Item, Start))
+      StartAs<TNvFrame>(Item, Start) || StartAs<TNvBend>(Item, Start))
     return Start;
   return 0;
 }

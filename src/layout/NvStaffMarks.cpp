@@ -267,8 +267,12 @@ void TNvMarkLayout::Run()
     break;
   }
   case itFingering: {
-    const int U = B.MeasureText(B.MarkFace(Mark, kFingeringSlot), Mark.Kind() > 9 ? 72 : 56,
-                                Mark.FontStyle(), MarkLetters(Type, Mark.Kind()));
+    const int Size = IsHandLetterFingering(Mark.Kind()) ? 72 : 56;
+    int U = B.MeasureText(B.MarkFace(Mark, kFingeringSlot), Size, Mark.FontStyle(),
+                          FingeringText(Mark.Kind(), Mark.Value()));
+    // A string's circle reaches beyond its digits.
+    if (Mark.Kind() == kStringFingering)
+      U = std::max(U, Size * 3 / 4) + 16;
     PlaceAtNote(Record, TRect{-U / 2, -48, U, 48});
     break;
   }
@@ -300,6 +304,13 @@ void TNvMarkLayout::PlaceAtNote(TNvCalcItem &Record, TRect Box)
     if (FoundNote->Flags() & TNvNote::nfSecond)
       Box.Left += StemDown ? -Chord->Bounds.Right : Chord->Bounds.Right;
     Down += NoteOffset(*Chord, *FoundNote);
+    // A fret's number and a string's circle stand beyond the staff, clear
+    // of its lines.
+    if (Type == itFingering && (Mark.Kind() == kFretFingering || Mark.Kind() == kStringFingering)) {
+      const int Circle = Mark.Kind() == kStringFingering ? Y / 3 : 0;
+      Down = Down <= Chord->Bounds.Top ? std::min(Down, -Y / 4 - Circle)
+                                       : std::max(Down, 5 * Y + Y / 4 + Circle);
+    }
   }
   Box.Top += Down;
   Box.Bottom += Down;
@@ -330,11 +341,13 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
   const bool StemSide = Mark.Flags() & kOnStemSide;
   const bool UpperVoice = VoiceOfByte(Mark.StaffVoice()) == 0;
   const auto Snap = [this](int A) { return (A * 2 / Y) * Y / 2; };
-  // Fermatas and turns of a one-voice staff stand over the stem end or the
-  // head, whichever is higher, and at least over the staff; an inverted
-  // fermata likewise under the chord and the staff. They never sit on the
-  // heads. With several voices each voice keeps its own side (below).
-  if ((Type == itFermata || Type == itTurn) && B.CurrentStaff->VoiceCount() < 2) {
+  // Fermatas, turns and mordents of a one-voice staff stand over the stem
+  // end or the head, whichever is higher, and at least over the staff; an
+  // inverted fermata likewise under the chord and the staff. They never sit
+  // on the heads or the lines. With several voices each voice keeps its own
+  // side (below).
+  if ((Type == itFermata || Type == itTurn || Type == itMordent) &&
+      B.CurrentStaff->VoiceCount() < 2) {
     if (Type == itFermata && IsInvertedFermata(Mark.Kind()))
       return std::max(Down ? Cb + L8 + E + Y / 2 : Cb + Y, 5 * Y);
     return std::min(Down ? Ct - Y : Ct - L8 - E - Y / 2, -Y);
@@ -468,7 +481,9 @@ void LayoutBend(TNvPartWalk &Walk, TNvBend &Bend)
   Anchors.Left += B.Scaled(Bend.XOffset());
   Record.Anchors = Anchors;
   TRect Box = Anchors;
-  if (Bend.BendKind() > 2)
+  // The half-tone label of a release stands under its end; an amount of
+  // the bend's own over the top.
+  if (Bend.BendKind() > 2 && Bend.Text().empty())
     Box.Bottom += 64;
   else
     Box.Top -= 64;

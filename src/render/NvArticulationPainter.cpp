@@ -66,16 +66,37 @@ void PaintTrill(TMarkPaint &P)
   }
 }
 
+// A string's number centred in its box, in a circle around the digits.
+void PaintCircledNumber(TMarkPaint &P, const std::string &Text)
+{
+  TCanvas &Canvas = P.Canvas;
+  const int W = Canvas.TextWidth(Text), H = Canvas.TextHeight(Text);
+  const int X = (P.Box.Left + P.Box.Right - W) / 2, Y = P.Box.Top;
+  Canvas.TextOut(X, Y, Text);
+  // The digits stand on the baseline, above the cell's middle.
+  const int Cx = X + W / 2, Cy = Y + H * 9 / 20;
+  const int R = std::max(W, H * 3 / 4) / 2 + P.S.One;
+  P.Pen(std::max(P.S.Half, 1));
+  Canvas.Brush().SetStyle(bsClear);
+  Canvas.Ellipse(Cx - R, Cy - R, Cx + R + 1, Cy + R + 1);
+}
+
 // A finger: "0"-"5" (kinds 0-5) or the right hand's "p", "i", "m", "a",
-// "e" (kinds 11-15); other kinds have none.
+// "e" (kinds 11-15); a fret's number, or a string's in its circle; other
+// kinds have none.
 void PaintFingering(TMarkPaint &P)
 {
   const uint8_t Kind = P.Mark.Kind();
-  const std::string Text = MarkLetters(itFingering, Kind);
+  const std::string Text = FingeringText(Kind, P.Mark.Value());
   if (Text.empty())
     return;
-  P.TextFont(kSlotFingering, Kind < 10 ? 7 : 9);
-  P.Canvas.TextOut(P.Box.Left, Kind <= 10 ? P.Box.Top : P.Box.Top - P.S.Four, Text);
+  const bool Letter = IsHandLetterFingering(Kind);
+  P.TextFont(kSlotFingering, Letter ? 9 : 7);
+  if (Kind == kStringFingering) {
+    PaintCircledNumber(P, Text);
+    return;
+  }
+  P.Canvas.TextOut(P.Box.Left, Letter ? P.Box.Top - P.S.Four : P.Box.Top, Text);
   Brackets(P, P.Context.Unit2);
 }
 

@@ -142,7 +142,9 @@ void PaintTechniqueLetter(TMarkPaint &P)
 // A bend in its anchors: the rise from the bottom left to the top (straight
 // for even kinds, a quarter ellipse for odd ones), for kinds 2 and 3 a
 // release back down, from kind 4 a hold and then the release; each part
-// ends in an arrowhead, and the last carries the half-tone label.
+// ends in an arrowhead, and the last carries the half-tone label. A bend
+// with a label of its own (an imported amount) writes it over the top of
+// the rise instead.
 void PaintBend(PagePaintContext &Context, const TNvCalcItem &Record, const TNvBend &Bend)
 {
   TCanvas &Canvas = *Context.Canvas;
@@ -157,6 +159,11 @@ void PaintBend(PagePaintContext &Context, const TNvCalcItem &Record, const TNvBe
   SetPen(Canvas, Color, S.Half);
   SetSolidBrush(Canvas, Color);
   const uint8_t Kind = Bend.BendKind();
+  const std::string &Amount = Bend.Text();
+  const auto HalfLabel = [&](int X, int Y) {
+    if (Amount.empty())
+      DrawHalfLabel(Context, X, Y);
+  };
   // A quarter of the ellipse of radii Rx and Ry around the centre, from
   // Start clockwise.
   auto Quarter = [&](int Cx, int Cy, int Rx, int Ry, int Start) {
@@ -169,23 +176,27 @@ void PaintBend(PagePaintContext &Context, const TNvCalcItem &Record, const TNvBe
   else
     Quarter(L, T, X1 - L, Height, 0);
   DrawArrowHead(Context, L, B, X1, Kind % 2 == 0 ? 0 : 3 * (L - X1) / 4, T);
-  if (Kind <= 1) {
-    DrawHalfLabel(Context, X1, T - S.Six);
-    return;
-  }
   // The release falls from the top at From to the bottom at To.
   auto Release = [&](int From, int To) {
     Quarter(From, B, To - From, Height, 270);
     DrawArrowHead(Context, From, T, To, 3 * (From - To) / 4, B);
-    DrawHalfLabel(Context, To, B + S.Two);
+    HalfLabel(To, B + S.Two);
   };
   const int X2 = X1 + DeviceX(Context, Bend.SecondWidth());
-  if (Kind <= 3) {
+  if (Kind <= 1) {
+    HalfLabel(X1, T - S.Six);
+  } else if (Kind <= 3) {
     Release(X1, X2);
-    return;
+  } else {
+    DrawSegment(Canvas, {X1, T}, {X2, T});
+    Release(X2, X2 + DeviceX(Context, Bend.ThirdWidth()));
   }
-  DrawSegment(Canvas, {X1, T}, {X2, T});
-  Release(X2, X2 + DeviceX(Context, Bend.ThirdWidth()));
+  if (Amount.empty())
+    return;
+  SelectTextFont(Context, Bend.FontName(), Bend.FontStyle(), kSlotBend,
+                 SymbolFontSize(Context, 8, Size), Color);
+  Canvas.TextOut(X1 - Canvas.TextWidth(Amount) / 2, T - S.One - Canvas.TextHeight(Amount),
+                 Amount);
 }
 
 } // namespace

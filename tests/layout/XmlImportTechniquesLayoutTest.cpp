@@ -1,11 +1,12 @@
 // Imported playing techniques laid out: a two-note tremolo's strokes between
-// its two stems.
+// its two stems, guitar bends from their heads.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "layout/NvCalcRecords.h"
 #include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
 #include "model/items/NvNotes.h"
 #include "model/score/NvMeasure.h"
@@ -147,6 +148,57 @@ TEST_F(XmlImportTechniquesLayout, ATremoloPairDrawsWhatTheFileShows)
     TNvMeasure &M = Import(C.Body + Note("C", 5, 2, "quarter"));
     EXPECT_EQ(ItemsOf<TNvMark>(M, itTremolo).size(), C.Strokes);
     EXPECT_EQ(ItemsOf<TNvMark>(M, itTuplet).size(), C.Tuplets);
+  }
+}
+
+// A bend rises from its own note's head to over the staff, labelled with
+// its amount in whole tones; a pre-bend rises straight, a release falls back;
+// a bend of no amount draws nothing.
+TEST_F(XmlImportTechniquesLayout, ABendRisesFromItsNoteWithItsAmount)
+{
+  struct Case
+  {
+    const char *Bend;
+    int Kind; // -1: no bend
+    const char *Amount;
+  };
+  const Case Cases[] = {
+      {"<bend-alter>2</bend-alter>", 1, "full"},
+      {"<bend-alter>1</bend-alter>", 1, "\u00BD"},
+      {"<bend-alter>4</bend-alter>", 1, "2"},
+      {"<bend-alter>3</bend-alter><release/>", 3, "1\u00BD"},
+      {"<bend-alter>3.5</bend-alter><release/>", 3, "1\u00BE"},
+      {"<bend-alter>-0.5</bend-alter><pre-bend/>", 0, "\u00BC"},
+      {"<bend-alter>1000</bend-alter>", 1, "12"},
+      {"<bend-alter>0</bend-alter>", -1, ""},
+      {"<bend-alter>much</bend-alter>", -1, ""},
+      {"<pre-bend/>", -1, ""},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Bend);
+    TNvMeasure &M = Import(Note("C", 5, 2, "quarter") +
+                           Note("C", 5, 2, "quarter",
+                                std::string("<notations><technical><bend>") + C.Bend +
+                                    "</bend></technical></notations>") +
+                           Note("C", 5, 2, "quarter"));
+    const auto Bends = ItemsOf<TNvBend>(M, itBend);
+    if (C.Kind < 0) {
+      EXPECT_TRUE(Bends.empty());
+      continue;
+    }
+    ASSERT_EQ(Bends.size(), 1u);
+    const TNvBend &Bend = *Bends[0];
+    EXPECT_EQ(Bend.BendKind(), C.Kind);
+    EXPECT_EQ(Bend.Text(), C.Amount);
+    EXPECT_EQ(Bend.FirstWidth() == 0, C.Kind == 0) << "only a pre-bend rises straight up";
+    const auto Notes = NotesOf(M);
+    const TNvCalcItem *Figure = Bend.CalcItem();
+    ASSERT_TRUE(Figure && Notes[1]->CalcItem() && Notes[2]->CalcItem());
+    const TRect Head = Notes[1]->CalcItem()->Bounds;
+    EXPECT_GT(Figure->Anchors.Left, Head.Left) << "right of its own head";
+    EXPECT_LT(Figure->Anchors.Right, Notes[2]->CalcItem()->Bounds.Left);
+    EXPECT_LT(Figure->Anchors.Top, Head.Top - 48) << "over the head";
+    EXPECT_GT(Figure->Anchors.Bottom, Head.Top) << "from the head's height";
   }
 }
 

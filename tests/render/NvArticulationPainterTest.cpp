@@ -179,9 +179,20 @@ TEST_F(Articulations, FingeringsByKind)
     EXPECT_EQ((TPoint{Texts()[0].X1, Texts()[0].Y1}), (TPoint{100, C.Top}));
     EXPECT_EQ(MarkLetters(itFingering, C.Kind), C.Text);
   }
-  for (uint8_t Kind : {6, 7, 10, 16, 255}) {
+  for (uint8_t Kind : {6, 7, 10, 18, 255}) {
     EXPECT_TRUE(Paint(Record(Mark(itFingering, Kind), {100, 50, 110, 60})).empty()) << int(Kind);
     EXPECT_EQ(MarkLetters(itFingering, Kind), "");
+  }
+  // A fret's number as the digits are written; a string's in a circle
+  // around it.
+  for (const uint8_t Kind : {kFretFingering, kStringFingering}) {
+    TNvMark *Number = Mark(itFingering, Kind);
+    Number->SetValue(12);
+    Paint(Record(Number, {100, 50, 140, 60}));
+    ASSERT_EQ(Texts().size(), 1u) << int(Kind);
+    EXPECT_EQ(Texts()[0].Text, "12");
+    EXPECT_EQ(Texts()[0].Font.Height, -9);
+    EXPECT_EQ(Shapes(TShapeKind::Ellipse).size(), Kind == kStringFingering ? 1u : 0u);
   }
   TNvMark *Bracketed = Mark(itFingering, 2);
   Bracketed->SetFlags(8);

@@ -202,6 +202,18 @@ TEST_F(GuitarMarks, BendsOfEveryForm)
   EXPECT_TRUE(Shapes(TShapeKind::Arc).empty());
   EXPECT_EQ(Shapes(TShapeKind::Polygon).size(), 2u);
 
+  // An amount of its own stands centred over the top of the rise, in place
+  // of the half-tone labels.
+  TNvBend *Amount = Bend(3, 80, 80, 0);
+  Amount->SetText("1\u00BD");
+  Paint(BendRecord(Amount));
+  EXPECT_EQ(Shapes(TShapeKind::Polygon).size(), 2u);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].Text, "1\u00BD");
+  EXPECT_LT(Texts()[0].X1, 110);
+  EXPECT_LT(Texts()[0].Y1, 60);
+  EXPECT_TRUE(LinesDrawn().empty()) << "no slash of a half-tone label";
+
   // Another voice's bend is grey.
   View->SetDataStyle(dsActiveVoice);
   Full->VoiceAddress.StaffVoice = 1;

@@ -75,6 +75,9 @@ uint8_t *StaffVoiceField(TNvItem &Item, size_t &Offset)
   case itVorschlag:
     Offset = 2;
     break;
+  case itBend:
+    Offset = 18;
+    break;
   default:
     if (!dynamic_cast<TNvMark *>(&Item))
       return nullptr;
@@ -315,7 +318,8 @@ void ResolveVoices(TXmlWalk &W, TNvPart &Part)
         break;
       }
       case itLyric:
-      case itDynamics: {
+      case itDynamics:
+      case itBend: {
         uint8_t *Byte = StaffVoiceField(*Item, Offset);
         *Byte = Resolver.Resolve(*Byte);
         break;
@@ -1119,6 +1123,7 @@ void FinishSteps(TXmlWalk &W)
   // At each system's start, from the second system on.
   Number->SetFlags(1 | kNumberNotAtItsColumn);
 
+  DropBendsWithoutAmount(W);
   CompressMultiRests(W);
   DropEmptyTempoMarks(Piece);
   for (int P = 0; P < Piece.PartCount(); ++P)
@@ -1139,6 +1144,7 @@ void FinishSteps(TXmlWalk &W)
       FinishMeasure(W, *Part.GetMeasure(M));
   }
   PlaceNoteLines(W);
+  PlaceBends(W);
   FitNotationToPage(W);
   MatchVoltaEndHooks(W);
   for (int P = 0; P < Piece.PartCount(); ++P) {

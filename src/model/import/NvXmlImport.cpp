@@ -79,6 +79,7 @@ TXmlWalk::TXmlWalk(TNvScore &AScore, TNvPiece &APiece, const TNvTagList &ATags)
   AddDirectionHandlers(FHandlers);
   AddBarlineHandlers(FHandlers);
   AddLineHandlers(FHandlers);
+  AddBendHandlers(FHandlers);
 }
 
 TXmlWalk::~TXmlWalk()

@@ -16,6 +16,7 @@
 #include "model/import/NvXmlWalk.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "model/items/NvNotes.h"
 #include "model/notation/NvNotation.h"
 #include "model/score/NvMeasure.h"
@@ -35,6 +36,8 @@ constexpr int kMaxTick = 0xFFFF;
 constexpr int kMaxNibbleNumber = 16;
 // A lyric's verse number sets its distance below the staff.
 constexpr int kMaxVerse = 32;
+// The highest fret a staff of notes writes at a note.
+constexpr int kMaxFret = 99;
 
 // The size of an accidental mark's sign (symbol-size units): smaller than
 // a note's accidental.
@@ -827,8 +830,8 @@ bool OnArticulation(TXmlWalk &W, const TNvTag &)
 }
 
 // Ornaments over the note: trills (with the wavy line that follows them),
-// mordents, turns, a tremolo's strokes; the schleifer, haydn and shake in
-// their signs.
+// mordents, turns, a tremolo's strokes; the schleifer and haydn in their
+// signs. A shake looks like an inverted mordent: the long one's zigzag.
 bool OnOrnament(TXmlWalk &W, const TNvTag &)
 {
   if (!InNote(W, xeOrnaments))
@@ -836,8 +839,11 @@ bool OnOrnament(TXmlWalk &W, const TNvTag &)
   switch (W.Code) {
   case xeSchleifer:
   case xeHaydn:
+    AddAccent(W, W.Code == xeSchleifer ? 40 : 41);
+    break;
   case xeShake:
-    AddAccent(W, W.Code == xeSchleifer ? 40 : W.Code == xeHaydn ? 41 : 42);
+    W.Mark = AddNoteMark(W, itMordent, 16);
+    W.Mark->SetKind(2);
     break;
   case xeVerticalTurn:
   case xeInvertedVerticalTurn:
@@ -1221,6 +1227,22 @@ bool OnAccidentalMark(TXmlWalk &W, const TNvTag &Tag)
   return true;
 }
 
+// On a staff of notes a string or fret number stands at the note as its
+// fingering does.
+void AddNumberFingering(TXmlWalk &W, uint8_t Kind, int Number)
+{
+  TNvMark *Fingering = AddNoteMark(W, itFingering, 16);
+  Fingering->SetKind(Kind);
+  Fingering->SetValue(static_cast<uint16_t>(Number));
+  KeepPlacement(W, *Fingering);
+}
+
+bool OnTablatureStaff(const TXmlWalk &W)
+{
+  const TNvStaff *Staff = W.Part ? W.Part->GetStaff(0) : nullptr;
+  return Staff && Staff->Tablature() != 0;
+}
+
 // MusicXML counts strings from the highest, which the tablature staff draws
 // on its top line; the model counts them from the bottom line.
 bool OnString(TXmlWalk &W, const TNvTag &Tag)
@@ -1230,8 +1252,12 @@ bool OnString(TXmlWalk &W, const TNvTag &Tag)
   const TNvStaff *Staff = W.Part ? W.Part->GetStaff(0) : nullptr;
   const int Lines = Staff ? Staff->LineCount() : 0;
   const int String = XmlInt(Tag.Text, 0);
-  if (String >= 1 && String <= Lines)
+  if (!OnTablatureStaff(W)) {
+    if (String >= 1 && String <= TNvStaff::MaxStrings)
+      AddNumberFingering(W, kStringFingering, String);
+  } else if (String >= 1 && String <= Lines) {
     W.Note->SetTabString(static_cast<uint8_t>(Lines - String));
+  }
   return true;
 }
 
@@ -1239,7 +1265,15 @@ bool OnFret(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!InNote(W, xeTechnical))
     return false;
-  W.Note->SetTabFret(static_cast<uint8_t>(std::clamp(XmlInt(Tag.Text, 0), 0, 254) + 1));
+  const int Fret = XmlInt(Tag.Text, -1);
+  if (Fret < 0)
+    return true;
+  if (!OnTablatureStaff(W)) {
+    if (Fret <= kMaxFret)
+      AddNumberFingering(W, kFretFingering, Fret);
+    return true;
+  }
+  W.Note->SetTabFret(static_cast<uint8_t>(std::min(Fret, 254) + 1));
   return true;
 }
 

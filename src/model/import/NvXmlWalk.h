@@ -34,6 +34,7 @@
 
 namespace nv {
 
+class TNvBend;
 class TNvChord;
 class TNvColumn;
 class TNvItem;
@@ -220,6 +221,14 @@ struct TXmlNoteLine
   uint8_t EndPitch = 0;
 };
 
+// A guitar bend and the note it bends, placed by the finishing.
+struct TXmlBend
+{
+  TNvBend *Bend = nullptr;
+  TNvMeasure *Measure = nullptr;
+  uint8_t Pitch = 0;
+};
+
 class TXmlWalk;
 // Handles one record in the contexts it knows; answers whether it took the
 // record. Several units may handle one name ("type", "number", "placement"
@@ -260,6 +269,16 @@ void SpanChord(TXmlWalk &W, TNvMark &Mark);
 // The lines between notes run from head to head (NvXmlLines.cpp): once the
 // columns are laid out, with the clefs in force.
 void PlaceNoteLines(TXmlWalk &W);
+void AddBendHandlers(TXmlHandlerTable &Table); // NvXmlBends.cpp
+// A bend of no amount that the file gives bends nothing: it goes before the
+// layout.
+void DropBendsWithoutAmount(TXmlWalk &W);
+// A bend's figure reaches from its head over the staff, once the clefs are
+// known.
+void PlaceBends(TXmlWalk &W);
+// A bend of Semitones (either way) in whole tones and their quarters, as
+// guitarists label bends: "½", "full", "1½"; empty for none.
+std::string BendAmountText(double Semitones);
 
 class TXmlWalk
 {
@@ -373,6 +392,7 @@ public:
   std::map<TLineKey, TNvMark *> OpenLines;
   std::map<TLineKey, size_t> OpenNoteLines;
   std::vector<TXmlNoteLine> NoteLines;
+  std::vector<TXmlBend> Bends;
   TNvMark *Metronome = nullptr; // of the direction being read
   int MetronomeUnits = 0;       // its beat units read so far
   std::unordered_map<const TNvPart *, TXmlOctaveShift> OctaveShifts;

@@ -177,4 +177,11 @@ std::string MarkLetters(uint8_t ItemType, uint8_t Kind)
   return "";
 }
 
+std::string FingeringText(uint8_t Kind, int Value)
+{
+  if (Kind == kFretFingering || Kind == kStringFingering)
+    return std::to_string(Value);
+  return MarkLetters(itFingering, Kind);
+}
+
 } // namespace nv

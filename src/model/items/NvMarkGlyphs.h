@@ -86,4 +86,19 @@ int ClefBaselineSpaces(int ClefCode);
 // Empty for other kinds and types.
 std::string MarkLetters(uint8_t ItemType, uint8_t Kind);
 
+// Fingering kinds that carry a number in the mark's value: the fret to stop
+// (16) and the string to play on (17, drawn in a circle), as a file gives
+// them for a note on a staff of notes.
+inline constexpr uint8_t kFretFingering = 16;
+inline constexpr uint8_t kStringFingering = 17;
+// A fingering's text: its letters by kind, or the number of a fret or
+// string kind.
+std::string FingeringText(uint8_t Kind, int Value);
+// Whether a fingering is one of the right hand's letters, which are written
+// larger than the digits.
+inline bool IsHandLetterFingering(uint8_t Kind)
+{
+  return Kind > 9 && Kind < kFretFingering;
+}
+
 } // namespace nv

@@ -341,7 +341,7 @@ TEST(XmlImportMarks, SignsOfTheirOwnForm)
       {"technical", "<tap/>", itTechniqueLetter, 2, false},
       {"ornaments", "<schleifer/>", itAccent, 40},
       {"ornaments", "<haydn/>", itAccent, 41},
-      {"ornaments", "<shake/>", itAccent, 42},
+      {"ornaments", "<shake/>", itMordent, 2},
       {"ornaments", "<vertical-turn/>", itTurn, 3},
       {"ornaments", "<inverted-vertical-turn/>", itTurn, 4},
       {"ornaments", "<delayed-turn/>", itTurn, 0, true, true},
@@ -365,7 +365,8 @@ TEST(XmlImportMarks, SignsOfTheirOwnForm)
     const TNvMark &Mark = *Marks[0];
     EXPECT_EQ(Mark.Kind(), Case.Kind);
     EXPECT_EQ((Mark.Flags() & 0x10) != 0, Case.AtNote);
-    if (Case.Type == itAccent || Case.Type == itFermata || Case.Type == itTurn) {
+    if (Case.Type == itAccent || Case.Type == itFermata || Case.Type == itTurn ||
+        Case.Type == itMordent) {
       EXPECT_NE(MarkGlyph(Case.Type, Mark.Kind()), 0) << "a glyph of its own";
     }
     if (Case.After) {

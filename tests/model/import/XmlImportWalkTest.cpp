@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/import/XmlImportTestSupport.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "model/native/NvDocumentReader.h"
 #include "model/notation/NvNotation.h"
 
@@ -412,6 +413,47 @@ TEST_F(XmlImportWalk, TablatureStringsAndTuning)
   // open lowest string for E2).
   EXPECT_EQ(Notes[2]->TabString(), 0);
   EXPECT_EQ(Notes[2]->TabFret(), 1);
+  EXPECT_TRUE(ItemsOf(M, itFingering).empty()) << "the tablature shows them itself";
+}
+
+// On a staff of notes the file's string and fret stand at the note as
+// numbers; what is no string or fret shows nothing.
+TEST_F(XmlImportWalk, StringAndFretNumbersOnAStaffOfNotes)
+{
+  struct
+  {
+    const char *Technical;
+    int Kind; // -1: none
+    int Number;
+  } Cases[] = {
+      {"<string>5</string>", kStringFingering, 5},
+      {"<string placement=\"below\">1</string>", kStringFingering, 1},
+      {"<fret>0</fret>", kFretFingering, 0},
+      {"<fret>12</fret>", kFretFingering, 12},
+      {"<string>0</string>", -1, 0},
+      {"<string>99</string>", -1, 0},
+      {"<fret>-1</fret>", -1, 0},
+      {"<fret>x</fret>", -1, 0},
+      {"<fret>100</fret>", -1, 0},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Technical);
+    TNvScore One;
+    ImportText(One, OnePart(Measure(Note("C", 5, 4, "whole",
+                                         std::string("<notations><technical>") + C.Technical +
+                                             "</technical></notations>"))));
+    TNvMeasure &M = MeasureOf(One, 0, 0);
+    const auto Marks = ItemsOf<TNvMark>(M, itFingering);
+    if (C.Kind < 0) {
+      EXPECT_TRUE(Marks.empty());
+      continue;
+    }
+    ASSERT_EQ(Marks.size(), 1u);
+    EXPECT_EQ(Marks[0]->Kind(), C.Kind);
+    EXPECT_EQ(Marks[0]->Value(), C.Number);
+    EXPECT_EQ(FingeringText(Marks[0]->Kind(), Marks[0]->Value()), std::to_string(C.Number));
+    EXPECT_EQ(NotesOf(M)[0]->TabFret(), 0) << "no tablature fret";
+  }
 }
 
 TEST_F(XmlImportWalk, DirectionsInTheMeasure)
