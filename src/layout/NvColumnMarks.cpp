@@ -26,6 +26,8 @@ namespace {
 // Text-font slots of the column marks.
 constexpr int kMeasureNumberSlot = 1;
 constexpr int kTimeDigitsSlot = 2;
+// Internal units either side of the "+" between separate fractions.
+constexpr int kTimeSeparatorGap = 16;
 constexpr int kTempoTextSlot = 5;
 constexpr int kMultiRestSlot = 9;
 constexpr int kRehearsalSlot = 13;
@@ -500,21 +502,27 @@ int TNvColumnBuild::GetTimeSignatureWidth(uint16_t Word, uint8_t Flags, const TN
     return std::max(MeasureText(Face, Size, Style, std::to_string(Signature >> 8)),
                     MeasureText(Face, Size, Style, std::to_string(Signature & 0xFF)));
   };
-  int Width = Digits(Word, 80 * Scale / 100);
   const std::vector<uint16_t> &More = Item.Words();
-  if (!More.empty() && More.front() >= 256) {
+  // The components the painter draws: those before the first word below 256.
+  size_t Drawn = 0;
+  while (Drawn < More.size() && Drawn < 3 && More[Drawn] >= 256)
+    ++Drawn;
+  const bool Alone = (Flags & kTimeComponentsAlone) && Drawn > 0;
+  int Width = Alone ? 0 : Digits(Word, 80 * Scale / 100);
+  if (Drawn > 0) {
     for (size_t I = 0; I < More.size() && I < 3; ++I)
       if (More[I] >= 256)
         Width += Digits(More[I], 88 * Scale / 100);
-    Width += MeasureText(Face, 144 * Scale / 100, Style, "()");
-    // The painter parts the components it draws (those before the first
-    // word below 256) by a "+" or a gap of about its width: the notes start
+    if (!Alone)
+      Width += MeasureText(Face, 144 * Scale / 100, Style, "()");
+    // The painter joins components over one denominator by a "+", and
+    // parts fractions by a gap of about its width in parentheses or,
+    // standing alone, by a "+" with a gap on either side: the notes start
     // after them.
-    size_t Drawn = 0;
-    while (Drawn < More.size() && Drawn < 3 && More[Drawn] >= 256)
-      ++Drawn;
-    if (Drawn > 1)
-      Width += static_cast<int>(Drawn - 1) * MeasureText(Face, 88 * Scale / 100, Style, "+");
+    const int Plus = MeasureText(Face, 88 * Scale / 100, Style, "+");
+    for (size_t I = 1; I < Drawn; ++I)
+      Width += Plus +
+               (Alone && !TimeComponentJoined(Flags, More, I) ? 2 * Scaled(kTimeSeparatorGap) : 0);
   }
   return Width;
 }

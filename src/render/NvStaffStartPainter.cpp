@@ -460,7 +460,6 @@ constexpr uint16_t kHalfTime = 2 * 256 + 4;
 constexpr uint16_t kAllaBreve = 2 * 256 + 2;
 constexpr uint8_t kCommonGlyph = 39;
 constexpr uint8_t kCutGlyph = '(';
-constexpr uint8_t kSumFlag = 0x10;
 constexpr size_t kMaxComponents = 3;
 
 struct TSignatureTexts
@@ -513,45 +512,76 @@ public:
     return T.Width;
   }
 
-  // The further signatures in parentheses after the signature's width W:
-  // each as a fraction, or with the sum flag numerators joined by "+" over
-  // the first denominator.
+  // The further signatures in parentheses after the signature's width W.
   void Further(int W)
   {
-    const std::vector<uint16_t> &Words = FMark.Words();
-    if (Words.empty() || (Words.front() >> 8) == 0)
+    if (!HasComponents())
       return;
-    const bool Sum = FMark.Flags() & kSumFlag;
     int X = W;
     X += Parenthesis(X, "(");
-    const int X0 = X;
+    X = Components(X, false);
+    Parenthesis(X, ")");
+  }
+
+  // The component list drawn from X: each as a fraction, or numerators
+  // joined by "+" over their first denominator. Standing alone for the
+  // signature, fractions are parted by a "+" between them; in parentheses
+  // by a gap. Answers the x after them.
+  int Components(int X, bool Alone)
+  {
+    const std::vector<uint16_t> &Words = FMark.Words();
     DigitFont(true);
     const size_t Count = std::min(Words.size(), kMaxComponents);
+    int GroupX = X;
+    size_t Group = 0; // the first component under the current denominator
     for (size_t I = 0; I < Count && (Words[I] >> 8) != 0; ++I) {
       const TSignatureTexts T = SignatureTexts(FCanvas, Words[I]);
-      if (I > 0) {
-        if (Sum) {
-          FCanvas.TextOut(FR.Left + X, FMid - FCanvas.TextHeight("+") + FA2, "+");
-          X += FCanvas.TextWidth("+");
+      const bool Joined = TimeComponentJoined(FMark.Flags(), Words, I);
+      if (I > 0 && !Joined) {
+        GroupDenominator(Words, Group, I, GroupX, X);
+        if (Alone) {
+          FCanvas.TextOut(FR.Left + X + FA2, FMid - FCanvas.TextHeight("+") / 2, "+");
+          X += FCanvas.TextWidth("+") + 2 * FA2;
         } else {
           X += 2 * FA2;
         }
+        GroupX = X;
+        Group = I;
+      } else if (Joined) {
+        FCanvas.TextOut(FR.Left + X, FMid - FCanvas.TextHeight("+") + FA2, "+");
+        X += FCanvas.TextWidth("+");
       }
-      Fraction(X, T, !Sum);
+      const bool Shared = TimeComponentJoined(FMark.Flags(), Words, I) ||
+                          TimeComponentJoined(FMark.Flags(), Words, I + 1);
+      Fraction(X, T, !Shared);
       X += T.Width;
     }
-    if (Sum) {
-      const TSignatureTexts First = SignatureTexts(FCanvas, Words.front());
-      FCanvas.TextOut(FR.Left + (X0 + X - First.DenominatorWidth) / 2, FMid - FA2,
-                      First.Denominator);
-    }
-    Parenthesis(X, ")");
+    GroupDenominator(Words, Group, Count, GroupX, X);
+    FCanvas.Font().SetStyle({});
+    return X;
+  }
+
+  bool HasComponents() const
+  {
+    const std::vector<uint16_t> &Words = FMark.Words();
+    return !Words.empty() && (Words.front() >> 8) != 0;
   }
 
 private:
   void DigitFont(bool MarkStyle)
   {
     SelectTextFont(FContext, FMark, kTimeSignatureFontSlot, 11, FSize, FColor, MarkStyle);
+  }
+
+  // The one denominator of joined components First.. before End, centred
+  // between x Left and Right.
+  void GroupDenominator(const std::vector<uint16_t> &Words, size_t First, size_t End, int Left,
+                        int Right)
+  {
+    if (First + 1 >= End || !TimeComponentJoined(FMark.Flags(), Words, First + 1))
+      return;
+    const TSignatureTexts T = SignatureTexts(FCanvas, Words[First]);
+    FCanvas.TextOut(FR.Left + (Left + Right - T.DenominatorWidth) / 2, FMid - FA2, T.Denominator);
   }
 
   // Numerator above the middle, denominator below, centred in the width.
@@ -589,7 +619,10 @@ void PaintTime(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
   const TColor Color = MarkColor(Context, Mark, Staff, -1);
   Context.Canvas->Brush().SetStyle(bsClear);
   TTimePainter Painter(Context, Mark, ScaleRect(Context, Record.Bounds), RecordSize(Record), Color);
-  Painter.Further(Painter.Own());
+  if ((Mark.Flags() & kTimeComponentsAlone) && Painter.HasComponents())
+    Painter.Components(0, true);
+  else
+    Painter.Further(Painter.Own());
   Context.Canvas->Brush().SetStyle(bsSolid);
 }
 

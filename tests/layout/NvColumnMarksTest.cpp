@@ -160,6 +160,19 @@ TEST_F(ColumnMarksTest, SymbolsAndExtraSignaturesOfTimeSignatureWidths)
   Time.Words() = {0x0304, 0x0502};
   EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, 0, Time),
             Twelve + Extra + TextWidthAt(Slot(2), 88, "+"));
+  // Standing alone for the signature: the components without the total and
+  // the parentheses; separate fractions part by a "+" with a gap each side.
+  const int Components = Extra - TextWidthAt(Slot(2), 144, "()");
+  const int Plus = TextWidthAt(Slot(2), 88, "+");
+  EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, kTimeComponentsAlone, Time),
+            Components + Plus + 2 * 16);
+  EXPECT_EQ(Build.GetTimeSignatureWidth(0x0C08, kTimeComponentsAlone | kTimeSumFlag, Time),
+            Components + Plus + 2 * 16)
+      << "fractions of two denominators";
+  Time.Words() = {0x0304, 0x0504};
+  EXPECT_EQ(Build.GetTimeSignatureWidth(0x0804, kTimeComponentsAlone | kTimeSumFlag, Time),
+            Components + Plus)
+      << "3+5 over one 4";
   Score.SetScale(50);
   TNvColumnBuild Half(Score, *Piece, 0);
   Time.Words().clear();

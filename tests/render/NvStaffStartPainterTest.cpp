@@ -557,6 +557,55 @@ TEST_F(StaffStartPainting, FurtherSignaturesInParentheses)
   EXPECT_EQ(Texts(Paint(Record(Time, kTimeBox))), "3|4|");
 }
 
+// An imported composite signature is its components alone: numerators of
+// one denominator joined by "+" over it ("3+2" over "8"), fractions joined
+// by a "+" on the middle line.
+TEST_F(StaffStartPainting, ComponentsAloneStandForTheSignature)
+{
+  struct TCase
+  {
+    uint8_t Flags;
+    std::vector<uint16_t> Words;
+    const char *Texts;
+  };
+  const TCase Cases[] = {
+      {kTimeComponentsAlone | kTimeSumFlag, {0x0308, 0x0208}, "3|+|2|8|"},
+      {kTimeComponentsAlone, {0x0308, 0x0208}, "3|8|+|2|8|"},
+      // (3+2)/8 + 3/4
+      {kTimeComponentsAlone | kTimeSumFlag, {0x0308, 0x0208, 0x0304}, "3|+|2|8|+|3|4|"}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Texts);
+    TNvMark *Time = Mark(itTimeSignature, 0);
+    Time->SetValue(5 * 256 + 8);
+    Time->SetFlags(C.Flags);
+    Time->Words() = C.Words;
+    const std::vector<TCanvasRecord> &Drawn = Paint(Record(Time, kTimeBox));
+    ASSERT_EQ(Texts(Drawn), C.Texts);
+    const TFontData Digits = Drawn[0].Font;
+    const int W3 = std::max(TextWidth(Digits, "3"), TextWidth(Digits, "8"));
+    const int W2 = std::max(TextWidth(Digits, "2"), TextWidth(Digits, "8"));
+    const int PlusWidth = TextWidth(Digits, "+");
+    EXPECT_EQ(Drawn[0].X1, 40 + (W3 - TextWidth(Digits, "3")) / 2);
+    // The "+" between fractions on the middle line, a gap either side.
+    const auto ExpectFractionPlus = [&](const TCanvasRecord &Plus, int X) {
+      EXPECT_EQ(Plus.Text, "+");
+      EXPECT_EQ(Plus.X1, 40 + X + 2);
+      EXPECT_EQ(Plus.Y1, kTop + 12 - TextExtent(Digits, "+").cy / 2);
+    };
+    if (C.Words.size() == 2 && !(C.Flags & kTimeSumFlag)) {
+      ExpectFractionPlus(Drawn[2], W3);
+      const int Second = W3 + 2 + PlusWidth + 2;
+      EXPECT_EQ(Drawn[3].X1, 40 + Second + (W2 - TextWidth(Digits, "2")) / 2);
+    } else if (C.Words.size() == 3) {
+      // One "8" centred under "3+2", then "+" and the fraction 3/4.
+      const int Group = W3 + PlusWidth + W2;
+      EXPECT_EQ(Drawn[3].X1, 40 + (Group - TextWidth(Digits, "8")) / 2);
+      ExpectFractionPlus(Drawn[4], Group);
+      EXPECT_EQ(Drawn[6].Y1, kTop + 12 - 2) << "its own denominator";
+    }
+  }
+}
+
 TEST_F(StaffStartPainting, BracesAndBrackets)
 {
   const TRect Group{10, 100, 20, 200};

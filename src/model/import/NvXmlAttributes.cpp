@@ -329,8 +329,6 @@ bool OnTime(TXmlWalk &W, const TNvTag &)
 
 // A signature of more components than the mark keeps stops at its last.
 constexpr size_t kMaxTimeComponents = 3;
-// Flag of a time signature: its components share the first denominator.
-constexpr uint8_t kTimeSumFlag = 0x10;
 
 // The numerators of a beats text: "3+2" is 3 and 2, each 1 to 255.
 std::vector<int> BeatNumbers(std::string_view Text)
@@ -378,7 +376,8 @@ bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
 
 // A composite signature (3+2/8, or 3/8 2/8 3/4) is its total over the
 // largest denominator, with its components listed: the measure holds the
-// total, and the signature shows the components.
+// total, and the signature shows the components alone, as the file writes
+// it.
 uint16_t CompositeTime(TXmlWalk &W)
 {
   TNvMark &Mark = *W.TimeMark;
@@ -392,7 +391,7 @@ uint16_t CompositeTime(TXmlWalk &W)
   for (const auto &[Number, Of] : W.TimeComponents)
     Mark.Words().push_back(static_cast<uint16_t>(Number * 256 + Of));
   Mark.SetFlags(static_cast<uint8_t>((Mark.Flags() & ~kTimeSumFlag) |
-                                     (W.TimeSummed ? kTimeSumFlag : 0)));
+                                     (W.TimeSummed ? kTimeSumFlag : 0) | kTimeComponentsAlone));
   return static_cast<uint16_t>(std::clamp(Total, 1, 255) * 256 + Denominator);
 }
 

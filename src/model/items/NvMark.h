@@ -39,6 +39,12 @@ inline constexpr uint8_t kTempoEquation = 0x80;
 // shows no number at its own column: an imported score's first measure,
 // which engravers leave unnumbered.
 inline constexpr uint8_t kNumberNotAtItsColumn = 0x40;
+// A time signature (4) whose components share the first denominator.
+inline constexpr uint8_t kTimeSumFlag = 0x10;
+// A time signature (4) whose component list stands for it: the components
+// are drawn alone ("3+2" over "8", or "3/8 + 2/8" side by side), without
+// the total and its parentheses.
+inline constexpr uint8_t kTimeComponentsAlone = 0x20;
 
 class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {
@@ -107,5 +113,16 @@ private:
   std::string FLabel;
   std::vector<uint16_t> FWords;
 };
+
+// Whether component I (above 0) of a time signature's list is joined to the
+// one before it, its numerator after a "+" over one denominator: with the
+// sum flag every one is; standing alone, those of the same denominator,
+// as in (3+2)/8 + 3/4.
+inline bool TimeComponentJoined(uint8_t Flags, const std::vector<uint16_t> &Words, size_t I)
+{
+  if (!(Flags & kTimeSumFlag) || I == 0 || I >= Words.size())
+    return false;
+  return !(Flags & kTimeComponentsAlone) || (Words[I] & 0xFF) == (Words[I - 1] & 0xFF);
+}
 
 } // namespace nv

@@ -176,7 +176,9 @@ TEST_F(XmlImportWalk, KeysAndTimes)
     ASSERT_EQ(Marks.size(), 1u);
     EXPECT_EQ(Marks[0]->Value(), Time.Word);
     EXPECT_EQ(Marks[0]->Words(), Time.Components);
-    EXPECT_EQ((Marks[0]->Flags() & 0x10) != 0, Time.Summed);
+    EXPECT_EQ((Marks[0]->Flags() & kTimeSumFlag) != 0, Time.Summed);
+    // A composite signature shows its components alone.
+    EXPECT_EQ((Marks[0]->Flags() & kTimeComponentsAlone) != 0, !Time.Components.empty());
     const auto Bars = ItemsOf<TNvMark>(Column, itFinalBar);
     ASSERT_EQ(Bars.size(), 1u);
     EXPECT_EQ(Bars[0]->Start(), Time.Length);
