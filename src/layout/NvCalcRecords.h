@@ -55,6 +55,7 @@ inline constexpr uint8_t kMarkerSpanning = 1;       // positioned by the spannin
 inline constexpr uint8_t kMarkerSplitFirst = 2;     // first piece of a split span
 inline constexpr uint8_t kMarkerSplitSecond = 3;    // second piece
 inline constexpr uint8_t kMarkerPreviousEnd = 0x20; // made by a later column at this one's end
+inline constexpr uint8_t kMarkerCourtesy = 0x40;    // after the end barline of a system's end
 
 // TNvCalcItem::Flags.
 inline constexpr uint8_t kCalcHidden = 0x01;         // do not draw
@@ -344,6 +345,10 @@ struct TNvCalcColumnValues
   TNvMark *SystemDivider = nullptr;
   uint16_t StartClefWidth = 0;
   uint16_t StartKeyWidth = 0;
+  // The start key width without the naturals of a key change at tick 0,
+  // which a courtesy at the previous system's end takes.
+  uint16_t StartKeyOnlyWidth = 0;
+  uint16_t StartCancelWidth = 0; // those naturals (all of a change to C)
   uint16_t StartTimeWidth = 0;
   int32_t ContentWidth = 0;
   int16_t StartExtra1 = 0; // heavy-light barline at tick 0, plus StartSpace
@@ -352,6 +357,9 @@ struct TNvCalcColumnValues
   uint16_t EndClefWidth = 0; // the next measure's clef, before the barline
   uint16_t EndKeyWidth = 0;
   uint16_t EndTimeWidth = 0;
+  // After the end barline of a system's last column: the next column's new
+  // key and time as courtesy signatures (the staff lines run on to them).
+  uint16_t CourtesyWidth = 0;
   int32_t Width = 0;
   uint8_t Flags = 0;
   double Duration = 0.0;       // play time

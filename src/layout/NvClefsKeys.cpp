@@ -286,6 +286,14 @@ void TNvPartWalk::LayoutKey(TNvMark &Key)
     if (Here)
       Widen(Column.StartKeyWidth, KeySpace + Cancel);
     Widen(Column.StartKeyWidth, KeySpace + B.Scaled(Shift) + Own);
+    // What a courtesy at the previous system's end takes over: the
+    // naturals, or all of a change to C.
+    if (Code == 0)
+      Widen(Column.StartCancelWidth, Own);
+    else if (Here)
+      Widen(Column.StartCancelWidth, Cancel);
+    if (Code != 0)
+      Widen(Column.StartKeyOnlyWidth, KeySpace + Own);
   }
   Key.Channel = Part.Channel();
   PartRecord->CurrentKey = Last;

@@ -594,14 +594,10 @@ std::vector<TNvCalcColumn *> ShortLastSystem(const TNvPaginationRun &Run,
   return Music;
 }
 
-} // namespace
-
-void JustifySystem(TNvPaginationRun &Run)
+void JustifyColumns(TNvPaginationRun &Run)
 {
   const TNvScore &Score = Run.Score;
   TNvCalcSystem *System = Run.System;
-  if (!System || System->Columns.empty())
-    return;
   if (CompressOverflow(Run, System->Columns))
     ChainColumns(Run, System->Columns);
   const bool StandAlone = Run.Piece && Run.Piece->StandAlone();
@@ -634,6 +630,20 @@ void JustifySystem(TNvPaginationRun &Run)
     JustifyByDiffusion(Run, Stretched);
   Run.RightX = RightX;
   ChainColumns(Run, Columns);
+}
+
+} // namespace
+
+void JustifySystem(TNvPaginationRun &Run)
+{
+  TNvCalcSystem *System = Run.System;
+  if (!System || System->Columns.empty() || !System->Columns.back())
+    return;
+  // The courtesy signatures after the last barline stand inside the system.
+  const int RightX = Run.RightX;
+  Run.RightX -= System->Columns.back()->CourtesyWidth;
+  JustifyColumns(Run);
+  Run.RightX = RightX;
 }
 
 } // namespace nv

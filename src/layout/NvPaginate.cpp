@@ -187,6 +187,7 @@ void PlaceSystem(TNvPaginationRun &Run)
     ++Run.ColumnIndex;
     Run.X += Column.Width;
   }
+  LayoutSystemEnd(Run);
   FinishSystem(Run);
 }
 

@@ -181,6 +181,15 @@ void LayoutSystemDividers(TNvPaginationRun &Run);
 // labels; nothing for another column. MeasureColumnWidth calls it.
 void MeasureSystemStart(TNvPaginationRun &Run);
 
+// Courtesy signatures at system ends (NvSystemCourtesy.cpp). The room
+// after Column's end barline that the next column's new key and time take
+// when Column ends a system; 0 for none.
+int CourtesyWidthAfter(const TNvPaginationRun &Run, const TNvCalcColumn &Column);
+// The courtesy signatures after the last column of Run.System.
+void LayoutSystemEnd(TNvPaginationRun &Run);
+// A column opening a system after a courtesy key shows the new key alone.
+void DropShownNaturals(TNvPaginationRun &Run, TNvCalcColumn &Column);
+
 // Page objects and stand-alone pieces (NvPageObjects.cpp).
 void LayoutPageObjects(TNvPaginationRun &Run);
 void LayoutFixedPieces(TNvPaginationRun &Run);

@@ -441,7 +441,9 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   case itKeySignature: {
     const bool AtEnd =
         (R.Marker & kMarkerPreviousEnd) || (Column->Length > 1 && R.Tick >= Column->Length);
-    if (AtEnd)
+    if (R.Marker & kMarkerCourtesy)
+      R.Bounds.Left += Column->RightX;
+    else if (AtEnd)
       R.Bounds.Left += Column->RightX - EndWidths() + Column->EndClefWidth;
     else if (R.Tick > 0)
       R.Bounds.Left += X(R.Tick);
@@ -486,7 +488,9 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
       R.Bounds.Top += (L.TopY + Last->TopY) / 2;
       R.Bounds.Bottom += (L.BottomY + Last->BottomY) / 2;
     }
-    if (ItemStart(&Item) == 0)
+    if (R.Marker & kMarkerCourtesy)
+      R.Bounds.Left += Column->RightX;
+    else if (ItemStart(&Item) == 0)
       R.Bounds.Left +=
           Column->LeftX + Column->StartExtra1 + Column->StartClefWidth + Column->StartKeyWidth;
     else

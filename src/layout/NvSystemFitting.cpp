@@ -599,9 +599,10 @@ void FitSystemColumns(TNvPaginationRun &Run)
       break;
     TNvCalcColumn &Column = *Run.Column;
     FitLyricSpacing(Run);
-    if (Count > 0 && (Page.PageBreakCountdown != 0 || Run.SystemBreak ||
-                      int64_t{Run.X} + Column.Width >= Run.RightX ||
-                      (Run.Align > 100 && Count >= Run.Align - 100)))
+    if (Count > 0 &&
+        (Page.PageBreakCountdown != 0 || Run.SystemBreak ||
+         int64_t{Run.X} + Column.Width + CourtesyWidthAfter(Run, Column) >= Run.RightX ||
+         (Run.Align > 100 && Count >= Run.Align - 100)))
       break;
     MarkVisibleStaves(Run, Column);
     DistributeColumnTicks(Run);

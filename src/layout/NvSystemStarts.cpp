@@ -315,6 +315,7 @@ void MeasureSystemStart(TNvPaginationRun &Run)
     return;
   TNvCalcColumn &Column = *Run.Column;
   const TNvScore &Score = Run.Score;
+  DropShownNaturals(Run, Column);
   ForEachPart(Run, Column, [&](TNvPart &Part, TNvCalcColumnPart &PartRecord) {
     for (int S = 0; S < Part.StaffCount(); ++S) {
       const TNvCalcColumnStaff *StaffRecord = PartRecord.Staves.Items(S);

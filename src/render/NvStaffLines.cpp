@@ -74,11 +74,16 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Pen().SetColor(StaffColor(Context));
   Canvas.Pen().SetWidth(StaffPenWidth(Context, Staff));
+  // They run on to the courtesy signatures after a system's last barline.
+  const int Right =
+      Context.Column && Context.Column->CourtesyWidth
+          ? InternalToDevice(Context.Column->RightX + Context.Column->CourtesyWidth, Context.ScaleX)
+          : Context.ColumnRightX;
   int LastY = Y;
   for (int I = 0; I < Lines; ++I) {
     LastY = Y + I * S;
     Canvas.MoveTo(Context.ColumnLeftX, LastY);
-    Canvas.LineTo(Context.ColumnRightX, LastY);
+    Canvas.LineTo(Right, LastY);
   }
   Context.BarlineBottomY = LastY;
   Line.PaintedBottom = LastY - InternalToDevice(Line.InnerBottom, Context.ScaleY);

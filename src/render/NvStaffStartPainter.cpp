@@ -426,7 +426,8 @@ void PaintKey(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMar
               const TNvStaff *Staff)
 {
   const TNvCalcColumn *Column = Record.OwnerColumn() ? Record.OwnerColumn() : Context.Column;
-  if (OnPercussionStaff(Column, Staff))
+  // Hidden: naturals a courtesy at the previous system's end has shown.
+  if ((Record.Flags & kCalcHidden) || OnPercussionStaff(Column, Staff))
     return;
   const int Size = RecordSize(Record);
   const TColor Color = MarkColor(Context, Key, Staff, Staff ? Staff->GetIndex() : 0);

@@ -96,7 +96,8 @@ protected:
   }
 
   // Two systems: two staves in columns 20..200 (barline across) and
-  // 200..380 (barline across, but joined to the first); one staff in a
+  // 200..370 with courtesy signatures to 380 (barline across, but joined
+  // to the first); one staff in a
   // column 20..380 of a measured column.
   void MakeTwoSystems()
   {
@@ -104,7 +105,8 @@ protected:
     AddLine(First, Staves[0], 100);
     AddLine(First, Staves[1], 160);
     AddColumn(First, 20, 200, kColumnBarlineAcross);
-    AddColumn(First, 200, 380, kColumnBarlineAcross);
+    // Courtesy signatures after its end barline: 10 pixels.
+    AddColumn(First, 200, 370, kColumnBarlineAcross).CourtesyWidth = 80;
     TNvCalcSystem &Second = AddSystem(2, 2);
     AddLine(Second, Staves[2], 300);
     AddColumn(Second, 20, 380, kColumnBarlineAcross | kColumnMeasured);
@@ -195,7 +197,8 @@ TEST_F(PagePainting, StaffLinesAndBarlinesLandOnTheDeviceAtEveryZoom)
     };
     // System 1: both staves of the first column, its barline from the top
     // line of the first staff to the bottom line of the second; the second
-    // column meets the first and has none.
+    // column meets the first and has none; its lines run on to the
+    // courtesy signatures after its barline.
     Staff(20, 200, 100, StaffGrey);
     Staff(20, 200, 160, StaffGrey);
     Expected.push_back({Px(20), Px(20), Px(100), Px(160) + 4 * S, StaffGrey});
