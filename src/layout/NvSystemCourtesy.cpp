@@ -57,9 +57,10 @@ const TNvMark *StartTime(const TNvCalcColumn &Next)
   return Time && Time->Start() == 0 && Next.StartTimeWidth > 0 ? Time : nullptr;
 }
 
-// The widths of the courtesy signatures for Next, unscaled offsets aside:
-// the naturals, the new key, the x of the key after the naturals and of
-// the time after the key, and the time's width.
+// The widths of the courtesy signatures after Last for Next, unscaled
+// offsets aside: the naturals, the new key, the x of the key after the
+// naturals and of the time after the key, and the time's width. A key or
+// time the document itself puts at Last's end stands for its courtesy.
 struct TCourtesyWidths
 {
   int Cancel = 0;
@@ -68,15 +69,15 @@ struct TCourtesyWidths
   int TimeX = 0;
   int Time = 0;
 
-  TCourtesyWidths(const TNvScore &Score, const TNvCalcColumn &Next)
+  TCourtesyWidths(const TNvScore &Score, const TNvCalcColumn &Last, const TNvCalcColumn &Next)
   {
-    if (Next.StartKeyOnlyWidth > 0 || Next.StartCancelWidth > 0) {
+    if ((Next.StartKeyOnlyWidth > 0 || Next.StartCancelWidth > 0) && Last.EndKeyWidth == 0) {
       Cancel = Next.StartCancelWidth;
       Own = std::max(Next.StartKeyOnlyWidth - Score.KeySpace(), 0);
       KeyX = Cancel > 0 && Own > 0 ? Cancel + kNaturalsGap * Score.Scale() / 100 : Cancel;
       TimeX = KeyX + Own + Score.KeySpace();
     }
-    if (StartTime(Next))
+    if (StartTime(Next) && Last.EndTimeWidth == 0)
       Time = Next.StartTimeWidth;
   }
 
@@ -176,7 +177,7 @@ int CourtesyWidthAfter(const TNvPaginationRun &Run, const TNvCalcColumn &Column)
   if (!Next)
     return 0;
   const TNvScore &Score = Run.Score;
-  const TCourtesyWidths W(Score, *Next);
+  const TCourtesyWidths W(Score, Column, *Next);
   if (!W.Any())
     return 0;
   return Scaled(Score, kCourtesyGap) * 3 / 2 + W.TimeX + W.Time;
@@ -197,7 +198,7 @@ void LayoutSystemEnd(TNvPaginationRun &Run)
     return;
   Last.CourtesyWidth = static_cast<uint16_t>(std::min(Width, 0xFFFF));
   const TNvScore &Score = Run.Score;
-  const TCourtesyWidths W(Score, *Next);
+  const TCourtesyWidths W(Score, Last, *Next);
   const int Left = Scaled(Score, kCourtesyGap);
   if (W.ChangesKey()) {
     const TNvPiece &Piece = *Run.Piece;
@@ -214,7 +215,7 @@ void LayoutSystemEnd(TNvPaginationRun &Run)
           }
     }
   }
-  if (const TNvMark *Time = StartTime(*Next))
+  if (const TNvMark *Time = W.Time > 0 ? StartTime(*Next) : nullptr)
     // The layout records refer to the model's marks, which the records change.
     CourtesyTime(Run, Last, *Next, const_cast<TNvMark &>(*Time), Left + W.TimeX);
 }
@@ -228,7 +229,7 @@ void DropShownNaturals(TNvPaginationRun &Run, TNvCalcColumn &Column)
     return;
   const TNvCalcColumn *Previous = Records[size_t{Column.MeasureIndex} - 1];
   if (!Previous || FollowingColumn(Run, *Previous) != &Column ||
-      !TCourtesyWidths(Run.Score, Column).ChangesKey())
+      !TCourtesyWidths(Run.Score, *Previous, Column).ChangesKey())
     return;
   Column.StartKeyWidth = Column.StartKeyOnlyWidth;
   for (TNvCalcItem *R : Column.Records.InUse()) {
