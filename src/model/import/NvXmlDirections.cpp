@@ -238,6 +238,7 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
     return false;
   auto *Words = static_cast<TNvLyric *>(CreateItemOfKind(itWords, W.Measure));
   Words->SetStart(static_cast<uint16_t>(W.Cursor));
+  Words->SetFontName(W.WordFace);
   Words->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
   Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.LineSpaces(4) + 48));
   W.AddToDirection(Words);

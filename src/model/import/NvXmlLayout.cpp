@@ -133,6 +133,17 @@ constexpr int kMaxCreditPage = 1000;
 
 // A credit: the words that the engraver placed on a page; those of page 1
 // are the header.
+// The defaults' word and lyric fonts: the first family of their lists.
+bool OnDefaultFont(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (W.Parent() != xeDefaults || Tag.Attribute)
+    return false;
+  std::string_view Family = W.AttributeOf(W.Index, "font-family");
+  Family = TrimXmlText(Family.substr(0, Family.find(',')));
+  (W.Code == xeWordFont ? W.WordFace : W.LyricFace) = std::string(Family);
+  return true;
+}
+
 bool OnCredit(TXmlWalk &W, const TNvTag &)
 {
   if (W.Parent() != xeScorePartwise)
@@ -375,7 +386,7 @@ bool OnBreak(TXmlWalk &W, const TNvTag &Tag)
 TNvText *AddPageText(TXmlWalk &W, const std::string &Line, int Size, uint8_t Placement, int Y)
 {
   auto *Text = new TNvText(&W.Score);
-  Text->SetFontName("Arial");
+  Text->SetFontName(W.WordFace.empty() ? std::string("Arial") : W.WordFace);
   Text->SetFontSize(static_cast<uint8_t>(Size));
   Text->SetPlacement(Placement);
   Text->SetPage(1);
@@ -713,6 +724,8 @@ void AddLayoutHandlers(TXmlHandlerTable &Table)
       {xePrint, OnPrint},
       {xeNewSystem, OnBreak},
       {xeNewPage, OnBreak},
+      {xeWordFont, OnDefaultFont},
+      {xeLyricFont, OnDefaultFont},
       {xeCredit, OnCredit},
       {xeCreditWords, OnCreditWords},
   };

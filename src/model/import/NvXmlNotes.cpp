@@ -1319,6 +1319,7 @@ bool OnLyric(TXmlWalk &W, const TNvTag &)
     return false;
   W.TextItem = new TNvLyric(W.Measure);
   W.TextItem->SetStart(static_cast<uint16_t>(W.LastStart));
+  W.TextItem->SetFontName(W.LyricFace);
   W.TextItem->SetStaffVoice(W.Note->StaffVoice());
   // A lyric without a number is the first verse.
   SetVerse(W, *W.TextItem, W.AttributeOf(W.Index, "number", "1"));

@@ -465,6 +465,10 @@ public:
   std::vector<TXmlOpenTuplet> OpenTuplets;         // outermost first
   int BeamCarry = 0;
   bool FirstMeasureNumberZero = false;
+  // The faces the file's defaults give words and credits, and lyrics
+  // (empty: the program's own).
+  std::string WordFace;
+  std::string LyricFace;
   int SystemCounter = 0;
   int LastBreakColumn = -1;
   // The systems whose own <print> gives their margins, left and right, and

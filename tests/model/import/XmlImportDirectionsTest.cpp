@@ -718,6 +718,42 @@ TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
   EXPECT_LT(Texts[1]->Y(), Height - Units(1400 * 1.75)) << "its bottom at its y";
 }
 
+// The defaults' word font is the face of the credits and the words, their
+// lyric font that of the syllables; without them the program's own faces.
+TEST(XmlImportDirections, DefaultFontsNameTheFacesOfWordsCreditsAndLyrics)
+{
+  for (const bool Given : {true, false}) {
+    SCOPED_TRACE(Given ? "fonts given" : "no fonts");
+    const std::string Defaults =
+        Given ? "<defaults><word-font font-family=\"Times New Roman, serif\" font-size=\"10\"/>"
+                "<lyric-font font-family=\" Georgia \"/></defaults>"
+              : "";
+    TNvScore Score;
+    ImportText(Score,
+               "<?xml version=\"1.0\"?><score-partwise>" + Defaults +
+                   "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1500\">"
+                   "Title</credit-words></credit>"
+                   "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">" +
+                   Measure("<direction><direction-type><words>dolce</words></direction-type>"
+                           "</direction>" +
+                           Note("C", 5, 4, "whole", "<lyric><text>la</text></lyric>")) +
+                   "</part></score-partwise>");
+    std::vector<const TNvText *> Credits;
+    for (int I = 0; I < Score.ItemCount(); ++I)
+      if (const auto *Text = dynamic_cast<const TNvText *>(Score.GetItem(I)))
+        Credits.push_back(Text);
+    ASSERT_EQ(Credits.size(), 1u);
+    EXPECT_EQ(Credits[0]->FontName(), Given ? "Times New Roman" : "Arial");
+    TNvMeasure &Bar = MeasureOf(Score, 0, 0);
+    const auto Words = ItemsOf<TNvLyric>(Bar, itWords);
+    const auto Lyrics = ItemsOf<TNvLyric>(Bar, itLyric);
+    ASSERT_EQ(Words.size(), 1u);
+    ASSERT_EQ(Lyrics.size(), 1u);
+    EXPECT_EQ(Words[0]->FontName(), Given ? "Times New Roman" : "");
+    EXPECT_EQ(Lyrics[0]->FontName(), Given ? "Georgia" : "");
+  }
+}
+
 // halign places a credit at its point, justify only where halign is
 // absent; a rectangle enclosure boxes the words of its own element, not
 // those that run on after them.
