@@ -119,6 +119,9 @@ TNvAccidentalForm AccidentalForm(int Code);
 // its runtime staff byte as a signed byte.
 int NoteStaffPosition(const TNvNote &Note);
 void SetNoteStaffPosition(TNvNote &Note, int Position);
+// The position a note of Position takes on Staff: on a one-line staff every
+// note sits on the line (a rhythm or percussion staff), whatever its pitch.
+int PositionOnStaff(const TNvStaff &Staff, int Position);
 
 // The staff space of a staff of SizePercent on Score's page: round(LineSpace
 // x 96 x Scale x size / 2540000) x 8; the tablature line distance is 13/10

@@ -101,6 +101,14 @@ int NoteStaffPosition(const TNvNote &Note)
   return static_cast<int8_t>(Note.StaffStep);
 }
 
+int PositionOnStaff(const TNvStaff &Staff, int Position)
+{
+  // The single line stands two spaces under the top line of five; the notes
+  // of such a staff are moved half a space down with its other records.
+  constexpr int kOneLinePosition = 3;
+  return Staff.LineCount() == 1 ? kOneLinePosition : Position;
+}
+
 void SetNoteStaffPosition(TNvNote &Note, int Position)
 {
   Note.StaffStep = static_cast<uint8_t>(static_cast<int8_t>(std::clamp(Position, -128, 127)));

@@ -198,7 +198,8 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
     Vertical = (Staff.LineCount() - Note.TabString() - 1) * Lines - Lines / 2;
     Height = Lines;
   } else {
-    const int Position = GetClefOffsetAt(StaffVoice, Grace.Tick) + 45 - Index;
+    const int Position =
+        PositionOnStaff(Staff, GetClefOffsetAt(StaffVoice, Grace.Tick) + 45 - Index);
     SetNoteStaffPosition(Note, Position);
     Vertical = Position * Space / 2 - Space / 2;
     const char Glyph = Note.Value() == 256 ? '4' : Note.Value() == 512 ? '*' : '5';

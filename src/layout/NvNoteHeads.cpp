@@ -192,7 +192,8 @@ void TNvPartWalk::LayoutNormalHead(TNvNoteLayout &N)
   }
   int Left = Head.LeftExtent;
 
-  N.Position = B.GetClefOffsetAt(Note.StaffVoice(), Note.Start()) + 45 - N.Index;
+  N.Position = PositionOnStaff(*B.CurrentStaff,
+                               B.GetClefOffsetAt(Note.StaffVoice(), Note.Start()) + 45 - N.Index);
   SetNoteStaffPosition(Note, N.Position);
   N.TopY = N.Position * Y / 2 - Y / 2;
 
@@ -439,8 +440,8 @@ void TNvPartWalk::LayoutSecondaryHead(TNvNote &Note)
   ChainCalcItem(Note, Head);
 
   const int Y = B.StaffSpace;
-  const int Position =
-      B.GetClefOffsetAt(Note.StaffVoice(), Note.Start()) + 45 - PitchIndex(Note.Pitch());
+  const int Position = PositionOnStaff(
+      Staff, B.GetClefOffsetAt(Note.StaffVoice(), Note.Start()) + 45 - PitchIndex(Note.Pitch()));
   SetNoteStaffPosition(Note, Position);
   const int TopY = Position * Y / 2 - Y / 2;
   const int W =

@@ -212,13 +212,18 @@ TEST_F(PartColumnTest, StaffPositionsUnderTheClefs)
     uint8_t Clef;
     uint8_t Pitch;
     int Position;
+    uint8_t Lines = 5;
   };
   const Case Cases[] = {
       {1, MakePitch(6, F), 0}, {1, MakePitch(5, E), 8}, {1, MakePitch(5, C), 10},
       {2, MakePitch(4, A), 0}, {3, MakePitch(5, G), 0},
+      // On a one-line staff every note sits on the line.
+      {1, MakePitch(4, G), 3, 1}, {1, MakePitch(6, C), 3, 1}, {2, MakePitch(2, C), 3, 1},
+      {1, MakePitch(4, G), 13, 3},
   };
   for (const Case &Item : Cases) {
     Make({1}, 1);
+    Part().GetStaff(0)->Block().SetU8(1, Item.Lines);
     AddClef(Item.Clef);
     TNvNote &Note = M->AddNote(0, 128, Item.Pitch);
     Layout();
