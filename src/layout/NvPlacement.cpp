@@ -191,6 +191,11 @@ private:
     return Column->StartClefWidth + Column->StartKeyWidth + Column->StartTimeWidth;
   }
   int EndWidths() const { return Column->EndWidths(); }
+  bool OpensSystem() const
+  {
+    return Column->System && !Column->System->Columns.empty() &&
+           Column->System->Columns.front() == Column;
+  }
   const TNvCalcSystemPart *SystemPartOf(const TNvStaff *Staff, int Offset = 0) const;
   int MarkOffset(TNvCalcItem &R, const TNvCalcLine &L);
 
@@ -510,7 +515,11 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   case itMeasureNumber:
   case itRehearsal:
     OffsetY(R.Bounds, L.TopY);
-    R.Bounds.Left += Column->LeftX + StartWidths();
+    // A system's number stands at its start, over the clef, as engravers
+    // print it; after the signs it would take the place of an ending or a
+    // rehearsal mark that starts there.
+    R.Bounds.Left +=
+        Column->LeftX + (Type == itMeasureNumber && OpensSystem() ? 0 : StartWidths());
     WidthToRight(R);
     break;
   case itLiga:

@@ -425,6 +425,13 @@ TEST_F(SystemStartsTest, TheRecalculationRepeatsClefsKeysAndNumbersAtEverySystem
         EXPECT_EQ(RecordsIn(Bass, Index).size(), Opens ? 1u : 0u);
         EXPECT_EQ(RecordsIn(Sharps, Index).size(), Opens ? 2u : 0u);
         EXPECT_EQ(RecordsIn(Numbers, Index).size(), Opens ? 1u : 0u);
+        if (Opens) {
+          // The number stands over the clef at the system's start, clear of
+          // an ending or rehearsal mark that starts after the signs.
+          const PNvCalcItem Number = RecordsIn(Numbers, Index).front();
+          EXPECT_EQ(Number->Bounds.Left, C->LeftX);
+          EXPECT_LT(Number->Bounds.Left, RecordsIn(Treble, Index).front()->Bounds.Right);
+        }
       }
       ++Systems;
     }
