@@ -380,6 +380,12 @@ struct TNvCalcColumnValues
   // tick: the end barline's extra, the next measure's clef, a key or time
   // signature standing at the end.
   int EndWidths() const { return EndExtra + EndClefWidth + EndKeyWidth + EndTimeWidth; }
+  // Where the music starts after the signs at the column's start: an ending
+  // that opens a system begins there, not over its clef.
+  int AfterStartSigns() const
+  {
+    return LeftX + StartExtra1 + StartClefWidth + StartKeyWidth + StartTimeWidth;
+  }
 };
 
 // The layout of one measure index of one piece across all its parts (in

@@ -744,7 +744,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   case itVolta:
     OffsetY(R.Bounds, L.InnerTop);
     if (!Continued && Mark) {
-      R.Bounds.Left += Column->LeftX + StartWidths();
+      R.Bounds.Left += OpensSystem() ? Column->AfterStartSigns() : Column->LeftX + StartWidths();
       R.Bounds.Right = Column->RightX + Mark->RightExtension();
     }
     R.Bounds.Left = std::min(R.Bounds.Left, R.Bounds.Right - 64);

@@ -105,7 +105,7 @@ void LayoutVolta(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvMark &V
     N = &NewContinuation(C, R, Line ? Line->Staff : nullptr, 0);
     N->Bounds =
         TRect{Scaled(Ctx.Run.Score, Volta.XOffset()), Scaled(Ctx.Run.Score, Volta.YOffset()), 0, 0};
-    N->Bounds.Left = Ctx.First.LeftX;
+    N->Bounds.Left = Ctx.First.AfterStartSigns();
   } else {
     R.Bounds.Left += B.LeftX;
   }

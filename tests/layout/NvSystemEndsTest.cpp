@@ -53,6 +53,10 @@ TEST_F(SystemEndsTest, AVoltaRunsToTheSystemEndAndOnToTheEndOfItsThirdMeasure)
 {
   TNvMark &Volta = MeasureMark(1, itVolta, 0);
   TwoSystems();
+  // The second system opens with its start space, clef and key: 230 wide.
+  Col(2).StartExtra1 = 30;
+  Col(2).StartClefWidth = 140;
+  Col(2).StartKeyWidth = 60;
   // Three measures from measure 1: it still covers two after its first.
   TNvCalcItem &R = Record(Col(1), &Volta, TRect{10, -60, 0, -20}, 2);
   Carry(R, 1, 3);
@@ -64,13 +68,14 @@ TEST_F(SystemEndsTest, AVoltaRunsToTheSystemEndAndOnToTheEndOfItsThirdMeasure)
   LayOut(*Second);
   TNvCalcItem *N = Continuation(Col(3), Volta);
   ASSERT_NE(N, nullptr);
-  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(200, 2200));
+  // It goes on after the signs, not over them.
+  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(430, 2200));
   EXPECT_EQ(N->Marker, kMarkerSpanning);
   EXPECT_EQ(Continuation(Col(2), Volta), nullptr) << "made only where it ends";
   EXPECT_EQ(FirstCalcItem(Volta), N);
 
   PlaceSystemItems(Run);
-  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(200, 2200))
+  EXPECT_EQ(std::make_tuple(N->Bounds.Left, N->Bounds.Right), std::make_tuple(430, 2200))
       << "placement keeps the extent of a continued record";
   EXPECT_EQ(N->Line, Page->Lines.Items(1));
 }
@@ -231,6 +236,35 @@ TEST_F(SystemEndsTest, AContinuedSlurCountsTheClefOffsetOnceAtAnyScale)
 }
 
 using SystemEndsLayoutTest = LayoutFixture;
+
+// An ending that opens a system begins after its clef, as one that goes on
+// into it does.
+TEST_F(SystemEndsLayoutTest, AnEndingThatOpensASystemBeginsAfterItsClef)
+{
+  TNvPart &P = AddPart(1, 4);
+  SetPieceSignature(0x0404);
+  static_cast<TNvMark *>(CreateItemOfKind(itClef, P.GetMeasure(0)))->SetKind(1);
+  for (int M = 0; M < 4; ++M)
+    AddNote(*P.GetMeasure(M), 0, 512, Pitch(5, 2));
+  ModelColumn(3);
+  ModelColumn(1).Block().SetU8(12, 1); // the system ends after measure 1
+  const TNvMark &Volta = ColumnMark(2, itVolta, 0, 1);
+  Layout();
+
+  ASSERT_GE(Score.PageCount, 1);
+  const TNvCalcPage &Page = Score.LayoutPools().PageRecord(Score, 0);
+  ASSERT_GE(Page.Systems.Count(), 2);
+  const TNvCalcColumn &Opening = *Page.Systems.Items(1)->Columns.front();
+  ASSERT_EQ(Opening.MeasureIndex, 2);
+  ASSERT_GT(Opening.StartClefWidth, 0);
+  const TNvCalcItem *R = nullptr;
+  for (const TNvCalcItem *Record : Opening.Records.InUse())
+    if (Record->Item == &Volta)
+      R = Record;
+  ASSERT_NE(R, nullptr);
+  EXPECT_EQ(R->Bounds.Left, Opening.AfterStartSigns());
+  EXPECT_GT(R->Bounds.Left, Opening.LeftX + Opening.StartClefWidth);
+}
 
 // Through the recalculation: a slur, a tie, a volta and a trill line from
 // the last measure of a system into the first of the next.
