@@ -661,11 +661,25 @@ TNvStaff *FirstStaff(TXmlWalk &W)
   return W.Part ? W.Part->GetStaff(0) : nullptr;
 }
 
+// The staff a staff-details element names by its number (the part's first
+// without one); nullptr for a number the part has no staff for.
+TNvStaff *DetailsStaff(TXmlWalk &W)
+{
+  const int Number = XmlInt(W.AttributeOf(W.ElementOf(W.Index), "number"), 1);
+  return W.Part && Number >= 1 && Number <= W.Part->StaffCount() ? W.Part->GetStaff(Number - 1)
+                                                                 : nullptr;
+}
+
+// A staff keeps one line count: the one its part's first measure gives. A
+// later change (a staff growing or losing lines mid-part) cannot be shown
+// and leaves the staff as it starts.
 bool OnStaffLines(TXmlWalk &W, const TNvTag &Tag)
 {
-  TNvStaff *Staff = FirstStaff(W);
-  if (W.Parent() != xeStaffDetails || !Staff)
+  if (W.Parent() != xeStaffDetails)
     return false;
+  TNvStaff *Staff = DetailsStaff(W);
+  if (!Staff || !W.Measure || W.Measure->GetIndex() != 0)
+    return true;
   // The tablature tables hold one string per line, at most 24.
   const int Lines = std::clamp(XmlInt(Tag.Text, 5), 1, TNvStaff::MaxStrings);
   Staff->Block().SetU8(1, static_cast<uint8_t>(Lines));

@@ -376,6 +376,28 @@ TEST_F(XmlImportWalk, SlurSideFollowsItsPlacement)
   }
 }
 
+// Staff details name their staff by number; a staff keeps the line count of
+// its part's first measure, a later change leaves it as it starts.
+TEST_F(XmlImportWalk, StaffLinesOfTheNamedStaffFromTheFirstMeasure)
+{
+  const auto Details = [](const char *Number, int Lines) {
+    return std::string("<staff-details") + Number + "><staff-lines>" + std::to_string(Lines) +
+           "</staff-lines></staff-details>";
+  };
+  ImportText(Score,
+             OnePart("<measure number=\"1\"><attributes><divisions>1</divisions><staves>2"
+                     "</staves>" +
+                     Details(" number=\"2\"", 1) + Details(" number=\"3\"", 2) +
+                     "</attributes>" + Note("C", 5, 4, "whole") +
+                     "</measure><measure number=\"2\"><attributes>" + Details("", 3) +
+                     Details(" number=\"2\"", 4) + "</attributes>" + Note("C", 5, 4, "whole") +
+                     "</measure>"));
+  const TNvPart &Part = *Score.GetPiece(0)->GetPart(0);
+  ASSERT_EQ(Part.StaffCount(), 2);
+  EXPECT_EQ(Part.GetStaff(0)->LineCount(), 5);
+  EXPECT_EQ(Part.GetStaff(1)->LineCount(), 1);
+}
+
 TEST_F(XmlImportWalk, TablatureStringsAndTuning)
 {
   TNvMeasure &M = Import(OnePart(Measure(
