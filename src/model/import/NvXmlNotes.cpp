@@ -1449,19 +1449,41 @@ void EndRest(TXmlWalk &W)
   MarkTuplet(W, Rest->StaffVoice(), Rest->Value(), W.LastStart, Rest->Length(), false);
 }
 
-// Pairs the slur being read with an open one of the same number and the
-// other type in the part; a stop read before its start waits as a loose item
-// until the start note takes a copy of it.
+// Whether the note's syllables read before Lyric (the lyric items added
+// just before it) hold one of its verse already.
+bool VerseTaken(const TXmlWalk &W, const TNvLyric &Lyric)
+{
+  if (!W.Measure)
+    return false;
+  for (int I = W.Measure->ItemCount(); I-- > 0;) {
+    const auto *Other = dynamic_cast<const TNvLyric *>(W.Measure->GetItem(I));
+    if (Other == &Lyric)
+      continue;
+    if (!Other || Other->ItemType() != itLyric || Other->Start() != Lyric.Start() ||
+        Other->StaffVoice() != Lyric.StaffVoice())
+      return false;
+    if (Other->LyricLine() == Lyric.LyricLine())
+      return true;
+  }
+  return false;
+}
+
 // A lyric with no text (one that only ends a melisma line, or a humming
-// sign) draws nothing and would only take room under its note.
+// sign) draws nothing and would only take room under its note; a second
+// syllable of one verse at one note (two names under one number) would
+// print over the first.
 void EndLyric(TXmlWalk &W)
 {
-  if (W.TextItem && W.TextItem->ItemType() == itLyric && W.TextItem->Lines().Count() == 0) {
+  if (W.TextItem && W.TextItem->ItemType() == itLyric &&
+      (W.TextItem->Lines().Count() == 0 || VerseTaken(W, *W.TextItem))) {
     delete W.TextItem;
     W.TextItem = nullptr;
   }
 }
 
+// Pairs the slur being read with an open one of the same number and the
+// other type in the part; a stop read before its start waits as a loose item
+// until the start note takes a copy of it.
 void EndSlur(TXmlWalk &W)
 {
   TNvNote *Note = W.Note;

@@ -492,6 +492,24 @@ TEST(XmlImportNotation, KeysAsTheyChangeAndTimeSymbols)
 }
 
 
+// Two syllables of one verse at one note (one number, two names) would
+// print over each other: the first stands, the other verses stay.
+TEST(XmlImportNotation, OneSyllablePerVerseAtANote)
+{
+  const auto Sung = [](const char *Number, const char *Name, const char *Text) {
+    return std::string("<lyric number=\"") + Number + "\" name=\"" + Name + "\"><text>" + Text +
+           "</text></lyric>";
+  };
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(Note("G", 4, 4, "whole",
+                                         Sung("1", "Verse", "one") + Sung("1", "Chorus", "two") +
+                                             Sung("2", "Chorus", "three")))));
+  std::vector<std::pair<int, std::string>> Found;
+  for (const TNvLyric *Lyric : ItemsOf<TNvLyric>(MeasureOf(Score, 0, 0), itLyric))
+    Found.emplace_back(Lyric->LyricLine(), Lyric->Lines().Strings(0));
+  EXPECT_EQ(Found, (std::vector<std::pair<int, std::string>>{{0, "one"}, {1, "three"}}));
+}
+
 // Each verse is a lyric line of its own (a named verse after the numbered
 // ones). An extend element gives its syllable a melisma line, unless it is
 // the stop; a lyric with no text (one that only stops the line) is left out.
