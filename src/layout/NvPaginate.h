@@ -218,6 +218,11 @@ struct TNvSlurControls
   int C2Y = 0;
 };
 TNvSlurControls SlurControlPoints(int Width, int Rise, bool Below);
+// The control points of a tie or slur (Flags: its TNvLiga flags): a tie
+// bows no higher than one of kTieBowWidth does, keeping close to its heads
+// however long it is; a slur's bow grows with its length.
+inline constexpr int kTieBowWidth = 264;
+TNvSlurControls CurveControlPoints(int Width, int Rise, uint8_t Flags);
 // The semitones the octave lines of Staff in Column add to a note that
 // starts at Tick and sounds Length ticks (8va +12, 8vb -12, 15ma +24, 15mb
 // -24; overlapping lines add up).

@@ -880,8 +880,7 @@ void TPlacer::PlaceCurve(TNvCalcItem &R, TNvLiga &Liga, TNvCalcLine &L)
   const int D = R.Anchors.Right - R.Anchors.Left;
   if (Liga.Control(0) == 0 && Liga.Control(1) == 0 && Liga.Control(2) == 0 &&
       Liga.Control(3) == 0) {
-    const TNvSlurControls C =
-        SlurControlPoints(D, R.Anchors.Bottom - R.Anchors.Top, Liga.Flags() & TNvLiga::lfBelow);
+    const TNvSlurControls C = CurveControlPoints(D, R.Anchors.Bottom - R.Anchors.Top, Liga.Flags());
     Liga.SetControl(0, static_cast<int16_t>(C.C1X));
     Liga.SetControl(1, static_cast<int16_t>(C.C1Y));
     Liga.SetControl(2, static_cast<int16_t>(C.C2X));
@@ -1226,6 +1225,13 @@ TNvSlurControls SlurControlPoints(int Width, int Rise, bool Below)
     C.C2Y = -R8(-A * std::sin(F) + B * std::cos(F));
   }
   return C;
+}
+
+TNvSlurControls CurveControlPoints(int Width, int Rise, uint8_t Flags)
+{
+  const bool Tie = (Flags & TNvLiga::lfTie) != 0;
+  return SlurControlPoints(Tie ? std::min(Width, kTieBowWidth) : Width, Rise,
+                           (Flags & TNvLiga::lfBelow) != 0);
 }
 
 int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick, int Length)

@@ -36,6 +36,31 @@ TEST(SlurControlPointsTest, ALevelSlurOf400UnitsBowsBy24And64)
   EXPECT_EQ(std::make_tuple(Short.C1X, Short.C1Y), std::make_tuple(8, -16));
 }
 
+// A long tie keeps the bow of a short one; a slur of its length bows higher.
+TEST(SlurControlPointsTest, ALongTieBowsNoHigherThanAShortOne)
+{
+  auto Points = [](const TNvSlurControls &C) { return std::make_tuple(C.C1X, C.C1Y, C.C2X, C.C2Y); };
+  constexpr uint8_t Tie = TNvLiga::lfTie, Below = TNvLiga::lfBelow;
+  const struct
+  {
+    int Width;
+    uint8_t Flags;
+    TNvSlurControls Expected;
+  } Cases[] = {
+      {960, Tie, SlurControlPoints(kTieBowWidth, 0, false)},
+      {960, Tie | Below, SlurControlPoints(kTieBowWidth, 0, true)},
+      {200, Tie, SlurControlPoints(200, 0, false)},
+      {960, 0, SlurControlPoints(960, 0, false)},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Width << " flags " << int{C.Flags});
+    EXPECT_EQ(Points(CurveControlPoints(C.Width, 0, C.Flags)), Points(C.Expected));
+  }
+  // A whole bar's tie stands a space over its heads, a slur nearly two.
+  EXPECT_EQ(CurveControlPoints(960, 0, Tie).C1Y, -48);
+  EXPECT_EQ(CurveControlPoints(960, 0, 0).C1Y, -88);
+}
+
 TEST_F(PlacementTest, EveryRecordGetsPageCoordinatesOnItsStaffLine)
 {
   TNvMeasure &M = *Part->GetMeasure(0);
