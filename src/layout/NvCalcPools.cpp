@@ -74,6 +74,7 @@ void TNvCalcColumn::Reset()
   Lyrics.clear();
   ChordSymbols.clear();
   PartLabels.clear();
+  Onsets.clear();
 }
 
 void TNvCalcColumn::StartParts(int Count)

@@ -414,6 +414,10 @@ struct TNvCalcColumn : TNvCalcOwner, TNvCalcColumnValues
   std::vector<PNvCalcItem> Lyrics;
   std::vector<PNvCalcItem> ChordSymbols;
   std::vector<PNvCalcItem> PartLabels; // in a piece's first column
+  // Aligned spacing: the ticks the spacing table placed, in order; the
+  // others are interpolated between them. Justification stretches the
+  // room between two of them by the time it spans.
+  std::vector<int32_t> Onsets;
 
   int RecordCount() const { return Records.Count(); }
   int EventCount() const { return static_cast<int>(Events.size()); }

@@ -3,6 +3,7 @@
 // line and chord symbols of one staff get room between them, and a system's
 // leftover width is spread over its columns.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "layout/NvCalcRecords.h"
+#include "layout/NvDurationSpacing.h"
 #include "layout/NvLayoutMeasure.h"
 #include "layout/NvPaginate.h"
 #include "model/items/NvLyricItems.h"
@@ -362,6 +364,122 @@ void JustifyByHalving(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> 
   }
 }
 
+// The room between two onsets of a column (To may be the column's end) in a
+// line stretched by durations.
+struct TDurationGap
+{
+  TNvCalcColumn *Column;
+  int From;
+  int To;
+  int64_t Natural; // as measured, with the room its time reaches past a barline
+  int64_t Ideal;   // the room its time asks for
+};
+
+std::vector<TDurationGap> DurationGaps(const TNvPaginationRun &Run,
+                                       const std::vector<TNvCalcColumn *> &Columns)
+{
+  std::vector<TDurationGap> Gaps;
+  for (TNvCalcColumn *C : Columns) {
+    if (C->InMultiRest || C->Onsets.empty())
+      continue;
+    const int32_t *X = C->Ticks.data();
+    const int Last = std::min<int>(C->Length, C->TickCapacity());
+    for (size_t I = 0; I < C->Onsets.size(); ++I) {
+      const int From = C->Onsets[I];
+      const bool AtEnd = I + 1 == C->Onsets.size();
+      const int To = AtEnd ? Last : C->Onsets[I + 1];
+      if (To <= From)
+        continue;
+      // The last onset's time runs on over the barline to the next bar's
+      // first onset, about two spaces past it.
+      const int64_t Carry = AtEnd ? 2 * int64_t{Run.StaffSpace} : 0;
+      const int64_t End = AtEnd ? int64_t{C->Width} - EndWidths(*C) : X[To];
+      Gaps.push_back({C, From, To, std::max<int64_t>(End - X[From], 0) + Carry,
+                      DurationGap(To - From, Run.StaffSpace)});
+    }
+  }
+  return Gaps;
+}
+
+// The multiple of their ideal room to which the gaps widen for the line to
+// take Left more: the gaps with the smallest natural-to-ideal ratios widen
+// to it; it stops rising below the next gap's ratio.
+double CommonMultiple(const std::vector<TDurationGap> &Gaps, int64_t Left)
+{
+  std::vector<const TDurationGap *> ByRatio;
+  for (const TDurationGap &G : Gaps)
+    ByRatio.push_back(&G);
+  std::sort(ByRatio.begin(), ByRatio.end(), [](const TDurationGap *A, const TDurationGap *B) {
+    return A->Natural * B->Ideal < B->Natural * A->Ideal;
+  });
+  double Multiple = 0;
+  double NaturalSum = 0;
+  double IdealSum = 0;
+  for (size_t I = 0; I < ByRatio.size(); ++I) {
+    NaturalSum += static_cast<double>(ByRatio[I]->Natural);
+    IdealSum += static_cast<double>(ByRatio[I]->Ideal);
+    Multiple = (static_cast<double>(Left) + NaturalSum) / IdealSum;
+    if (I + 1 == ByRatio.size() ||
+        Multiple * static_cast<double>(ByRatio[I + 1]->Ideal) <=
+            static_cast<double>(ByRatio[I + 1]->Natural))
+      break;
+  }
+  return Multiple;
+}
+
+// The leftover width spread as engravers stretch a line: every gap between
+// onsets widens toward the same multiple of the room its time asks for, so
+// a long value's gap grows more than a short one's, and a gap already wider
+// (a chord symbol or a syllable widened it) takes nothing until the others
+// catch up; the ticks between two onsets move with them. Given a Multiple,
+// the gaps widen to it as far as the line's room allows. Answers the
+// multiple reached, 0 when the line has no such gap.
+double JustifyByDurations(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns,
+                          double Multiple = 0)
+{
+  int64_t Left = int64_t{Run.RightX} - Columns.back()->RightX;
+  std::vector<TDurationGap> Gaps = DurationGaps(Run, Columns);
+  if (Gaps.empty())
+    return 0;
+  if (Left <= 0) // full already: the multiple its gaps stand at
+    return CommonMultiple(Gaps, 0);
+  if (Multiple <= 0)
+    Multiple = CommonMultiple(Gaps, Left);
+  std::vector<double> Extra(Gaps.size());
+  double ExtraSum = 0;
+  for (size_t I = 0; I < Gaps.size(); ++I) {
+    const double Wanted = Multiple * static_cast<double>(Gaps[I].Ideal);
+    Extra[I] = std::max(0.0, Wanted - static_cast<double>(Gaps[I].Natural));
+    ExtraSum += Extra[I];
+  }
+  if (ExtraSum <= 0)
+    return Multiple;
+  Left = std::min<int64_t>(Left, std::llround(ExtraSum));
+  // Shifts as running sums scaled to the leftover, so the line ends exactly
+  // at its right limit whatever the rounding.
+  double Running = 0;
+  const auto ShiftAfter = [&](size_t I) {
+    Running += Extra[I];
+    return static_cast<int64_t>(std::llround(static_cast<double>(Left) * Running / ExtraSum));
+  };
+  int64_t Before = 0; // the shift at the start of the gap at hand
+  size_t I = 0;
+  for (TNvCalcColumn *C : Columns) {
+    const int64_t ColumnShift = Before;
+    int32_t *X = C->Ticks.data();
+    for (; I < Gaps.size() && Gaps[I].Column == C; ++I) {
+      const TDurationGap &G = Gaps[I];
+      const int64_t S0 = Before - ColumnShift;
+      Before = ShiftAfter(I);
+      const int64_t S1 = Before - ColumnShift;
+      for (int T = G.From + 1; T <= G.To; ++T)
+        X[T] = ToX(X[T] + S0 + (S1 - S0) * (T - G.From) / (G.To - G.From));
+    }
+    C->Width = ToX(C->Width + Before - ColumnShift);
+  }
+  return Multiple;
+}
+
 void JustifyByDiffusion(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns)
 {
   const int Diff = Run.RightX - Columns.back()->RightX;
@@ -468,10 +586,12 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
     const int32_t X0 = X[0];
     int32_t XJ = X0;
     X[0] = A + X0;
+    C.Onsets.assign(1, 0);
     for (int T = 1; T <= Length; ++T) {
       const int32_t XT = X[T];
       if (XT == 0)
         continue;
+      C.Onsets.push_back(T);
       for (int K = J + 1; K < T; ++K)
         X[K] =
             A + XJ + static_cast<int32_t>(Round(static_cast<double>(K - J) * (XT - XJ) / (T - J)));
@@ -624,10 +744,20 @@ void JustifyColumns(TNvPaginationRun &Run)
     const int64_t Shared = End + (RightX - End) * static_cast<int64_t>(Short.size()) / 4;
     Run.RightX = static_cast<int>(std::min<int64_t>(std::max(Shared, Left + 2 * (End - Left)), RightX));
   }
-  if (Run.Align <= 100)
-    JustifyByHalving(Run, Stretched, Longest);
-  else
-    JustifyByDiffusion(Run, Stretched);
+  // Under a fixed note interval the line stretches by durations, a short
+  // last system as far as the system before it; a line without onsets to
+  // stretch (multi-measure rests only) by the columns.
+  double Reached = 0;
+  if (Run.Aligned && Run.Align <= 49)
+    Reached = JustifyByDurations(Run, Stretched, Short.empty() ? 0 : Run.LineStretch);
+  if (Reached > 0 && Short.empty())
+    Run.LineStretch = Reached;
+  if (Reached <= 0) {
+    if (Run.Align <= 100)
+      JustifyByHalving(Run, Stretched, Longest);
+    else
+      JustifyByDiffusion(Run, Stretched);
+  }
   Run.RightX = RightX;
   ChainColumns(Run, Columns);
 }

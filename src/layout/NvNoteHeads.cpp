@@ -63,6 +63,9 @@ char HeadGlyph(int Value)
 
 // Bytes 0 and 2 of the head extent table at Index and the index above take
 // Pixels when that is wider than byte 0.
+// How far a ledger line reaches past the left of its head, in extent units.
+constexpr int kLedgerOverhang = 2;
+
 void RecordHeadExtent(TNvHeadExtentTable &Table, int Index, int Pixels, int Stored)
 {
   for (int I = Index; I <= Index + 1; ++I) {
@@ -214,6 +217,12 @@ void TNvPartWalk::LayoutNormalHead(TNvNoteLayout &N)
     N.Width = 48;
   }
   const int W = N.Width;
+  if (Value >= 1024) {
+    // A breve and longer are wider than the head the extents assume.
+    const int Half = (W / 2 + 7) / 8;
+    Left = std::max(Left, Half);
+    Right = std::max(Right, Half + 1);
+  }
 
   // A head on the other side of the stem, and the shift against the first
   // voice.
@@ -240,7 +249,9 @@ void TNvPartWalk::LayoutNormalHead(TNvNoteLayout &N)
   const TRect Scaled = B.ScaleColumnRect(TRect{N.XOffset - W / 2, 0, W, 0}, Head.Size);
   Head.Bounds = TRect{Scaled.Left, N.TopY, Scaled.Right, N.TopY + Y};
   Left = StoreHeadExtents(N, Left, Right);
-  RecordHeadExtent(B.HeadExtents, N.Index, Left, Left);
+  // A ledger line stands out past the head: accidentals keep clear of it.
+  const int Ledger = !N.Tablature && (N.Position < -1 || N.Position > 9) ? kLedgerOverhang : 0;
+  RecordHeadExtent(B.HeadExtents, N.Index, Left + Ledger, Left + Ledger);
 
   if (Value < 512)
     LayoutStem(N);

@@ -90,6 +90,9 @@ struct TNvPaginationRun
   int NoteInterval = 0;  // spacing mode of the current system
   int Align = 0;
   bool Justify = false;
+  // The multiple of the room their times ask for that the gaps of the
+  // latest system justified by durations reached; 0 before the first.
+  double LineStretch = 0;
   int X = 0; // running horizontal position of the system
   int RightX = 0;
   int FirstColumn = 0; // the system holds FirstColumn .. EndColumn - 1

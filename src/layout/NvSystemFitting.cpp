@@ -9,6 +9,7 @@
 
 #include "layout/NvCalcPools.h"
 #include "layout/NvCalcRecords.h"
+#include "layout/NvDurationSpacing.h"
 #include "layout/NvPaginate.h"
 #include "layout/NvRecalculate.h"
 #include "model/items/NvLyricItems.h"
@@ -377,9 +378,17 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
 int TColumnMeasure::AlignedContent()
 {
   const int Length = Column.Length;
+  // Under a fixed note interval each onset also keeps the room its time
+  // from the onset before asks for (the proportional aligns have their
+  // own duration extents, the fixed column counts none), and the first
+  // onset stands as close after the barline or the start signs as its
+  // heads and accidentals allow.
+  const bool ByDuration = Run.Align <= 49;
+  const bool StartSigns = Column.StartClefWidth + Column.StartKeyWidth + Column.StartTimeWidth > 0;
+  const int StartClearance = Run.StaffSpace / 2 + (StartSigns ? Run.StaffSpace / 4 : 0);
   std::vector<TNvAlignedEntry> &Table = Run.AlignedTable;
   Table.clear();
-  Table.push_back({0, 0, Score.FirstTickSpace()});
+  Table.push_back({0, 0, ByDuration ? 0 : Score.FirstTickSpace()});
   for (int T = 0; T <= Length; ++T)
     for (TNvVoiceSpacing &Voice : Run.VoiceSpacing) {
       const size_t Slot = static_cast<size_t>(T);
@@ -400,7 +409,13 @@ int TColumnMeasure::AlignedContent()
   const int Stored = StoredSpacingCount(Run);
   int Last = 0;
   int LastTick = 0;
+  int OnsetTick = 0; // the latest tick before the entry's, and its x
+  int OnsetX = 0;
   for (const TNvAlignedEntry &Entry : Table) {
+    if (Entry.Tick > LastTick) {
+      OnsetTick = LastTick;
+      OnsetX = Last;
+    }
     int64_t O = int64_t{Entry.Width} * Score.Scale() / 100;
     if (Entry.Tick != 0)
       O += Column.TickX(Entry.X);
@@ -408,6 +423,10 @@ int TColumnMeasure::AlignedContent()
       O += NoteInterval;
     if (Entry.Tick < Stored)
       O += StoredSpacingAt(Run, Entry.Tick);
+    if (ByDuration && Entry.Tick == 0 && O != 0)
+      O += StartClearance;
+    if (ByDuration && Entry.Tick > OnsetTick)
+      O = std::max<int64_t>(O, int64_t{OnsetX} + DurationGap(Entry.Tick - OnsetTick, Run.StaffSpace));
     O = std::max<int64_t>(O, 0);
     if (O <= Last)
       O = Entry.Tick > LastTick && Run.Align <= 100 ? Last + Run.StaffSpace : Last;
@@ -416,13 +435,21 @@ int TColumnMeasure::AlignedContent()
     LastTick = Entry.Tick;
     Last = X;
   }
-  int End = std::max<int>(Score.LastTickSpace(), 8 * Run.WidestEndExtent);
+  int Extent = 8 * Run.WidestEndExtent;
   for (const TNvVoiceSpacing &Voice : Run.VoiceSpacing) {
     const TNvStaff *Second = Voice.Voice->SecondStaff();
     if (!Second || Second == Voice.Voice->Staff())
-      End = std::max(End, 8 * RightOf(Voice.Extents.empty()
-                                          ? 0
-                                          : Voice.Extents[static_cast<size_t>(Voice.LastTick)]));
+      Extent = std::max(Extent, 8 * RightOf(Voice.Extents.empty()
+                                                ? 0
+                                                : Voice.Extents[static_cast<size_t>(Voice.LastTick)]));
+  }
+  int End = std::max<int>(Score.LastTickSpace(), Extent);
+  if (ByDuration) {
+    // Heads and dots keep a clear space before the barline, and the last
+    // onset's time reaches over it to the next bar's first onset, which
+    // stands about two spaces past the barline.
+    End = std::max({End, Extent + Run.StaffSpace,
+                    DurationGap(Length - LastTick, Run.StaffSpace) - 2 * Run.StaffSpace});
   }
   return Last < 0 ? End : End + Last;
 }

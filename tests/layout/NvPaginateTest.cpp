@@ -38,6 +38,62 @@ protected:
     return Part;
   }
 
+  // The last system of a piece, when it holds one to three measures that fill
+  // less than a third of the line, is not stretched across it. Spaced by
+  // durations (Align 12) its measures stand as wide as the same measures of
+  // the system before; under a proportional align (50) each takes a quarter
+  // of the room the line leaves free, the music at least twice its width.
+  // Four are justified with the empty columns that follow them, and so is a
+  // short one whose document asks for it.
+  void CheckShortLastSystem(uint8_t Align)
+  {
+    Score.SetAlign(Align);
+    // How many of the measures fill a system.
+    TNvPart &Part = Music(40);
+    Layout();
+    const int PerSystem = PageAt(0).Systems.Items(0)->ColumnCount();
+    ASSERT_GE(PerSystem, 4);
+    struct TCase
+    {
+      int Extra; // measures on the third system, fewer case by case
+      uint16_t LastAlign;
+    } Cases[] = {{4, 0}, {3, 0}, {2, 0x8C}, {1, 0}};
+    for (const TCase &C : Cases) {
+      SCOPED_TRACE(C.Extra);
+      const bool Short = C.Extra <= 3 && 3 * C.Extra < PerSystem && C.LastAlign == 0;
+      while (Part.MeasureCount() > 2 * PerSystem + C.Extra)
+        delete Part.GetMeasure(Part.MeasureCount() - 1);
+      // Where the music of the last system ends, laid out unjustified or as
+      // the case asks.
+      const auto MusicEnd = [&](bool JustifyFull) {
+        Score.Settings().SetU8(27, JustifyFull ? 1 : 0);
+        Piece->Spacing().SystemAlign = {0, 0, static_cast<int16_t>(JustifyFull ? C.LastAlign : 0)};
+        Layout();
+        const TNvCalcSystem &Last = *PageAt(0).Systems.Items(2);
+        EXPECT_EQ(Last.FirstColumn, 2 * PerSystem);
+        return Last.Columns.at(static_cast<size_t>(C.Extra - 1))->RightX;
+      };
+      const int Natural = MusicEnd(false);
+      const int End = MusicEnd(true);
+      const TNvCalcSystem &Full = *PageAt(0).Systems.Items(1);
+      EXPECT_GE(Full.Columns.back()->RightX, RightLimit() - 8);
+      if (!Short) {
+        EXPECT_GT(End, Natural);
+        continue;
+      }
+      const TNvCalcSystem &Last = *PageAt(0).Systems.Items(2);
+      if (Align <= 49) {
+        for (int M = 0; M < C.Extra; ++M)
+          EXPECT_NEAR(Last.Columns.at(static_cast<size_t>(M))->Width,
+                      Full.Columns.at(static_cast<size_t>(M))->Width, 8);
+        continue;
+      }
+      const int Left = Last.Columns.front()->LeftX;
+      const int Shared = Natural + (Full.Columns.back()->RightX - Natural) * C.Extra / 4;
+      EXPECT_NEAR(End, std::max(Shared, Left + 2 * (Natural - Left)), 8);
+    }
+  }
+
   // "" when the two dumps agree, else their first differing lines.
   static std::string FirstDifference(const std::string &A, const std::string &B)
   {
@@ -245,7 +301,7 @@ TEST_F(PaginateTest, MinimumPagesAddPagesFilledOnlyUnderAutoMeasure)
 
 TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
 {
-  Music(20);
+  Music(24); // no short last system in either mode
   for (const bool AlignedMode : {true, false}) {
     SCOPED_TRACE(AlignedMode);
     Score.Settings().SetU8(68, AlignedMode ? 3 : 2);
@@ -275,44 +331,14 @@ TEST_F(PaginateTest, JustifiedSystemsEndAtTheRightLimit)
   EXPECT_LT(PageAt(0).Systems.Items(1)->Columns.back()->RightX, RightLimit() - 8);
 }
 
-// The piece's last system, when it holds one to three measures that fill
-// less than a third of the line, is not stretched across it: each measure
-// takes a quarter of the room the line leaves free, the music at least
-// twice its width. Four are justified with the empty columns that follow
-// them, and so is a short one whose document asks for it.
-TEST_F(PaginateTest, AShortLastSystemIsNotStretched)
+TEST_F(PaginateTest, AShortLastSystemSpacedByDurationsIsSpacedAsTheOneBefore)
 {
-  struct TCase
-  {
-    int Measures; // twelve to a system
-    uint16_t LastAlign;
-    int Quarters; // of the line its music takes; 0 justified as the others
-  } Cases[] = {{25, 0, 1}, {27, 0, 3}, {28, 0, 0}, {26, 0x8C, 0}};
-  for (const TCase &C : Cases) {
-    SCOPED_TRACE(C.Measures);
-    Music(C.Measures);
-    // Where the music of the last system ends, laid out unjustified or as
-    // the case asks.
-    const auto MusicEnd = [&](bool JustifyFull) {
-      Score.Settings().SetU8(27, JustifyFull ? 1 : 0);
-      Piece->Spacing().SystemAlign = {0, 0, static_cast<int16_t>(JustifyFull ? C.LastAlign : 0)};
-      Layout();
-      const TNvCalcSystem &Last = *PageAt(0).Systems.Items(2);
-      EXPECT_EQ(Last.FirstColumn, 24);
-      return Last.Columns.at(static_cast<size_t>(C.Measures - 25))->RightX;
-    };
-    const int Natural = MusicEnd(false);
-    const int End = MusicEnd(true);
-    const TNvCalcSystem &Full = *PageAt(0).Systems.Items(1);
-    EXPECT_GE(Full.Columns.back()->RightX, RightLimit() - 8);
-    if (C.Quarters == 0) {
-      EXPECT_GT(End, Natural);
-      continue;
-    }
-    const int Left = PageAt(0).Systems.Items(2)->Columns.front()->LeftX;
-    const int Shared = Natural + (Full.Columns.back()->RightX - Natural) * C.Quarters / 4;
-    EXPECT_NEAR(End, std::max(Shared, Left + 2 * (Natural - Left)), 8);
-  }
+  CheckShortLastSystem(12);
+}
+
+TEST_F(PaginateTest, AShortLastSystemUnderAProportionalAlignTakesAQuarterPerMeasure)
+{
+  CheckShortLastSystem(50);
 }
 
 TEST_F(PaginateTest, PerSystemAlignIsReadWordByWord)
