@@ -71,9 +71,9 @@ bool DrawsNothing(const TNvCalcItem &R)
   if (R.Flags & kCalcHidden)
     return true;
   const TNvItem *Item = R.AsItem();
-  if (const auto *Note = dynamic_cast<const TNvNote *>(Item))
+  if (const auto *Note = ItemCast<const TNvNote>(Item))
     return Note->Hidden;
-  if (const auto *Rest = dynamic_cast<const TNvPause *>(Item))
+  if (const auto *Rest = ItemCast<const TNvPause>(Item))
     return (Rest->Flags() & TNvPause::pfHidden) != 0;
   return false;
 }
@@ -158,7 +158,7 @@ std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &
 // Moves a text's record and its offset down by Move (up when negative).
 void MoveText(const TNvScore &Score, TNvCalcItem &R, int Move)
 {
-  auto *Text = dynamic_cast<TNvLyric *>(R.AsItem());
+  auto *Text = ItemCast<TNvLyric>(R.AsItem());
   if (!Text)
     return;
   const int64_t Offset = Text->YOffset() + int64_t{Move} * 100 / std::max(Score.Scale(), 1);
@@ -279,7 +279,7 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
     if (!Column)
       continue;
     for (TNvCalcItem *R : Column->Records.InUse()) {
-      auto *Mark = dynamic_cast<TNvMark *>(R->AsItem());
+      auto *Mark = ItemCast<TNvMark>(R->AsItem());
       if (!Mark || R->Kind != kCalcSymbol || !StandsBesideTheStaff(*Mark))
         continue;
       const bool Spans = IsSpanningMark(*Mark) || IsHairpin(*Mark);

@@ -201,7 +201,7 @@ void TNvPartWalk::PrePass()
 {
   bool BraceSeen = false;
   for (int I = 0; I < Measure->ItemCount(); ++I) {
-    auto *Mark = dynamic_cast<TNvMark *>(Measure->GetItem(I));
+    auto *Mark = ItemCast<TNvMark>(Measure->GetItem(I));
     if (!Mark)
       continue;
     switch (Mark->ItemType()) {

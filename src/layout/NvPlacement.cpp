@@ -63,7 +63,7 @@ int LinesOf(const TNvStaff *Staff)
 
 template <typename T> bool StartAs(const TNvItem *Item, int &Start)
 {
-  const auto *Typed = dynamic_cast<const T *>(Item);
+  const auto *Typed = ItemCast<const T>(Item);
   if (Typed)
     Start = Typed->Start();
   return Typed != nullptr;
@@ -71,26 +71,7 @@ template <typename T> bool StartAs(const TNvItem *Item, int &Start)
 
 int ItemStart(const TNvItem *Item)
 {
-  // The class that the item's type code makes is tried first: a failed cast
-  // walks the class tree, and placing a system asks for thousands of starts.
   int Start = 0;
-  using C = TNvItemClass;
-  switch (Item ? ItemClassOfKind(Item->ItemType()) : C::None) {
-  case C::Mark:
-    if (StartAs<TNvMark>(Item, Start))
-      return Start;
-    break;
-  case C::Note:
-    if (StartAs<TNvNote>(Item, Start))
-      return Start;
-    break;
-  case C::Pause:
-    if (StartAs<TNvPause>(Item, Start))
-      return Start;
-    break;
-  default:
-    break;
-  }
   if (StartAs<TNvMark>(Item, Start) || StartAs<TNvNote>(Item, Start) ||
       StartAs<TNvPause>(Item, Start) || StartAs<TNvVorschlag>(Item, Start) ||
       StartAs<TNvLyric>(Item, Start) || StartAs<TNvChord>(Item, Start) ||
@@ -401,7 +382,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   const int S = SpaceOf(Staff);
   const uint8_t Type = Item.ItemType();
   const bool Continued = R.Marker == kMarkerSpanning;
-  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  auto *Mark = ItemCast<TNvMark>(&Item);
   if (IsBarlineType(Type)) {
     PlaceBarline(R, Item, L);
     return;

@@ -30,7 +30,7 @@ TNvNote *AccidentalNote(const TNvCalcItem &Record)
   TNvItem *Item = Record.AsItem();
   if (!Item || Item->ItemType() != itAccidental || !Item->Owner())
     return nullptr;
-  return dynamic_cast<TNvNote *>(Item->Owner()->OwnerAsItem());
+  return ItemCast<TNvNote>(Item->Owner()->OwnerAsItem());
 }
 
 bool NeedsSecondPass(const TNvCalcItem &Record)
@@ -61,7 +61,7 @@ const TNvMark *ClefInForce(const TNvCalcColumn &Column, const TNvCalcColumnStaff
   const std::vector<PNvCalcItem> &Clefs = Staff.Clefs;
   for (size_t I = Clefs.size(); I-- > 0;) {
     const TNvCalcItem *Record = Clefs[I];
-    const auto *Clef = Record ? dynamic_cast<const TNvMark *>(Record->AsItem()) : nullptr;
+    const auto *Clef = Record ? ItemCast<const TNvMark>(Record->AsItem()) : nullptr;
     if (!Clef || Clef->ItemType() != itClef)
       continue;
     if (I == 0 || Record->OwnerColumn() != &Column || Clef->Start() <= Tick)
@@ -182,7 +182,7 @@ void TNvColumnBuild::LayoutChordMarks()
 
   for (TNvCalcItem *Record : TickGroup) {
     TNvNote *Note = AccidentalNote(*Record);
-    const auto *Accidental = Note ? dynamic_cast<const TNvMark *>(Record->AsItem()) : nullptr;
+    const auto *Accidental = Note ? ItemCast<const TNvMark>(Record->AsItem()) : nullptr;
     if (!Accidental)
       continue;
     const int Code = Accidental->Kind();
@@ -225,7 +225,7 @@ void TNvColumnBuild::LayoutChordMarks()
     int K = 0;
     for (TNvCalcItem *Record : TickGroup) {
       TNvItem *Item = Record->AsItem();
-      auto *Mark = dynamic_cast<TNvMark *>(Item);
+      auto *Mark = ItemCast<TNvMark>(Item);
       const uint8_t Type = Item ? Item->ItemType() : uint8_t{itNone};
       if (Type == itClef && Mark) {
         const int Code = Mark->Kind();
@@ -258,7 +258,7 @@ void TNvColumnBuild::LayoutChordMarks()
         Record->LeftExtent = static_cast<uint16_t>(
             std::clamp(std::max<int>(Record->LeftExtent, Gap + Record->ExtraWord), 0, 0xFFFF));
       } else if (Type == itVorschlag) {
-        const auto *Group = dynamic_cast<const TNvVorschlag *>(Item);
+        const auto *Group = ItemCast<const TNvVorschlag>(Item);
         if (Group && Group->Items().Count() > 0 && Group->Start() < Column->Length)
           Grow(LayoutGraceGroup(*Record, D, R));
       } else if ((Type == itArpeggio || Type == itHalfBracket || Type == itChordBracket) && Mark) {
@@ -318,14 +318,14 @@ PNvCalcItem TNvColumnBuild::FindChordRecord(int PartIndex, uint8_t StaffVoice, i
   const std::span<TNvCalcItem *const> Records = Column->Records.InUse();
   const auto NoteOf = [](const TNvCalcItem *Record) {
     TNvItem *Item = Record->Kind == kCalcSymbol ? Record->AsItem() : nullptr;
-    return Item && Item->ItemType() == itNote ? dynamic_cast<TNvNote *>(Item) : nullptr;
+    return Item && Item->ItemType() == itNote ? ItemCast<TNvNote>(Item) : nullptr;
   };
   for (size_t I = 0; I < Records.size(); ++I) {
     const TNvCalcItem *Record = Records[I];
     if (Record->Kind != kCalcSymbol)
       continue;
     if (WithRests) {
-      const auto *Rest = dynamic_cast<const TNvPause *>(Record->AsItem());
+      const auto *Rest = ItemCast<const TNvPause>(Record->AsItem());
       if (Rest && Rest->VoiceAddress.Part == PartIndex &&
           StaffOfByte(Rest->StaffVoice()) == StaffOfByte(StaffVoice) && Rest->Start() == Tick)
         return Records[I];
@@ -414,7 +414,7 @@ void TNvColumnBuild::InitStaffKeyTable()
     return;
   for (size_t I = Part->Keys.size(); I-- > 0;) {
     const TNvCalcItem *Record = Part->Keys[I];
-    const auto *Key = Record ? dynamic_cast<const TNvMark *>(Record->AsItem()) : nullptr;
+    const auto *Key = Record ? ItemCast<const TNvMark>(Record->AsItem()) : nullptr;
     if (Key && (Record->OwnerColumn() != Column || Key->Start() == 0)) {
       ApplyKeyToSteps(Key->Kind(), Key->Words());
       return;
@@ -428,7 +428,7 @@ int TNvColumnBuild::GetLongestTupletAt(int Tick) const
   if (!Measure)
     return 0;
   for (const TNvItem *Item : Measure->Items()) {
-    const auto *Note = dynamic_cast<const TNvNote *>(Item);
+    const auto *Note = ItemCast<const TNvNote>(Item);
     if (Note && Note->ItemType() == itNote && Note->Start() == Tick &&
         Note->PlayLength() > Note->Value())
       Longest = std::max(Longest, Note->PlayLength() - Note->Value());

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "model/items/NvItem.h"
 #include "model/items/NvMark.h"
@@ -98,6 +100,34 @@ TEST(ItemFactory, EveryCodeMakesItsClassOrNothing)
       EXPECT_EQ(Item->ClassName(), Found->second);
     }
   }
+}
+
+// ItemCast keeps its answer per class: asked twice, through const and not,
+// of every class the codes make and of a class derived from one of them, it
+// answers as dynamic_cast does.
+TEST(ItemFactory, ItemCastAnswersAsDynamicCastForEveryClass)
+{
+  struct TDerivedNote : TNvNote
+  {
+    using TNvNote::TNvNote;
+  };
+  TFakeItemOwner Measure;
+  std::vector<TNvItem *> Items = {new TDerivedNote(&Measure)};
+  for (int Code = 0; Code < 256; ++Code)
+    if (TNvItem *Item = CreateItemOfKind(static_cast<uint8_t>(Code), &Measure))
+      Items.push_back(Item);
+  for (int Round = 0; Round < 2; ++Round)
+    for (TNvItem *Item : Items) {
+      SCOPED_TRACE(std::string(typeid(*Item).name()) + " type code " +
+                   std::to_string(Item->ItemType()));
+      const TNvItem *Const = Item;
+      EXPECT_EQ(ItemCast<TNvNote>(Item), dynamic_cast<TNvNote *>(Item));
+      EXPECT_EQ(ItemCast<const TNvNote>(Const), dynamic_cast<const TNvNote *>(Const));
+      EXPECT_EQ(ItemCast<TNvPause>(Item), dynamic_cast<TNvPause *>(Item));
+      EXPECT_EQ(ItemCast<TNvMark>(Item), dynamic_cast<TNvMark *>(Item));
+      EXPECT_EQ(ItemCast<const TNvItemHost>(Const), dynamic_cast<const TNvItemHost *>(Const));
+    }
+  EXPECT_EQ(ItemCast<TNvNote>(static_cast<TNvItem *>(nullptr)), nullptr);
 }
 
 TEST(ItemFactory, ConstructorsSetTheirTypesAndDefaults)

@@ -157,7 +157,7 @@ void KeepRestsClearOfOtherVoices(TNvMeasure &Measure, const TNvMidiClefs &Clefs)
   constexpr int kSpace = 2 * kHalfSpace;
   constexpr int kStaffBottom = 8; // half spaces below the top line
   for (TNvItem *Item : Measure.Items()) {
-    auto *Rest = dynamic_cast<TNvPause *>(Item);
+    auto *Rest = ItemCast<TNvPause>(Item);
     if (!Rest || Rest->VerticalOffset() == 0)
       continue;
     const int Staff = StaffOfByte(Rest->StaffVoice());

@@ -52,10 +52,12 @@
 // object behind it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "model/NvTypes.h"
@@ -309,6 +311,34 @@ template <typename T> void TNvItem::SetField(size_t Offset, T Value)
   {                                                                                                \
     SetField<Type>(Offset, V);                                                                     \
   }
+
+// dynamic_cast<T *>(Item) for an item class T (const or not). Whether an
+// item is a T depends on its class alone, so the answer is kept per class
+// the first time it is asked: a dynamic_cast walks the class tree, a failed
+// one all of it, and import, layout and painting cast every item many times.
+template <typename T, typename TItem> T *ItemCast(TItem *Item)
+{
+  if (!Item)
+    return nullptr;
+  struct TKnown
+  {
+    const std::type_info *Class = nullptr;
+    bool IsT = false;
+  };
+  thread_local std::array<TKnown, 16> Known{};
+  const std::type_info *Class = &typeid(*Item);
+  for (TKnown &K : Known) {
+    if (K.Class == Class)
+      return K.IsT ? static_cast<T *>(Item) : nullptr;
+    if (!K.Class) {
+      T *Cast = dynamic_cast<T *>(Item);
+      K.Class = Class;
+      K.IsT = Cast != nullptr;
+      return Cast;
+    }
+  }
+  return dynamic_cast<T *>(Item);
+}
 
 // The C++ classes that item type codes make.
 enum class TNvItemClass : uint8_t

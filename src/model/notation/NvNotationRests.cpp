@@ -79,14 +79,14 @@ private:
 void RemoveSpan(TGaps &Gaps, const TNvItem &Item)
 {
   const int Start = ItemTime(Item);
-  if (auto *Rest = dynamic_cast<const TNvPause *>(&Item)) {
+  if (auto *Rest = ItemCast<const TNvPause>(&Item)) {
     if (Start == 0 && Rest->Length() == kTicksPerWhole && Gaps.Count() == 1)
       Gaps.Clear();
     else
       Gaps.Remove(Start, Start + Rest->Length());
-  } else if (auto *Note = dynamic_cast<const TNvNote *>(&Item)) {
+  } else if (auto *Note = ItemCast<const TNvNote>(&Item)) {
     Gaps.Remove(Start, Start + Note->Length());
-  } else if (auto *Mark = dynamic_cast<const TNvMark *>(&Item)) {
+  } else if (auto *Mark = ItemCast<const TNvMark>(&Item)) {
     Gaps.Remove(Start, Start + Mark->Value());
   }
 }

@@ -70,21 +70,21 @@ int ItemTime(const TNvItem &Item)
 
 TNvVoiceAddress ItemVoiceAddress(const TNvItem &Item)
 {
-  if (auto *Note = dynamic_cast<const TNvNote *>(&Item))
+  if (auto *Note = ItemCast<const TNvNote>(&Item))
     return Note->VoiceAddress;
-  if (auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+  if (auto *Rest = ItemCast<const TNvPause>(&Item))
     return Rest->VoiceAddress;
-  if (auto *Mark = dynamic_cast<const TNvMark *>(&Item))
+  if (auto *Mark = ItemCast<const TNvMark>(&Item))
     return Mark->VoiceAddress;
-  if (auto *Group = dynamic_cast<const TNvVorschlag *>(&Item))
+  if (auto *Group = ItemCast<const TNvVorschlag>(&Item))
     return Group->VoiceAddress;
-  if (auto *Lyric = dynamic_cast<const TNvLyric *>(&Item))
+  if (auto *Lyric = ItemCast<const TNvLyric>(&Item))
     return Lyric->VoiceAddress;
-  if (auto *Chord = dynamic_cast<const TNvChord *>(&Item))
+  if (auto *Chord = ItemCast<const TNvChord>(&Item))
     return Chord->VoiceAddress;
-  if (auto *Frame = dynamic_cast<const TNvFrame *>(&Item))
+  if (auto *Frame = ItemCast<const TNvFrame>(&Item))
     return Frame->VoiceAddress;
-  if (auto *Bend = dynamic_cast<const TNvBend *>(&Item))
+  if (auto *Bend = ItemCast<const TNvBend>(&Item))
     return Bend->VoiceAddress;
   return {};
 }
@@ -93,7 +93,7 @@ namespace notation {
 
 TNvNote *AsNote(TNvItem *Item)
 {
-  return Item && Item->ItemType() == itNote ? dynamic_cast<TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<TNvNote>(Item) : nullptr;
 }
 
 const TNvNote *AsNote(const TNvItem *Item)
