@@ -165,7 +165,13 @@ private:
   TNvCalcLine *LineAt(int StaffIndex) const;
   int SpaceOf(const TNvStaff *Staff) const;
   int HalfSpaceShift(const TNvStaff *Staff) const;
-  int Reference(const TNvCalcLine &L) const { return IsTab(L.Staff) ? L.InnerTop : L.TopY; }
+  // Where a staff's notes, stems and beams count from: the top of the
+  // five-line body, moved to centre a staff of 1, 2 or 4 lines in it; a
+  // tablature staff's inner top, which holds that centring already.
+  int NoteOrigin(const TNvCalcLine &L) const
+  {
+    return IsTab(L.Staff) ? L.InnerTop : HalfSpaceShift(L.Staff) + L.TopY;
+  }
   int X(int Tick) const { return Column->LeftX + Column->TickX(Tick); }
   int StartWidths() const
   {
@@ -354,7 +360,7 @@ void TPlacer::PlaceRecord(TNvCalcItem &R)
     break;
   }
   case kCalcStem:
-    OffsetY(R.Bounds, HalfSpaceShift(Staff) + Reference(*L));
+    OffsetY(R.Bounds, NoteOrigin(*L));
     R.Bounds.Left += X(GroupedTick(R.AsItem()));
     R.Bounds.Right += R.Bounds.Left;
     R.Anchors = R.Bounds;
@@ -795,7 +801,7 @@ void TPlacer::PlaceBarline(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
 
 void TPlacer::PlaceNote(TNvCalcItem &R, TNvNote &Note, TNvCalcLine &L)
 {
-  OffsetY(R.Bounds, HalfSpaceShift(L.Staff) + Reference(L));
+  OffsetY(R.Bounds, NoteOrigin(L));
   const int Tick = GroupedTick(&Note);
   R.Bounds.Left += X(Tick);
   R.Bounds.Right += R.Bounds.Left;
@@ -1038,8 +1044,8 @@ void TPlacer::PlaceBeam(TNvCalcItem &R)
     return;
   if (!Last)
     Last = First;
-  R.Bounds.Top += HalfSpaceShift(First->Staff) + Reference(*First);
-  R.Bounds.Bottom += HalfSpaceShift(Last->Staff) + Reference(*Last);
+  R.Bounds.Top += NoteOrigin(*First);
+  R.Bounds.Bottom += NoteOrigin(*Last);
   R.Marker = kMarkerInColumn;
   Beams.push_back({&R, System});
 }

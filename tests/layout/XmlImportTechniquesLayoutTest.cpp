@@ -1,5 +1,6 @@
 // Imported playing techniques laid out: a two-note tremolo's strokes between
-// its two stems, guitar bends from their heads.
+// its two stems, guitar bends from their heads, fret numbers on their
+// strings' lines.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -199,6 +200,42 @@ TEST_F(XmlImportTechniquesLayout, ABendRisesFromItsNoteWithItsAmount)
     EXPECT_LT(Figure->Anchors.Right, Notes[2]->CalcItem()->Bounds.Left);
     EXPECT_LT(Figure->Anchors.Top, Head.Top - 48) << "over the head";
     EXPECT_GT(Figure->Anchors.Bottom, Head.Top) << "from the head's height";
+  }
+}
+
+// Each fret number stands on its string's line, the first string's on the
+// top line, whatever the staff's line count (a staff of fewer than five
+// lines stands centred in the five-line body).
+TEST_F(XmlImportTechniquesLayout, FretNumbersStandOnTheirStringsLines)
+{
+  for (int Lines = 3; Lines <= 6; ++Lines) {
+    SCOPED_TRACE(Lines);
+    std::string Tuning, Notes;
+    for (int String = 1; String <= Lines; ++String) {
+      Tuning += "<staff-tuning line=\"" + std::to_string(String) +
+                "\"><tuning-step>E</tuning-step><tuning-octave>" + std::to_string(String) +
+                "</tuning-octave></staff-tuning>";
+      Notes += Note("E", 8 - String, 1, "eighth",
+                    "<stem>none</stem><notations><technical><string>" + std::to_string(String) +
+                        "</string><fret>0</fret></technical></notations>");
+    }
+    TNvMeasure &M = Import(Notes, "<clef><sign>TAB</sign></clef><staff-details><staff-lines>" +
+                                      std::to_string(Lines) + "</staff-lines>" + Tuning +
+                                      "</staff-details>");
+    const auto Heads = NotesOf(M);
+    ASSERT_EQ(Heads.size(), static_cast<size_t>(Lines));
+    std::vector<int> Middles;
+    for (const TNvNote *Head : Heads) {
+      ASSERT_TRUE(Head->CalcItem() && Head->CalcItem()->Line);
+      const TRect B = Head->CalcItem()->Bounds;
+      Middles.push_back((B.Top + B.Bottom) / 2);
+    }
+    const TNvCalcLine &Line = *Heads[0]->CalcItem()->Line;
+    EXPECT_NEAR(Middles[0], Line.InnerTop, 8) << "the first string on the top line";
+    const int Step = Middles[1] - Middles[0];
+    EXPECT_GT(Step, 48);
+    for (int I = 1; I < Lines; ++I)
+      EXPECT_NEAR(Middles[static_cast<size_t>(I)] - Middles[0], I * Step, 8);
   }
 }
 
