@@ -170,8 +170,10 @@ void TNvPartWalk::LayoutStaffRest(TNvPause &Rest)
   Record.LeftExtent = static_cast<uint16_t>(std::clamp(Left, 0, 0xFFFF));
   Record.RightExtent = static_cast<int16_t>(std::clamp(Right, -0x8000, 0x7FFF));
   TNvHeadExtent &Entry = B.HeadExtents[kRestHeadExtent];
+  // What stands before the rest at its tick (a grace, a clef) keeps clear
+  // of it as of a head.
   if (Left > Entry.Head)
-    Entry.Head = static_cast<uint8_t>(std::min(Left, 255));
+    Entry.Head = Entry.Outer = static_cast<uint8_t>(std::min(Left, 255));
   B.InsertTimeSlot(&Rest, Rest.Start(), true);
   const int Listed = B.VoiceListIndex(Voice);
   if (Listed >= 0 && static_cast<size_t>(Listed) < B.VoiceTotals.size())
