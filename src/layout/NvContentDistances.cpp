@@ -236,9 +236,12 @@ void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
 
 // Words over a staff (a tempo, an expression) stand clear of the fermatas
 // and articulations over the notes at their start; the file's height keeps
-// them clear of the notes themselves.
+// them clear of the notes themselves. Words under a staff stand below the
+// notes, stems and signs at their start, and the lyrics keep clear of them
+// as of the marks there.
 void KeepWordsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
-                           const std::vector<std::vector<TNoteReach>> &Reaches, int Clearance)
+                           const std::vector<std::vector<TNoteReach>> &Reaches, int Clearance,
+                           std::vector<TMarkReach> &Below)
 {
   const int Body = 4 * StaffSpaceOf(Score, 100);
   for (size_t C = 0; C < Reaches.size(); ++C) {
@@ -247,15 +250,26 @@ void KeepWordsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
       continue;
     for (TNvCalcItem *R : Column->Records.InUse()) {
       const TNvItem *Item = R->AsItem();
-      if (!Item || Item->ItemType() != itWords || R->Kind != kCalcSymbol ||
-          R->Bounds.Top + R->Bounds.Bottom >= Body)
+      if (!Item || Item->ItemType() != itWords || R->Kind != kCalcSymbol)
         continue;
-      int Limit = R->Bounds.Bottom;
+      // Words in the staff (a text at a note) stay where they are.
+      const bool Above = R->Bounds.Top + R->Bounds.Bottom < Body;
+      if (!Above && R->Bounds.Top < Body)
+        continue;
+      int Move = 0;
       for (const TNoteReach &N : Reaches[C])
-        if (N.Sign && N.StaffIndex == R->StaffIndex && N.Tick == R->Tick)
-          Limit = std::min(Limit, N.Top - Clearance);
-      if (Limit < R->Bounds.Bottom)
-        MoveText(Score, *R, Limit - R->Bounds.Bottom);
+        if (N.StaffIndex == R->StaffIndex && N.Tick == R->Tick) {
+          if (Above && N.Sign)
+            Move = std::min(Move, N.Top - Clearance - R->Bounds.Bottom);
+          else if (!Above)
+            Move = std::max(Move, N.Bottom + Clearance - R->Bounds.Top);
+        }
+      if (Move != 0)
+        MoveText(Score, *R, Move);
+      if (!Above) {
+        const int64_t Start = int64_t{Column->StartTick} + R->Tick;
+        Below.push_back({R->StaffIndex, Start, Start, R->Bounds.Bottom});
+      }
     }
   }
 }
@@ -336,8 +350,8 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
       R->Anchors.Top += Spans ? Move : 0;
     }
   }
+  KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance, Below);
   KeepLyricsClearOfNotes(Score, Piece, Reaches, Below, Clearance);
-  KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance);
 }
 
 int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)

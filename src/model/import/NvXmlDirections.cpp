@@ -241,6 +241,15 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
   Words->SetFontName(W.WordFace);
   Words->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
   Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.LineSpaces(4) + 48));
+  // Words after words of the same direction run on along their line.
+  const auto Before = std::find_if(W.DirectionItems.rbegin(), W.DirectionItems.rend(),
+                                   [](const TNvItem *Item) { return Item->ItemType() == itWords; });
+  if (Before != W.DirectionItems.rend()) {
+    const auto &Text = static_cast<const TNvLyric &>(**Before);
+    const std::string Line = Text.Lines().Count() > 0 ? Text.Lines().Strings(0) : "";
+    Words->SetXOffset(Offset(Text.XOffset() + TextWidth(WordsFont(Text), Line)));
+    Words->SetYOffset(Text.YOffset());
+  }
   W.AddToDirection(Words);
   W.TextItem = Words;
   W.Mark = nullptr;

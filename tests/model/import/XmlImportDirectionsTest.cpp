@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "layout/NvCalcRecords.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMarkGlyphs.h"
 #include "model/items/NvPageObjects.h"
@@ -716,6 +717,33 @@ TEST(XmlImportDirections, CreditsStandWhereTheFilePutsThem)
   EXPECT_EQ(Texts[1]->FontStyle() & 1, 1);
   EXPECT_NEAR(Texts[1]->X() + PageTextWidth(*Texts[1]), Units(1100 * 1.75), 16) << "right";
   EXPECT_LT(Texts[1]->Y(), Height - Units(1400 * 1.75)) << "its bottom at its y";
+}
+
+// Words under the staff stand below the note at their start (middle C and
+// its ledger line), the lyrics below them; words after words of the same
+// direction run on along their line.
+TEST(XmlImportDirections, WordsUnderTheStaffClearTheirNoteAndRunOn)
+{
+  TNvScore Score;
+  ImportText(Score, OnePart(Measure(
+                        "<direction placement=\"below\"><direction-type><words>bold</words>"
+                        "<words font-style=\"italic\">italic</words></direction-type></direction>" +
+                        Note("C", 4, 4, "whole", "<lyric><text>la</text></lyric>"))));
+  TNvMeasure &Bar = MeasureOf(Score, 0, 0);
+  const auto Words = ItemsOf<TNvLyric>(Bar, itWords);
+  const auto Lyrics = ItemsOf<TNvLyric>(Bar, itLyric);
+  const auto Notes = NotesOf(Bar);
+  ASSERT_EQ(Words.size(), 2u);
+  ASSERT_EQ(Lyrics.size(), 1u);
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_EQ(Words[1]->YOffset(), Words[0]->YOffset());
+  EXPECT_GT(Words[1]->XOffset(), Words[0]->XOffset());
+  ASSERT_TRUE(Notes[0]->CalcItem() && Lyrics[0]->CalcItem());
+  for (const TNvLyric *Text : Words) {
+    ASSERT_TRUE(Text->CalcItem());
+    EXPECT_GT(Text->CalcItem()->Bounds.Top, Notes[0]->CalcItem()->Bounds.Bottom);
+    EXPECT_GT(Lyrics[0]->CalcItem()->Bounds.Top, Text->CalcItem()->Bounds.Bottom);
+  }
 }
 
 // The defaults' word font is the face of the credits and the words, their
