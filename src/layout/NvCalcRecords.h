@@ -350,6 +350,11 @@ struct TNvCalcColumnValues
   uint16_t StartKeyOnlyWidth = 0;
   uint16_t StartCancelWidth = 0; // those naturals (all of a change to C)
   uint16_t StartTimeWidth = 0;
+  // What a sign at the start leaves before the next sign there beyond the
+  // space it reserves after itself: a staff space in all, as engravers set
+  // clef, key and time apart (before the first note the reserve alone).
+  uint16_t LeadAfterClef = 0;
+  uint16_t LeadAfterKey = 0;
   int32_t ContentWidth = 0;
   int16_t StartExtra1 = 0; // heavy-light barline at tick 0, plus StartSpace
   int16_t StartExtra2 = 0; // repeat-start barline at tick 0
@@ -380,12 +385,23 @@ struct TNvCalcColumnValues
   // tick: the end barline's extra, the next measure's clef, a key or time
   // signature standing at the end.
   int EndWidths() const { return EndExtra + EndClefWidth + EndKeyWidth + EndTimeWidth; }
+  // From the start of the clef area: where the key and the time stand, and
+  // the width of the signs at the column's start with the gaps between them.
+  int KeyLeft() const
+  {
+    return StartClefWidth + (StartClefWidth > 0 && StartKeyWidth > 0 ? LeadAfterClef : 0);
+  }
+  int TimeLeft() const
+  {
+    int Lead = 0;
+    if (StartTimeWidth > 0)
+      Lead = StartKeyWidth > 0 ? LeadAfterKey : StartClefWidth > 0 ? LeadAfterClef : 0;
+    return KeyLeft() + StartKeyWidth + Lead;
+  }
+  int SignsWidth() const { return TimeLeft() + StartTimeWidth; }
   // Where the music starts after the signs at the column's start: an ending
   // that opens a system begins there, not over its clef.
-  int AfterStartSigns() const
-  {
-    return LeftX + StartExtra1 + StartClefWidth + StartKeyWidth + StartTimeWidth;
-  }
+  int AfterStartSigns() const { return LeftX + StartExtra1 + SignsWidth(); }
 };
 
 // The layout of one measure index of one piece across all its parts (in

@@ -33,8 +33,7 @@ int ScaledBy(int Scale, int64_t Value)
 
 int StartWidths(const TNvCalcColumn &Column)
 {
-  return Column.StartExtra1 + Column.StartClefWidth + Column.StartKeyWidth + Column.StartTimeWidth +
-         Column.StartExtra2;
+  return Column.StartExtra1 + Column.SignsWidth() + Column.StartExtra2;
 }
 
 int EndWidths(const TNvCalcColumn &Column)

@@ -175,7 +175,7 @@ private:
   int X(int Tick) const { return Column->LeftX + Column->TickX(Tick); }
   int StartWidths() const
   {
-    return Column->StartClefWidth + Column->StartKeyWidth + Column->StartTimeWidth;
+    return Column->SignsWidth();
   }
   int EndWidths() const { return Column->EndWidths(); }
   bool OpensSystem() const
@@ -440,7 +440,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     else if (R.Tick > 0)
       R.Bounds.Left += X(R.Tick);
     else
-      R.Bounds.Left += Column->LeftX + Column->StartExtra1 + Column->StartClefWidth;
+      R.Bounds.Left += Column->LeftX + Column->StartExtra1 + Column->KeyLeft();
     OffsetY(R.Bounds, L.TopY);
     WidthToRight(R);
     // The clef in force at the key's tick moves it.
@@ -483,8 +483,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     if (R.Marker & kMarkerCourtesy)
       R.Bounds.Left += Column->RightX;
     else if (ItemStart(&Item) == 0)
-      R.Bounds.Left +=
-          Column->LeftX + Column->StartExtra1 + Column->StartClefWidth + Column->StartKeyWidth;
+      R.Bounds.Left += Column->LeftX + Column->StartExtra1 + Column->TimeLeft();
     else
       R.Bounds.Left += Column->RightX - Column->EndExtra - Column->StartKeyWidth;
     WidthToRight(R);

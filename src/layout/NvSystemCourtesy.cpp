@@ -75,7 +75,7 @@ struct TCourtesyWidths
       Cancel = Next.StartCancelWidth;
       Own = std::max(Next.StartKeyOnlyWidth - Score.KeySpace(), 0);
       KeyX = Cancel > 0 && Own > 0 ? Cancel + kNaturalsGap * Score.Scale() / 100 : Cancel;
-      TimeX = KeyX + Own + Score.KeySpace();
+      TimeX = KeyX + Own + Score.KeySpace() + Next.LeadAfterKey;
     }
     if (StartTime(Next) && Last.EndTimeWidth == 0)
       Time = Next.StartTimeWidth;

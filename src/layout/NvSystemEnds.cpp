@@ -53,7 +53,7 @@ int SpaceOfStaff(const TNvPaginationRun &Run, const TNvStaff *Staff, bool Tablat
 
 int StartWidths(const TNvCalcColumn &C)
 {
-  return C.StartClefWidth + C.StartKeyWidth + C.StartTimeWidth;
+  return C.SignsWidth();
 }
 
 int Scaled(const TNvScore &Score, int Value)

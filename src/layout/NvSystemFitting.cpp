@@ -508,8 +508,8 @@ void TColumnMeasure::Measure()
   if (Run.Align <= 100)
     Content = std::max(Content, Score.LastTickSpace() + Score.MinContentWidth());
   Column.ContentWidth = Content;
-  int Width = Content + Column.StartExtra1 + Column.StartExtra2 + Column.StartClefWidth +
-              Column.StartKeyWidth + Column.StartTimeWidth + Column.EndWidths();
+  int Width = Content + Column.StartExtra1 + Column.StartExtra2 + Column.SignsWidth() +
+              Column.EndWidths();
   if (Run.Align <= 100)
     Width = std::max<int>(Width, Score.MinColumnWidth());
   Column.Width = Width;
@@ -591,7 +591,7 @@ void MeasureColumnWidth(TNvPaginationRun &Run)
       Column.SetTickX(0, Score.FirstTickSpace());
     }
     MeasureSystemStart(Run);
-    Column.Width = Column.StartClefWidth + Column.StartKeyWidth + Score.MinColumnWidth();
+    Column.Width = Column.KeyLeft() + Column.StartKeyWidth + Score.MinColumnWidth();
     return;
   }
   TNvCalcColumn &Column = *Records[static_cast<size_t>(Index)];
