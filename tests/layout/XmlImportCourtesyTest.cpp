@@ -140,5 +140,42 @@ TEST_F(XmlImportCourtesy, TheNextSystemStartsWithTheNewKeyAlone)
   }
 }
 
+// Engravers set clef, key and time a staff space apart: at a system's
+// start (the clef, then the key, then the time) and after its end (the new
+// key, then the new time).
+TEST_F(XmlImportCourtesy, SignsStandAStaffSpaceApart)
+{
+  const auto Shown = [](const TNvCalcColumn &Column, uint8_t Type, bool AfterBarline) {
+    const TNvCalcItem *Found = nullptr;
+    for (const TNvCalcItem *R : Column.Records.InUse())
+      if (R->Kind == kCalcSymbol && R->AsItem() && R->AsItem()->ItemType() == Type &&
+          !(R->Flags & kCalcHidden) && R->Points.empty() &&
+          (R->Bounds.Left >= Column.RightX) == AfterBarline)
+        Found = R;
+    return Found;
+  };
+  struct TPair
+  {
+    int Column;
+    uint8_t Before, After;
+    bool AfterBarline;
+  };
+  const TPair Pairs[] = {{0, itClef, itKeySignature, false},
+                         {0, itKeySignature, itTimeSignature, false},
+                         {2, itClef, itKeySignature, false},
+                         {1, itKeySignature, itTimeSignature, true}};
+  for (const TPair &Pair : Pairs) {
+    SCOPED_TRACE(testing::Message() << Pair.Column << " " << int{Pair.Before} << " "
+                                    << int{Pair.After});
+    const TNvCalcItem *Before = Shown(Column(Pair.Column), Pair.Before, Pair.AfterBarline);
+    const TNvCalcItem *After = Shown(Column(Pair.Column), Pair.After, Pair.AfterBarline);
+    ASSERT_TRUE(Before && After && Before->Line);
+    const int Space = (Before->Line->BottomY - Before->Line->TopY) / 4;
+    const int Gap = After->Bounds.Left - Before->Bounds.Right;
+    EXPECT_GE(Gap, Space);
+    EXPECT_LE(Gap, Space * 3 / 2);
+  }
+}
+
 } // namespace
 } // namespace nv::test
