@@ -202,7 +202,8 @@ private:
 };
 
 // The gap a text keeps from its predecessor: a space in its own font, a
-// hyphen and a space before a syllable that continues a word.
+// hyphen with a space on each side before a syllable that continues a
+// word.
 int TLyricRoom::SpaceWidth(const TSyllable &S)
 {
   if (S.Chord) {
@@ -214,7 +215,7 @@ int TLyricRoom::SpaceWidth(const TSyllable &S)
   const TNvLyric &Lyric = *S.Lyric;
   SetMeasureFont(Run.Canvas, Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName(),
                  MeasuringSize(Lyric.FontSize()), Lyric.FontStyle());
-  return Run.Canvas.TextWidth((Lyric.Flags() & TNvLyric::kContinuesWord) ? "- " : " ");
+  return Run.Canvas.TextWidth((Lyric.Flags() & TNvLyric::kContinuesWord) ? " - " : " ");
 }
 
 // Whether the ticks of a plain-mode column at W count as occupied between

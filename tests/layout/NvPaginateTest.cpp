@@ -441,7 +441,7 @@ TEST_F(PaginateTest, LyricSyllablesOfOneLineGetRoomBetweenThem)
       const int EarlierWidth = Syllables[I - 1]->CachedWidth();
       const int LaterWidth = Syllables[I]->CachedWidth();
       ASSERT_GT(LaterWidth, 0);
-      const int Space = TextWidthAt("Arial", 64, I == 1 ? "- " : " ");
+      const int Space = TextWidthAt("Arial", 64, I == 1 ? " - " : " ");
       const int EarlierEnd =
           C.TickX(static_cast<int>(I - 1) * 128) + EarlierWidth - EarlierWidth / 2;
       const int LaterStart = C.TickX(static_cast<int>(I) * 128) - LaterWidth / 2;
