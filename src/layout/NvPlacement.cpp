@@ -194,6 +194,7 @@ private:
   void PlaceCurve(TNvCalcItem &R, TNvLiga &Liga, TNvCalcLine &L);
   void PlaceLine(TNvCalcItem &R, TNvMark &Mark, TNvCalcLine &L, int MinLength);
   void EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap);
+  void EndTrillBeforeNextNote(TNvCalcItem &R);
   void PlaceLyric(TNvCalcItem &R, TNvItem &Item);
   void PlaceExtenders();
   void PlaceBeam(TNvCalcItem &R);
@@ -672,6 +673,8 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
       PlaceLine(R, *Mark, L, R.Size * ((Mark->Flags() & kLineBetweenNotes) ? 32 : 128) / 100);
     if (Mark && (Type == itGlyphLine || Type == itBarre))
       EndPreviousLine(R, *Mark, 8);
+    if (Mark && Type == itTrill && Mark->Value() > 0)
+      EndTrillBeforeNextNote(R);
     break;
   case itFlageolet:
     if (Mark) {
@@ -893,6 +896,17 @@ void TPlacer::PlaceLine(TNvCalcItem &R, TNvMark &Mark, TNvCalcLine &L, int MinLe
     R.Bounds.Right += X(R.Tick);
     R.Bounds.Right = std::max(R.Bounds.Right, R.Bounds.Left + MinLength);
   }
+}
+
+// A trill's wave lasts to the end of its last note: it stops two spaces
+// before the middle of the next one, clear of a mordent or turn centred
+// over that note.
+void TPlacer::EndTrillBeforeNextNote(TNvCalcItem &R)
+{
+  if (R.Marker == kMarkerSpanning)
+    return;
+  const int End = X(R.Tick) - 2 * SpaceOf(R.Staff);
+  R.Bounds.Right = std::max(std::min(R.Bounds.Right, End), R.Bounds.Left + R.Size * 128 / 100);
 }
 
 // The previous line of the same type, staff and part in this system ends

@@ -87,6 +87,8 @@ bool IsOrnamentType(uint8_t Type)
   }
 }
 
+constexpr uint8_t kSchleiferAccent = 40;
+
 // Fermata kinds 1, 6 and 8 are the inverted ones.
 bool IsInvertedFermata(uint8_t Kind)
 {
@@ -303,14 +305,16 @@ void TNvMarkLayout::PlaceAtNote(TNvCalcItem &Record, TRect Box)
     const bool StemDown = FoundNote->Flags() & TNvNote::nfStemDown;
     if (FoundNote->Flags() & TNvNote::nfSecond)
       Box.Left += StemDown ? -Chord->Bounds.Right : Chord->Bounds.Right;
-    Down += NoteOffset(*Chord, *FoundNote);
-    // A fret's number and a string's circle stand beyond the staff, clear
-    // of its lines.
-    if (Type == itFingering && (Mark.Kind() == kFretFingering || Mark.Kind() == kStringFingering)) {
+    int AtNote = NoteOffset(*Chord, *FoundNote);
+    // Fingerings (a fret's number and a string's circle too) stand beyond
+    // the staff, clear of its lines; the stack of a note's fingerings
+    // (their own offsets) moves with its first.
+    if (Type == itFingering) {
       const int Circle = Mark.Kind() == kStringFingering ? Y / 3 : 0;
-      Down = Down <= Chord->Bounds.Top ? std::min(Down, -Y / 4 - Circle)
-                                       : std::max(Down, 5 * Y + Y / 4 + Circle);
+      AtNote = AtNote <= Chord->Bounds.Top ? std::min(AtNote, -Y / 2 - Circle)
+                                           : std::max(AtNote, 5 * Y + Y / 2 + Circle);
     }
+    Down += AtNote;
   }
   Box.Top += Down;
   Box.Bottom += Down;
@@ -346,11 +350,14 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
   // inverted fermata likewise under the chord and the staff. They never sit
   // on the heads or the lines. With several voices each voice keeps its own
   // side (below).
-  if ((Type == itFermata || Type == itTurn || Type == itMordent) &&
+  // The schleifer's glyph hangs its zigzag a space below its baseline: it
+  // stands a space higher to clear the head and the lines like a mordent.
+  const bool Schleifer = Type == itAccent && Mark.Kind() == kSchleiferAccent;
+  if ((Type == itFermata || Type == itTurn || Type == itMordent || Schleifer) &&
       B.CurrentStaff->VoiceCount() < 2) {
     if (Type == itFermata && IsInvertedFermata(Mark.Kind()))
       return std::max(Down ? Cb + L8 + E + Y / 2 : Cb + Y, 5 * Y);
-    return std::min(Down ? Ct - Y : Ct - L8 - E - Y / 2, -Y);
+    return std::min(Down ? Ct - Y : Ct - L8 - E - Y / 2, -Y) - (Schleifer ? Y : 0);
   }
   const bool Aligned = (B.Score.LayoutFlags() & 1) || Type == itFingering;
   if (Aligned) {

@@ -1,6 +1,7 @@
 // Imported playing techniques laid out: a two-note tremolo's strokes between
 // its two stems, guitar bends from their heads, fret numbers on their
-// strings' lines.
+// strings' lines, ornaments and fingerings clear of the lines and of each
+// other.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -237,6 +238,58 @@ TEST_F(XmlImportTechniquesLayout, FretNumbersStandOnTheirStringsLines)
     for (int I = 1; I < Lines; ++I)
       EXPECT_NEAR(Middles[static_cast<size_t>(I)] - Middles[0], I * Step, 8);
   }
+}
+
+// Marks over a note inside the staff stand clear of its top line: a
+// fingering's digits, a fret's number, a schleifer; a trill's wave stops
+// before the mordent of the note after its last one.
+TEST_F(XmlImportTechniquesLayout, MarksOverTheStaffStandClearOfItsLinesAndOfEachOther)
+{
+  const auto Marks = [](const std::string &Inner) {
+    return "<notations>" + Inner + "</notations>";
+  };
+  struct Case
+  {
+    const char *Name;
+    uint8_t Type;
+    std::string First; // the first note's notations
+    bool Text;         // digits stand on their box's middle, a glyph in its box
+  };
+  const Case Cases[] = {
+      {"fingering", itFingering, Marks("<technical><fingering>1</fingering></technical>"), true},
+      {"fingering above", itFingering,
+       Marks("<technical><fingering placement=\"above\">4</fingering></technical>"), true},
+      {"fret", itFingering, Marks("<technical><fret>3</fret></technical>"), true},
+      {"schleifer", itAccent, Marks("<ornaments><schleifer/></ornaments>"), false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvMeasure &M = Import(Note("C", 5, 2, "quarter", C.First) + Note("C", 5, 2, "quarter") +
+                           Note("C", 5, 2, "quarter"));
+    const auto Found = ItemsOf<TNvMark>(M, C.Type);
+    ASSERT_EQ(Found.size(), 1u);
+    const TNvCalcItem *Mark = Found[0]->CalcItem();
+    const TNvCalcItem *Head = NotesOf(M)[0]->CalcItem();
+    ASSERT_TRUE(Mark && Head && Head->Line);
+    const TRect B = Mark->Bounds;
+    const int Foot = C.Text ? (B.Top + B.Bottom) / 2 + 24 : B.Bottom;
+    EXPECT_LE(Foot, Head->Line->InnerTop) << "clear of the top line";
+  }
+  TNvMeasure &M = Import(
+      Note("C", 5, 2, "quarter",
+           Marks("<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>")) +
+      Note("C", 5, 2, "quarter", Marks("<ornaments><wavy-line type=\"stop\"/></ornaments>")) +
+      Note("C", 5, 2, "quarter", Marks("<ornaments><mordent/></ornaments>")));
+  const auto Trills = ItemsOf<TNvMark>(M, itTrill);
+  const auto Mordents = ItemsOf<TNvMark>(M, itMordent);
+  ASSERT_EQ(Trills.size(), 1u);
+  ASSERT_EQ(Mordents.size(), 1u);
+  const TNvCalcItem *Trill = Trills[0]->CalcItem();
+  const TNvCalcItem *Mordent = Mordents[0]->CalcItem();
+  const TNvCalcItem *Second = NotesOf(M)[1]->CalcItem();
+  ASSERT_TRUE(Trill && Mordent && Second);
+  EXPECT_GT(Trill->Bounds.Right, Second->Bounds.Right) << "over its last note";
+  EXPECT_LT(Trill->Bounds.Right, Mordent->Bounds.Left) << "clear of the next note's mordent";
 }
 
 } // namespace
