@@ -549,7 +549,9 @@ public:
         GroupX = X;
         Group = I;
       } else if (Joined) {
-        FCanvas.TextOut(FR.Left + X, FMid - FCanvas.TextHeight("+") + FA2, "+");
+        const int Top = NumeratorAlone() ? FMid - FCanvas.TextHeight("+") / 2
+                                         : FMid - FCanvas.TextHeight("+") + FA2;
+        FCanvas.TextOut(FR.Left + X, Top, "+");
         X += FCanvas.TextWidth("+");
       }
       const bool Shared = TimeComponentJoined(FMark.Flags(), Words, I) ||
@@ -579,18 +581,23 @@ private:
   void GroupDenominator(const std::vector<uint16_t> &Words, size_t First, size_t End, int Left,
                         int Right)
   {
-    if (First + 1 >= End || !TimeComponentJoined(FMark.Flags(), Words, First + 1))
+    if (NumeratorAlone() || First + 1 >= End ||
+        !TimeComponentJoined(FMark.Flags(), Words, First + 1))
       return;
     const TSignatureTexts T = SignatureTexts(FCanvas, Words[First]);
     FCanvas.TextOut(FR.Left + (Left + Right - T.DenominatorWidth) / 2, FMid - FA2, T.Denominator);
   }
 
-  // Numerator above the middle, denominator below, centred in the width.
+  bool NumeratorAlone() const { return (FMark.Flags() & kTimeNumeratorAlone) != 0; }
+
+  // Numerator above the middle, denominator below, centred in the width; a
+  // numerator alone on the middle line.
   void Fraction(int X, const TSignatureTexts &T, bool WithDenominator)
   {
-    FCanvas.TextOut(FR.Left + X + (T.Width - T.NumeratorWidth) / 2,
-                    FMid - FCanvas.TextHeight("A") + FA2, T.Numerator);
-    if (WithDenominator)
+    const int Top = NumeratorAlone() ? FMid - FCanvas.TextHeight("A") / 2
+                                     : FMid - FCanvas.TextHeight("A") + FA2;
+    FCanvas.TextOut(FR.Left + X + (T.Width - T.NumeratorWidth) / 2, Top, T.Numerator);
+    if (WithDenominator && !NumeratorAlone())
       FCanvas.TextOut(FR.Left + X + (T.Width - T.DenominatorWidth) / 2, FMid - FA2, T.Denominator);
   }
 

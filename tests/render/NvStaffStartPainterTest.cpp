@@ -557,6 +557,35 @@ TEST_F(StaffStartPainting, FurtherSignaturesInParentheses)
   EXPECT_EQ(Texts(Paint(Record(Time, kTimeBox))), "3|4|");
 }
 
+// A signature shown by its numerators alone stands on the middle line,
+// without denominators.
+TEST_F(StaffStartPainting, NumeratorsAloneStandOnTheMiddleLine)
+{
+  struct TCase
+  {
+    uint8_t Flags;
+    std::vector<uint16_t> Words;
+    const char *Texts;
+  };
+  const TCase Cases[] = {{kTimeNumeratorAlone, {}, "3|"},
+                         {kTimeNumeratorAlone | kTimeComponentsAlone | kTimeSumFlag,
+                          {0x0308, 0x0208},
+                          "3|+|2|"}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Texts);
+    TNvMark *Time = Mark(itTimeSignature, 0);
+    Time->SetValue(C.Words.empty() ? 3 * 256 + 8 : 5 * 256 + 8);
+    Time->SetFlags(C.Flags);
+    Time->Words() = C.Words;
+    const std::vector<TCanvasRecord> &Drawn = Paint(Record(Time, kTimeBox));
+    ASSERT_EQ(Texts(Drawn), C.Texts);
+    const TFontData Digits = Drawn[0].Font;
+    for (const TCanvasRecord &Text : Drawn)
+      EXPECT_EQ(Text.Y1, kTop + 12 - TextExtent(Digits, Text.Text == "+" ? "+" : "A").cy / 2)
+          << Text.Text;
+  }
+}
+
 // An imported composite signature is its components alone: numerators of
 // one denominator joined by "+" over it ("3+2" over "8"), fractions joined
 // by a "+" on the middle line.

@@ -320,7 +320,10 @@ bool OnTime(TXmlWalk &W, const TNvTag &)
   if (W.Parent() != xeAttributes || !W.Measure)
     return false;
   const std::string_view Symbol = W.AttributeOf(W.Index, "symbol");
-  W.TimeSymbol = XmlIs(Symbol, "common") ? 1 : XmlIs(Symbol, "cut") ? 2 : 0;
+  W.TimeSymbol = XmlIs(Symbol, "common")          ? 1
+                 : XmlIs(Symbol, "cut")           ? 2
+                 : XmlIs(Symbol, "single-number") ? kTimeNumeratorAlone
+                                                  : 0;
   W.TimeMarkMade = false;
   W.TimeComponents.clear();
   W.TimeSummed = false;

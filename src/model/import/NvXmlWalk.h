@@ -374,7 +374,9 @@ public:
   TNvMark *ClefMark = nullptr;
   TXmlClef Clef;
   TNvMark *TimeMark = nullptr;
-  int TimeSymbol = 0; // of the time being read: 0 digits, 1 common, 2 cut
+  // Of the time being read: 0 digits, 1 common, 2 cut, or the numerator
+  // alone (kTimeNumeratorAlone).
+  int TimeSymbol = 0;
   // The time being read when it made its column's mark: its components
   // (numerator, denominator; 0 until its beat-type is read), and whether
   // one beats element summed them ("3+2").

@@ -45,6 +45,8 @@ inline constexpr uint8_t kTimeSumFlag = 0x10;
 // are drawn alone ("3+2" over "8", or "3/8 + 2/8" side by side), without
 // the total and its parentheses.
 inline constexpr uint8_t kTimeComponentsAlone = 0x20;
+// A time signature (4) shown by its numerators alone, on the middle line.
+inline constexpr uint8_t kTimeNumeratorAlone = 0x40;
 
 class TNvMark : public TNvItem, public TNvPlayInstructionSlot
 {

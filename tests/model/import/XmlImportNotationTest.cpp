@@ -477,6 +477,8 @@ TEST(XmlImportNotation, KeysAsTheyChangeAndTimeSymbols)
       {"<time symbol=\"common\"><beats>4</beats><beat-type>4</beat-type></time>", 0x0404, 1},
       {"<time symbol=\"cut\"><beats>2</beats><beat-type>2</beat-type></time>", 0x0202, 2},
       {"<time><beats>3</beats><beat-type>4</beat-type></time>", 0x0304, 0},
+      {"<time symbol=\"single-number\"><beats>3</beats><beat-type>8</beat-type></time>",
+       0x0308, 0},
   };
   for (const TTime &Time : Times) {
     SCOPED_TRACE(Time.Time);
@@ -488,6 +490,8 @@ TEST(XmlImportNotation, KeysAsTheyChangeAndTimeSymbols)
     ASSERT_EQ(Marks.size(), 1u);
     EXPECT_EQ(Marks[0]->Value(), Time.Word);
     EXPECT_EQ(Marks[0]->Flags() & 3, Time.Symbol);
+    EXPECT_EQ((Marks[0]->Flags() & kTimeNumeratorAlone) != 0,
+              std::string(Time.Time).find("single-number") != std::string::npos);
   }
 }
 
