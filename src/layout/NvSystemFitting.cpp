@@ -385,7 +385,9 @@ int TColumnMeasure::AlignedContent()
   // heads and accidentals allow.
   const bool ByDuration = Run.Align <= 49;
   const bool StartSigns = Column.StartClefWidth + Column.StartKeyWidth + Column.StartTimeWidth > 0;
-  const int StartClearance = Run.StaffSpace / 2 + (StartSigns ? Run.StaffSpace / 4 : 0);
+  // After a clef, key or time the first head keeps about a space and a
+  // quarter, as engravers set it; after a bare barline half a space.
+  const int StartClearance = Run.StaffSpace / 2 + (StartSigns ? Run.StaffSpace * 3 / 4 : 0);
   std::vector<TNvAlignedEntry> &Table = Run.AlignedTable;
   Table.clear();
   Table.push_back({0, 0, ByDuration ? 0 : Score.FirstTickSpace()});

@@ -177,5 +177,35 @@ TEST_F(XmlImportCourtesy, SignsStandAStaffSpaceApart)
   }
 }
 
+// The first head after the start signs keeps about a space and a quarter
+// from the drawn time (its record's box is narrower than the digits' ink):
+// in a lone bar, which nothing stretches, it never crowds the signature.
+TEST(XmlImportStartSigns, TheFirstNoteKeepsItsDistanceFromTheTime)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  TNvScore Alone;
+  ImportText(Alone, OnePart(Bar(1, 4,
+                                "<divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                                "</beat-type></time>",
+                                false)));
+  Alone.Recalculate(0);
+  const TNvCalcColumn &First = *Alone.GetPiece(0)->ColumnRecords()[0];
+  const TNvCalcItem *Time = nullptr;
+  const TNvCalcItem *Head = nullptr;
+  for (const TNvCalcItem *R : First.Records.InUse()) {
+    if (R->Kind != kCalcSymbol || !R->AsItem() || (R->Flags & kCalcHidden))
+      continue;
+    if (R->AsItem()->ItemType() == itTimeSignature)
+      Time = R;
+    if (R->AsItem()->ItemType() == itNote)
+      Head = R;
+  }
+  ASSERT_TRUE(Time && Head && Time->Line);
+  const int Space = (Time->Line->BottomY - Time->Line->TopY) / 4;
+  const int Gap = Head->Bounds.Left - Time->Bounds.Right;
+  EXPECT_GE(Gap, Space * 7 / 4) << Gap << " against a space of " << Space;
+  EXPECT_LE(Gap, Space * 5 / 2) << Gap << " against a space of " << Space;
+}
+
 } // namespace
 } // namespace nv::test
