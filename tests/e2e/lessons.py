@@ -27,11 +27,12 @@ def switch_language(s, language):
     s.settle()
 
 
-def waits_for_space(s, png, wid):
-    """Whether the page shows its buttons: their separator line runs across
-    the pop-up 51 pixels above its bottom."""
-    _, _, w, h = s.geometry(wid)
-    return s.dark_fraction(png, (10, h - 51, w - 20, 1)) > 0.9
+def waits_for_space(s, png, geometry):
+    """Whether the page, at geometry (x, y, w, h) of the screen picture png,
+    shows its buttons: their separator line runs across the pop-up 51 pixels
+    above its bottom."""
+    x, y, w, h = geometry
+    return s.dark_fraction(png, (x + 10, y + h - 51, w - 20, 1)) > 0.9
 
 
 def play(s, program, lesson, language, score=None, score_open=False, timeout=90.0):
@@ -68,9 +69,15 @@ def play(s, program, lesson, language, score=None, score_open=False, timeout=90.
                 if s.find_window(PAGE_TITLE) != page:
                     return True
                 if not answered:
-                    png = s.shot(f"{lesson}-{language}-page", wid=page)
-                    if waits_for_space(s, png, page):
-                        pages.append(tuple(s.geometry(page)[2:]))
+                    try:
+                        geometry = s.geometry(page)
+                    except e2e.Failure:
+                        return False  # closing meanwhile
+                    # The whole screen: a capture of the window itself hangs
+                    # when the page closes during it.
+                    png = s.shot(f"{lesson}-{language}-page")
+                    if waits_for_space(s, png, geometry):
+                        pages.append(tuple(geometry[2:]))
                         s.activate(page)
                         s.key("space")
                         answered = True
