@@ -2,6 +2,7 @@
 // text fonts (or the item's own face, the jazz music face among them) at
 // the record's place. Chord diagrams are drawn by NvChordDiagramPainter.cpp.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ int ScoreScale(const PagePaintContext &Context)
   return Context.Score ? Context.Score->Scale() : 100;
 }
 
-// A text's frame, two units clear of its block: a rectangle, or a circle
-// (an ellipse round a wider text).
+// A text's frame clear of its block: a rectangle two units from it, an oval
+// round its letters, or a circle round its middle as wide as its longer
+// side.
 void DrawTextFrame(PagePaintContext &Context, const TNvCalcItem &Record, const TNvLyric &Lyric)
 {
   TCanvas &Canvas = *Context.Canvas;
@@ -40,9 +42,19 @@ void DrawTextFrame(PagePaintContext &Context, const TNvCalcItem &Record, const T
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Pen().SetWidth(std::max(Context.Unit1, 1));
   Canvas.Brush().SetStyle(bsClear);
-  if (Lyric.Frame() == 2)
-    Canvas.Ellipse(Box.Left - 2 * Gap, Box.Top - Gap, Box.Right + 2 * Gap, Box.Bottom + Gap);
-  else
+  if (Lyric.Frame() == TNvLyric::kCircleFrame) {
+    const int Radius = std::max(Box.Right - Box.Left, Box.Bottom - Box.Top) / 2 + 2 * Gap;
+    const int X = (Box.Left + Box.Right) / 2, Y = (Box.Top + Box.Bottom) / 2;
+    Canvas.Ellipse(X - Radius, Y - Radius, X + Radius, Y + Radius);
+  } else if (Lyric.Frame() == TNvLyric::kOvalFrame) {
+    // As high as the block, and sqrt(2) times as wide: the least ellipse
+    // round the letters' ink, which leaves the block's leading and descent
+    // free.
+    const int X = (Box.Left + Box.Right) / 2, Y = (Box.Top + Box.Bottom) / 2;
+    const int Wide = static_cast<int>((Box.Right - Box.Left) * M_SQRT1_2) + Gap;
+    const int High = (Box.Bottom - Box.Top) / 2 + Gap;
+    Canvas.Ellipse(X - Wide, Y - High, X + Wide, Y + High);
+  } else
     Canvas.Rectangle(Box.Left - Gap, Box.Top - Gap, Box.Right + Gap, Box.Bottom + Gap);
 }
 

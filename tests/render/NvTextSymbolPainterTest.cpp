@@ -128,23 +128,33 @@ TEST_F(TextSymbols, ATurnedStaffTextStaysAtItsCorner)
   EXPECT_EQ(T.Y1, 40 + Width(T, "dolce"));
 }
 
-// A framed text direction stands in its rectangle or circle, two units
-// clear of its block.
+// A framed text direction stands in its frame: a rectangle two units clear
+// of its block, an oval round its letters (as high as the block, sqrt(2)
+// times as wide), a circle as wide as the block's longer side.
 TEST_F(TextSymbols, FramedWordsStandInTheirFrames)
 {
+  struct TCase
+  {
+    uint8_t Frame;
+    TShapeKind Kind;
+    TRect Rect;
+  };
+  const TCase Cases[] = {
+      {TNvLyric::kRectangleFrame, TShapeKind::Rectangle, {28, 38, 82, 62}},
+      {TNvLyric::kOvalFrame, TShapeKind::Ellipse, {18, 38, 92, 62}},
+      {TNvLyric::kCircleFrame, TShapeKind::Ellipse, {26, 21, 84, 79}},
+  };
   TNvLyric *Words = MakeLyric(itWords, {"Test"});
-  Words->SetFlags(1 << TNvLyric::kFrameShift);
-  PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
-  ASSERT_EQ(Shapes().size(), 1u);
-  EXPECT_EQ(Shapes()[0].Shape.Kind, TShapeKind::Rectangle);
-  EXPECT_EQ(Shapes()[0].Rect(), (TRect{28, 38, 82, 62}));
-  EXPECT_FALSE(Shapes()[0].Filled);
-  Canvas.Clear();
-  Words->SetFlags(2 << TNvLyric::kFrameShift);
-  PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
-  ASSERT_EQ(Shapes().size(), 1u);
-  EXPECT_EQ(Shapes()[0].Shape.Kind, TShapeKind::Ellipse);
-  EXPECT_EQ(Shapes()[0].Rect(), (TRect{26, 38, 84, 62}));
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Frame);
+    Canvas.Clear();
+    Words->SetFlags(static_cast<uint8_t>(Case.Frame << TNvLyric::kFrameShift));
+    PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));
+    ASSERT_EQ(Shapes().size(), 1u);
+    EXPECT_EQ(Shapes()[0].Shape.Kind, Case.Kind);
+    EXPECT_EQ(Shapes()[0].Rect(), Case.Rect);
+    EXPECT_FALSE(Shapes()[0].Filled);
+  }
   Canvas.Clear();
   Words->SetFlags(0);
   PaintTextSymbol(Context, RecordOf(Words, {}, {30, 40, 80, 60}));

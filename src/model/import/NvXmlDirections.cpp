@@ -72,6 +72,21 @@ TFontData WordsFont(const TNvLyric &Text)
   return Font;
 }
 
+// The frame bits of a text direction for an enclosure: an oval, a circle,
+// none, and a rectangle for the others (the brackets and polygons have no
+// frame of their own; a rectangle is the nearest).
+uint8_t TextFrameOf(std::string_view Enclosure)
+{
+  uint8_t Frame = TNvLyric::kRectangleFrame;
+  if (Enclosure.empty() || XmlIs(Enclosure, "none"))
+    Frame = 0;
+  else if (XmlIs(Enclosure, "oval"))
+    Frame = TNvLyric::kOvalFrame;
+  else if (XmlIs(Enclosure, "circle"))
+    Frame = TNvLyric::kCircleFrame;
+  return static_cast<uint8_t>(Frame << TNvLyric::kFrameShift);
+}
+
 int BelowShift(const TXmlWalk &W)
 {
   return W.LineSpaces(4) + 48;
@@ -241,6 +256,8 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
   Words->SetFontName(W.WordFace);
   Words->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
   Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.LineSpaces(4) + 48));
+  Words->SetFlags(
+      static_cast<uint8_t>(Words->Flags() | TextFrameOf(W.AttributeOf(W.Index, "enclosure"))));
   // Words after words of the same direction run on along their line.
   const auto Before = std::find_if(W.DirectionItems.rbegin(), W.DirectionItems.rend(),
                                    [](const TNvItem *Item) { return Item->ItemType() == itWords; });
@@ -582,9 +599,8 @@ bool OnRehearsal(TXmlWalk &W, const TNvTag &Tag)
     Words->SetFontStyle(1); // bold
     Words->SetFontSize(10);
     Words->SetYOffset(Offset(kWordsAboveY - W.LineSpaces(2)));
-    const std::string_view Frame = W.AttributeOf(W.Index, "enclosure", "square");
-    const int Kind = XmlIs(Frame, "circle") || XmlIs(Frame, "oval") ? 2 : XmlIs(Frame, "none") ? 0 : 1;
-    Words->SetFlags(static_cast<uint8_t>(Words->Flags() | Kind << TNvLyric::kFrameShift));
+    Words->SetFlags(static_cast<uint8_t>(
+        Words->Flags() | TextFrameOf(W.AttributeOf(W.Index, "enclosure", "square"))));
     W.AddToDirection(Words);
     W.TextItem = Words;
     return true;

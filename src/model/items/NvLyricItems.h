@@ -23,9 +23,12 @@ public:
   static constexpr uint16_t kBlockSize = 24;
   // Flags: a hyphen stands before the syllable; the MIDI import's "/" lyric.
   static constexpr uint8_t kContinuesWord = 0x01;
-  // Bits 2-3 of a text direction that an import frames: 1 a rectangle, 2 a
-  // circle (a rehearsal mark of its own words).
+  // Bits 2-3 of a text direction that an import frames: a rectangle, an
+  // oval round the text, or a circle.
   static constexpr int kFrameShift = 2;
+  static constexpr uint8_t kRectangleFrame = 1;
+  static constexpr uint8_t kOvalFrame = 2;
+  static constexpr uint8_t kCircleFrame = 3;
   uint8_t Frame() const { return (Flags() >> kFrameShift) & 3; }
   static constexpr uint8_t kSlashLyric = 0x02;
 

@@ -856,5 +856,29 @@ TEST(XmlImportDirections, WordsTakeTheirFontSize)
   }
 }
 
+// Words take the frame their enclosure names: none without one, a
+// rectangle for the shapes the notation has no frame of its own for.
+TEST(XmlImportDirections, WordsTakeTheirEnclosure)
+{
+  const std::pair<const char *, int> Cases[] = {{"", 0},
+                                                {" enclosure=\"none\"", 0},
+                                                {" enclosure=\"oval\"", 2},
+                                                {" enclosure=\"circle\"", 3},
+                                                {" enclosure=\"rectangle\"", 1},
+                                                {" enclosure=\"square\"", 1},
+                                                {" enclosure=\"diamond\"", 1},
+                                                {" enclosure=\"bracket\"", 1}};
+  for (const auto &[Enclosure, Frame] : Cases) {
+    SCOPED_TRACE(Enclosure);
+    TNvScore Score;
+    const auto Words = ItemsOf<TNvLyric>(
+        ImportOne(Score, Direction(std::string("<words") + Enclosure + ">words</words>") + kWhole),
+        itWords);
+    ASSERT_EQ(Words.size(), 1u);
+    EXPECT_EQ(Words[0]->Frame(), Frame);
+    EXPECT_EQ(Words[0]->Lines().Strings(0), "words");
+  }
+}
+
 } // namespace
 } // namespace nv::test

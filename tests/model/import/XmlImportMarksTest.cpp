@@ -125,7 +125,7 @@ TEST(XmlImportMarks, RehearsalMarksKeepTheirTexts)
   EXPECT_EQ(Second[0]->Value(), 27) << "AA follows Z";
   EXPECT_TRUE(ItemsOf(*Piece.GetColumn(2), itRehearsal).empty());
   // In a rectangle unless the file names another frame.
-  const std::tuple<int, const char *, int> Texts[] = {{0, "Test", 1}, {2, "Coda 2", 2}};
+  const std::tuple<int, const char *, int> Texts[] = {{0, "Test", 1}, {2, "Coda 2", 3}};
   for (const auto &[Measure, Text, Frame] : Texts) {
     SCOPED_TRACE(Text);
     const auto Words = ItemsOf<TNvLyric>(MeasureOf(Score, 0, Measure), itWords);
