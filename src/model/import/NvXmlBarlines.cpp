@@ -20,6 +20,22 @@ namespace nv {
 
 namespace {
 
+// Whether the barline element Element stands at its measure's end (its
+// location's default).
+bool AtMeasureEnd(const TXmlWalk &W, int Element)
+{
+  const std::string_view Location = W.AttributeOf(Element, "location");
+  return !XmlIs(Location, "left") && !XmlIs(Location, "middle");
+}
+
+// A bar style or a repeat at the measure's end is that measure's own end
+// barline, which the piece's last measure keeps instead of the final bar.
+void NoteOwnEndBarline(TXmlWalk &W, int Element)
+{
+  if (W.Measure && AtMeasureEnd(W, Element))
+    W.OwnEndBarlineMeasure = W.Measure->GetIndex();
+}
+
 void SetBarline(TXmlWalk &W, uint8_t Type, uint8_t Kind = 0)
 {
   if (!W.Barline) {
@@ -68,6 +84,7 @@ bool OnBarStyle(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeBarline)
     return false;
+  NoteOwnEndBarline(W, W.ElementOf(W.Index));
   const auto Pen = std::find_if(std::begin(kBarlinePens), std::end(kBarlinePens),
                                 [&](const TBarlinePen &P) { return XmlIs(Tag.Text, P.Style); });
   if (Pen != std::end(kBarlinePens)) {
@@ -113,6 +130,7 @@ bool OnRepeatDirection(TXmlWalk &W, const TNvTag &Tag)
 {
   if (!Tag.Attribute || W.Parent() != xeRepeat || W.Grand() != xeBarline)
     return false;
+  NoteOwnEndBarline(W, W.ElementOf(W.ElementOf(W.Index)));
   SetBarline(W, XmlIs(Tag.Text, "backward") ? itRepeatEnd : itRepeatStart);
   return true;
 }

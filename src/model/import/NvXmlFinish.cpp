@@ -558,6 +558,23 @@ bool HoldsNotes(TNvMeasure &Measure)
   });
 }
 
+// A piece ends with the final bar, as engravers end it, unless the file
+// gives its last measure an end barline of its own.
+void EndWithFinalBar(TXmlWalk &W)
+{
+  int Measures = 0;
+  for (int P = 0; P < W.Piece.PartCount(); ++P)
+    Measures = std::max(Measures, W.Piece.GetPart(P)->MeasureCount());
+  const int Last = Measures - 1;
+  if (Last < 0 || W.OwnEndBarlineMeasure == Last)
+    return;
+  auto *Bar = new TNvMark(W.ColumnAt(Last));
+  Bar->SetItemType(itFinalBar);
+  const TNvPart *First = W.Piece.GetPart(0);
+  if (const TNvMeasure *Measure = First ? First->GetMeasure(Last) : nullptr)
+    Bar->SetStart(static_cast<uint16_t>(std::min(W.MeasureLength(*Measure), 0xFFFF)));
+}
+
 // A multi-measure rest of N stands for N measures in one: the N - 1
 // measures after it go from every part, and their columns with them (their
 // end barlines stay at the rest's end). Where a part has notes in them, the
@@ -1124,6 +1141,7 @@ void FinishSteps(TXmlWalk &W)
   Number->SetFlags(1 | kNumberNotAtItsColumn);
 
   DropBendsWithoutAmount(W);
+  EndWithFinalBar(W);
   CompressMultiRests(W);
   DropEmptyTempoMarks(Piece);
   for (int P = 0; P < Piece.PartCount(); ++P)

@@ -409,6 +409,8 @@ public:
   TNvMark *Volta = nullptr; // open until its ending stops
   int VoltaStart = 0;
   int BarlineStart = 0;
+  // The latest measure whose end barline the file styles or repeats at.
+  int OwnEndBarlineMeasure = -1;
   TNvLiga *Tie = nullptr;
   std::vector<TXmlSlur> Slurs;
   std::unordered_map<const TNvLiga *, int> SlurOfItem;

@@ -601,8 +601,10 @@ TEST_F(XmlImportWalk, Barlines)
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Barline);
     TNvScore Fresh;
+    // A second measure ends the piece, with the final bar of its own.
     ImportText(Fresh, OnePart(Measure(std::string("<barline location=\"left\">") + Case.Barline +
-                                      "</barline>")));
+                                      "</barline>") +
+                              "<measure number=\"2\"/>"));
     std::vector<TNvItem *> Bars;
     for (TNvItem *Item : Fresh.GetPiece(0)->GetColumn(0)->Items())
       if (Item->ItemType() >= itRepeatStart && Item->ItemType() <= itHeavyLightBar)
@@ -615,6 +617,62 @@ TEST_F(XmlImportWalk, Barlines)
     EXPECT_EQ(Bars[0]->ItemType(), Case.Type);
     EXPECT_EQ(static_cast<TNvMark *>(Bars[0])->Start(), Case.Start);
   }
+}
+
+// The last measure ends with the final bar unless the file styles or
+// repeats at its end; a multi-measure rest at the end takes it along.
+TEST_F(XmlImportWalk, ThePieceEndsWithTheFinalBar)
+{
+  struct TCase
+  {
+    const char *LastMeasure;
+    uint8_t Type; // at the last measure's end, 0 none
+  };
+  const std::string Rest = "<note><rest/><duration>4</duration></note>";
+  const TCase Cases[] = {
+      {"", itFinalBar},
+      {"<barline location=\"left\"><bar-style>heavy-light</bar-style></barline>", itFinalBar},
+      {"<barline><fermata/></barline>", itFinalBar},
+      {"<barline location=\"right\"><bar-style>regular</bar-style></barline>", 0},
+      {"<barline><bar-style>dashed</bar-style></barline>", 0},
+      {"<barline location=\"right\"><bar-style>light-light</bar-style></barline>", itDoubleBar},
+      {"<barline location=\"right\"><repeat direction=\"backward\"/></barline>", itRepeatEnd},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.LastMeasure);
+    TNvScore Fresh;
+    ImportText(Fresh, OnePart(Measure(Rest) + "<measure number=\"2\">" + Rest +
+                              Case.LastMeasure + "</measure>"));
+    const TNvPiece &Piece = *Fresh.GetPiece(0);
+    ASSERT_EQ(Piece.ColumnCount(), 2);
+    const auto EndBars = [](TNvColumn &Column) {
+      std::vector<const TNvMark *> Found;
+      for (const TNvItem *Item : Column.Items())
+        if (Item->ItemType() == itFinalBar || Item->ItemType() == itDoubleBar ||
+            Item->ItemType() == itRepeatEnd)
+          Found.push_back(static_cast<const TNvMark *>(Item));
+      return Found;
+    };
+    EXPECT_TRUE(EndBars(*Piece.GetColumn(0)).empty());
+    const auto Bars = EndBars(*Piece.GetColumn(1));
+    if (Case.Type == 0) {
+      EXPECT_TRUE(Bars.empty());
+      continue;
+    }
+    ASSERT_EQ(Bars.size(), 1u);
+    EXPECT_EQ(Bars[0]->ItemType(), Case.Type);
+    EXPECT_EQ(Bars[0]->Start(), 512);
+  }
+
+  TNvScore Resting;
+  ImportText(Resting,
+             OnePart("<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4"
+                     "</beats><beat-type>4</beat-type></time><measure-style><multiple-rest>2"
+                     "</multiple-rest></measure-style></attributes>" +
+                     Rest + "</measure><measure number=\"2\">" + Rest + "</measure>"));
+  const TNvPiece &Piece = *Resting.GetPiece(0);
+  ASSERT_EQ(Piece.ColumnCount(), 1);
+  EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(0), itFinalBar).size(), 1u);
 }
 
 // Attribute values in single quotes keep their parts apart.
