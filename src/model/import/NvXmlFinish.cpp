@@ -759,16 +759,30 @@ int MeasureTick(const TNvNote &Note)
   return Group ? Group->Start() : Note.Start();
 }
 
+// Whether a slur's end note has its stem the other way from its start
+// note's: such a slur goes over the notes, where it bends away from
+// neither stem into the other. A grace note's slur stays at the heads.
+bool StemsDiffer(const TNvNote &Start, const TNvNote *End)
+{
+  const auto Stemmed = [](const TNvNote &Note) {
+    return !(Note.Flags() & TNvNote::nfNoStem) && !IsGraceNote(Note);
+  };
+  return End && End != &Start && Stemmed(Start) && Stemmed(*End) &&
+         ((Start.Flags() ^ End->Flags()) & TNvNote::nfStemDown);
+}
+
+// Without a placement of the file a slur bends away from its start note's
+// stem, or over the notes where its end's stem goes the other way.
 void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
 {
   const int Space = W.LineSpaces(1);
   const auto It = W.SlurOfItem.find(&Slur);
   const TXmlSlur *Pair =
       It == W.SlurOfItem.end() ? nullptr : &W.Slurs[static_cast<size_t>(It->second)];
-  if (Pair && !Pair->Placed)
-    Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, !(Note.Flags() & TNvNote::nfStemDown)));
-  const bool Below = Slur.Flags() & TNvLiga::lfBelow;
   const bool Down = Note.Flags() & TNvNote::nfStemDown;
+  if (Pair && !Pair->Placed)
+    Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, !Down && !StemsDiffer(Note, Pair->EndNote)));
+  const bool Below = Slur.Flags() & TNvLiga::lfBelow;
   const int Stem = Note.StemLength() * 8;
   if (!Down && !Below)
     Slur.SetStartY(ClampTo<int16_t>(48 - Stem));
@@ -1014,9 +1028,9 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
 
 // The notation steps of a measure: order, beam groups, stems (the file's,
 // else the engine's; by voice on a staff of several voices), stem lengths
-// of the beams, seconds between voices, then ties and slurs on the sides
-// that the stems leave them.
-void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
+// of the beams, seconds between voices and the sides of the marks at the
+// notes.
+void FinishMeasureStems(TXmlWalk &W, TNvMeasure &Measure)
 {
   SortByTime(Measure);
   BuildBeamGroups(Measure, 0, false);
@@ -1031,6 +1045,13 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
         Tuplet.SetFlags(WithFlag(Tuplet.Flags(), kTupletBelow, !It->second));
     }
   MarkVoiceSeconds(Measure);
+  SideNoteMarks(W, Measure);
+}
+
+// Ties and slurs on the sides that the stems leave them, once every
+// measure's stems are known (a slur's end may lie in a later measure).
+void FinishMeasureCurves(TXmlWalk &W, TNvMeasure &Measure)
+{
   // Each chord is sorted once, the way its last member in list order would
   // sort it: sorting it again for every member changes nothing but the
   // seconds, which the last sort sets (a chord of thousands of notes would
@@ -1043,7 +1064,6 @@ void FinishMeasure(TXmlWalk &W, TNvMeasure &Measure)
   };
   std::vector<TChordSort> Chords;
   std::map<std::tuple<int, int, int, int>, size_t> ChordOf;
-  SideNoteMarks(W, Measure);
   for (TNvItem *Item : Snapshot(Measure)) {
     if (Item->ItemType() == itNote) {
       auto &Note = static_cast<TNvNote &>(*Item);
@@ -1156,11 +1176,12 @@ void FinishSteps(TXmlWalk &W)
   }
   PreFitNotationToPage(W);
   LayOutPiece(W);
-  for (int P = 0; P < Piece.PartCount(); ++P) {
-    TNvPart &Part = *Piece.GetPart(P);
-    for (int M = 0; M < Part.MeasureCount(); ++M)
-      FinishMeasure(W, *Part.GetMeasure(M));
-  }
+  for (const auto Step : {FinishMeasureStems, FinishMeasureCurves})
+    for (int P = 0; P < Piece.PartCount(); ++P) {
+      TNvPart &Part = *Piece.GetPart(P);
+      for (int M = 0; M < Part.MeasureCount(); ++M)
+        Step(W, *Part.GetMeasure(M));
+    }
   PlaceNoteLines(W);
   PlaceBends(W);
   FitNotationToPage(W);

@@ -348,32 +348,53 @@ TEST_F(XmlImportWalk, SlursPairByNumber)
 }
 
 // A slur's placement or orientation decides its side; without one it bends
-// away from its start note's stem.
+// away from its start note's stem, and over the notes where its end note's
+// stem goes the other way (also to a note of the next measure, whose stem
+// the engine gives).
 TEST_F(XmlImportWalk, SlurSideFollowsItsPlacement)
 {
   struct Case
   {
     const char *Stem;
+    const char *EndStem;
     const char *Attributes;
     bool Below;
   };
-  for (const Case &C :
-       {Case{"up", " placement=\"above\"", false}, Case{"down", " placement=\"below\"", true},
-        Case{"up", " orientation=\"over\"", false}, Case{"down", " orientation=\"under\"", true},
-        Case{"up", "", true}, Case{"down", "", false}}) {
+  for (const Case &C : {Case{"up", "up", " placement=\"above\"", false},
+                        Case{"down", "down", " placement=\"below\"", true},
+                        Case{"up", "up", " orientation=\"over\"", false},
+                        Case{"down", "down", " orientation=\"under\"", true},
+                        Case{"up", "up", "", true}, Case{"down", "down", "", false},
+                        Case{"up", "down", "", false}, Case{"down", "up", "", false},
+                        Case{"up", "down", " placement=\"below\"", true}}) {
+    SCOPED_TRACE(std::string(C.Stem) + "/" + C.EndStem + C.Attributes);
     TNvScore One;
-    const std::string Stem = "<stem>" + std::string(C.Stem) + "</stem>";
-    ImportText(
-        One, OnePart(Measure(
-                 Note("G", 4, 2, "half",
-                      Stem + "<notations><slur type=\"start\"" + C.Attributes + "/></notations>") +
-                 Note("A", 4, 2, "half", Stem + "<notations><slur type=\"stop\"/></notations>"))));
+    const auto Stem = [](const char *Way) { return "<stem>" + std::string(Way) + "</stem>"; };
+    ImportText(One,
+               OnePart(Measure(Note("G", 4, 2, "half",
+                                    Stem(C.Stem) + "<notations><slur type=\"start\"" +
+                                        C.Attributes + "/></notations>") +
+                               Note("A", 4, 2, "half",
+                                    Stem(C.EndStem) +
+                                        "<notations><slur type=\"stop\"/></notations>"))));
     const auto Notes = NotesOf(MeasureOf(One, 0, 0));
     ASSERT_EQ(Notes.size(), 2u);
     const auto Slurs = AttachedOf<TNvLiga>(*Notes[0], itLiga);
-    ASSERT_EQ(Slurs.size(), 1u) << C.Stem << C.Attributes;
-    EXPECT_EQ((Slurs[0]->Flags() & TNvLiga::lfBelow) != 0, C.Below) << C.Stem << C.Attributes;
+    ASSERT_EQ(Slurs.size(), 1u);
+    EXPECT_EQ((Slurs[0]->Flags() & TNvLiga::lfBelow) != 0, C.Below);
   }
+  // B3's stem goes up, the engine turns C6's down in the next measure.
+  TNvScore Across;
+  ImportText(Across, OnePart(Measure(Note("B", 3, 2, "half", "<stem>up</stem><notations><slur "
+                                                             "type=\"start\"/></notations>") +
+                                     Note("B", 3, 2, "half")) +
+                             "<measure number=\"2\">" +
+                             Note("C", 6, 2, "half", "<notations><slur type=\"stop\"/></notations>") +
+                             Note("C", 6, 2, "half") + "</measure>"));
+  const auto Slurs = AttachedOf<TNvLiga>(*NotesOf(MeasureOf(Across, 0, 0)).at(0), itLiga);
+  ASSERT_EQ(Slurs.size(), 1u);
+  EXPECT_TRUE(NotesOf(MeasureOf(Across, 0, 1)).at(0)->Flags() & TNvNote::nfStemDown);
+  EXPECT_FALSE(Slurs[0]->Flags() & TNvLiga::lfBelow);
 }
 
 // Staff details name their staff by number; a staff keeps the line count of
