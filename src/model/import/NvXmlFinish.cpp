@@ -771,6 +771,28 @@ bool StemsDiffer(const TNvNote &Start, const TNvNote *End)
          ((Start.Flags() ^ End->Flags()) & TNvNote::nfStemDown);
 }
 
+// Whether another voice of the end note's staff rests at the note on the
+// slur's side (its rest moved below the middle line, or above it): a
+// curve ending beyond the head would end on the rest.
+bool RestAtTheEnd(const TNvNote &End, bool Below)
+{
+  TNvMeasure *Measure = End.OwnerMeasure();
+  if (!Measure || IsGraceNote(End))
+    return false;
+  const int Tick = End.Start();
+  for (const TNvItem *Item : Measure->Items()) {
+    const auto *Rest = ItemCast<const TNvPause>(Item);
+    if (!Rest || (Rest->Flags() & TNvPause::pfHidden) ||
+        StaffOfByte(Rest->StaffVoice()) != StaffOfByte(End.StaffVoice()) ||
+        VoiceOfByte(Rest->StaffVoice()) == VoiceOfByte(End.StaffVoice()))
+      continue;
+    const bool Sounding = Rest->Start() <= Tick && Tick < Rest->Start() + Rest->Length();
+    if (Sounding && (Below ? Rest->VerticalOffset() > 0 : Rest->VerticalOffset() < 0))
+      return true;
+  }
+  return false;
+}
+
 // Without a placement of the file a slur bends away from its start note's
 // stem, or over the notes where its end's stem goes the other way.
 void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
@@ -796,17 +818,22 @@ void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
   int Y = Slur.EndY();
   const bool EndDown = End->Flags() & TNvNote::nfStemDown;
   const int EndStem = End->StemLength() * 8;
+  const bool AtStemEnd = EndDown == Below;
   // A small note's slur, and a grace note's to its main note, ends at the
   // head: the main note's stem stands beside the grace, not under the curve.
-  if ((Note.Flags() & TNvNote::nfSmall) || IsGraceNote(Note))
+  const bool AtHead = (Note.Flags() & TNvNote::nfSmall) || IsGraceNote(Note);
+  if (AtHead)
     Y = 0;
-  else if (EndDown && Below)
-    Y = EndStem - 48;
-  else if (!EndDown && !Below)
-    Y = 48 - EndStem;
+  else if (AtStemEnd)
+    Y = EndDown ? EndStem - 48 : 48 - EndStem;
   Slur.SetEndStaffVoice(End->StaffVoice());
   Y += (45 - DiatonicIndex(End->Pitch())) * Space / 2;
-  Y += Below ? Space : -Space;
+  // Another voice's rest beyond the head: the curve ends beside the head's
+  // lower (upper) half, short of the rest.
+  const bool BesideTheHead = !AtHead && !AtStemEnd && RestAtTheEnd(*End, Below);
+  Y += (Below ? Space : -Space) / (BesideTheHead ? 2 : 1);
+  if (BesideTheHead)
+    Slur.SetEndX(ClampTo<int16_t>(Slur.EndX() - Space * 2 / 3));
   const int Rank = StaffRank(W.Piece, Note);
   const int EndRank = StaffRank(W.Piece, *End);
   const int Cross =

@@ -422,6 +422,47 @@ TEST(XmlImportFinish, GraceNotesJoinGroups)
   EXPECT_EQ(NotesOf(M).size(), 1u);
 }
 
+// A slur from the second voice to the first ends at the first voice's
+// stop note; where the second voice rests under that note, the curve ends
+// beside the head's lower half instead of under it, on the rest.
+TEST(XmlImportFinish, ASlurBetweenVoicesEndsBesideItsNoteClearOfARest)
+{
+  const auto SlurOf = [](TNvScore &Score, bool SecondVoiceRests) {
+    const std::string Under =
+        SecondVoiceRests ? "<note><rest/><duration>2</duration><voice>2</voice><type>half</type>"
+                           "</note>"
+                         : Note("D", 4, 2, "half", "<voice>2</voice><stem>down</stem>");
+    ImportText(Score,
+               OnePart(Measure(
+                   "<note><rest/><duration>2</duration><voice>1</voice><type>half</type></note>" +
+                   Note("A", 4, 1, "quarter",
+                        "<voice>1</voice><stem>up</stem><notations><slur number=\"1\" "
+                        "type=\"stop\"/></notations>") +
+                   Note("G", 4, 1, "quarter", "<voice>1</voice><stem>up</stem>") +
+                   "<backup><duration>4</duration></backup>" +
+                   Note("G", 4, 1, "quarter",
+                        "<voice>2</voice><stem>down</stem><notations><slur number=\"1\" "
+                        "placement=\"below\" type=\"start\"/></notations>") +
+                   Note("C", 5, 1, "quarter", "<voice>2</voice><stem>down</stem>") + Under)));
+    std::vector<TNvLiga *> Slurs;
+    for (TNvNote *N : NotesOf(MeasureOf(Score, 0, 0)))
+      for (TNvLiga *Liga : AttachedOf<TNvLiga>(*N, itLiga))
+        Slurs.push_back(Liga);
+    EXPECT_EQ(Slurs.size(), 1u);
+    return Slurs.empty() ? nullptr : Slurs[0];
+  };
+  TNvScore Resting, Singing;
+  const TNvLiga *Beside = SlurOf(Resting, true);
+  const TNvLiga *Under = SlurOf(Singing, false);
+  ASSERT_TRUE(Beside && Under);
+  EXPECT_EQ(Beside->EndStaffVoice(), 0) << "the stop note's voice";
+  EXPECT_EQ(Beside->Span(), 256) << "to beat 3";
+  EXPECT_TRUE(Beside->Flags() & TNvLiga::lfBelow);
+  const int Space = 48;
+  EXPECT_EQ(Under->EndY() - Beside->EndY(), Space / 2) << "half a space higher, at the head";
+  EXPECT_EQ(Under->EndX() - Beside->EndX(), Space * 2 / 3) << "left of the head's middle";
+}
+
 // A grace note's slur runs under its head to the main note's head, whichever
 // way that note's stem goes: it never ends at a stem tip under the staff.
 TEST(XmlImportFinish, AGraceSlurEndsAtTheMainNotesHead)
