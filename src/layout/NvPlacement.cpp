@@ -586,6 +586,11 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     OffsetY(R.Anchors, L.TopY);
     // The H-bar kind takes the bar's length whatever its count.
     const int Count = !Mark || Mark->Kind() == TNvMark::kMultiRestBar ? 0 : Mark->Value();
+    // The room after the signs the measure starts with, where they stand
+    // (after the start space and a start barline), else after the barline.
+    const int Signs = StartWidths() > 0
+                          ? Column->StartExtra1 + StartWidths() + Column->StartExtra2
+                          : 0;
     int T;
     switch (Count) {
     case 2:
@@ -605,12 +610,12 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
       T = 3 * S;
       break;
     default:
-      T = Column->Width - 2 * S - StartWidths() - Column->EndClefWidth;
+      T = Column->Width - 2 * S - Signs - Column->EndClefWidth;
       break;
     }
-    // Centred in the bar, clear of the next measure's clef at its end.
-    R.Anchors.Left +=
-        Column->LeftX + (Column->Width - Column->EndClefWidth + StartWidths() - T) / 2;
+    // Centred in the bar, a space clear of the signs at its start and of
+    // the next measure's clef at its end.
+    R.Anchors.Left += Column->LeftX + (Column->Width - Column->EndClefWidth + Signs - T) / 2;
     R.Anchors.Right = R.Anchors.Left + T;
     T = std::max(T, R.Bounds.Left);
     R.Bounds.Right = (R.Anchors.Right + R.Anchors.Left + T) / 2;

@@ -23,6 +23,9 @@ namespace {
 
 // MusicXML staff numbers beyond the staff nibble of the records are clamped.
 constexpr int kMaxStaves = 16;
+// Time-signature digits: the score's text-font slot 2, bold.
+constexpr int kTimeDigitsSlot = 2;
+constexpr uint8_t kTimeDigitsStyle = 1;
 
 TNvMark *AddMark(TNvItemOwner &Owner, uint8_t Type)
 {
@@ -363,7 +366,7 @@ bool OnBeats(TXmlWalk &W, const TNvTag &Tag)
   if (!W.TimeMark) {
     W.TimeMark = AddMark(Column, itTimeSignature);
     W.TimeMark->SetValue(static_cast<uint16_t>(BeatNumbers(Tag.Text).front() * 256 + 4));
-    W.TimeMark->SetFontStyle(1);
+    W.TimeMark->SetFontStyle(kTimeDigitsStyle);
     W.TimeMark->SetFlags(static_cast<uint8_t>((W.TimeMark->Flags() & ~3) | W.TimeSymbol));
     W.TimeMarkMade = true;
   }
@@ -529,6 +532,9 @@ bool OnMultipleRest(TXmlWalk &W, const TNvTag &Tag)
     // Church-rest blocks only where the file asks for its symbols.
     if (!XmlIs(W.AttributeOf(W.Index, "use-symbols"), "yes"))
       Rest->SetKind(TNvMark::kMultiRestBar);
+    // Its count in the time signature's numerals, as engravers print it.
+    Rest->SetFontName(W.Score.TextFont(kTimeDigitsSlot));
+    Rest->SetFontStyle(kTimeDigitsStyle);
   }
   return true;
 }

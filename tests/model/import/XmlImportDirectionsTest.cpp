@@ -356,6 +356,11 @@ TEST(XmlImportDirections, MultiRestsAndPartGroups)
   ASSERT_EQ(Multi.size(), 1u) << "one for the column, whichever parts say so";
   EXPECT_EQ(Multi[0]->Value(), 3);
   EXPECT_EQ(Multi[0]->Kind(), TNvMark::kMultiRestBar) << "no symbols asked for: the H-bar";
+  // Its count in the numerals of the time signature (text slot 2).
+  const auto Time = ItemsOf<TNvMark>(*Piece.GetColumn(0), itTimeSignature);
+  ASSERT_EQ(Time.size(), 1u);
+  EXPECT_EQ(Multi[0]->FontName(), Score.TextFont(2));
+  EXPECT_EQ(Multi[0]->FontStyle(), Time[0]->FontStyle());
   for (int P = 0; P < 3; ++P)
     for (const TNvPause *Own : ItemsOf<TNvPause>(MeasureOf(Score, P, 0), itRest))
       EXPECT_TRUE(Own->Flags() & TNvPause::pfHidden) << "the mark draws the rest";
