@@ -307,11 +307,11 @@ void TNvMarkLayout::PlaceAtNote(TNvCalcItem &Record, TRect Box)
       Box.Left += StemDown ? -Chord->Bounds.Right : Chord->Bounds.Right;
     int AtNote = NoteOffset(*Chord, *FoundNote);
     // Fingerings (a fret's number and a string's circle too) stand beyond
-    // the staff, clear of its lines; the stack of a note's fingerings
-    // (their own offsets) moves with its first.
+    // the staff, their digits half a space clear of its lines; the stack of
+    // a note's fingerings (their own offsets) moves with its first.
     if (Type == itFingering) {
       const int Circle = Mark.Kind() == kStringFingering ? Y / 3 : 0;
-      AtNote = AtNote <= Chord->Bounds.Top ? std::min(AtNote, -Y / 2 - Circle)
+      AtNote = AtNote <= Chord->Bounds.Top ? std::min(AtNote, -Y - Circle)
                                            : std::max(AtNote, 5 * Y + Y / 2 + Circle);
     }
     Down += AtNote;

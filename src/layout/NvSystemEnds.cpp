@@ -319,6 +319,11 @@ void LayoutSpanningItems(TNvPaginationRun &Run)
       auto *Mark = dynamic_cast<TNvMark *>(X);
       if (!Mark)
         continue;
+      // A line that ends at this system's start (an octave line stopped
+      // after the last note before the barline) ended with the last system:
+      // no piece of it stands here.
+      if (C == &Ctx.First && B.StartTick < C->StartTick && EndTick <= C->StartTick)
+        continue;
       if (IsSpanningMark(*Mark))
         LayoutLineMark(Ctx, *C, R, *Mark, E, GoesOn);
     }

@@ -52,12 +52,17 @@ void PaintGlyphMark(TMarkPaint &P)
 }
 
 // The trill sign, its small accidental (kinds 2-4) and, for a trill with a
-// length, the wave to the right end.
+// length, the wave to the right end; a wavy line alone (kind 0) is the wave
+// from the left end.
 void PaintTrill(TMarkPaint &P)
 {
   const int L = P.Box.Left, T = P.Box.Top;
-  P.Glyph(MarkGlyph(itTrill, P.Mark.Kind()), kMarkGlyphSize, L, T + 2 * P.S.Six);
-  const int X0 = L + GlyphWidth(P.Canvas, P.Context.GlyphSlot) + P.S.Three;
+  const uint8_t Sign = MarkGlyph(itTrill, P.Mark.Kind());
+  int X0 = L;
+  if (Sign != 0) {
+    P.Glyph(Sign, kMarkGlyphSize, L, T + 2 * P.S.Six);
+    X0 = L + GlyphWidth(P.Canvas, P.Context.GlyphSlot) + P.S.Three;
+  }
   // Twice s(6), kTrillAccidentalShift units, as the layout measures it.
   P.Glyph(TrillAccidentalGlyph(P.Mark.Kind()), kTrillAccidentalSize, L + 2 * P.S.Six, T + P.S.Two);
   if (P.Mark.Value() > 0) {

@@ -136,7 +136,8 @@ TEST_F(StaffMarksTest, LineBoxesFollowTheRiseAndTheThickness)
       {itBracketLine, 0, 0, 10, {-32, -22, 16, 26}},
       {itOctaveLine, 0, 0, 0, {-32, -64, 16, 64}},
       {itTrill, 2, 0, -80, {-Trill / 2, -144, Trill, 0}},
-      {itTrill, 0, 0, 70, {-Sign / 2, 0, Sign, 134}}, // the sign alone
+      {itTrill, 1, 0, 70, {-Sign / 2, 0, Sign, 134}}, // the sign alone
+      {itTrill, 0, 0, 70, {0, 0, 0, 134}},            // a wavy line: no sign
       {itGlyphLine, 3, 0, 0, {-16, -64, 32, 64}},     // a line: 32 wide
   };
   for (const Case &C : Cases) {

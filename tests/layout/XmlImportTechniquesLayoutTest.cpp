@@ -1,7 +1,7 @@
 // Imported playing techniques laid out: a two-note tremolo's strokes between
 // its two stems, guitar bends from their heads, fret numbers on their
 // strings' lines, ornaments and fingerings clear of the lines and of each
-// other.
+// other, trills and octave lines on their sides and in their measures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -273,7 +273,7 @@ TEST_F(XmlImportTechniquesLayout, MarksOverTheStaffStandClearOfItsLinesAndOfEach
     ASSERT_TRUE(Mark && Head && Head->Line);
     const TRect B = Mark->Bounds;
     const int Foot = C.Text ? (B.Top + B.Bottom) / 2 + 24 : B.Bottom;
-    EXPECT_LE(Foot, Head->Line->InnerTop) << "clear of the top line";
+    EXPECT_LE(Foot, Head->Line->InnerTop - (C.Text ? 16 : 0)) << "clear of the top line";
   }
   TNvMeasure &M = Import(
       Note("C", 5, 2, "quarter",
@@ -290,6 +290,151 @@ TEST_F(XmlImportTechniquesLayout, MarksOverTheStaffStandClearOfItsLinesAndOfEach
   ASSERT_TRUE(Trill && Mordent && Second);
   EXPECT_GT(Trill->Bounds.Right, Second->Bounds.Right) << "over its last note";
   EXPECT_LT(Trill->Bounds.Right, Mordent->Bounds.Left) << "clear of the next note's mordent";
+}
+
+// A trill or a wavy line stands on the side its placement names, clear of
+// the notes and stems of its span and of the staff's lines; without one,
+// over the staff.
+TEST_F(XmlImportTechniquesLayout, ATrillStandsOnTheSideItsPlacementNames)
+{
+  const auto Ornaments = [](const std::string &Inner) {
+    return "<notations><ornaments>" + Inner + "</ornaments></notations>";
+  };
+  struct Case
+  {
+    const char *Name;
+    std::string First; // the first note's ornaments
+    uint8_t Kind;
+    bool Below;
+  };
+  const Case Cases[] = {
+      {"wavy line below", "<wavy-line placement=\"below\" type=\"start\"/>", 0, true},
+      {"wavy line", "<wavy-line type=\"start\"/>", 0, false},
+      {"trill mark below", "<trill-mark placement=\"below\"/><wavy-line type=\"start\"/>", 1,
+       true},
+      {"trill mark above", "<trill-mark placement=\"above\"/><wavy-line type=\"start\"/>", 1,
+       false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvMeasure &M =
+        Import(Note("C", 5, 2, "quarter", Ornaments(C.First)) +
+               Note("A", 4, 2, "quarter", Ornaments("<wavy-line type=\"stop\"/>")) +
+               Note("C", 5, 2, "quarter"));
+    const auto Trills = ItemsOf<TNvMark>(M, itTrill);
+    ASSERT_EQ(Trills.size(), 1u);
+    EXPECT_EQ(Trills[0]->Kind(), C.Kind);
+    const TNvCalcItem *Trill = Trills[0]->CalcItem();
+    ASSERT_TRUE(Trill);
+    const auto Notes = NotesOf(M);
+    for (size_t I = 0; I < 2; ++I) {
+      const TNvCalcItem *Head = Notes[I]->CalcItem();
+      ASSERT_TRUE(Head && Head->Line);
+      const int Stem = Notes[I]->StemLength() * 8;
+      const bool Down = Notes[I]->Flags() & TNvNote::nfStemDown;
+      if (C.Below) {
+        EXPECT_GE(Trill->Bounds.Top, Head->Line->InnerBottom) << "under the staff";
+        EXPECT_GT(Trill->Bounds.Top, Head->Bounds.Bottom + (Down ? Stem : 0)) << "and the notes";
+      } else {
+        EXPECT_LE(Trill->Bounds.Bottom, Head->Line->InnerTop) << "over the staff";
+        EXPECT_LT(Trill->Bounds.Bottom, Head->Bounds.Top - (Down ? 0 : Stem)) << "and the notes";
+      }
+    }
+  }
+}
+
+// An octave line whose stop stands at a barline (after the last note of a
+// measure, or before the first of the next) runs to that barline: where the
+// next system starts there, nothing of it stands at that start, and the
+// note after it sounds as written.
+TEST_F(XmlImportTechniquesLayout, AnOctaveLineStoppedAtABarlineEndsInItsMeasure)
+{
+  const auto Shift = [](const char *Type) {
+    return std::string("<direction><direction-type><octave-shift type=\"") + Type +
+           "\" size=\"8\"/></direction-type></direction>";
+  };
+  struct Case
+  {
+    const char *Name;
+    bool StopInSecond; // at the second measure's start, else at the first's end
+  };
+  for (const Case &C : {Case{"after the last note", false}, Case{"before the next", true}}) {
+    SCOPED_TRACE(C.Name);
+    Score = std::make_unique<TNvScore>();
+    ImportText(*Score,
+               OnePart("<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>2"
+                       "</beats><beat-type>4</beat-type></time></attributes>" +
+                       Shift("down") + Note("F", 5, 1, "quarter") + Note("F", 5, 1, "quarter") +
+                       (C.StopInSecond ? "" : Shift("stop")) +
+                       "</measure><measure number=\"2\"><print new-system=\"yes\"/>" +
+                       (C.StopInSecond ? Shift("stop") : "") + Note("F", 5, 2, "half") +
+                       "</measure>"));
+    Score->Recalculate(0);
+    TNvMeasure &First = MeasureOf(*Score, 0, 0);
+    const auto Lines = ItemsOf<TNvMark>(First, itOctaveLine);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0]->Start() + Lines[0]->Value(), 256) << "to the barline";
+    ASSERT_TRUE(Lines[0]->CalcItem());
+    EXPECT_EQ(NextCalcItem(*Lines[0]->CalcItem()), nullptr) << "no continuation";
+    const auto Notes = NotesOf(First);
+    const auto After = NotesOf(MeasureOf(*Score, 0, 1));
+    ASSERT_EQ(Notes.size(), 2u);
+    ASSERT_EQ(After.size(), 1u);
+    EXPECT_NE(Notes[1]->Pitch(), After[0]->Pitch()) << "written an octave down";
+    EXPECT_EQ(Notes[1]->Play.Key, After[0]->Play.Key) << "both sound as the file writes them";
+  }
+}
+
+// Fingerings over a note stand half a space over its highest head or over
+// the staff's top line, whichever is higher, the nearest digit of a chord's
+// stack too, whichever of its notes carries it and whichever way its stem
+// goes. (A digit's foot is a quarter of its box under the box's middle.)
+TEST_F(XmlImportTechniquesLayout, FingeringsStandHalfASpaceOverTheHeadsAndTheLines)
+{
+  const auto Fingered = [](const std::string &Step, int Octave, bool Chord, const char *Finger,
+                           const char *Stem) {
+    return std::string("<note>") + (Chord ? "<chord/>" : "") + "<pitch><step>" + Step +
+           "</step><octave>" + std::to_string(Octave) +
+           "</octave></pitch><duration>2</duration><type>quarter</type><stem>" + Stem +
+           "</stem><notations><technical><fingering>" + Finger +
+           "</fingering></technical></notations></note>";
+  };
+  struct Case
+  {
+    const char *Name;
+    std::string Notes;
+  };
+  const Case Cases[] = {
+      {"C5 in the staff", Fingered("C", 5, false, "1", "down")},
+      {"F5 on the top line", Fingered("F", 5, false, "3", "down")},
+      {"A5 over the staff", Fingered("A", 5, false, "3", "down")},
+      {"E4 stem up", Fingered("E", 4, false, "2", "up")},
+      {"chord C5-F5, stem down",
+       Fingered("C", 5, false, "2", "down") + Fingered("D", 5, true, "3", "down") +
+           Fingered("E", 5, true, "4", "down") + Fingered("F", 5, true, "5", "down")},
+      {"chord E4-C5, stem up", Fingered("E", 4, false, "1", "up") +
+                                   Fingered("G", 4, true, "2", "up") +
+                                   Fingered("C", 5, true, "4", "up")},
+  };
+  const int Space = 48;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvMeasure &M = Import(C.Notes + Note("C", 5, 2, "quarter") + Note("C", 5, 2, "quarter"));
+    const auto Notes = NotesOf(M);
+    ASSERT_TRUE(Notes[0]->CalcItem() && Notes[0]->CalcItem()->Line);
+    int Highest = Notes[0]->CalcItem()->Line->InnerTop; // the head or the line
+    for (const TNvNote *Head : Notes)
+      if (Head->Start() == 0 && Head->CalcItem())
+        Highest = std::min(Highest, Head->CalcItem()->Bounds.Top);
+    int Foot = -(1 << 30);
+    for (const TNvMark *Finger : ItemsOf<TNvMark>(M, itFingering)) {
+      ASSERT_TRUE(Finger->CalcItem());
+      const TRect B = Finger->CalcItem()->Bounds;
+      Foot = std::max(Foot, (B.Top + B.Bottom) / 2 + Space / 2);
+    }
+    EXPECT_LE(Foot, Highest - 2 * Space / 5) << "clear by about half a space";
+    EXPECT_GE(Foot, Highest - Space) << "and no further";
+  }
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(Articulations, TrillsWithTheirAccidentalAndWave)
   EXPECT_EQ(Baseline(Texts()[0]), 62);
 
   const uint8_t Accidentals[] = {0, 0, 64, 66, 68, 0};
-  for (uint8_t Kind = 0; Kind <= 5; ++Kind) {
+  for (uint8_t Kind = 1; Kind <= 5; ++Kind) {
     Trill->SetKind(Kind);
     Paint(R);
     SCOPED_TRACE(int(Kind));
@@ -144,6 +144,14 @@ TEST_F(Articulations, TrillsWithTheirAccidentalAndWave)
   EXPECT_EQ(Lines[0].Pen.Width, 2);
   EXPECT_EQ(Lines.back().Pen.Width, 1);
   EXPECT_LE(Lines.back().X1, X0);
+
+  // A wavy line alone (kind 0): no sign, the wave from the box's left.
+  Trill->SetKind(0);
+  EXPECT_EQ(MarkGlyph(itTrill, 0), 0);
+  Paint(R);
+  EXPECT_TRUE(Texts().empty());
+  ASSERT_FALSE(LinesDrawn().empty());
+  EXPECT_EQ(LinesDrawn()[0].Rect().Left, 100);
 }
 
 TEST_F(Articulations, ATrillWaveWhoseStepRoundsToNothingStillEnds)

@@ -150,7 +150,7 @@ TEST_F(LaidOutMarks, EveryGlyphMarkIsMeasuredByTheGlyphsItIsDrawnWith)
   };
   const Row Rows[] = {
       {itDynamics, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {itTrill, {0, 1, 2, 3, 4}},
+      {itTrill, {1, 2, 3, 4}}, // kind 0, the wave alone, has no sign
       {itTurn, {0, 1, 2, 3}},
       {itMordent, {0, 1, 2, 3}},
       {itFermata, {0, 1, 5, 6, 7, 8}},

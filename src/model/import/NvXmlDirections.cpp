@@ -87,11 +87,6 @@ uint8_t TextFrameOf(std::string_view Enclosure)
   return static_cast<uint8_t>(Frame << TNvLyric::kFrameShift);
 }
 
-int BelowShift(const TXmlWalk &W)
-{
-  return W.LineSpaces(4) + 48;
-}
-
 TNvMark *AddMeasureMark(TXmlWalk &W, uint8_t Type, int Start)
 {
   auto *Mark = new TNvMark(W.Measure);
@@ -129,7 +124,7 @@ bool OnPlacement(TXmlWalk &W, const TNvTag &Tag)
   case xeTurn:
   case xeTrillMark:
     if (W.Mark && XmlIs(Tag.Text, "below"))
-      W.Mark->SetYOffset(Offset(W.Mark->YOffset() + BelowShift(W)));
+      W.Mark->SetYOffset(Offset(W.Mark->YOffset() + W.BelowStaffShift()));
     return true;
   default:
     return false;
@@ -282,7 +277,7 @@ TNvMark &AddPedal(TXmlWalk &W, uint8_t Kind, bool UnderLine)
   W.AddToDirection(Pedal);
   Pedal->SetKind(Kind);
   Pedal->SetFlags(UnderLine ? kPedalDrawnByLine : 0);
-  Pedal->SetYOffset(Offset(W.PlacementAbove ? 0 : BelowShift(W)));
+  Pedal->SetYOffset(Offset(W.PlacementAbove ? 0 : W.BelowStaffShift()));
   return *Pedal;
 }
 

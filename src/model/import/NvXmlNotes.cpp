@@ -892,6 +892,11 @@ bool OnWavyLineType(TXmlWalk &W, const TNvTag &Tag)
       Trill = AddNoteMark(W, itTrill, 16);
       Trill->SetKind(0); // the line alone
     }
+    // Placed below by the line where its sign is not (the finishing moves
+    // it clear of the notes under the staff as it does over it).
+    if (Trill->YOffset() == 0 &&
+        XmlIs(W.AttributeOf(W.ElementOf(W.Index), "placement"), "below"))
+      Trill->SetYOffset(ClampTo<int16_t>(W.BelowStaffShift()));
     W.WavyLine = Trill;
   } else if (XmlIs(Tag.Text, "stop") && W.WavyLine && W.WavyLine->OwnerMeasure() &&
              W.WavyLine->OwnerMeasure()->Part() == W.Part) {

@@ -332,6 +332,8 @@ public:
   double LayoutTenths(double Value) const;
   // N line spaces of the page in internal units.
   int LineSpaces(int N) const;
+  // The move of a mark from over the staff to under it.
+  int BelowStaffShift() const { return LineSpaces(4) + 48; }
   // The page's system interval in internal units.
   int SystemIntervalUnits() const;
 

@@ -103,7 +103,7 @@ uint8_t MarkGlyph(uint8_t ItemType, uint8_t Kind)
   case itDynamics:
     return Kind <= 12 ? static_cast<uint8_t>('i' + Kind) : 0;
   case itTrill:
-    return kTrillSign;
+    return Kind != 0 ? kTrillSign : 0;
   case itTurn:
     return Pick(Turns, Kind);
   case itMordent:

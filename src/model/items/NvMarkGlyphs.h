@@ -13,8 +13,9 @@ namespace nv {
 // The glyph of a mark of item type ItemType and kind Kind:
 // - dynamics (110): kinds 0-12, "i" (p) to "u" (sforzando); hairpins and
 //   every other kind 0;
-// - trill (113): the trill sign 0x9D for every kind (its accidental is a
-//   glyph of its own, TrillAccidentalGlyph);
+// - trill (113): the trill sign 0x9D for every kind but 0, a wavy line
+//   without the sign (its accidental is a glyph of its own,
+//   TrillAccidentalGlyph);
 // - turn (114): 0x7C, 0x7D, 0x7E, 0x7F for kinds 0-3, 0xB7 (the inverted
 //   vertical turn) for 4;
 // - mordent (115): 0x86-0x89 for kinds 0-3;
