@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "layout/NvDurationSpacing.h"
 #include "layout/NvColumnBuild.h"
 #include "layout/NvPartColumn.h"
 #include "model/items/NvMark.h"
@@ -131,7 +132,7 @@ void TNvPartWalk::LayoutNote(TNvNote &Note)
   N.Alteration.A = PitchAlteration(B.PitchState, N.Index);
   OpenTickGroup(Note.Start());
   const uint8_t Kind = Note.HeadKind();
-  N.Head->LeftExtent = Kind == kHeadSmall ? 3 : Note.Value() == 512 ? 5 : 4;
+  N.Head->LeftExtent = Kind == kHeadSmall ? 3 : Note.Value() == 512 ? 5 : kHeadLeftExtent;
   if (Note.Value() > 255 && Staff.VoiceCount() > 1)
     LongNotes.push_back(N.Head);
   Note.PlayFlags &= 0x01;

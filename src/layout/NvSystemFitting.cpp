@@ -14,6 +14,7 @@
 #include "layout/NvRecalculate.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "model/items/NvNotes.h"
 #include "model/score/NvColumn.h"
 #include "model/score/NvMeasure.h"
@@ -206,6 +207,15 @@ size_t LaidOutStaffCount(const TNvPaginationRun &Run)
   return Count;
 }
 
+// How far a black head's left extent reaches past its ink, in extent units
+// rounded up: a sign that opens the measure with its ink at its extent
+// counts it too, to stand as far from the barline as a head.
+int HeadMargin(const TNvScore &Score)
+{
+  const int Half = Score.MusicGlyphWidth(static_cast<char>(HeadGlyphOfValue(64)), false) / 2;
+  return std::max(0, (8 * kHeadLeftExtent - Half + 7) / 8);
+}
+
 class TColumnMeasure
 {
 public:
@@ -345,7 +355,11 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
     if (Wide)
       MarkOccupied(Run, VoiceOf(Grace->StaffVoice()), Tick);
     else
-      StoreTickExtent(Run, VoiceOf(Grace->StaffVoice()), Tick, Record.LeftExtent,
+      StoreTickExtent(Run, VoiceOf(Grace->StaffVoice()), Tick,
+                      Record.LeftExtent + (Tick == 0 && Run.Align <= 49 &&
+                                                   !(Grace->Flags() & TNvVorschlag::gfAfter)
+                                               ? HeadMargin(Score)
+                                               : 0),
                       Record.RightExtent);
     break;
   }

@@ -204,5 +204,53 @@ TEST_F(XmlImportSpacingLayout, AWidenedGapWaitsWhileTheOthersStretch)
   }
 }
 
+// Grace notes that open a measure keep from its barline at least the
+// distance its first head keeps when there are none.
+TEST_F(XmlImportSpacingLayout, GracesOpeningAMeasureKeepTheRoomOfAHead)
+{
+  const auto Grace = [](const char *Step, const std::string &Extra = "") {
+    return "<note><grace/><pitch><step>" + std::string(Step) +
+           "</step><octave>5</octave></pitch><type>16th</type>" + Extra + "</note>";
+  };
+  const std::string Q = Note("C", 5, 1, "quarter");
+  struct TCase
+  {
+    const char *Name;
+    std::string Graces;
+  } Cases[] = {
+      {"one", Grace("D")},
+      {"beamed", Grace("E", "<beam number=\"1\">begin</beam>") +
+                     Grace("D", "<beam number=\"1\">end</beam>")},
+      {"sharp", Grace("D", "<accidental>sharp</accidental>")},
+      {"slashed", "<note><grace slash=\"yes\"/><pitch><step>D</step><octave>5</octave></pitch>"
+                  "<type>eighth</type></note>"},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvScore Into;
+    Import(Into, {Q + Q, Q + Q, C.Graces + Q + Q}, 2, 1);
+    TNvPiece &Piece = *Into.GetPiece(0);
+    const TNvCalcColumn &Plain = *Piece.ColumnRecords().at(1);
+    const TNvCalcColumn &Graced = *Piece.ColumnRecords().at(2);
+    ASSERT_EQ(Graced.LeftX, Plain.RightX) << "one system";
+    const TNvCalcItem &Head = *SymbolsOf(Into, 1).front();
+    const int Room = Head.Bounds.Left - Plain.LeftX;
+    // The small heads and their accidentals.
+    int Left = INT32_MAX;
+    for (const TNvCalcItem *Record : Graced.Records.InUse()) {
+      const TNvItem *Item = Record->Kind == kCalcSymbol ? Record->AsItem() : nullptr;
+      const TNvItem *Owner = Item && Item->Owner() ? Item->Owner()->OwnerAsItem() : nullptr;
+      if (Item && Item->ItemType() == itAccidental && Owner)
+        Item = Owner;
+      if (Item && Item->ItemType() == itNote && Item->Owner() &&
+          Item->Owner()->OwnerType() == itVorschlag)
+        Left = std::min(Left, Record->Bounds.Left);
+    }
+    ASSERT_NE(Left, INT32_MAX);
+    EXPECT_GE(Left - Graced.LeftX, Room);
+    EXPECT_LT(Left - Graced.LeftX, Room + Space(Head) / 2);
+  }
+}
+
 } // namespace
 } // namespace nv::test
