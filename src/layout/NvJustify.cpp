@@ -192,6 +192,8 @@ public:
 
   // Moves R on where it runs into its predecessor E.
   void MakeRoom(const TSyllable &E, const TSyllable &R);
+  // Widens the end of S's column where S reaches over its barline.
+  void KeepInItsBar(const TSyllable &S);
 
 private:
   int SpaceWidth(const TSyllable &S);
@@ -276,6 +278,16 @@ void TLyricRoom::MakeRoom(const TSyllable &E, const TSyllable &R)
   const int64_t W = SpaceWidth(R) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
   if (W > 0)
     Widen(E, R, static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4)), K, Margins);
+}
+
+void TLyricRoom::KeepInItsBar(const TSyllable &S)
+{
+  TNvCalcColumn &C = *S.Column;
+  const int64_t End = int64_t{C.Width} - StartWidths(C) - EndWidths(C);
+  const TRect &B = S.Record->Bounds;
+  const int64_t W = FindTickX(C, S.Record->Tick) + B.Left + B.Right + SpaceWidth(S) - End;
+  if (W > 0)
+    C.Width += static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4));
 }
 
 void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int Margins)
@@ -562,6 +574,13 @@ void FitLyricSpacing(TNvPaginationRun &Run)
     return;
   FitTextRoom(Run, &TNvCalcColumn::Lyrics);
   FitTextRoom(Run, &TNvCalcColumn::ChordSymbols);
+  // A chord symbol stays in its bar: it ends a space before the barline,
+  // never over the next bar's symbols or past the system's end.
+  if (Run.Aligned) {
+    TLyricRoom Room(Run);
+    for (TNvCalcItem *Record : Column->ChordSymbols)
+      Room.KeepInItsBar(SyllableOf(*Column, Record));
+  }
 }
 
 void DistributeColumnTicks(TNvPaginationRun &Run)

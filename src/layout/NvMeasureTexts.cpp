@@ -17,6 +17,8 @@
 #include "layout/NvStaffItems.h"
 #include "model/items/NvChordText.h"
 #include "model/items/NvLyricItems.h"
+#include "model/items/NvMarkGlyphs.h"
+#include "model/items/NvNotes.h"
 #include "model/score/NvPart.h"
 #include "model/items/NvPlayInstruction.h"
 #include "model/score/NvScore.h"
@@ -126,6 +128,26 @@ TRect TurnedBox(TNvColumnBuild &B, int Left, int Top, int W, int H, int Angle)
   return TRect{MinX, MinY, MaxX - MinX, MaxY};
 }
 
+// The left of the leftmost head at Tick on the walk's staff, from the
+// tick's x; that of a black head when there is none.
+int HeadsLeftAt(TNvPartWalk &Walk, int Tick, int Size)
+{
+  TNvColumnBuild &B = Walk.B;
+  int Left = INT32_MAX;
+  for (const TNvCalcItem *Record : Walk.Column.Records.InUse()) {
+    if (Record->Kind != kCalcSymbol || Record->Staff != B.CurrentStaff)
+      continue;
+    const auto *Note = ItemCast<const TNvNote>(Record->AsItem());
+    if (Note && Note->Start() == Tick && Note->ItemType() == itNote && Note->Owner() &&
+        Note->Owner()->OwnerType() != itVorschlag)
+      Left = std::min(Left, Record->Bounds.Left);
+  }
+  if (Left != INT32_MAX)
+    return Left;
+  const int Half = B.Score.MusicGlyphWidth(static_cast<char>(HeadGlyphOfValue(64)), false) / 2;
+  return B.ScaleColumnRect(TRect{-Half, 0, 0, 0}, Size).Left;
+}
+
 } // namespace
 
 void ApplyPlayInstruction(TNvPartWalk &Walk, TNvItem &Item, int Start,
@@ -187,6 +209,8 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
     Run.Y = ToI16(Run.Level() * kChordLevel - Highest);
   Record.Bounds =
       B.ScaleColumnRect(TRect{-Widest / 2, Highest - 48, Widest, Lowest - 48}, Record.Size);
+  if (Chord.Alignment() == TNvChord::kAlignHeadsLeft)
+    Record.Bounds.Left = HeadsLeftAt(Walk, Chord.Start(), Record.Size);
   B.OffsetBox(Record.Bounds, Chord.XOffset(), Chord.YOffset());
   // Pagination keeps neighbouring chord symbols apart.
   Walk.Column.ChordSymbols.push_back(&Record);

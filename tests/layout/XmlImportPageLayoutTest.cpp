@@ -19,6 +19,7 @@
 #include "model/score/NvPiece.h"
 #include "model/score/NvScore.h"
 #include "model/import/NvXmlImport.h"
+#include "model/import/XmlImportTestSupport.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/rtl/Numeric.h"
 #include "platform/rtl/Streams.h"
@@ -141,7 +142,7 @@ std::vector<const TNvCalcItem *> SymbolRecords(const TNvScore &Score, uint8_t Ty
 }
 
 // The laid-out chord symbols of the first column, by tick, after checking
-// that each of the four stands over the note it names.
+// that each of the four starts where the head of the note it names does.
 std::vector<const TNvCalcItem *> ChordsOverTheirNotes(const TNvScore &Score)
 {
   std::vector<const TNvCalcItem *> Chords = SymbolRecords(Score, itChord);
@@ -150,11 +151,8 @@ std::vector<const TNvCalcItem *> ChordsOverTheirNotes(const TNvScore &Score)
   EXPECT_EQ(Notes.size(), 4u);
   if (Chords.size() != 4u || Notes.size() != 4u)
     return {};
-  for (size_t I = 0; I < 4; ++I) {
-    const int Centre = (Chords[I]->Bounds.Left + Chords[I]->Bounds.Right) / 2;
-    EXPECT_GE(Centre, Notes[I]->Bounds.Left - 48) << I;
-    EXPECT_LE(Centre, Notes[I]->Bounds.Right + 48) << I;
-  }
+  for (size_t I = 0; I < 4; ++I)
+    EXPECT_NEAR(Chords[I]->Bounds.Left, Notes[I]->Bounds.Left, 2) << I;
   return Chords;
 }
 
@@ -168,9 +166,70 @@ TEST(XmlImportChordSymbols, StandAtTheirTicks)
   EXPECT_EQ(ChordsOverTheirNotes(Score).size(), 4u);
 }
 
+// An imported chord symbol starts at the left of the leftmost head at its
+// tick, whatever the head, its accidental or a head beside the stem; one
+// set to stand centred (as stored documents' do) stands over the middle of
+// its note.
+TEST(XmlImportChordSymbols, AnImportedSymbolStartsAtItsHeads)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  const auto Pitched = [](const char *Step, int Octave, const char *Type, const char *Extra) {
+    return std::string("<note>") + Extra + "<pitch><step>" + Step + "</step><octave>" +
+           std::to_string(Octave) + "</octave></pitch><duration>4</duration><type>" + Type +
+           "</type></note>";
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::string Notes;
+    bool Centred;
+  } Cases[] = {
+      {"quarter", Pitched("C", 5, "quarter", ""), false},
+      {"whole", Pitched("C", 5, "whole", ""), false},
+      {"sharp", "<note><pitch><step>F</step><alter>1</alter><octave>5</octave></pitch>"
+                "<duration>4</duration><type>quarter</type><accidental>sharp</accidental></note>",
+       false},
+      {"second", Pitched("G", 4, "quarter", "") + Pitched("A", 4, "quarter", "<chord/>"), false},
+      {"second, stem down",
+       Pitched("C", 5, "quarter", "") + Pitched("D", 5, "quarter", "<chord/>"), false},
+      {"centred", Pitched("C", 5, "whole", ""), true},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvScore Score;
+    ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/>"
+                     "</part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+                     "</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                     "</attributes><harmony><root><root-step>D</root-step></root><kind>"
+                     "minor-seventh</kind></harmony>" +
+                         C.Notes + "</measure></part></score-partwise>");
+    auto Chord = ItemsOf<TNvChord>(*Score.GetPiece(0)->GetPart(0)->GetMeasure(0), itChord);
+    ASSERT_EQ(Chord.size(), 1u);
+    if (C.Centred)
+      Chord[0]->SetAlignment(TNvChord::kAlignCentred);
+    Score.Recalculate(0);
+    const std::vector<const TNvCalcItem *> Chords = SymbolRecords(Score, itChord);
+    const std::vector<const TNvCalcItem *> Notes = SymbolRecords(Score, itNote);
+    ASSERT_EQ(Chords.size(), 1u);
+    ASSERT_FALSE(Notes.empty());
+    int Left = INT_MAX;
+    int Right = INT_MIN;
+    for (const TNvCalcItem *Head : Notes) {
+      Left = std::min(Left, Head->Bounds.Left);
+      Right = std::max(Right, Head->Bounds.Right);
+    }
+    const TRect &B = Chords[0]->Bounds;
+    if (C.Centred)
+      EXPECT_NEAR((B.Left + B.Right) / 2, (Left + Right) / 2, 8);
+    else
+      EXPECT_NEAR(B.Left, Left, 2);
+  }
+}
+
 // Chord symbols on neighbouring quarter notes get room: in both spacing
-// modes the placed boxes keep apart, each still over its note, and within
-// one symbol the kind text follows the root letter.
+// modes the placed boxes keep apart, each still at its note, and within
+// one symbol the kind text follows the root letter. Aligned, the last one
+// ends before the barline.
 TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
 {
   ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
@@ -198,6 +257,8 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
       EXPECT_LE(Runs[0].XEnd, Runs[1].XStart) << I;
       EXPECT_LT(Runs[1].XStart, Runs[1].XEnd) << I;
     }
+    if (Aligned)
+      EXPECT_LT(Chords[3]->Bounds.Right, Score.GetPiece(0)->ColumnRecord(0)->RightX);
   }
 }
 

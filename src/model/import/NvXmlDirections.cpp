@@ -686,6 +686,8 @@ bool OnRoot(TXmlWalk &W, const TNvTag &)
   H.Chord = new TNvChord(W.Measure);
   H.Chord->SetStart(static_cast<uint16_t>(W.Cursor));
   H.Chord->SetYOffset(-128);
+  // The root letter starts where the note's head does, as engravers set it.
+  H.Chord->SetAlignment(TNvChord::kAlignHeadsLeft);
   WriteStructure(H);
   return true;
 }

@@ -127,6 +127,11 @@ public:
   // Points; 0 the default size.
   NV_ITEM_FIELD(uint8_t, FontSize, 16)
   NV_ITEM_FIELD(uint8_t, FontStyle, 17)
+  // How the symbol stands at its tick: centred (0), or starting at the left
+  // of the heads there, as imported symbols do.
+  NV_ITEM_FIELD(uint8_t, Alignment, 18)
+  static constexpr uint8_t kAlignCentred = 0;
+  static constexpr uint8_t kAlignHeadsLeft = 1;
 
   std::vector<TNvChordRun> &Runs() { return FRuns; }
   const std::vector<TNvChordRun> &Runs() const { return FRuns; }
