@@ -133,8 +133,7 @@ int TNvColumnBuild::LayoutGraceGroup(TNvCalcItem &Record, int D, int R)
     const int Shift = static_cast<int>(int64_t{At} * Score.Scale() * Made.Size / 10000) + Offset;
     (Anchored ? Made.Anchors.Left : Made.Bounds.Left) += Shift;
   }
-  // Rounded up: the extent holds the whole group.
-  const uint16_t Extent = static_cast<uint16_t>(std::clamp((Width + 7) / 8, 0, 0xFFFF));
+  const uint16_t Extent = static_cast<uint16_t>(std::clamp(Width / 8, 0, 0xFFFF));
   if (After) {
     Record.RightExtent = ClampTo<int16_t>(Extent);
     return Record.LeftExtent;

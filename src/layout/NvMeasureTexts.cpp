@@ -212,6 +212,15 @@ void LayoutChordSymbol(TNvPartWalk &Walk, TNvChord &Chord)
   if (Chord.Alignment() == TNvChord::kAlignHeadsLeft)
     Record.Bounds.Left = HeadsLeftAt(Walk, Chord.Start(), Record.Size);
   B.OffsetBox(Record.Bounds, Chord.XOffset(), Chord.YOffset());
+  // A second symbol at the tick stands above the first, as a stack.
+  const int Height = Record.Bounds.Bottom - Record.Bounds.Top;
+  for (const TNvCalcItem *Other : Walk.Column.ChordSymbols)
+    if (Other->Staff == Record.Staff && Other->Tick == Record.Tick &&
+        Other->Bounds.Top < Record.Bounds.Bottom && Record.Bounds.Top < Other->Bounds.Bottom) {
+      const int Up = Record.Bounds.Bottom - Other->Bounds.Top + Height / 8;
+      Record.Bounds.Top -= Up;
+      Record.Bounds.Bottom -= Up;
+    }
   // Pagination keeps neighbouring chord symbols apart.
   Walk.Column.ChordSymbols.push_back(&Record);
 }

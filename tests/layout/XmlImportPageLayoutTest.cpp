@@ -262,6 +262,33 @@ TEST(XmlImportChordSymbols, NeighboursDoNotOverlap)
   }
 }
 
+// Two chord symbols at one tick stand one above the other, the first
+// nearest the staff, both at the note's head.
+TEST(XmlImportChordSymbols, SymbolsAtOneTickStack)
+{
+  ASSERT_TRUE(RegisterMusicFonts(ProgramDir()));
+  const auto Harmony = [](const char *Root) {
+    return std::string("<harmony><root><root-step>") + Root +
+           "</root-step></root><kind>major</kind></harmony>";
+  };
+  TNvScore Score;
+  ImportXml(Score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/>"
+                   "</part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+                   "</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+                       Harmony("C") + Harmony("F") +
+                       "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4"
+                       "</duration><type>whole</type></note></measure></part></score-partwise>");
+  Score.Recalculate(0);
+  const std::vector<const TNvCalcItem *> Chords = SymbolRecords(Score, itChord);
+  ASSERT_EQ(Chords.size(), 2u);
+  const TNvCalcItem *First = Chords[0];
+  const TNvCalcItem *Second = Chords[1];
+  if (static_cast<const TNvChord *>(First->AsItem())->Runs().at(0).Text != "C")
+    std::swap(First, Second);
+  EXPECT_LE(Second->Bounds.Bottom, First->Bounds.Top);
+  EXPECT_EQ(Second->Bounds.Left, First->Bounds.Left);
+}
+
 // A blank page before the first measure is a front page: the credits of
 // page 1 stand on it alone, the music and the credits of page 2 on the
 // next, under page 2's credit.
