@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,28 +186,45 @@ public:
   std::vector<size_t> NextUnlike;
 };
 
+// One end of a room: a text's box, or that of the heads at an onset, from
+// its tick's x in its column (the box's right holds its width).
+struct TRoomEnd
+{
+  TNvCalcColumn *Column = nullptr;
+  int Tick = 0;
+  TRect Bounds;
+};
+
+TRoomEnd EndOf(const TSyllable &S)
+{
+  return {S.Column, S.Record->Tick, S.Record->Bounds};
+}
+
 class TLyricRoom
 {
 public:
   explicit TLyricRoom(TNvPaginationRun &ARun) : Run(ARun), Score(ARun.Score) {}
 
   // Moves R on where it runs into its predecessor E.
-  void MakeRoom(const TSyllable &E, const TSyllable &R);
+  void MakeRoom(const TSyllable &E, const TSyllable &R) { MakeRoom(EndOf(E), EndOf(R), SpaceWidth(R)); }
+  // Moves R on where it runs into E, to keep Space between them.
+  void MakeRoom(const TRoomEnd &E, const TRoomEnd &R, int Space);
   // Widens the end of S's column where S reaches over its barline.
   void KeepInItsBar(const TSyllable &S);
+  // The gap a text keeps from its predecessor; between a syllable and a
+  // head a space.
+  int SpaceWidth(const TSyllable &S, bool BesideHead = false);
 
 private:
-  int SpaceWidth(const TSyllable &S);
-  void Widen(const TSyllable &E, const TSyllable &R, int W, int Occupied, int Margins);
+  void Widen(const TRoomEnd &E, const TRoomEnd &R, int W, int Occupied, int Margins);
 
   TNvPaginationRun &Run;
   TNvScore &Score;
 };
 
-// The gap a text keeps from its predecessor: a space in its own font, a
-// hyphen with a space on each side before a syllable that continues a
-// word.
-int TLyricRoom::SpaceWidth(const TSyllable &S)
+// A space in the text's own font, a hyphen with a space on each side before
+// a syllable that continues a word.
+int TLyricRoom::SpaceWidth(const TSyllable &S, bool BesideHead)
 {
   if (S.Chord) {
     const TNvChord &Chord = *S.Chord;
@@ -217,7 +235,8 @@ int TLyricRoom::SpaceWidth(const TSyllable &S)
   const TNvLyric &Lyric = *S.Lyric;
   SetMeasureFont(Run.Canvas, Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName(),
                  MeasuringSize(Lyric.FontSize()), Lyric.FontStyle());
-  return Run.Canvas.TextWidth((Lyric.Flags() & TNvLyric::kContinuesWord) ? " - " : " ");
+  return Run.Canvas.TextWidth(!BesideHead && (Lyric.Flags() & TNvLyric::kContinuesWord) ? " - "
+                                                                                      : " ");
 }
 
 // Whether the ticks of a plain-mode column at W count as occupied between
@@ -228,14 +247,14 @@ bool Occupied(const TNvCalcColumn &Column, int W, int M, int ETick)
          (Column.TickRightExtent(W) != 0 && (W > ETick || W == 0));
 }
 
-void TLyricRoom::MakeRoom(const TSyllable &E, const TSyllable &R)
+void TLyricRoom::MakeRoom(const TRoomEnd &E, const TRoomEnd &R, int Space)
 {
   const int EIndex = E.Column->MeasureIndex;
   const int RIndex = R.Column->MeasureIndex;
-  const int ETick = E.Record->Tick;
-  const int RTick = R.Record->Tick;
-  const TRect &EB = E.Record->Bounds;
-  const TRect &RB = R.Record->Bounds;
+  const int ETick = E.Tick;
+  const int RTick = R.Tick;
+  const TRect &EB = E.Bounds;
+  const TRect &RB = R.Bounds;
   TNvPiece &Piece = *Run.Piece;
   int64_t D = 0;
   int Margins = 0;
@@ -275,7 +294,7 @@ void TLyricRoom::MakeRoom(const TSyllable &E, const TSyllable &R)
     }
     D += Margins;
   }
-  const int64_t W = SpaceWidth(R) + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
+  const int64_t W = Space + (int64_t{EB.Left} + EB.Right) - D - RB.Left;
   if (W > 0)
     Widen(E, R, static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4)), K, Margins);
 }
@@ -285,15 +304,15 @@ void TLyricRoom::KeepInItsBar(const TSyllable &S)
   TNvCalcColumn &C = *S.Column;
   const int64_t End = int64_t{C.Width} - StartWidths(C) - EndWidths(C);
   const TRect &B = S.Record->Bounds;
-  const int64_t W = FindTickX(C, S.Record->Tick) + B.Left + B.Right + SpaceWidth(S) - End;
+  const int64_t W = FindTickX(C, S.Record->Tick) + B.Left + B.Right + SpaceWidth(S, true) - End;
   if (W > 0)
     C.Width += static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4));
 }
 
-void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int Margins)
+void TLyricRoom::Widen(const TRoomEnd &E, const TRoomEnd &R, int W, int K, int Margins)
 {
   TNvCalcColumn &C = *R.Column;
-  const int RTick = R.Record->Tick;
+  const int RTick = R.Tick;
   if (Run.Aligned) {
     for (int T = RTick; T <= C.TickCapacity(); ++T)
       if (const int32_t X = C.TickX(T); X != 0)
@@ -310,7 +329,7 @@ void TLyricRoom::Widen(const TSyllable &E, const TSyllable &R, int W, int K, int
   const int A = std::max((P / 8) * 100 / Scale, 1);
   const int B = static_cast<int>(int64_t{Scale} * A * 8 / 100);
   const bool SameColumn = E.Column == R.Column;
-  const int ETick = E.Record->Tick;
+  const int ETick = E.Tick;
   const int L = SameColumn ? ETick : 0;
   for (int T = L; T <= RTick && W > 0; ++T) {
     if (!Occupied(C, T, RTick, SameColumn ? ETick : -1))
@@ -565,6 +584,103 @@ void FitTextRoom(TNvPaginationRun &Run, std::vector<PNvCalcItem> TNvCalcColumn::
   }
 }
 
+// The heads of Staff's notes in Column, one box per onset in tick order.
+std::vector<TRoomEnd> HeadOnsets(TNvCalcColumn &Column, const TNvStaff *Staff)
+{
+  std::map<int, TRect> ByTick; // left and right edges
+  for (const TNvCalcItem *Record : Column.Records.InUse()) {
+    if (Record->Kind != kCalcSymbol || Record->Staff != Staff)
+      continue;
+    const TNvItem *Item = Record->AsItem();
+    if (!Item || Item->ItemType() != itNote || !Item->Owner() ||
+        Item->Owner()->OwnerType() == itVorschlag)
+      continue;
+    const int Left = Record->Bounds.Left;
+    const int Right = Left + Record->Bounds.Right;
+    auto [It, New] = ByTick.try_emplace(Record->Tick, TRect{Left, 0, Right, 0});
+    if (!New) {
+      It->second.Left = std::min(It->second.Left, Left);
+      It->second.Right = std::max(It->second.Right, Right);
+    }
+  }
+  std::vector<TRoomEnd> Onsets;
+  for (const auto &[Tick, Edges] : ByTick)
+    Onsets.push_back({&Column, Tick, TRect{Edges.Left, 0, Edges.Right - Edges.Left, 0}});
+  return Onsets;
+}
+
+// Whether a syllable of S's part and line stands at the onset.
+bool CarriesSyllable(const TRoomEnd &Onset, const TSyllable &S)
+{
+  for (TNvCalcItem *Record : Onset.Column->Lyrics) {
+    const TSyllable Other = SyllableOf(*Onset.Column, Record);
+    if (Other.Lyric && Record->Tick == Onset.Tick && Other.Part == S.Part &&
+        Other.Lyric->LyricLine() == S.Lyric->LyricLine())
+      return true;
+  }
+  return false;
+}
+
+// Syllables keep clear of the heads beside them that carry no syllable of
+// their line, as they keep clear of a neighbouring syllable: a long one
+// between bare notes widens its gaps instead of running under their heads.
+// The column's syllables keep from the heads before them, and its heads
+// from the syllables of the system before them; a syllable on the bar's
+// last note ends before the barline, so none reaches past a system's end.
+void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
+{
+  TNvCalcColumn &Column = *Run.Column;
+  std::vector<TNvCalcColumn *> &Records = Run.Piece->ColumnRecords();
+  std::vector<TSyllable> Syllables; // the system's, latest column first
+  for (int I = Run.ColumnIndex; I >= Run.FirstColumn; --I) {
+    TNvCalcColumn &C = *Records[static_cast<size_t>(I)];
+    for (TNvCalcItem *Record : C.Lyrics)
+      if (const TSyllable S = SyllableOf(C, Record); S.Lyric && S.Part && Record->Staff)
+        Syllables.push_back(S);
+  }
+  if (Syllables.empty())
+    return;
+  TLyricRoom Room(Run);
+  std::map<const TNvStaff *, std::vector<TRoomEnd>> Onsets; // of the column
+  const auto OnsetsOf = [&](const TNvStaff *Staff) -> const std::vector<TRoomEnd> & {
+    auto [It, New] = Onsets.try_emplace(Staff);
+    if (New)
+      It->second = HeadOnsets(Column, Staff);
+    return It->second;
+  };
+  const auto Before = [](const TRoomEnd &A, const TRoomEnd &B) {
+    return A.Column->MeasureIndex < B.Column->MeasureIndex ||
+           (A.Column == B.Column && A.Tick < B.Tick);
+  };
+  for (const TSyllable &S : Syllables) {
+    const TNvStaff *Staff = S.Record->Staff;
+    const TRoomEnd Own = EndOf(S);
+    if (S.Column == &Column) {
+      // The onset before the syllable, in its column or an earlier one.
+      std::optional<TRoomEnd> Previous;
+      for (const TRoomEnd &Onset : OnsetsOf(Staff))
+        if (Onset.Tick < Own.Tick)
+          Previous = Onset;
+      for (int I = Run.ColumnIndex - 1; !Previous && I >= Run.FirstColumn; --I)
+        if (const std::vector<TRoomEnd> Earlier =
+                HeadOnsets(*Records[static_cast<size_t>(I)], Staff);
+            !Earlier.empty())
+          Previous = Earlier.back();
+      if (Previous && !CarriesSyllable(*Previous, S))
+        Room.MakeRoom(*Previous, Own, Room.SpaceWidth(S, true));
+    }
+    // The column's first onset after the syllable, when bare; later ones
+    // stand further on. A syllable on its bar's last note stays in the bar.
+    const std::vector<TRoomEnd> &Later = OnsetsOf(Staff);
+    const auto Next = std::find_if(Later.begin(), Later.end(),
+                                   [&](const TRoomEnd &Onset) { return Before(Own, Onset); });
+    if (Next != Later.end() && !CarriesSyllable(*Next, S))
+      Room.MakeRoom(Own, *Next, Room.SpaceWidth(S, true));
+    else if (Next == Later.end() && S.Column == &Column)
+      Room.KeepInItsBar(S);
+  }
+}
+
 } // namespace
 
 void FitLyricSpacing(TNvPaginationRun &Run)
@@ -573,6 +689,8 @@ void FitLyricSpacing(TNvPaginationRun &Run)
   if (!Column || Column->TicksPlaced || Run.Align > 100)
     return;
   FitTextRoom(Run, &TNvCalcColumn::Lyrics);
+  if (Run.Aligned)
+    FitSyllablesBesideBareHeads(Run);
   FitTextRoom(Run, &TNvCalcColumn::ChordSymbols);
   // A chord symbol stays in its bar: it ends a space before the barline,
   // never over the next bar's symbols or past the system's end.

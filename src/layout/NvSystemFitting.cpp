@@ -208,12 +208,13 @@ size_t LaidOutStaffCount(const TNvPaginationRun &Run)
 }
 
 // How far a black head's left extent reaches past its ink, in extent units
-// rounded up: a sign that opens the measure with its ink at its extent
-// counts it too, to stand as far from the barline as a head.
-int HeadMargin(const TNvScore &Score)
+// rounded up, and one more for a grace group's extent, which is its width
+// rounded down: a group that opens the measure counts it to stand as far
+// from the barline as a head.
+int GraceLeadAtBarStart(const TNvScore &Score)
 {
   const int Half = Score.MusicGlyphWidth(static_cast<char>(HeadGlyphOfValue(64)), false) / 2;
-  return std::max(0, (8 * kHeadLeftExtent - Half + 7) / 8);
+  return std::max(0, (8 * kHeadLeftExtent - Half + 7) / 8) + 1;
 }
 
 class TColumnMeasure
@@ -358,7 +359,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
       StoreTickExtent(Run, VoiceOf(Grace->StaffVoice()), Tick,
                       Record.LeftExtent + (Tick == 0 && Run.Align <= 49 &&
                                                    !(Grace->Flags() & TNvVorschlag::gfAfter)
-                                               ? HeadMargin(Score)
+                                               ? GraceLeadAtBarStart(Score)
                                                : 0),
                       Record.RightExtent);
     break;

@@ -204,6 +204,68 @@ TEST_F(XmlImportSpacingLayout, AWidenedGapWaitsWhileTheOthersStretch)
   }
 }
 
+// A syllable keeps clear of the heads beside it that carry no syllable of
+// its line, as it keeps clear of a neighbouring syllable: between bare
+// eighths, after a melisma and before the next bar's bare first note (and
+// inside its bar), on a bar's first note after a bare one.
+TEST_F(XmlImportSpacingLayout, ASyllableKeepsClearOfBareNeighbours)
+{
+  const std::string Word = "Incomprehensibilities";
+  const auto Sung = [](const char *Step, const std::string &Syllable, const char *Type = "eighth") {
+    return Note(Step, 5, Type[0] == 'e' ? 1 : 2, Type,
+                "<lyric><syllabic>single</syllabic><text>" + Syllable + "</text></lyric>");
+  };
+  const auto Bare = [](const char *Step) { return Note(Step, 5, 1, "eighth"); };
+  const std::string Eighths = Bare("C") + Bare("D") + Bare("E") + Bare("F");
+  struct TCase
+  {
+    const char *Name;
+    std::vector<std::string> Bars;
+    int Bar; // where the word stands
+  } Cases[] = {
+      {"between bare eighths", {Bare("C") + Sung("D", Word) + Bare("E") + Bare("F"), Eighths}, 0},
+      {"after a melisma, before a bare bar",
+       {Sung("C", "la") + Bare("D") + Bare("E") + Sung("F", Word), Eighths},
+       0},
+      {"on a bar's first note",
+       {Eighths, Sung("C", Word, "quarter") + Note("D", 5, 2, "quarter")},
+       1},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNvScore Into;
+    Into.Settings().SetU8(27, 0); // unjustified: the room the columns make
+    Import(Into, C.Bars, 2, 2);
+    TNvPiece &Piece = *Into.GetPiece(0);
+    ASSERT_EQ(Piece.ColumnRecords().at(1)->LeftX, Piece.ColumnRecords().at(0)->RightX)
+        << "one system";
+    const TNvLyric *Syllable = nullptr;
+    for (const TNvLyric *L : ItemsOf<TNvLyric>(MeasureOf(Into, 0, C.Bar), itLyric))
+      if (L->Lines().Count() > 0 && L->Lines().Strings(0) == Word)
+        Syllable = L;
+    ASSERT_NE(Syllable, nullptr);
+    ASSERT_NE(Syllable->CalcItem(), nullptr);
+    const TRect &Text = Syllable->CalcItem()->Bounds;
+    // The heads of every bar in time order: the syllable's own and the ones
+    // beside it.
+    std::vector<const TNvCalcItem *> Heads;
+    size_t Own = 0;
+    for (int M = 0; M < static_cast<int>(C.Bars.size()); ++M)
+      for (const TNvCalcItem *H : SymbolsOf(Into, M)) {
+        if (M == C.Bar && H->Tick == Syllable->Start())
+          Own = Heads.size();
+        Heads.push_back(H);
+      }
+    ASSERT_GT(Own, 0u);
+    ASSERT_LT(Own + 1, Heads.size());
+    EXPECT_GT(Text.Left, Heads[Own - 1]->Bounds.Right);
+    EXPECT_LT(Text.Right, Heads[Own + 1]->Bounds.Left);
+    if (Heads[Own] == SymbolsOf(Into, C.Bar).back())
+      EXPECT_LT(Text.Right, Piece.ColumnRecords().at(static_cast<size_t>(C.Bar))->RightX)
+          << "in its bar";
+  }
+}
+
 // Grace notes that open a measure keep from its barline at least the
 // distance its first head keeps when there are none.
 TEST_F(XmlImportSpacingLayout, GracesOpeningAMeasureKeepTheRoomOfAHead)
