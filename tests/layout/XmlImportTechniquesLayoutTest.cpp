@@ -155,7 +155,8 @@ TEST_F(XmlImportTechniquesLayout, ATremoloPairDrawsWhatTheFileShows)
 
 // A bend rises from its own note's head to over the staff, labelled with
 // its amount in whole tones; a pre-bend rises straight, a release falls back;
-// a bend of no amount draws nothing.
+// one with the whammy bar rises in a line, labelled so before its amount
+// (whichever comes first in the file); a bend of no amount draws nothing.
 TEST_F(XmlImportTechniquesLayout, ABendRisesFromItsNoteWithItsAmount)
 {
   struct Case
@@ -172,6 +173,9 @@ TEST_F(XmlImportTechniquesLayout, ABendRisesFromItsNoteWithItsAmount)
       {"<bend-alter>3.5</bend-alter><release/>", 3, "1\u00BE"},
       {"<bend-alter>-0.5</bend-alter><pre-bend/>", 0, "\u00BC"},
       {"<bend-alter>1000</bend-alter>", 1, "12"},
+      {"<bend-alter>3</bend-alter><release/><with-bar/>", 2, "w/bar 1\u00BD"},
+      {"<with-bar/><bend-alter>2</bend-alter>", 0, "w/bar full"},
+      {"<bend-alter>-1</bend-alter><with-bar>dip</with-bar>", 0, "w/bar \u00BD"},
       {"<bend-alter>0</bend-alter>", -1, ""},
       {"<bend-alter>much</bend-alter>", -1, ""},
       {"<pre-bend/>", -1, ""},
@@ -192,7 +196,8 @@ TEST_F(XmlImportTechniquesLayout, ABendRisesFromItsNoteWithItsAmount)
     const TNvBend &Bend = *Bends[0];
     EXPECT_EQ(Bend.BendKind(), C.Kind);
     EXPECT_EQ(Bend.Text(), C.Amount);
-    EXPECT_EQ(Bend.FirstWidth() == 0, C.Kind == 0) << "only a pre-bend rises straight up";
+    EXPECT_EQ(Bend.FirstWidth() == 0, std::string(C.Bend).find("pre-bend") != std::string::npos)
+        << "only a pre-bend rises straight up";
     const auto Notes = NotesOf(M);
     const TNvCalcItem *Figure = Bend.CalcItem();
     ASSERT_TRUE(Figure && Notes[1]->CalcItem() && Notes[2]->CalcItem());

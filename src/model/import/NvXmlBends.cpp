@@ -1,9 +1,11 @@
 // Guitar bends of the MusicXML import. A bend rises from the right of its
 // note's head in a curve that ends in an arrowhead over the staff, with its
 // amount in whole tones as guitarists write it ("½", "full", "1½"); a
-// pre-bend rises straight up, a release falls back down after the rise. The
-// finishing sets the figure's height from the head once the clefs are known;
-// a bend of no amount it can read draws nothing.
+// pre-bend rises straight up, a release falls back down after the rise. A
+// bend with the whammy bar rises in a straight line and is labelled "w/bar"
+// before its amount, as guitar parts mark the bar's dips. The finishing sets
+// the figure's height from the head once the clefs are known; a bend of no
+// amount it can read draws nothing.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -64,6 +66,11 @@ bool OnBendPart(TXmlWalk &W, const TNvTag &Tag)
     Bend.SetBendKind(static_cast<uint8_t>(Bend.BendKind() & ~kCurvedRise));
     Bend.SetFirstWidth(0);
     break;
+  case xeWithBar:
+    // The bar moves the pitch in a line, not the finger's curve.
+    Bend.SetBendKind(static_cast<uint8_t>(Bend.BendKind() & ~kCurvedRise));
+    W.Bends.back().WithBar = true;
+    break;
   default: // release
     Bend.SetBendKind(static_cast<uint8_t>(Bend.BendKind() | kWithRelease));
     break;
@@ -82,7 +89,7 @@ std::string BendAmountText(double Semitones)
   return (Quarters >= 4 ? std::to_string(Quarters / 4) : std::string()) + kQuarters[Quarters % 4];
 }
 
-void DropBendsWithoutAmount(TXmlWalk &W)
+void FinishBendAmounts(TXmlWalk &W)
 {
   const auto Kept = std::remove_if(W.Bends.begin(), W.Bends.end(), [](const TXmlBend &B) {
     if (!B.Bend->Text().empty())
@@ -91,6 +98,9 @@ void DropBendsWithoutAmount(TXmlWalk &W)
     return true;
   });
   W.Bends.erase(Kept, W.Bends.end());
+  for (const TXmlBend &B : W.Bends)
+    if (B.WithBar)
+      B.Bend->SetText("w/bar " + B.Bend->Text());
 }
 
 void PlaceBends(TXmlWalk &W)
@@ -116,6 +126,7 @@ void AddBendHandlers(TXmlHandlerTable &Table)
   AddHandler(Table, xeBendAlter, OnBendPart);
   AddHandler(Table, xePreBend, OnBendPart);
   AddHandler(Table, xeRelease, OnBendPart);
+  AddHandler(Table, xeWithBar, OnBendPart);
 }
 
 } // namespace nv

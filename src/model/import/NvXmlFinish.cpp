@@ -1187,7 +1187,7 @@ void FinishSteps(TXmlWalk &W)
   // At each system's start, from the second system on.
   Number->SetFlags(1 | kNumberNotAtItsColumn);
 
-  DropBendsWithoutAmount(W);
+  FinishBendAmounts(W);
   EndWithFinalBar(W);
   CompressMultiRests(W);
   DropEmptyTempoMarks(Piece);

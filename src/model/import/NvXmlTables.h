@@ -340,7 +340,8 @@
   X(TupletNormal, "tuplet-normal")              /* 324 */                                          \
   X(TupletNumber, "tuplet-number")              /* 325 */                                          \
   X(TupletType, "tuplet-type")                  /* 326 */                                          \
-  X(GroupAbbreviation, "group-abbreviation")    /* 327 */
+  X(GroupAbbreviation, "group-abbreviation")    /* 327 */                                          \
+  X(WithBar, "with-bar")                        /* 328 */
 
 namespace nv {
 
@@ -352,8 +353,8 @@ enum TNvXmlElement : uint16_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 327;
-static_assert(xeGroupAbbreviation == kXmlElementCount, "the last name closes the table");
+inline constexpr int kXmlElementCount = 328;
+static_assert(xeWithBar == kXmlElementCount, "the last name closes the table");
 static_assert(kXmlElementCount <= 0xFFFF, "element codes are context words");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.

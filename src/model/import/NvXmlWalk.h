@@ -227,6 +227,7 @@ struct TXmlBend
   TNvBend *Bend = nullptr;
   TNvMeasure *Measure = nullptr;
   uint8_t Pitch = 0;
+  bool WithBar = false; // done with the whammy bar, not the finger
 };
 
 class TXmlWalk;
@@ -271,8 +272,8 @@ void SpanChord(TXmlWalk &W, TNvMark &Mark);
 void PlaceNoteLines(TXmlWalk &W);
 void AddBendHandlers(TXmlHandlerTable &Table); // NvXmlBends.cpp
 // A bend of no amount that the file gives bends nothing: it goes before the
-// layout.
-void DropBendsWithoutAmount(TXmlWalk &W);
+// layout. One done with the whammy bar says so before its amount.
+void FinishBendAmounts(TXmlWalk &W);
 // A bend's figure reaches from its head over the staff, once the clefs are
 // known.
 void PlaceBends(TXmlWalk &W);
