@@ -355,6 +355,9 @@ struct TNvCalcColumnValues
   // clef, key and time apart (before the first note the reserve alone).
   uint16_t LeadAfterClef = 0;
   uint16_t LeadAfterKey = 0;
+  // Before a key or time that opens the column without a clef (a change
+  // after a barline): the start space made up to a staff space.
+  uint16_t LeadAfterBarline = 0;
   int32_t ContentWidth = 0;
   int16_t StartExtra1 = 0; // heavy-light barline at tick 0, plus StartSpace
   int16_t StartExtra2 = 0; // repeat-start barline at tick 0
@@ -389,13 +392,17 @@ struct TNvCalcColumnValues
   // the width of the signs at the column's start with the gaps between them.
   int KeyLeft() const
   {
-    return StartClefWidth + (StartClefWidth > 0 && StartKeyWidth > 0 ? LeadAfterClef : 0);
+    if (StartKeyWidth == 0)
+      return StartClefWidth;
+    return StartClefWidth > 0 ? StartClefWidth + LeadAfterClef : LeadAfterBarline;
   }
   int TimeLeft() const
   {
     int Lead = 0;
     if (StartTimeWidth > 0)
-      Lead = StartKeyWidth > 0 ? LeadAfterKey : StartClefWidth > 0 ? LeadAfterClef : 0;
+      Lead = StartKeyWidth > 0    ? LeadAfterKey
+             : StartClefWidth > 0 ? LeadAfterClef
+                                  : LeadAfterBarline;
     return KeyLeft() + StartKeyWidth + Lead;
   }
   int SignsWidth() const { return TimeLeft() + StartTimeWidth; }

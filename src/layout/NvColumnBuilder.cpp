@@ -459,6 +459,8 @@ void TNvColumnBuild::ApplyColumnMargins()
   const int Space = StaffSpaceOf(Score, 100);
   Column->LeadAfterClef = static_cast<uint16_t>(std::clamp(Space - Score.ClefSpace(), 0, 0xFFFF));
   Column->LeadAfterKey = static_cast<uint16_t>(std::clamp(Space - Score.KeySpace(), 0, 0xFFFF));
+  Column->LeadAfterBarline =
+      static_cast<uint16_t>(std::clamp(Space - Score.StartSpace(), 0, 0xFFFF));
   if (Column->Length < 1)
     return;
   WidenTickLeft(0, Score.FirstTickSpace() / 8);
