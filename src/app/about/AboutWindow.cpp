@@ -4,9 +4,9 @@
 #include "components/skins/KaFormDesigner.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/Streams.h"
 
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace nv {
 
@@ -39,16 +39,18 @@ bool LoadAboutPicture(TPicture &Picture, const std::string &ProgramFolder)
   const std::string File = FindFileCaseInsensitive(ProgramFolder + AboutPictureName);
   if (File.empty())
     return false;
-  std::ifstream In(File, std::ios::binary);
-  const std::vector<uint8_t> Bytes{std::istreambuf_iterator<char>(In), {}};
   try {
-    TPicture Loaded;
-    Loaded.LoadGraphic(TGraphicKind::Bitmap, Bytes);
-    if (Loaded.Empty())
+    TMemoryStream Bytes;
+    Bytes.LoadFromFile(File);
+    // The picture takes the decoded graphic itself (no copy of its pixels);
+    // a damaged file leaves the picture as it was.
+    std::unique_ptr<TGraphic> Loaded = CreateGraphic(TGraphicKind::Bitmap);
+    Loaded->LoadFromBytes(Bytes.Bytes());
+    if (Loaded->Empty())
       return false;
-    Picture.Assign(Loaded);
+    Picture.SetGraphic(std::move(Loaded));
   } catch (const std::exception &) {
-    return false; // a damaged picture leaves the window plain
+    return false; // a damaged or unreadable picture leaves the window plain
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "app/about/AboutWindow.h"
 #include "components/controls/KaScrollText.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Picture.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/GuiTestHooks.h"
@@ -74,6 +75,11 @@ TEST(AboutWindowTest, PictureFromTheProgramFolderOrNone)
   Plain->Show();
   EXPECT_TRUE(Plain->Image->Picture().Empty());
   EXPECT_EQ(Plain->LVersion->Caption(), "Version 6.115");
+  // A damaged file leaves a picture as it was.
+  TPicture Kept;
+  ASSERT_TRUE(LoadAboutPicture(Kept, BuiltProgramFolder()));
+  EXPECT_FALSE(LoadAboutPicture(Kept, Empty.Path().string() + "/"));
+  EXPECT_EQ(Kept.Width(), 577);
 }
 
 TEST(AboutWindowTest, CreditArrowsStepBySixteenWithinTheText)
