@@ -746,6 +746,12 @@ def name_records(family, copyright_text, licence_text, licence_url):
     }
 
 
+def copyright_notice(text):
+    """The copyright notice of a source's name 0: its first paragraph. The SMuFL sources go on
+    with the whole licence, which name 13 holds once already."""
+    return text.replace("\r\n", "\n").split("\n\n", 1)[0].strip()
+
+
 def source_name(font, name_id, default=None):
     rec = font["name"].getName(name_id, 3, 1, 0x409)
     if rec is None:
@@ -835,10 +841,12 @@ def build_face(source, family, table):
     fb.setupGlyf(glyf)
     fb.setupHorizontalMetrics(metrics)
     fb.setupHorizontalHeader(ascent=ASCENT, descent=-descent, lineGap=0)
-    copyright_text = source_name(source.font, 0)
+    copyright_text = copyright_notice(source_name(source.font, 0))
     licence_text = source_name(source.font, 13)
     licence_url = source_name(source.font, 14, OFL_URL)
-    fb.setupNameTable(name_records(family, copyright_text, licence_text, licence_url))
+    # Windows records alone, as every reader here takes them: the licence text is stored once
+    # (each embedded copy of the face in a PDF carries the table).
+    fb.setupNameTable(name_records(family, copyright_text, licence_text, licence_url), mac=False)
     fb.setupOS2(
         version=4,
         xAvgCharWidth=avg_width,
