@@ -165,6 +165,9 @@ private:
   TNvCalcLine *LineAt(int StaffIndex) const;
   int SpaceOf(const TNvStaff *Staff) const;
   int HalfSpaceShift(const TNvStaff *Staff) const;
+  // How far the top line a staff that changes its lines shows at Tick of
+  // the column lies below its body's top line (0 for other staves).
+  int ShownTopDrop(const TNvStaff *Staff, int Tick) const;
   // Where a staff's notes, stems and beams count from: the top of the
   // five-line body, moved to centre a staff of 1, 2 or 4 lines in it; a
   // tablature staff's inner top, which holds that centring already.
@@ -240,6 +243,12 @@ int TPlacer::HalfSpaceShift(const TNvStaff *Staff) const
 {
   const int Lines = LinesOf(Staff);
   return Lines == 1 || Lines == 2 || Lines == 4 ? SpaceOf(Staff) / 2 : 0;
+}
+
+int TPlacer::ShownTopDrop(const TNvStaff *Staff, int Tick) const
+{
+  const TNvStaffLines *Shown = Staff ? Staff->LinesAt(Column->MeasureIndex, Tick) : nullptr;
+  return Shown ? Shown->UndrawnOverTop() * SpaceOf(Staff) : 0;
 }
 
 const TNvCalcSystemPart *TPlacer::SystemPartOf(const TNvStaff *Staff, int Offset) const
@@ -350,6 +359,7 @@ void TPlacer::PlaceRecord(TNvCalcItem &R)
       Last = L;
     R.Bounds = TRect{Column->RightX + R.Bounds.Left, L->InnerTop, Column->RightX + R.Bounds.Right,
                      Last->InnerBottom};
+    R.Bounds.Top += ShownTopDrop(Staff, Column->Length);
     if (LinesOf(Staff) == 1)
       R.Bounds.Top -= S;
     if (LinesOf(Last->Staff) == 1)
@@ -790,6 +800,7 @@ void TPlacer::PlaceBarline(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     R.Bounds.Bottom += SpaceOf(Last->Staff) / 2;
   const uint8_t Type = Item.ItemType();
   const int Tick = ItemStart(&Item);
+  R.Bounds.Top += ShownTopDrop(L.Staff, Tick);
   const int Width = R.Bounds.Right;
   if ((Type == itRepeatEnd || Type == itDoubleBar || Type == itFinalBar) && Tick >= Column->Length)
     R.Bounds.Left += Column->LeftX + Column->Width - Width + 4;
@@ -828,8 +839,14 @@ void TPlacer::PlaceRest(TNvCalcItem &R, TNvPause &Rest, TNvCalcLine &L)
       R.Flags = kCalcLedgerStroke;
   }
   OffsetY(R.Bounds, (L.TopY + L.BottomY) / 2 - 2 * S);
+  // On a staff that shows fewer lines than its body, from its bottom line,
+  // the rest keeps to the lines shown.
+  const TNvStaffLines *Shown =
+      L.Staff ? L.Staff->LinesAt(Column->MeasureIndex, Rest.Start()) : nullptr;
+  if (Shown)
+    OffsetY(R.Bounds, Shown->LinesAbove() * S / 2);
   if (Value == kWholeRest || Value == kHalfRest) {
-    const int Lines = LinesOf(L.Staff);
+    const int Lines = Shown ? Shown->Lines : LinesOf(L.Staff);
     if (Lines == 1)
       OffsetY(R.Bounds, S);
     else if (Lines == 2 || Lines == 4)

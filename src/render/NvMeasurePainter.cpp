@@ -626,7 +626,12 @@ void PaintLedgerLines(PagePaintContext &C, const TNvCalcItem &Record)
     return;
   const TNvNote &Note = *Head;
   int Step = NoteStaffStep(Note);
-  if (Step >= -1 && Step <= 9)
+  // On a staff that shows fewer lines than its body here, the lines over
+  // the top one shown are ledger lines too.
+  const TNvStaffLines *Shown =
+      C.Column ? Line->Staff->LinesAt(C.Column->MeasureIndex, Note.Start()) : nullptr;
+  const int TopShown = Shown ? 2 * Shown->LinesAbove() : 0;
+  if (Step >= TopShown - 1 && Step <= 9)
     return;
   // A head that is not drawn takes no ledger lines.
   if ((Record.Flags & kCalcHidden) || VoiceHidden(Note, Note.VoiceAddress))
@@ -643,6 +648,9 @@ void PaintLedgerLines(PagePaintContext &C, const TNvCalcItem &Record)
     Canvas.LineTo(R.Right + Width, Y);
   };
   int Y = static_cast<int>(int64_t{Line->TopY} * C.ScaleY / 100 / 8);
+  for (int Position = std::max(Step, 0); Position < TopShown; ++Position)
+    if (Position % 2 == 0)
+      Ledger(Y + Position / 2 * D);
   if (Step < -1) {
     for (; Step < -1; Step += 2)
       Ledger(Y -= D);

@@ -59,6 +59,47 @@ int StaffPenWidth(const PagePaintContext &Context, const TNvStaff *Staff)
   return Context.Unit1;
 }
 
+// Where a change of the lines shown at Tick takes effect: halfway between
+// the onset before it and its own.
+int ChangeX(const PagePaintContext &Context, int Tick)
+{
+  const TNvCalcColumn &Column = *Context.Column;
+  int Before = Column.TickX(Tick) - 2 * static_cast<int>(Context.LineSpacing);
+  for (const int32_t Onset : Column.Onsets)
+    if (Onset < Tick)
+      Before = Column.TickX(Onset);
+  return InternalToDevice(Column.LeftX + (Before + Column.TickX(Tick)) / 2, Context.ScaleX);
+}
+
+// A staff that changes the lines it shows draws the lines of its five-line
+// body in force in each stretch of the column; Y is the body's top line.
+void DrawChangingLines(PagePaintContext &Context, const TNvStaff &Staff, int Y, int Right)
+{
+  TCanvas &Canvas = *Context.Canvas;
+  const int S = Context.LineSpacing;
+  const int Measure = Context.Column->MeasureIndex;
+  const TNvStaffLines *InForce = Staff.LinesAt(Measure, 0);
+  int Left = Context.ColumnLeftX;
+  const auto Stretch = [&](int To) {
+    for (int Line = 1; InForce && Line <= TNvStaffLines::kBody; ++Line) {
+      if (!InForce->Drawn(Line))
+        continue;
+      const int LineY = Y + (TNvStaffLines::kBody - Line) * S;
+      Canvas.MoveTo(Left, LineY);
+      Canvas.LineTo(To, LineY);
+    }
+  };
+  for (const TNvStaffLines &Change : Staff.LineChanges()) {
+    if (Change.Measure != Measure || Change.Tick == 0)
+      continue;
+    const int X = std::clamp(ChangeX(Context, Change.Tick), Left, Right);
+    Stretch(X);
+    Left = X;
+    InForce = &Change;
+  }
+  Stretch(Right);
+}
+
 void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSystem)
 {
   TCanvas &Canvas = *Context.Canvas;
@@ -69,8 +110,10 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
   Context.LineSpacing = S;
   Line.PaintedSpacing = static_cast<uint16_t>(std::clamp(S, 0, 0xFFFF));
   const int Y = InternalToDevice(Line.TopY, Context.ScaleY) + StaffLineCountShift(Lines, S);
+  const TNvStaffLines *Shown =
+      Staff && Context.Column ? Staff->LinesAt(Context.Column->MeasureIndex, 0) : nullptr;
   if (Context.BarlineTopY == 0 || FirstOfSystem)
-    Context.BarlineTopY = Y;
+    Context.BarlineTopY = Shown ? Y + Shown->UndrawnOverTop() * S : Y;
   Canvas.Pen().SetStyle(psSolid);
   Canvas.Pen().SetColor(StaffColor(Context));
   Canvas.Pen().SetWidth(StaffPenWidth(Context, Staff));
@@ -79,11 +122,14 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
       Context.Column && Context.Column->CourtesyWidth
           ? InternalToDevice(Context.Column->RightX + Context.Column->CourtesyWidth, Context.ScaleX)
           : Context.ColumnRightX;
-  int LastY = Y;
-  for (int I = 0; I < Lines; ++I) {
-    LastY = Y + I * S;
-    Canvas.MoveTo(Context.ColumnLeftX, LastY);
-    Canvas.LineTo(Right, LastY);
+  const int LastY = Y + std::max(Lines - 1, 0) * S;
+  if (Shown) {
+    DrawChangingLines(Context, *Staff, Y, Right);
+  } else {
+    for (int I = 0; I < Lines; ++I) {
+      Canvas.MoveTo(Context.ColumnLeftX, Y + I * S);
+      Canvas.LineTo(Right, Y + I * S);
+    }
   }
   Context.BarlineBottomY = LastY;
   Line.PaintedBottom = LastY - InternalToDevice(Line.InnerBottom, Context.ScaleY);

@@ -263,6 +263,38 @@ TEST_F(ScoreTreeTest, MeasuresAndColumnsKeepTheirBlocksAndIndexes)
   EXPECT_EQ(Column->BarlinePenStyle(), 0);
 }
 
+// A staff's changes of the lines it shows follow the measures they stand
+// in when a measure before or among them leaves the part; a change in the
+// measure gone shows from the next measure's start unless that measure
+// makes its own. A tablature staff takes none.
+TEST_F(ScoreTreeTest, StaffLineChangesFollowTheirMeasures)
+{
+  TNvPart *Part = MakePart();
+  for (int I = 0; I < 4; ++I)
+    Part->AddMeasure();
+  TNvStaff &Staff = *Part->GetStaff(0);
+  ASSERT_TRUE(Staff.ChangeLinesFrom({2, 100, 3, 0}));
+  ASSERT_TRUE(Staff.ChangeLinesFrom({3, 0, 4, 0b10}));
+  ASSERT_TRUE(Staff.ChangeLinesFrom({4, 50, 9, 0})); // more than the body: five
+  using Changes = std::vector<TNvStaffLines>;
+  EXPECT_EQ(Staff.LineChanges(),
+            (Changes{{0, 0, 5, 0}, {2, 100, 3, 0}, {3, 0, 4, 0b10}, {4, 50, 5, 0}}));
+  EXPECT_EQ(Staff.LinesAt(2, 99)->Lines, 5);
+  delete Part->GetMeasure(1);
+  EXPECT_EQ(Staff.LineChanges(),
+            (Changes{{0, 0, 5, 0}, {1, 100, 3, 0}, {2, 0, 4, 0b10}, {3, 50, 5, 0}}));
+  delete Part->GetMeasure(1); // the next measure makes its own change
+  EXPECT_EQ(Staff.LineChanges(), (Changes{{0, 0, 5, 0}, {1, 0, 4, 0b10}, {2, 50, 5, 0}}));
+  delete Part->GetMeasure(2); // the last change moves to a measure not there
+  EXPECT_EQ(Staff.LineChanges(), (Changes{{0, 0, 5, 0}, {1, 0, 4, 0b10}, {2, 0, 5, 0}}));
+
+  TNvStaff &Tab = *Part->AddStaff();
+  Tab.Block().SetU8(2, 1);
+  EXPECT_FALSE(Tab.ChangeLinesFrom({1, 0, 3, 0}));
+  EXPECT_TRUE(Tab.LineChanges().empty());
+  EXPECT_EQ(Tab.LinesAt(1, 0), nullptr);
+}
+
 TEST_F(ScoreTreeTest, MeasureCopiesAreIndependent)
 {
   TNvPart *Part = MakePart();

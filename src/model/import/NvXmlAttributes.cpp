@@ -679,19 +679,56 @@ TNvStaff *DetailsStaff(TXmlWalk &W)
                                                                  : nullptr;
 }
 
-// A staff keeps one line count: the one its part's first measure gives. A
-// later change (a staff growing or losing lines mid-part) cannot be shown
-// and leaves the staff as it starts.
+// The lines a staff shows from the reading point on. The part's first
+// measure gives the staff its line count; a later change (or hidden lines)
+// becomes a change of the lines shown from there, where the model can
+// show it, and else leaves the staff as it starts.
+void ShowLinesFrom(TXmlWalk &W, TNvStaff &Staff, TNvStaffLines Lines)
+{
+  Lines.Measure = static_cast<uint16_t>(W.Measure->GetIndex());
+  Lines.Tick = static_cast<uint16_t>(std::clamp(W.Cursor, 0, 0xFFFF));
+  const TNvStaffLines *InForce = Staff.LinesAt(Lines.Measure, Lines.Tick);
+  const TNvStaffLines Before = InForce ? *InForce : TNvStaffLines{0, 0, Staff.LineCount(), 0};
+  if (Before.Lines == Lines.Lines && Before.Hidden == Lines.Hidden)
+    return;
+  // A staff holds at least one line; its changes may show none.
+  if (!InForce && Lines.Measure == 0 && Lines.Tick == 0 && Lines.Hidden == 0) {
+    Staff.Block().SetU8(1, std::max<uint8_t>(Lines.Lines, 1));
+    return;
+  }
+  Staff.ChangeLinesFrom(Lines);
+}
+
 bool OnStaffLines(TXmlWalk &W, const TNvTag &Tag)
 {
   if (W.Parent() != xeStaffDetails)
     return false;
   TNvStaff *Staff = DetailsStaff(W);
-  if (!Staff || !W.Measure || W.Measure->GetIndex() != 0)
+  if (!Staff || !W.Measure)
     return true;
   // The tablature tables hold one string per line, at most 24.
-  const int Lines = std::clamp(XmlInt(Tag.Text, 5), 1, TNvStaff::MaxStrings);
-  Staff->Block().SetU8(1, static_cast<uint8_t>(Lines));
+  const int Lines = std::clamp(XmlInt(Tag.Text, 5), 0, TNvStaff::MaxStrings);
+  ShowLinesFrom(W, *Staff, TNvStaffLines{0, 0, static_cast<uint8_t>(Lines), 0});
+  return true;
+}
+
+// <line-detail line="n" print-object="no">: line n from the bottom is not
+// drawn (from the staff details' point on, as a change of the lines shown).
+bool OnLineDetail(TXmlWalk &W, const TNvTag &Tag)
+{
+  if (Tag.Attribute || W.Parent() != xeStaffDetails)
+    return false;
+  TNvStaff *Staff = DetailsStaff(W);
+  const int Line = XmlInt(W.AttributeOf(W.Index, "line"), 0);
+  if (!Staff || !W.Measure || Line < 1 || Line > TNvStaffLines::kBody)
+    return true;
+  const int Point = std::clamp(W.Cursor, 0, 0xFFFF);
+  const TNvStaffLines *InForce = Staff->LinesAt(W.Measure->GetIndex(), Point);
+  TNvStaffLines Lines = InForce ? *InForce : TNvStaffLines{0, 0, Staff->LineCount(), 0};
+  const auto Bit = static_cast<uint8_t>(1 << (Line - 1));
+  Lines.Hidden = XmlIs(W.AttributeOf(W.Index, "print-object"), "no") ? Lines.Hidden | Bit
+                                                                     : Lines.Hidden & ~Bit;
+  ShowLinesFrom(W, *Staff, Lines);
   return true;
 }
 
@@ -800,6 +837,7 @@ void AddAttributeHandlers(TXmlHandlerTable &Table)
       {xeGroupName, OnGroupName},
       {xeGroupAbbreviation, OnGroupName},
       {xeStaffLines, OnStaffLines},
+      {xeLineDetail, OnLineDetail},
       {xeStaffTuning, OnStaffTuning},
       {xeLine, OnLine},
       {xeTuningStep, OnTuningStep},

@@ -341,7 +341,8 @@
   X(TupletNumber, "tuplet-number")              /* 325 */                                          \
   X(TupletType, "tuplet-type")                  /* 326 */                                          \
   X(GroupAbbreviation, "group-abbreviation")    /* 327 */                                          \
-  X(WithBar, "with-bar")                        /* 328 */
+  X(WithBar, "with-bar")                        /* 328 */                                          \
+  X(LineDetail, "line-detail")                  /* 329 */
 
 namespace nv {
 
@@ -353,8 +354,8 @@ enum TNvXmlElement : uint16_t
 #undef NV_XML_ELEMENT_ENUM
 };
 
-inline constexpr int kXmlElementCount = 328;
-static_assert(xeWithBar == kXmlElementCount, "the last name closes the table");
+inline constexpr int kXmlElementCount = 329;
+static_assert(xeLineDetail == kXmlElementCount, "the last name closes the table");
 static_assert(kXmlElementCount <= 0xFFFF, "element codes are context words");
 
 // Text without blanks and control characters (bytes up to 32) at its ends.

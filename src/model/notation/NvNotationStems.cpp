@@ -12,6 +12,7 @@
 
 #include "model/items/NvMark.h"
 #include "model/notation/NvNotationShared.h"
+#include "model/score/NvPart.h"
 #include "model/score/NvStaff.h"
 
 namespace nv {
@@ -42,6 +43,18 @@ int ClefOffsetIn(const TStemScope &Scope, int Staff)
 {
   return Scope.Clefs && *Scope.Clefs ? (*Scope.Clefs)(Scope.Measure, Staff, Scope.ClefTick)
                                      : ClefOffsetAt(Scope.Measure, Staff, Scope.ClefTick);
+}
+
+// A staff that shows fewer lines than its five-line body, from its bottom
+// line, has its middle line that many steps lower.
+int ShownLinesShift(const TStemScope &Scope, int Staff)
+{
+  const TNvPart *Part = Scope.Measure.Part();
+  const TNvStaff *Own =
+      Part && Staff >= 0 && Staff < Part->StaffCount() ? Part->GetStaff(Staff) : nullptr;
+  const TNvStaffLines *Shown =
+      Own ? Own->LinesAt(Scope.Measure.GetIndex(), Scope.ClefTick) : nullptr;
+  return Shown ? Shown->LinesAbove() : 0;
 }
 
 std::tuple<int, int, int, int> ChordKey(const TNvVoiceAddress &Address, int Start)
@@ -146,7 +159,8 @@ TSides DirectStemsOf(const TStemScope &Scope, const TNvVoice &Voice,
   }
   const bool Down = StaffHasVoices(Scope.Measure, Address.Staff)
                         ? Address.StaffVoice != 0
-                        : StemsDownByPitch(Notes, ClefOffsetIn(Scope, Address.Staff));
+                        : StemsDownByPitch(Notes, ClefOffsetIn(Scope, Address.Staff) -
+                                                      ShownLinesShift(Scope, Address.Staff));
   for (TNvNote *Note : Notes)
     SetStemDown(*Note, Down);
   ApplySeconds(Scope, Notes);

@@ -137,6 +137,9 @@ void TNvPart::LeaveMeasure(TNvMeasure *Measure) noexcept
   const int At = FMeasures.Take(Measure);
   for (int I = std::max(At, 0); At >= 0 && I < FMeasures.Count(); ++I)
     FMeasures.Items(I)->FIndex = I;
+  if (At >= 0)
+    for (int I = 0; I < FStaves.Count(); ++I)
+      FStaves.Items(I)->MeasureLeft(At);
 }
 
 // -------------------------------------------------------------- voices

@@ -156,6 +156,7 @@ void TNvStaff::Assign(const TPersistent &Source)
   ClearVoices();
   FBlock = Other->FBlock;
   FTuning = Other->FTuning;
+  FLineChanges = Other->FLineChanges;
   for (const TNvVoice *From : Other->FVoices) {
     if (From->FStaff != Other)
       continue;
@@ -167,6 +168,85 @@ void TNvStaff::Assign(const TPersistent &Source)
     }
   }
   Score()->DoItemChanged(this, nullptr);
+}
+
+int TNvStaffLines::TopLine() const
+{
+  for (int Line = std::min<int>(Lines, kBody); Line >= 1; --Line)
+    if (Drawn(Line))
+      return Line;
+  return 0;
+}
+
+namespace {
+
+bool Before(const TNvStaffLines &A, int Measure, int Tick)
+{
+  return A.Measure < Measure || (A.Measure == Measure && A.Tick < Tick);
+}
+
+} // namespace
+
+bool TNvStaff::ChangeLinesFrom(const TNvStaffLines &Change)
+{
+  if (Tablature() || LineCount() > TNvStaffLines::kBody)
+    return false;
+  if (FLineChanges.empty()) {
+    TNvStaffLines First;
+    First.Lines = LineCount();
+    FLineChanges.push_back(First);
+    FBlock.SetU8(1, TNvStaffLines::kBody);
+  }
+  TNvStaffLines Clamped = Change;
+  Clamped.Lines = static_cast<uint8_t>(std::min<int>(Change.Lines, TNvStaffLines::kBody));
+  const auto At = std::find_if(FLineChanges.begin(), FLineChanges.end(), [&](const auto &C) {
+    return !Before(C, Change.Measure, Change.Tick);
+  });
+  if (At != FLineChanges.end() && At->Measure == Change.Measure && At->Tick == Change.Tick)
+    *At = Clamped;
+  else
+    FLineChanges.insert(At, Clamped);
+  return true;
+}
+
+void TNvStaff::MeasureLeft(int Index) noexcept
+{
+  // In place, as the part's measure list leaves it: every change kept or
+  // moved lands at or before its own slot.
+  size_t Out = 0;
+  std::optional<TNvStaffLines> Inside; // the last change in the measure gone
+  const auto PlaceInside = [&](bool Replaced) {
+    if (Inside && !Replaced)
+      FLineChanges[Out++] = *Inside;
+    Inside.reset();
+  };
+  for (size_t In = 0; In < FLineChanges.size(); ++In) {
+    TNvStaffLines Change = FLineChanges[In];
+    if (Change.Measure < Index) {
+      FLineChanges[Out++] = Change;
+    } else if (Change.Measure == Index) {
+      Change.Tick = 0;
+      Inside = Change;
+    } else {
+      --Change.Measure;
+      PlaceInside(Change.Measure == Index && Change.Tick == 0);
+      FLineChanges[Out++] = Change;
+    }
+  }
+  PlaceInside(false);
+  FLineChanges.resize(Out);
+}
+
+const TNvStaffLines *TNvStaff::LinesAt(int Measure, int Tick) const
+{
+  const TNvStaffLines *InForce = nullptr;
+  for (const TNvStaffLines &Change : FLineChanges) {
+    if (Before(Change, Measure, Tick + 1))
+      InForce = &Change;
+    else
+      break;
+  }
+  return InForce || FLineChanges.empty() ? InForce : &FLineChanges.front();
 }
 
 // --------------------------------------------------------------- voice

@@ -22,6 +22,34 @@ class TNvPart;
 class TNvScore;
 class TNvVoice;
 
+// The lines a staff shows from a point of its part on: an imported score's
+// staff that changes its line count (or hides lines) inside the part. Such
+// a staff keeps a five-line body and counts these lines from its bottom
+// line, as its clefs and notes do, so that the notes stay on their lines;
+// Hidden has bit n set when line n + 1 from the bottom is not drawn.
+struct TNvStaffLines
+{
+  static constexpr int kBody = 5;
+  uint16_t Measure = 0;
+  uint16_t Tick = 0;
+  uint8_t Lines = kBody;
+  uint8_t Hidden = 0;
+
+  bool operator==(const TNvStaffLines &) const = default;
+  bool Drawn(int LineFromBottom) const
+  {
+    return LineFromBottom >= 1 && LineFromBottom <= Lines && !(Hidden >> (LineFromBottom - 1) & 1);
+  }
+  // The highest line drawn, counted from the bottom (0 when none is).
+  int TopLine() const;
+  // The lines of the body over the highest one drawn, where a barline
+  // starts (none when no line is drawn: the barline keeps the body).
+  int UndrawnOverTop() const { return TopLine() ? kBody - TopLine() : 0; }
+  // The lines of the body over the top line of the count, which notes,
+  // rests and stems keep to (none on a staff of no lines).
+  int LinesAbove() const { return Lines ? kBody - Lines : 0; }
+};
+
 class TNvStaff : public TComponent
 {
 public:
@@ -50,6 +78,19 @@ public:
   uint8_t SizePercent() const { return FBlock.U8(6); }
   bool ShowStems() const { return FBlock.U8(7) != 0; }
   uint8_t RestVoice() const { return FBlock.U8(8); }
+
+  // The changes of the lines shown, in part order; empty for a staff whose
+  // line count holds throughout (every staff of a stored document, which
+  // does not keep them).
+  const std::vector<TNvStaffLines> &LineChanges() const { return FLineChanges; }
+  // The lines shown from tick Tick of measure Measure on: the staff takes
+  // a five-line body and the count it had so far becomes its first change.
+  // Refused (false) for a tablature staff and for a staff of more lines
+  // than the body. A change at the point of an earlier one replaces it.
+  bool ChangeLinesFrom(const TNvStaffLines &Change);
+  // The lines shown at tick Tick of measure Measure; nullptr when the
+  // staff has no changes.
+  const TNvStaffLines *LinesAt(int Measure, int Tick) const;
 
   // The MIDI key of each open string, first string first.
   std::array<uint8_t, MaxStrings> &Tuning() { return FTuning; }
@@ -82,6 +123,10 @@ private:
   void EnterVoice(TNvVoice *Voice, int Index);
   void LeaveVoice(TNvVoice *Voice) noexcept;
   void RenumberVoices();
+  // The measure at Index left the part: the changes of the lines shown
+  // after it move up a measure, the last one inside it to the next
+  // measure's start.
+  void MeasureLeft(int Index) noexcept;
   void ClearVoices() noexcept;
   // The owner argument of the voice events for a voice of this staff.
   TObject *EventOwner(const TNvVoice *Voice);
@@ -91,6 +136,7 @@ private:
   bool FSuspended = false;
   TNvFixedBlock<BlockSize> FBlock;
   std::array<uint8_t, MaxStrings> FTuning{};
+  std::vector<TNvStaffLines> FLineChanges;
   std::vector<TNvVoice *> FVoices;
 };
 

@@ -397,26 +397,84 @@ TEST_F(XmlImportWalk, SlurSideFollowsItsPlacement)
   EXPECT_FALSE(Slurs[0]->Flags() & TNvLiga::lfBelow);
 }
 
-// Staff details name their staff by number; a staff keeps the line count of
-// its part's first measure, a later change leaves it as it starts.
-TEST_F(XmlImportWalk, StaffLinesOfTheNamedStaffFromTheFirstMeasure)
+std::string StaffDetails(const std::string &Number, int Lines, const std::string &Extra = "")
 {
-  const auto Details = [](const char *Number, int Lines) {
-    return std::string("<staff-details") + Number + "><staff-lines>" + std::to_string(Lines) +
-           "</staff-lines></staff-details>";
-  };
+  return "<attributes><staff-details" + Number + "><staff-lines>" + std::to_string(Lines) +
+         "</staff-lines>" + Extra + "</staff-details></attributes>";
+}
+
+std::string Bar(int Number, const std::string &Body)
+{
+  return "<measure number=\"" + std::to_string(Number) + "\">" + Body + "</measure>";
+}
+
+// Staff details name their staff by number. The part's first measure gives
+// a staff its line count; a later change shows from the measure and tick
+// where the file makes it, on a five-line body whose lines count from the
+// bottom, and the count so far becomes the first change.
+TEST_F(XmlImportWalk, StaffLinesOfTheNamedStaffAndTheirChangesInThePart)
+{
   ImportText(Score,
-             OnePart("<measure number=\"1\"><attributes><divisions>1</divisions><staves>2"
-                     "</staves>" +
-                     Details(" number=\"2\"", 1) + Details(" number=\"3\"", 2) +
-                     "</attributes>" + Note("C", 5, 4, "whole") +
-                     "</measure><measure number=\"2\"><attributes>" + Details("", 3) +
-                     Details(" number=\"2\"", 4) + "</attributes>" + Note("C", 5, 4, "whole") +
-                     "</measure>"));
+             OnePart(Bar(1, "<attributes><divisions>1</divisions><staves>2</staves>"
+                            "</attributes>" +
+                                StaffDetails(" number=\"2\"", 1) +
+                                StaffDetails(" number=\"3\"", 2) + Note("C", 5, 4, "whole")) +
+                     Bar(2, StaffDetails("", 5) + StaffDetails(" number=\"2\"", 4) +
+                                Note("C", 5, 4, "whole"))));
   const TNvPart &Part = *Score.GetPiece(0)->GetPart(0);
   ASSERT_EQ(Part.StaffCount(), 2);
+  // Staff 1 says again what it has: no change.
   EXPECT_EQ(Part.GetStaff(0)->LineCount(), 5);
-  EXPECT_EQ(Part.GetStaff(1)->LineCount(), 1);
+  EXPECT_TRUE(Part.GetStaff(0)->LineChanges().empty());
+  EXPECT_EQ(Part.GetStaff(1)->LineCount(), TNvStaffLines::kBody);
+  const std::vector<TNvStaffLines> Two = {{0, 0, 1, 0}, {1, 0, 4, 0}};
+  EXPECT_EQ(Part.GetStaff(1)->LineChanges(), Two);
+}
+
+TEST_F(XmlImportWalk, StaffLineChangesInsideAMeasureAndHiddenLines)
+{
+  const std::string Half = Note("G", 4, 2, "half");
+  ImportText(Score,
+             OnePart(Bar(1, "<attributes><divisions>1</divisions></attributes>" + Half + Half) +
+                     Bar(2, StaffDetails("", 4) + Half + Half) +
+                     Bar(3, Half + StaffDetails("", 3) + Half) +
+                     Bar(4, StaffDetails("", 5,
+                                         "<line-detail line=\"2\" print-object=\"no\"/>"
+                                         "<line-detail line=\"4\" print-object=\"no\"/>"
+                                         "<line-detail line=\"9\" print-object=\"no\"/>") +
+                                Half + Half) +
+                     Bar(5, StaffDetails("", 0) + Half + Half)));
+  const TNvStaff &Staff = *Score.GetPiece(0)->GetPart(0)->GetStaff(0);
+  const std::vector<TNvStaffLines> Changes = {
+      {0, 0, 5, 0}, {1, 0, 4, 0}, {2, 256, 3, 0}, {3, 0, 5, 0b1010}, {4, 0, 0, 0}};
+  EXPECT_EQ(Staff.LineChanges(), Changes);
+  struct TCase
+  {
+    int Measure, Tick, Lines;
+  };
+  for (const TCase Case : {TCase{0, 0, 5}, {1, 511, 4}, {2, 255, 4}, {2, 256, 3}, {3, 0, 5}}) {
+    ASSERT_NE(Staff.LinesAt(Case.Measure, Case.Tick), nullptr);
+    EXPECT_EQ(Staff.LinesAt(Case.Measure, Case.Tick)->Lines, Case.Lines);
+  }
+  const TNvStaffLines &Hidden = *Staff.LinesAt(3, 0);
+  EXPECT_EQ(Hidden.TopLine(), 5);
+  EXPECT_FALSE(Hidden.Drawn(2));
+  EXPECT_TRUE(Hidden.Drawn(3));
+  EXPECT_EQ(Staff.LinesAt(2, 300)->UndrawnOverTop(), 2);
+  EXPECT_EQ(Staff.LinesAt(4, 0)->UndrawnOverTop(), 0); // no line: barlines keep the body
+}
+
+// A tablature staff keeps the strings it starts with.
+TEST_F(XmlImportWalk, ATablatureStaffKeepsItsLines)
+{
+  const std::string Tuning = "<staff-tuning line=\"1\"><tuning-step>E</tuning-step>"
+                             "<tuning-octave>2</tuning-octave></staff-tuning>";
+  ImportText(Score, OnePart(Bar(1, "<attributes><divisions>1</divisions></attributes>" +
+                                       StaffDetails("", 6, Tuning) + Note("E", 2, 4, "whole")) +
+                            Bar(2, StaffDetails("", 4) + Note("E", 2, 4, "whole"))));
+  const TNvStaff &Staff = *Score.GetPiece(0)->GetPart(0)->GetStaff(0);
+  EXPECT_EQ(Staff.LineCount(), 6);
+  EXPECT_TRUE(Staff.LineChanges().empty());
 }
 
 TEST_F(XmlImportWalk, TablatureStringsAndTuning)
@@ -729,8 +787,8 @@ TEST_F(XmlImportWalk, PageLayoutInTenthsOfAMillimetre)
                         "</measure><measure number=\"3\"><print new-system=\"yes\">"
                         "<system-layout><system-margins><left-margin>80</left-margin>"
                         "</system-margins></system-layout></print></measure>"
-                        "<measure number=\"4\">" + Note("C", 4, 4, "whole") +
-                        "</measure></part></score-partwise>");
+                        "<measure number=\"4\">" +
+                        Note("C", 4, 4, "whole") + "</measure></part></score-partwise>");
   const TNvPage &Page = Score.Page();
   EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Height), 1760 * 6.35 * 10 / 40);
   EXPECT_DOUBLE_EQ(Page.Tenths(TNvPageLength::Width), 1280 * 6.35 * 10 / 40);
@@ -912,8 +970,8 @@ TEST_F(XmlImportWalk, TagDamageCountKeepTheMusicAndAreReported)
     std::string First = Measure(Notes);
     First.insert(First.find("</attributes>"), Case.Damaged);
     TNvScore Damaged;
-    ExpectError<EMusicXMLIncomplete>(
-        [&] { ImportText(Damaged, OnePart(First + Measure(Notes))); }, Case.Message);
+    ExpectError<EMusicXMLIncomplete>([&] { ImportText(Damaged, OnePart(First + Measure(Notes))); },
+                                     Case.Message);
     ASSERT_EQ(Damaged.PieceCount(), 1);
     TNvPart &Part = *Damaged.GetPiece(0)->GetPart(0);
     ASSERT_EQ(Part.MeasureCount(), 2);
@@ -937,9 +995,10 @@ TEST_F(XmlImportWalk, APartBeyondTheMeasureLimitIsCutAndReported)
       "<part id=\"P1\">" +
       Long + "</part><part id=\"P2\">" + Measure(Note("C", 4, 4, "whole")) +
       "</part></score-partwise>";
-  ExpectError<EMusicXMLIncomplete>([&] { ImportText(Score, Xml); },
-                              "A part of the score has more than 65536 measures: the 2 after them "
-                              "are left out");
+  ExpectError<EMusicXMLIncomplete>(
+      [&] { ImportText(Score, Xml); },
+      "A part of the score has more than 65536 measures: the 2 after them "
+      "are left out");
   TNvPiece &Piece = *Score.GetPiece(0);
   ASSERT_EQ(Piece.PartCount(), 2);
   EXPECT_EQ(Piece.GetPart(0)->MeasureCount(), kMaxPartMeasures);
