@@ -851,6 +851,24 @@ std::vector<TNvCalcColumn *> ShortLastSystem(const TNvPaginationRun &Run,
   return Music;
 }
 
+// The empty columns after the music of a short last system share what its
+// stretched music leaves of the line, so the line ends at its right limit.
+void FillLineAfter(TNvPaginationRun &Run, const std::vector<TNvCalcColumn *> &Columns,
+                   size_t Music)
+{
+  if (Music == 0 || Music >= Columns.size())
+    return;
+  const int Fillers = static_cast<int>(Columns.size() - Music);
+  const int64_t Room = std::max<int64_t>(int64_t{Run.RightX} - Columns[Music - 1]->RightX, 0);
+  int64_t Given = 0;
+  for (int I = 0; I < Fillers; ++I) {
+    const int64_t Share = Room * (I + 1) / Fillers - Given;
+    Columns[Music + static_cast<size_t>(I)]->Width = static_cast<int>(Share);
+    Given += Share;
+  }
+  ChainColumns(Run, Columns);
+}
+
 void JustifyColumns(TNvPaginationRun &Run)
 {
   const TNvScore &Score = Run.Score;
@@ -897,6 +915,8 @@ void JustifyColumns(TNvPaginationRun &Run)
   }
   Run.RightX = RightX;
   ChainColumns(Run, Columns);
+  if (!Short.empty())
+    FillLineAfter(Run, Columns, Short.size());
 }
 
 } // namespace

@@ -82,6 +82,10 @@ protected:
         continue;
       }
       const TNvCalcSystem &Last = *PageAt(0).Systems.Items(2);
+      // The empty columns after the music share what is left of the line.
+      ASSERT_GT(Last.Columns.size(), static_cast<size_t>(C.Extra)) << "filler columns";
+      EXPECT_LE(Last.Columns.back()->RightX, RightLimit());
+      EXPECT_GE(Last.Columns.back()->RightX, RightLimit() - 8);
       if (Align <= 49) {
         for (int M = 0; M < C.Extra; ++M)
           EXPECT_NEAR(Last.Columns.at(static_cast<size_t>(M))->Width,
