@@ -223,7 +223,7 @@ private:
 };
 
 // A space in the text's own font, a hyphen with a space on each side before
-// a syllable that continues a word.
+// a syllable that continues a word, at least a staff space between words.
 int TLyricRoom::SpaceWidth(const TSyllable &S, bool BesideHead)
 {
   if (S.Chord) {
@@ -235,8 +235,11 @@ int TLyricRoom::SpaceWidth(const TSyllable &S, bool BesideHead)
   const TNvLyric &Lyric = *S.Lyric;
   SetMeasureFont(Run.Canvas, Lyric.FontName().empty() ? std::string("Arial") : Lyric.FontName(),
                  MeasuringSize(Lyric.FontSize()), Lyric.FontStyle());
-  return Run.Canvas.TextWidth(!BesideHead && (Lyric.Flags() & TNvLyric::kContinuesWord) ? " - "
-                                                                                      : " ");
+  if (!BesideHead && (Lyric.Flags() & TNvLyric::kContinuesWord))
+    return Run.Canvas.TextWidth(" - ");
+  // Between two words at least a staff space: a word space alone reads the
+  // syllables of two notes as one phrase.
+  return std::max(Run.Canvas.TextWidth(" "), Run.StaffSpace);
 }
 
 // Whether the ticks of a plain-mode column at W count as occupied between
@@ -681,6 +684,24 @@ void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
   }
 }
 
+// In a system's first column no syllable or chord symbol starts left of the
+// music, under the clef or before the staff: the ticks from its own on move
+// right as far as it reaches out.
+void KeepTextsInsideTheSystem(TNvCalcColumn &Column)
+{
+  for (const std::vector<PNvCalcItem> *List : {&Column.Lyrics, &Column.ChordSymbols})
+    for (const TNvCalcItem *Record : *List) {
+      const int64_t Out = -(int64_t{FindTickX(Column, Record->Tick)} + Record->Bounds.Left);
+      if (Out <= 0)
+        continue;
+      const int W = static_cast<int>(std::min<int64_t>(Out, INT32_MAX / 4));
+      for (int T = 0; T <= Column.TickCapacity(); ++T)
+        if (const int32_t X = Column.TickX(T); X != 0 || T == 0)
+          Column.SetTickX(T, X + W);
+      Column.Width += W;
+    }
+}
+
 } // namespace
 
 void FitLyricSpacing(TNvPaginationRun &Run)
@@ -689,8 +710,11 @@ void FitLyricSpacing(TNvPaginationRun &Run)
   if (!Column || Column->TicksPlaced || Run.Align > 100)
     return;
   FitTextRoom(Run, &TNvCalcColumn::Lyrics);
-  if (Run.Aligned)
+  if (Run.Aligned) {
     FitSyllablesBesideBareHeads(Run);
+    if (Run.ColumnIndex == Run.FirstColumn)
+      KeepTextsInsideTheSystem(*Column);
+  }
   FitTextRoom(Run, &TNvCalcColumn::ChordSymbols);
   // A chord symbol stays in its bar: it ends a space before the barline,
   // never over the next bar's symbols or past the system's end.

@@ -4,6 +4,7 @@
 // alike even where a syllable has widened one of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,31 @@ TEST_F(XmlImportSpacingLayout, ASyllableKeepsClearOfBareNeighbours)
       EXPECT_LT(Text.Right, Piece.ColumnRecords().at(static_cast<size_t>(C.Bar))->RightX)
           << "in its bar";
   }
+}
+
+// A long syllable on a system's first note starts after the clef and time,
+// not under them or before the staff, and two words keep a staff space
+// between them, more than a word space.
+TEST_F(XmlImportSpacingLayout, SyllablesStayInTheSystemAndApartAsWords)
+{
+  const auto Sung = [](const std::string &Syllable) {
+    return Note("C", 5, 1, "quarter",
+                "<lyric><syllabic>single</syllabic><text>" + Syllable + "</text></lyric>");
+  };
+  Import({Sung("Incomprehensibilities") + Sung("a") + Sung("b") + Sung("c")}, 4);
+  const TNvCalcColumn &First = Column(0);
+  std::vector<const TRect *> Texts;
+  for (const TNvLyric *L : ItemsOf<TNvLyric>(MeasureOf(Score, 0, 0), itLyric))
+    if (L->CalcItem())
+      Texts.push_back(&L->CalcItem()->Bounds);
+  ASSERT_EQ(Texts.size(), 4u);
+  std::sort(Texts.begin(), Texts.end(),
+            [](const TRect *A, const TRect *B) { return A->Left < B->Left; });
+  EXPECT_GE(Texts[0]->Left,
+            First.LeftX + First.StartExtra1 + First.SignsWidth() + First.StartExtra2);
+  const int S = Space(*Symbols(0).front());
+  for (size_t I = 1; I < Texts.size(); ++I)
+    EXPECT_GE(Texts[I]->Left - Texts[I - 1]->Right, S - 1) << I;
 }
 
 // Grace notes that open a measure keep from its barline at least the
