@@ -12,6 +12,7 @@
 
 #include "layout/NvCalcRecords.h"
 #include "layout/NvColumnBuild.h"
+#include "layout/NvPaginate.h"
 #include "layout/NvStaffItems.h"
 #include "model/NvLayoutAccess.h"
 #include "model/items/NvLyricItems.h"
@@ -155,14 +156,17 @@ std::vector<TNoteReach> NoteReaches(const TNvScore &Score, const TNvCalcColumn &
   return Reaches;
 }
 
-// Moves a text's record and its offset down by Move (up when negative).
-void MoveText(const TNvScore &Score, TNvCalcItem &R, int Move)
+// Moves a text's record down by Move (up when negative), and its offset
+// with it unless only the record is measured.
+void MoveText(const TNvScore &Score, TNvCalcItem &R, int Move, bool RecordOnly = false)
 {
   auto *Text = ItemCast<TNvLyric>(R.AsItem());
   if (!Text)
     return;
-  const int64_t Offset = Text->YOffset() + int64_t{Move} * 100 / std::max(Score.Scale(), 1);
-  Text->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+  if (!RecordOnly) {
+    const int64_t Offset = Text->YOffset() + int64_t{Move} * 100 / std::max(Score.Scale(), 1);
+    Text->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+  }
   R.Bounds.Top += Move;
   R.Bounds.Bottom += Move;
   R.Anchors.Top += Move;
@@ -182,17 +186,19 @@ struct TMarkReach
 // Lyrics under a staff keep clear of what stands under the notes they are
 // sung to, up to the verse's next syllable (its melisma line, its hyphen):
 // the notes and stems (a second voice's stem down through a syllable), the
-// signs at them and the dynamics and lines under the staff. All of the
-// staff's syllables move down together, as far as the one that needs
-// most, so that its verse lines stay level and as far apart as they are.
+// signs at them and the dynamics and lines under the staff. Only their
+// records move, all of the staff's together, as far as the one that needs
+// most: the staff distances make room for the lowest system's verses, and
+// the pagination places each system's (LevelSystemVerses).
 void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
                             const std::vector<std::vector<TNoteReach>> &Reaches,
                             const std::vector<TMarkReach> &Marks, int Clearance)
 {
   const int Built = static_cast<int>(Reaches.size());
   const int Body = 4 * StaffSpaceOf(Score, 100);
-  // A dynamic's letters reach below its box; a syllable keeps a space from
-  // it.
+  // A syllable keeps half a space from the notes; a dynamic's letters
+  // reach below its box, a syllable keeps a space from it.
+  const int NoteClearance = StaffSpaceOf(Score, 100) / 2;
   const int MarkClearance = StaffSpaceOf(Score, 100);
   const auto Column = [&Piece](int C) { return Piece.ColumnRecords()[static_cast<size_t>(C)]; };
   const auto Under = [Body](const TNvCalcItem *R) { return R && R->Bounds.Top >= Body; };
@@ -213,7 +219,7 @@ void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
       int Lowest = R->Bounds.Top;
       for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
         if (N.StaffIndex == R->StaffIndex && N.Tick >= R->Tick && N.Tick < End)
-          Lowest = std::max(Lowest, N.Bottom + Clearance);
+          Lowest = std::max(Lowest, N.Bottom + (N.Sign ? Clearance : NoteClearance));
       const int64_t From = int64_t{Records->StartTick} + R->Tick;
       const int64_t To = int64_t{Records->StartTick} + End;
       for (const TMarkReach &M : Marks)
@@ -229,7 +235,7 @@ void KeepLyricsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
     for (TNvCalcItem *R : Column(C)->Lyrics) {
       const auto It = Moves.find(R ? R->StaffIndex : -1);
       if (R && It != Moves.end() && It->second > 0 && Under(R))
-        MoveText(Score, *R, It->second);
+        MoveText(Score, *R, It->second, true);
     }
   }
 }
@@ -274,7 +280,111 @@ void KeepWordsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
   }
 }
 
+// What a syllable under a staff keeps clear of on its staff line: from
+// Left to Right, down to Bottom and a clearance.
+struct TUnderReach
+{
+  const TNvCalcLine *Line;
+  int Left;
+  int Right;
+  int Bottom;
+};
+
+// The clearance a syllable keeps under a placed record of its staff line,
+// or -1 for one that it may stand under as close as it likes (the staff,
+// barlines, other texts).
+int ClearanceUnder(const TNvCalcItem &R, int Space)
+{
+  if (R.Kind == kCalcStem || R.Kind == kCalcBeam)
+    return Space / 2;
+  const TNvItem *Item = R.AsItem();
+  if (R.Kind != kCalcSymbol || !Item || DrawsNothing(R))
+    return -1;
+  switch (Item->ItemType()) {
+  case itNote:
+  case itRest:
+    return Space / 2;
+  case itTuplet:
+    return Space / 3;
+  case itLiga:
+    return Space / 2;
+  case itWords:
+    return Space;
+  default:
+    break;
+  }
+  if (StandsAtTheNote(*Item))
+    return Space / 3;
+  // A dynamic's letters reach below its box.
+  if (const auto *Mark = ItemCast<const TNvMark>(Item); Mark && StandsBesideTheStaff(*Mark))
+    return Space;
+  return -1;
+}
+
+// A placed slur or tie as the stretches of its curve, each as low as the
+// curve gets over it.
+void AddCurveReaches(const TNvScore &Score, const TNvCalcItem &R, const TNvLiga &Curve,
+                     int Clearance, std::vector<TUnderReach> &Reaches)
+{
+  constexpr int kStretches = 8;
+  const auto Control = [&](int Index) {
+    return static_cast<int>(int64_t{Curve.Control(Index)} * Score.Scale() / 100);
+  };
+  const double X[] = {double(R.Anchors.Left), double(R.Anchors.Left + Control(0)),
+                      double(R.Anchors.Right + Control(2)), double(R.Anchors.Right)};
+  const double Y[] = {double(R.Anchors.Top), double(R.Anchors.Top + Control(1)),
+                      double(R.Anchors.Bottom + Control(3)), double(R.Anchors.Bottom)};
+  const auto At = [](const double (&P)[4], double T) {
+    const double U = 1 - T;
+    return U * U * U * P[0] + 3 * U * U * T * P[1] + 3 * U * T * T * P[2] + T * T * T * P[3];
+  };
+  for (int I = 0; I < kStretches; ++I) {
+    const double T0 = double(I) / kStretches, T1 = double(I + 1) / kStretches;
+    const double X0 = At(X, T0), X1 = At(X, T1);
+    const double Low = std::max({At(Y, T0), At(Y, T1), At(Y, (T0 + T1) / 2)});
+    Reaches.push_back({R.Line, static_cast<int>(std::min(X0, X1)),
+                       static_cast<int>(std::max(X0, X1)), static_cast<int>(Low) + Clearance});
+  }
+}
+
 } // namespace
+
+void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System)
+{
+  const int Space = StaffSpaceOf(Score, 100);
+  std::vector<TUnderReach> Reaches;
+  std::vector<TNvCalcItem *> Syllables;
+  for (TNvCalcColumn *Column : System.Columns) {
+    if (!Column)
+      continue;
+    for (TNvCalcItem *R : Column->Lyrics)
+      if (R && R->IsLive() && R->Line && ItemCast<TNvLyric>(R->AsItem()) &&
+          R->Bounds.Top >= R->Line->BottomY)
+        Syllables.push_back(R);
+    for (const TNvCalcItem *R : Column->Records.InUse()) {
+      const int Clearance = R->Line ? ClearanceUnder(*R, Space) : -1;
+      if (Clearance < 0)
+        continue;
+      if (const auto *Curve = ItemCast<const TNvLiga>(R->AsItem()))
+        AddCurveReaches(Score, *R, *Curve, Clearance, Reaches);
+      else
+        Reaches.push_back({R->Line, R->Bounds.Left, R->Bounds.Right, R->Bounds.Bottom + Clearance});
+    }
+  }
+  std::map<const TNvCalcLine *, int> Moves;
+  for (const TNvCalcItem *R : Syllables) {
+    int Lowest = R->Bounds.Top;
+    for (const TUnderReach &Under : Reaches)
+      if (Under.Line == R->Line && Under.Left < R->Bounds.Right && Under.Right > R->Bounds.Left)
+        Lowest = std::max(Lowest, Under.Bottom);
+    int &Move = Moves[R->Line];
+    Move = std::max(Move, Lowest - R->Bounds.Top);
+  }
+  for (TNvCalcItem *R : Syllables)
+    if (const int Move = Moves[R->Line]; Move > 0) {
+      MoveText(Score, *R, Move);
+    }
+}
 
 void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
 {

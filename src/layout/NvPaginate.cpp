@@ -321,6 +321,8 @@ void PageLoop(TNvPaginationRun &Run)
 void ClosePagination(TNvPaginationRun &Run, bool Dynamics = true) noexcept
 {
   TNvScore &Score = Run.Score;
+  for (int P = 0; P < Score.PieceCount(); ++P)
+    Score.GetPiece(P)->LevelVerses = false;
   Score.SetPendingPage(-1);
   for (int V = 0; V < Score.WindowCount(); ++V)
     try {

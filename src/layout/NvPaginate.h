@@ -236,6 +236,12 @@ int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick
 void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &Record, const TNvCalcColumn &Column,
                          int Offset, std::span<TNvCalcItem *const> Inner = {});
 
+// A placed system's verses under each staff line, all of a line's
+// together, as high as what stands under them in this system allows: the
+// move goes into the syllables' offsets (NvContentDistances.cpp). The
+// pagination that ends an import runs it (TNvPiece::LevelVerses).
+void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System);
+
 // Items that cross system ends (NvSystemEnds.cpp).
 void LayoutSpanningItems(TNvPaginationRun &Run);
 // The staff-position offset of the clef in force at Tick on Staff in

@@ -337,6 +337,8 @@ void TPlacer::PlaceSystem(TNvCalcSystem &ASystem)
     }
   }
   PlaceExtenders();
+  if (System->Piece && System->Piece->LevelVerses)
+    LevelSystemVerses(Run.Score, *System);
 }
 
 void TPlacer::PlaceRecord(TNvCalcItem &R)

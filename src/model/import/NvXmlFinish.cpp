@@ -1219,6 +1219,7 @@ void FinishSteps(TXmlWalk &W)
       W.Score.OnGetInstrument(&W.Score, Part);
   }
   MoveEndBarlines(W);
+  Piece.LevelVerses = true;
 }
 
 } // namespace

@@ -105,6 +105,10 @@ public:
   // recalculation.
   bool BuiltColumnsCurrent = false;
   int PlacedColumns = 0; // columns placed by pagination
+  // Set by an import that leaves its verses at their own lines: the next
+  // pagination moves each system's verses below what stands under them
+  // there, into their offsets, and clears it.
+  bool LevelVerses = false;
   // The built columns that hold music: where a view's cursor may stand.
   int ShownColumns() const { return std::min(BuiltColumns, BuiltColumns2); }
   TNvPlayOrder PlayOrder; // kept by playback

@@ -4,6 +4,7 @@
 // finishing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "layout/NvCalcRecords.h"
@@ -490,35 +491,58 @@ TEST(XmlImportFinish, AGraceSlurEndsAtTheMainNotesHead)
   EXPECT_EQ(EndY("down"), EndY("up"));
 }
 
-// Syllables under a staff keep clear of the stems under them: where a low
-// note's stem runs down through its syllable's place, every syllable of
-// the staff moves down with it, so that the verse stays on one line.
-TEST(XmlImportFinish, LyricsStandBelowTheStemsOverThem)
+// Syllables under a staff keep clear of the stems and slurs under them:
+// where a low note's stem runs down through its syllable's place, or a
+// slur bends under it, every syllable of the staff in that system moves
+// down with it, so that the system's verse stays on one line; the next
+// system's verse stays where nothing is under it.
+TEST(XmlImportFinish, LyricsStandBelowTheStemsAndSlursOverThemInTheirSystem)
 {
-  const auto Offsets = [](const char *Stem) {
-    const auto Sung = [](const char *Step, int Octave, const char *StemWay, const char *Text) {
-      return Note(Step, Octave, 1, "quarter",
-                  std::string("<stem>") + StemWay + "</stem><lyric number=\"1\"><text>" + Text +
-                      "</text></lyric>");
-    };
+  const auto Sung = [](const char *Step, int Octave, const char *StemWay, const char *Text,
+                       const std::string &Notations = "") {
+    return Note(Step, Octave, 1, "quarter",
+                std::string("<stem>") + StemWay + "</stem>" + Notations + "<lyric number=\"1\"><text>" +
+                    Text + "</text></lyric>");
+  };
+  const auto Slur = [](const char *Type) {
+    return std::string("<notations><slur type=\"") + Type + "\" placement=\"below\"/></notations>";
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::string Low; // the second beat of the first measure
+    std::string Next; // the third
+  };
+  const TCase Cases[] = {
+      {"nothing low", Sung("E", 4, "up", "lo"), Sung("E", 4, "up", "le")},
+      {"a stem down", Sung("G", 3, "down", "lo"), Sung("E", 4, "up", "le")},
+      {"a slur under", Sung("E", 4, "up", "lo", Slur("start")),
+       Sung("E", 4, "up", "le", Slur("stop"))},
+  };
+  std::vector<std::vector<int>> Offsets;
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
     TNvScore Score;
-    ImportText(Score, OnePart(Measure(Sung("C", 5, "up", "la") + Sung("G", 3, Stem, "lo")) +
+    ImportText(Score, OnePart(Measure(Sung("C", 5, "up", "la") + Case.Low + Case.Next +
+                                      Sung("C", 5, "up", "lu")) +
                               "<measure number=\"2\">" + Sung("C", 5, "up", "li") +
-                              "</measure>"));
+                              Note("C", 5, 3, "half") + "</measure>" +
+                              "<measure number=\"3\"><print new-system=\"yes\"/>" +
+                              Sung("C", 5, "up", "li") + Note("C", 5, 3, "half") + "</measure>"));
+    Score.Recalculate(0);
     std::vector<int> Found;
-    for (int M = 0; M < 2; ++M)
+    for (int M = 0; M < 3; ++M)
       for (const TNvLyric *Lyric : ItemsOf<TNvLyric>(MeasureOf(Score, 0, M), itLyric))
         Found.push_back(Lyric->YOffset());
-    return Found;
-  };
-  const std::vector<int> Clear = Offsets("up");
-  const std::vector<int> Moved = Offsets("down");
-  ASSERT_EQ(Clear.size(), 3u);
-  ASSERT_EQ(Moved.size(), 3u);
-  EXPECT_EQ(Clear[0], Clear[2]);
-  EXPECT_GT(Moved[1], Clear[1]) << "below the stem";
-  EXPECT_EQ(Moved[0], Moved[1]) << "one line";
-  EXPECT_EQ(Moved[2], Moved[1]) << "in every measure";
+    ASSERT_EQ(Found.size(), 6u);
+    EXPECT_EQ(std::count(Found.begin(), Found.begin() + 5, Found[0]), 5) << "one line";
+    Offsets.push_back(Found);
+  }
+  EXPECT_EQ(Offsets[0][0], Offsets[0][5]);
+  EXPECT_GT(Offsets[1][0], Offsets[0][0]) << "below the stem";
+  EXPECT_GT(Offsets[2][0], Offsets[0][0]) << "below the slur";
+  EXPECT_EQ(Offsets[1][5], Offsets[0][5]) << "the next system's verse where nothing is under it";
+  EXPECT_EQ(Offsets[2][5], Offsets[0][5]);
 }
 
 // The first verse stands just under the staff where nothing is under its
