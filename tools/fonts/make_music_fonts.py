@@ -748,8 +748,17 @@ def name_records(family, copyright_text, licence_text, licence_url):
 
 def copyright_notice(text):
     """The copyright notice of a source's name 0: its first paragraph. The SMuFL sources go on
-    with the whole licence, which name 13 holds once already."""
+    with the whole licence there, and again in name 13."""
     return text.replace("\r\n", "\n").split("\n\n", 1)[0].strip()
+
+
+def licence_description(url):
+    """Name 13 as the licence's FAQ words it; the licence text itself is OFL.txt beside the
+    fonts (a PDF that embeds a face copies its whole name table)."""
+    return (
+        "This Font Software is licensed under the SIL Open Font License, Version 1.1. "
+        f"This license is available with a FAQ at: {url} and in OFL.txt beside the font."
+    )
 
 
 def source_name(font, name_id, default=None):
@@ -842,11 +851,11 @@ def build_face(source, family, table):
     fb.setupHorizontalMetrics(metrics)
     fb.setupHorizontalHeader(ascent=ASCENT, descent=-descent, lineGap=0)
     copyright_text = copyright_notice(source_name(source.font, 0))
-    licence_text = source_name(source.font, 13)
     licence_url = source_name(source.font, 14, OFL_URL)
-    # Windows records alone, as every reader here takes them: the licence text is stored once
-    # (each embedded copy of the face in a PDF carries the table).
-    fb.setupNameTable(name_records(family, copyright_text, licence_text, licence_url), mac=False)
+    # Windows records alone, as every reader here takes them.
+    fb.setupNameTable(
+        name_records(family, copyright_text, licence_description(licence_url), licence_url), mac=False
+    )
     fb.setupOS2(
         version=4,
         xAvgCharWidth=avg_width,
