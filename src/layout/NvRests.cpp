@@ -49,25 +49,6 @@ TNvRestExtents RestExtents(int Value, bool Aligned)
   return {3, 3};
 }
 
-// The music-font glyph of a rest shorter than a half.
-int RestGlyph(int Value)
-{
-  switch (Value) {
-  case 4:
-    return 'R';
-  case 8:
-    return 'Q';
-  case 16:
-    return 'P';
-  case 32:
-    return 'O';
-  case 64:
-    return 'N';
-  default:
-    return 'M';
-  }
-}
-
 int ScaledBy(int Value, int64_t Factor)
 {
   return static_cast<int>(Value * Factor / 10000);
@@ -132,7 +113,7 @@ void TNvPartWalk::LayoutStaffRest(TNvPause &Rest)
     Box.Bottom += Down;
   } else {
     const int Size = Rest.Size() ? Rest.Size() : 100;
-    Width = B.MusicGlyphWidth(Rest.FontIndex(), RestGlyph(Value), 144) * Size / 100;
+    Width = B.MusicGlyphWidth(Rest.FontIndex(), RestGlyph(Value, Rest.HooksBeyond128th()), 144) * Size / 100;
     // Centred on the staff: 2Y either side of the middle line.
     Box = TRect{ScaledBy(-Width / 2, Factor), 0, ScaledBy(Width, Factor), 4 * Y};
   }

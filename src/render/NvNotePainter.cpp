@@ -343,24 +343,6 @@ bool GreyedRest(const PagePaintContext &C, const TNvPause &Rest)
   return GreyedVoice(C, Rest.VoiceAddress, Piece);
 }
 
-uint8_t RestGlyph(int Value)
-{
-  switch (Value) {
-  case 64:
-    return 'N';
-  case 32:
-    return 'O';
-  case 16:
-    return 'P';
-  case 8:
-    return 'Q';
-  case 4:
-    return 'R';
-  default:
-    return 'M';
-  }
-}
-
 void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &Rest)
 {
   if (VoiceHidden(Rest, Rest.VoiceAddress) || !LoadRecordLine(C, Record) ||
@@ -404,7 +386,7 @@ void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &R
   const bool Grace = Owner && Owner->OwnerType() == itVorschlag;
   Canvas.Font().SetStyle(TFontStyles{});
   DrawSizedGlyph(C, Rest.FontIndex(), Grace ? 14 : 18, Size, Color, R.Left, R.Top + 2 * S + S / 2,
-                 RestGlyph(Value));
+                 RestGlyph(Value, Rest.HooksBeyond128th()));
   DrawItemEnclosure(C, Enclosure, Rest.FontName(), Rest.FontStyle(), {R.Left - C.Unit3, R.Top},
                     {R.Right + C.Unit1, R.Top}, Size);
 }

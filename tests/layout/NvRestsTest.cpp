@@ -101,6 +101,26 @@ TEST_F(RestsTest, BoxesAndExtentsByValue)
   }
 }
 
+// The 256th to the 1024th rest are glyphs of their own, each wider by its
+// hook: the box measures the glyph drawn.
+TEST_F(RestsTest, TheShortestRestsMeasureTheirOwnGlyphs)
+{
+  int Previous = 0;
+  for (uint8_t Hooks = 0; Hooks <= 3; ++Hooks) {
+    SCOPED_TRACE(int{Hooks});
+    Make({1}, 1);
+    TNvPause &Rest = M->AddRest(0, 4);
+    Rest.SetHooksBeyond128th(Hooks);
+    Layout();
+    const PNvCalcItem R = FirstCalcItem(Rest);
+    ASSERT_NE(R, nullptr);
+    const int Width = RestGlyphWidth('R' + Hooks);
+    EXPECT_EQ(R->Bounds.Right, Width);
+    EXPECT_GT(Width, Previous);
+    Previous = Width;
+  }
+}
+
 TEST_F(RestsTest, LongRestsOnATablatureStaffHangByTheLineDistance)
 {
   Make({1}, 2);

@@ -242,19 +242,25 @@ TEST_F(NotePainting, OtherVoicesAreGrey)
 
 TEST_F(NotePainting, RestsAsGlyphsAndBlocks)
 {
+  // Past the 128th, its hooks beyond the 128th's tell the 256th to the
+  // 1024th rest, each its own glyph; more than three draw the 1024th.
   struct
   {
     int Value;
     const char *Glyph;
-  } Glyphs_[] = {{128, "M"}, {64, "N"}, {32, "O"}, {16, "P"}, {8, "Q"}, {4, "R"}, {96, "M"}};
+    uint8_t Hooks = 0;
+  } Glyphs_[] = {{128, "M"},   {64, "N"},   {32, "O"},   {16, "P"},   {8, "Q"},  {4, "R"},
+                 {96, "M"},    {4, "S", 1}, {4, "T", 2}, {4, "U", 3}, {4, "U", 200},
+                 {8, "Q", 2}};
   for (const auto &G : Glyphs_) {
     Column->Records.Reset();
     TNvPause *Rest = new TNvPause(Measure);
     Rest->SetValue(static_cast<uint16_t>(G.Value));
+    Rest->SetHooksBeyond128th(G.Hooks);
     AddRecord(Rest, kCalcSymbol, Px(100, 100, 108, 124));
     const std::vector<TCanvasRecord> Drawn = Texts(Paint());
     ASSERT_EQ(Drawn.size(), 1u);
-    EXPECT_EQ(Drawn[0].Text, G.Glyph);
+    EXPECT_EQ(Drawn[0].Text, G.Glyph) << G.Value << " " << int{G.Hooks};
     EXPECT_EQ(Drawn[0].X1, 100);
     EXPECT_EQ(Baseline(Drawn[0]), 115); // two and a half spaces down
   }

@@ -157,6 +157,9 @@ GLYPHS = {
     80: ("rest32nd", Keep(0.5), "32nd rest"),
     81: ("rest64th", Keep(0.5), "64th rest"),
     82: ("rest128th", Keep(0.5), "128th rest"),
+    83: ("rest256th", Keep(0.5), "256th rest"),
+    84: ("rest512th", Keep(0.5), "512th rest"),
+    85: ("rest1024th", Keep(0.5), "1024th rest"),
     # Jazz signs at the head: baseline one space below the box top, box centre 1/6 space
     # above it (type 72: 1/3). Rising and falling curves serve both sides of the head.
     90: ("brassDoitMedium", Centre(1 / 6), "rising curve: scoop left below, doit right above"),
@@ -330,6 +333,10 @@ JAZZ_GLYPHS[99] = ("articAccentBelow", Centre(), "soft accent below")
 JAZZ_GLYPHS[240] = ("mensuralNoteheadLongaWhite", Keep(), "long (value 2048)")
 JAZZ_GLYPHS[241] = ("mensuralNoteheadMaximaWhite", Keep(), "maxima (value 4096)")
 
+# Codes added after the faces' metrics were set, which leave them (and every page measured by
+# them) as they were: the rests shorter than the 128th reach a little below the descent.
+ADDED_AFTER_METRICS = {83, 84, 85}
+
 # Codes that map to a glyph without ink but with an advance.
 BLANK_CODES = {32: "space"}
 
@@ -406,6 +413,9 @@ SMUFL_CODEPOINTS = {
     "rest32nd": 0xE4E8,
     "rest64th": 0xE4E9,
     "rest128th": 0xE4EA,
+    "rest256th": 0xE4EB,
+    "rest512th": 0xE4EC,
+    "rest1024th": 0xE4ED,
     "ottavaAlta": 0xE511,
     "ottavaBassaBa": 0xE513,
     "quindicesimaAlta": 0xE515,
@@ -777,17 +787,22 @@ def build_face(source, family, table):
 
     resolved, outlines = plan_face(source, table)
 
-    # Vertical metrics: the ascent is fixed, the descent covers the deepest glyph.
+    # Vertical metrics: the ascent is fixed, the descent covers the deepest glyph (of those
+    # the metrics were set by).
     lowest = 0
     for code, outline in outlines.items():
+        if code in ADDED_AFTER_METRICS:
+            continue
         for glyph, matrix in outline.parts:
             box = transformed_bounds(source, glyph, matrix)
             lowest = min(lowest, box[1])
     descent = math.ceil((25 - lowest) / 50) * 50  # at least 25 units below the deepest glyph
-    # The brace's width follows the average advance; the composed flags, added later, leave
-    # it as it was.
+    # The brace's width follows the average advance; the composed flags and the glyphs added
+    # after the metrics leave it as it was.
     inked_advances = [
-        o.advance for code, o in outlines.items() if o.advance > 0 and not isinstance(table[code][1], InkAtStemEnd)
+        o.advance
+        for code, o in outlines.items()
+        if o.advance > 0 and not isinstance(table[code][1], InkAtStemEnd) and code not in ADDED_AFTER_METRICS
     ]
     avg_width = round(sum(inked_advances) / len(inked_advances))
     for code, (name, rule, _) in table.items():

@@ -276,19 +276,28 @@ int TypeValue(const TNvTag &Tag, int Duration)
   return Duration != 0 ? Duration : XmlNoteTypeValue(Tag.Text);
 }
 
+// The types shorter than the 128th, whose value in ticks is the 128th's:
+// 1 for a 256th ... 3 for a 1024th, else 0.
+int LevelsBeyond128th(std::string_view Type)
+{
+  static constexpr std::string_view kShortest[] = {"256th", "512th", "1024th"};
+  for (size_t I = 0; I < std::size(kShortest); ++I)
+    if (XmlIs(Type, kShortest[I]))
+      return static_cast<int>(I + 1);
+  return 0;
+}
+
 // Flags or beams beyond the first of a written value: 1 for a 16th ... 4
 // for a 128th, and of the types beyond it 5 for a 256th ... 7 for a 1024th.
 // From the fourth flag on, the stem grows by a flag's step per flag, so that
 // the flags stay clear of the head.
 void SetFlagLevels(TNvNote &Note, int Value, std::string_view Type = {})
 {
-  static constexpr std::string_view kShortest[] = {"256th", "512th", "1024th"};
   int Levels = 0;
   for (int V = 32; V >= 4 && Value <= V; V /= 2)
     ++Levels;
-  for (size_t I = 0; I < std::size(kShortest); ++I)
-    if (XmlIs(Type, kShortest[I]))
-      Levels = static_cast<int>(5 + I);
+  if (const int Beyond = LevelsBeyond128th(Type); Beyond > 0)
+    Levels = 4 + Beyond;
   Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
   constexpr int kPlainFlags = 2, kFlagStep = 6;
   if (Levels > kPlainFlags)
@@ -307,6 +316,8 @@ bool OnNoteType(TXmlWalk &W, const TNvTag &Tag)
     const auto Value = static_cast<uint16_t>(TypeValue(Tag, W.Rest->Value()));
     W.HasType = true;
     W.Rest->SetValue(Value);
+    W.Rest->SetHooksBeyond128th(
+        static_cast<uint8_t>(LevelsBeyond128th(TrimXmlText(Tag.Text))));
     if (!W.HasDuration)
       W.Rest->SetLength(Value);
     return true;

@@ -92,6 +92,24 @@ void TNvNote::LoadFromStream(TStream &Stream)
 
 // --------------------------------------------------------------- TNvPause
 
+uint8_t RestGlyph(int Value, int HooksBeyond128th)
+{
+  switch (Value) {
+  case 64:
+    return 'N';
+  case 32:
+    return 'O';
+  case 16:
+    return 'P';
+  case 8:
+    return 'Q';
+  case 4:
+    return HooksBeyond128th > 0 ? static_cast<uint8_t>('R' + std::min(HooksBeyond128th, 3)) : 'R';
+  default:
+    return 'M';
+  }
+}
+
 TNvPause::TNvPause(TNvItemOwner *AOwner) : TNvAttachingItem(AOwner)
 {
   SetItemType(itRest);

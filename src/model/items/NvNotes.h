@@ -161,6 +161,9 @@ public:
   NV_ITEM_FIELD(uint16_t, Value, 2)
   NV_ITEM_FIELD(uint16_t, Length, 4)
   NV_ITEM_FIELD(uint8_t, StaffVoice, 6)
+  // Hooks beyond a 128th rest's five (its value): 1 to 3 for a 256th to a
+  // 1024th rest, whose values the ticks cannot hold.
+  NV_ITEM_FIELD(uint8_t, HooksBeyond128th, 7)
   NV_ITEM_FIELD(int16_t, VerticalOffset, 8)
   // Bits 2-3 enclosure, bit 7 hidden.
   NV_ITEM_FIELD(uint8_t, Flags, 10)
@@ -173,6 +176,11 @@ public:
 
   TNvVoiceAddress VoiceAddress; // runtime
 };
+
+// The music-font glyph of a rest shorter than a half, by its value: the
+// quarter 'M' to the 128th 'R', and with hooks beyond the 128th's the 256th
+// to the 1024th rest ('S' to 'U'; more hooks than three draw the 1024th).
+uint8_t RestGlyph(int Value, int HooksBeyond128th);
 
 class TNvVorschlag : public TNvItemHost
 {

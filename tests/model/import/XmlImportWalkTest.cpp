@@ -754,6 +754,24 @@ TEST_F(XmlImportWalk, ThePieceEndsWithTheFinalBar)
   EXPECT_EQ(ItemsOf<TNvMark>(*Piece.GetColumn(0), itFinalBar).size(), 1u);
 }
 
+// Rests shorter than a 128th keep its value in ticks and tell themselves
+// by their hooks beyond its five.
+TEST_F(XmlImportWalk, TheShortestRestsCountTheirHooks)
+{
+  const char *Types[] = {"128th", "256th", "512th", "1024th", "64th"};
+  std::string Body;
+  for (const char *Type : Types)
+    Body += std::string("<note><rest/><duration>1</duration><type>") + Type + "</type></note>";
+  ImportText(Score, OnePart(Measure(Body, 256)));
+  const auto Rests = ItemsOf<TNvPause>(MeasureOf(Score, 0, 0), itRest);
+  const std::pair<int, int> Expected[] = {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {8, 0}};
+  ASSERT_GE(Rests.size(), std::size(Expected));
+  for (size_t I = 0; I < std::size(Expected); ++I) {
+    EXPECT_EQ(Rests[I]->Value(), Expected[I].first) << Types[I];
+    EXPECT_EQ(Rests[I]->HooksBeyond128th(), Expected[I].second) << Types[I];
+  }
+}
+
 // Attribute values in single quotes keep their parts apart.
 TEST_F(XmlImportWalk, SingleQuotedIdentifiers)
 {
