@@ -87,6 +87,9 @@ bool IsOrnamentType(uint8_t Type)
   }
 }
 
+// Accent kinds from here on are playing signs (thumb position, tonguings,
+// stopped, heel and toe, ...) and ornaments in their own glyphs.
+constexpr uint8_t kFirstPlayingSign = 30;
 constexpr uint8_t kSchleiferAccent = 40;
 
 // Fermata kinds 1, 6 and 8 are the inverted ones.
@@ -358,6 +361,14 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
     if (Type == itFermata && IsInvertedFermata(Mark.Kind()))
       return std::max(Down ? Cb + L8 + E + Y / 2 : Cb + Y, 5 * Y);
     return std::min(Down ? Ct - Y : Ct - L8 - E - Y / 2, -Y) - (Schleifer ? Y : 0);
+  }
+  // A playing sign of one voice stands beyond the staff and the stem's end
+  // on its side: its glyph reaches as far under its middle as over it and
+  // would sit on a line or the head where an accent does not.
+  if (Type == itAccent && Mark.Kind() >= kFirstPlayingSign && B.CurrentStaff->VoiceCount() < 2) {
+    if (StemSide != Down)
+      return std::min(Down ? Ct - Y : Ct - L8 - E - Y, -Y);
+    return std::max(Down ? Cb + L8 + E + Y : Cb + Y, 5 * Y);
   }
   const bool Aligned = (B.Score.LayoutFlags() & 1) || Type == itFingering;
   if (Aligned) {

@@ -390,6 +390,95 @@ TEST_F(XmlImportTechniquesLayout, AnOctaveLineStoppedAtABarlineEndsInItsMeasure)
   }
 }
 
+// On a staff of two voices each voice's accent and fermata stand beyond its
+// stem's end, the fermata beyond the accent: the upper voice's over it, the
+// lower's under it. Alone, an accent stands at the head, away from the stem.
+TEST_F(XmlImportTechniquesLayout, AccentsAndFermatasStandBeyondTheirStems)
+{
+  const auto Marked = [](const std::string &Step, int Octave, int Voice, const char *Stem,
+                         const char *Fermata) {
+    return Note(Step, Octave, 6, "half",
+                "<dot/><voice>" + std::to_string(Voice) + "</voice><stem>" + Stem +
+                    "</stem><notations><articulations><accent/></articulations>" +
+                    (Fermata ? std::string("<fermata type=\"") + Fermata + "\"/>" : "") +
+                    "</notations>");
+  };
+  const int Space = 48;
+  // Glyph boxes are two spaces high: their middles tell the order.
+  const auto Middle = [](const TNvCalcItem &R) { return (R.Bounds.Top + R.Bounds.Bottom) / 2; };
+  const auto Mark = [](TNvMeasure &M, uint8_t Type, int Voice) -> const TNvCalcItem * {
+    for (const TNvMark *Found : ItemsOf<TNvMark>(M, Type))
+      if (VoiceOfByte(Found->StaffVoice()) == Voice)
+        return Found->CalcItem();
+    return nullptr;
+  };
+  TNvMeasure &M = Import(Marked("E", 5, 1, "up", "upright") +
+                         "<backup><duration>6</duration></backup>" +
+                         Marked("C", 5, 2, "down", "inverted"));
+  const auto Notes = NotesOf(M);
+  ASSERT_EQ(Notes.size(), 2u);
+  for (const TNvNote *Head : Notes) {
+    const int Voice = VoiceOfByte(Head->StaffVoice());
+    SCOPED_TRACE(Voice);
+    const TNvCalcItem *Accent = Mark(M, itAccent, Voice);
+    const TNvCalcItem *Fermata = Mark(M, itFermata, Voice);
+    ASSERT_TRUE(Accent && Fermata && Head->CalcItem());
+    const TRect H = Head->CalcItem()->Bounds;
+    const int Stem = Head->StemLength() * 8;
+    if (Voice == 0) {
+      EXPECT_LE(Accent->Bounds.Bottom, H.Top - Stem + Space / 2) << "at the stem's end";
+      EXPECT_LE(Middle(*Fermata), Middle(*Accent) - Space) << "over the accent";
+    } else {
+      EXPECT_GE(Accent->Bounds.Top, H.Bottom + Stem - Space / 2) << "at the stem's end";
+      EXPECT_GE(Middle(*Fermata), Middle(*Accent) + Space) << "under the accent";
+    }
+  }
+  TNvMeasure &Alone = Import(Marked("B", 4, 1, "down", nullptr));
+  const TNvCalcItem *Accent = Mark(Alone, itAccent, 0);
+  const TNvNote *Head = NotesOf(Alone)[0];
+  ASSERT_TRUE(Accent && Head->CalcItem());
+  EXPECT_LE(Accent->Bounds.Bottom, Head->CalcItem()->Bounds.Top) << "over the head";
+  EXPECT_GE(Accent->Bounds.Bottom, Head->CalcItem()->Bounds.Top - 2 * Space) << "near it";
+}
+
+// The playing signs (thumb position, tonguings, stopped, snap pizzicato,
+// heel and toe, fingernails) stand over the note and the staff: their
+// glyph's middle a space over the top line and over the head or the stem's
+// end, so that the sign touches neither.
+TEST_F(XmlImportTechniquesLayout, PlayingSignsStandOverTheStaffAndTheStem)
+{
+  const char *Signs[] = {"thumb-position", "double-tongue", "stopped", "snap-pizzicato", "heel",
+                         "fingernails"};
+  struct Case
+  {
+    const char *Step;
+    int Octave;
+    const char *Stem;
+  };
+  const int Space = 48;
+  for (const char *Sign : Signs)
+    for (const Case &C : {Case{"C", 5, "down"}, Case{"E", 4, "up"}, Case{"A", 5, "down"}}) {
+      SCOPED_TRACE(testing::Message() << Sign << " on " << C.Step << C.Octave);
+      TNvMeasure &M = Import(Note(C.Step, C.Octave, 2, "quarter",
+                                  std::string("<stem>") + C.Stem +
+                                      "</stem><notations><technical><" + Sign +
+                                      "/></technical></notations>") +
+                             Note("C", 5, 2, "quarter") + Note("C", 5, 2, "quarter"));
+      const auto Marks = ItemsOf<TNvMark>(M, itAccent);
+      ASSERT_EQ(Marks.size(), 1u);
+      const TNvCalcItem *Mark = Marks[0]->CalcItem();
+      const TNvNote *Head = NotesOf(M)[0];
+      ASSERT_TRUE(Mark && Head->CalcItem() && Head->CalcItem()->Line);
+      const TRect H = Head->CalcItem()->Bounds;
+      const bool Down = Head->Flags() & TNvNote::nfStemDown;
+      const int Highest = std::min(Head->CalcItem()->Line->InnerTop,
+                                   Down ? H.Top : H.Top - Head->StemLength() * 8);
+      const int Middle = (Mark->Bounds.Top + Mark->Bounds.Bottom) / 2;
+      EXPECT_LE(Middle, Highest - Space) << "clear of the line, the head and the stem";
+      EXPECT_GE(Middle, Highest - 2 * Space) << "and near them";
+    }
+}
+
 // Fingerings over a note stand half a space over its highest head or over
 // the staff's top line, whichever is higher, the nearest digit of a chord's
 // stack too, whichever of its notes carries it and whichever way its stem
