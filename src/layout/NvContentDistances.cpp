@@ -347,6 +347,97 @@ void AddCurveReaches(const TNvScore &Score, const TNvCalcItem &R, const TNvLiga 
   }
 }
 
+// Moves one mark beside the staff (its record R in column C) out of the
+// notes and signs of its span, as KeepMarksClearOfNotes says; a mark under
+// the staff joins Below.
+void MoveMarkClearOfNotes(TNvScore &Score, TNvPiece &Piece,
+                          const std::vector<std::vector<TNoteReach>> &Reaches, int C,
+                          const TNvCalcColumn &Column, TNvCalcItem &R, TNvMark &Mark,
+                          int Clearance, std::vector<TMarkReach> &Below)
+{
+  const int Built = static_cast<int>(Reaches.size());
+  const int Scale = std::max(Score.Scale(), 1);
+  const bool Spans = IsSpanningMark(Mark) || IsHairpin(Mark);
+  const int Body = 4 * StaffSpaceOf(Score, R.Size);
+  // An octave line's kind tells its side (the odd kinds are the lines
+  // below); any other mark stands on the side of the middle it is on.
+  const bool Above = Mark.ItemType() == itOctaveLine
+                         ? (Mark.Kind() & 1) == 0
+                         : R.Bounds.Top + R.Bounds.Bottom < Body;
+  // Over the staff the mark's bottom stays above the top line and the
+  // highest note or sign at it; under it its top below the bottom line
+  // and the lowest.
+  int Limit = Above ? 0 : Body;
+  int From = Mark.Start();
+  int To = Spans ? From + Mark.Value() : From;
+  // A sign between two ticks (a file's offset) stands at the notes
+  // sounding there, from the last tick before it.
+  int Sounding = -1;
+  for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
+    if (N.StaffIndex == R.StaffIndex && N.Tick <= Mark.Start())
+      Sounding = std::max(Sounding, N.Tick);
+  if (Sounding >= 0)
+    From = Sounding;
+  for (int K = C; K < Built && To >= From; ++K) {
+    for (const TNoteReach &N : Reaches[static_cast<size_t>(K)])
+      if (N.StaffIndex == R.StaffIndex && N.Tick >= From && N.Tick <= To)
+        Limit = Above ? std::min(Limit, N.Top - Clearance)
+                      : std::max(Limit, N.Bottom + Clearance);
+    // A span that ends at the barline holds nothing of the next measure.
+    const TNvCalcColumn *Span = Piece.ColumnRecords()[static_cast<size_t>(K)];
+    const int Length = Span ? Span->Length : 0;
+    if (To <= Length || Length <= 0)
+      break;
+    From = 0;
+    To -= Length;
+  }
+  // A dynamics sign's letters (the f's stem) reach half a space over its
+  // box.
+  const int Ink =
+      Mark.ItemType() == itDynamics && !IsHairpin(Mark) ? StaffSpaceOf(Score, R.Size) / 2 : 0;
+  const int Move = Above ? std::min(Limit - R.Bounds.Bottom, 0)
+                         : std::max(Limit - (R.Bounds.Top - Ink), 0);
+  if (!Above) {
+    const int64_t Start = int64_t{Column.StartTick} + Mark.Start();
+    Below.push_back({R.StaffIndex, Start, Start + (Spans ? Mark.Value() : 0),
+                     R.Bounds.Bottom + Move});
+  }
+  if (Move == 0)
+    return;
+  const int Size = std::max<int>(R.Size, 1);
+  const int64_t Offset = Mark.YOffset() + int64_t{Move} * 10000 / (int64_t{Scale} * Size);
+  Mark.SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
+  R.Bounds.Top += Move;
+  R.Bounds.Bottom += Move;
+  R.Anchors.Top += Spans ? Move : 0;
+}
+
+// The ornaments over the staff at their notes (trills with their waves,
+// turns, mordents) as reaches of the notes they stand at, for the octave
+// lines to stand over them.
+std::vector<std::vector<TNoteReach>> WithOrnaments(TNvPiece &Piece,
+                                                   std::vector<std::vector<TNoteReach>> Reaches)
+{
+  for (size_t C = 0; C < Reaches.size(); ++C) {
+    const TNvCalcColumn *Column = Piece.ColumnRecords()[C];
+    if (!Column)
+      continue;
+    for (const TNvCalcItem *R : Column->Records.InUse()) {
+      const auto *Mark = ItemCast<const TNvMark>(R->AsItem());
+      if (!Mark || R->Kind != kCalcSymbol || DrawsNothing(*R))
+        continue;
+      const uint8_t Type = Mark->ItemType();
+      if (Type != itTrill && Type != itTurn && Type != itMordent)
+        continue;
+      const int End = Type == itTrill ? std::min(Mark->Start() + Mark->Value(), int{Column->Length})
+                                      : Mark->Start();
+      for (const int Tick : {int{Mark->Start()}, End})
+        Reaches[C].push_back({R->StaffIndex, Tick, R->Bounds.Top, R->Bounds.Bottom, true});
+    }
+  }
+  return Reaches;
+}
+
 } // namespace
 
 void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System)
@@ -396,68 +487,24 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
   // From the notes a third of a space; the staff's outer lines need only
   // be kept clear of.
   const int Clearance = StaffSpaceOf(Score, 100) / 3;
-  const int Scale = std::max(Score.Scale(), 1);
   std::vector<TMarkReach> Below; // the marks under the staves, for the lyrics
-  for (int C = 0; C < Built; ++C) {
-    TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
-    if (!Column)
-      continue;
-    for (TNvCalcItem *R : Column->Records.InUse()) {
-      auto *Mark = ItemCast<TNvMark>(R->AsItem());
-      if (!Mark || R->Kind != kCalcSymbol || !StandsBesideTheStaff(*Mark))
+  // The octave lines last: over the ornaments the others leave in place
+  // (an 8va line over a trill, as engravers stack them).
+  std::vector<std::vector<TNoteReach>> Ornamented;
+  for (const bool OctaveLines : {false, true}) {
+    if (OctaveLines)
+      Ornamented = WithOrnaments(Piece, Reaches);
+    for (int C = 0; C < Built; ++C) {
+      TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
+      if (!Column)
         continue;
-      const bool Spans = IsSpanningMark(*Mark) || IsHairpin(*Mark);
-      const int Body = 4 * StaffSpaceOf(Score, R->Size);
-      // An octave line's kind tells its side (the odd kinds are the lines
-      // below); any other mark stands on the side of the middle it is on.
-      const bool Above = Mark->ItemType() == itOctaveLine
-                             ? (Mark->Kind() & 1) == 0
-                             : R->Bounds.Top + R->Bounds.Bottom < Body;
-      // Over the staff the mark's bottom stays above the top line and the
-      // highest note or sign at it; under it its top below the bottom line
-      // and the lowest.
-      int Limit = Above ? 0 : Body;
-      int From = Mark->Start();
-      int To = Spans ? From + Mark->Value() : From;
-      // A sign between two ticks (a file's offset) stands at the notes
-      // sounding there, from the last tick before it.
-      int Sounding = -1;
-      for (const TNoteReach &N : Reaches[static_cast<size_t>(C)])
-        if (N.StaffIndex == R->StaffIndex && N.Tick <= Mark->Start())
-          Sounding = std::max(Sounding, N.Tick);
-      if (Sounding >= 0)
-        From = Sounding;
-      for (int K = C; K < Built && To >= From; ++K) {
-        for (const TNoteReach &N : Reaches[static_cast<size_t>(K)])
-          if (N.StaffIndex == R->StaffIndex && N.Tick >= From && N.Tick <= To)
-            Limit = Above ? std::min(Limit, N.Top - Clearance)
-                          : std::max(Limit, N.Bottom + Clearance);
-        const TNvCalcColumn *Span = Piece.ColumnRecords()[static_cast<size_t>(K)];
-        const int Length = Span ? Span->Length : 0;
-        if (To < Length || Length <= 0)
-          break;
-        From = 0;
-        To -= Length;
+      for (TNvCalcItem *R : Column->Records.InUse()) {
+        auto *Mark = ItemCast<TNvMark>(R->AsItem());
+        if (Mark && R->Kind == kCalcSymbol && StandsBesideTheStaff(*Mark) &&
+            (Mark->ItemType() == itOctaveLine) == OctaveLines)
+          MoveMarkClearOfNotes(Score, Piece, OctaveLines ? Ornamented : Reaches, C, *Column, *R,
+                               *Mark, Clearance, Below);
       }
-      // A dynamics sign's letters (the f's stem) reach half a space over its
-      // box.
-      const int Ink =
-          Mark->ItemType() == itDynamics && !IsHairpin(*Mark) ? StaffSpaceOf(Score, R->Size) / 2 : 0;
-      const int Move = Above ? std::min(Limit - R->Bounds.Bottom, 0)
-                             : std::max(Limit - (R->Bounds.Top - Ink), 0);
-      if (!Above) {
-        const int64_t Start = int64_t{Column->StartTick} + Mark->Start();
-        Below.push_back({R->StaffIndex, Start, Start + (Spans ? Mark->Value() : 0),
-                         R->Bounds.Bottom + Move});
-      }
-      if (Move == 0)
-        continue;
-      const int Size = std::max<int>(R->Size, 1);
-      const int64_t Offset = Mark->YOffset() + int64_t{Move} * 10000 / (int64_t{Scale} * Size);
-      Mark->SetYOffset(static_cast<int16_t>(std::clamp<int64_t>(Offset, -0x8000, 0x7FFF)));
-      R->Bounds.Top += Move;
-      R->Bounds.Bottom += Move;
-      R->Anchors.Top += Spans ? Move : 0;
     }
   }
   KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance, Below);

@@ -479,6 +479,45 @@ TEST_F(XmlImportTechniquesLayout, PlayingSignsStandOverTheStaffAndTheStem)
     }
 }
 
+// An octave line over the staff stands over the trills, turns and mordents
+// of the notes it spans, as engravers stack them, not on them.
+TEST_F(XmlImportTechniquesLayout, AnOctaveLineStandsOverTheOrnamentsOfItsNotes)
+{
+  const auto Shift = [](const char *Type) {
+    return std::string("<direction><direction-type><octave-shift type=\"") + Type +
+           "\" size=\"8\"/></direction-type></direction>";
+  };
+  const auto Ornament = [](const std::string &Inner) {
+    return "<notations><ornaments>" + Inner + "</ornaments></notations>";
+  };
+  struct Case
+  {
+    const char *Name;
+    std::string Ornaments; // of the first note
+    uint8_t Type;
+  };
+  const Case Cases[] = {
+      {"trill with its wave", Ornament("<trill-mark/><wavy-line type=\"start\"/>"), itTrill},
+      {"trill", Ornament("<trill-mark/>"), itTrill},
+      {"turn", Ornament("<turn/>"), itTurn},
+      {"mordent", Ornament("<mordent/>"), itMordent},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const bool Wave = C.Ornaments.find("wavy-line") != std::string::npos;
+    TNvMeasure &M = Import(
+        Shift("down") + Note("C", 6, 2, "quarter", C.Ornaments) +
+        Note("D", 6, 2, "quarter", Wave ? Ornament("<wavy-line type=\"stop\"/>") : "") +
+        Note("E", 6, 2, "quarter") + Shift("stop"));
+    const auto Lines = ItemsOf<TNvMark>(M, itOctaveLine);
+    const auto Ornaments = ItemsOf<TNvMark>(M, C.Type);
+    ASSERT_EQ(Lines.size(), 1u);
+    ASSERT_EQ(Ornaments.size(), 1u);
+    ASSERT_TRUE(Lines[0]->CalcItem() && Ornaments[0]->CalcItem());
+    EXPECT_LE(Lines[0]->CalcItem()->Bounds.Bottom, Ornaments[0]->CalcItem()->Bounds.Top);
+  }
+}
+
 // Fingerings over a note stand half a space over its highest head or over
 // the staff's top line, whichever is higher, the nearest digit of a chord's
 // stack too, whichever of its notes carries it and whichever way its stem
