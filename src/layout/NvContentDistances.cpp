@@ -5,7 +5,8 @@
 // above its top line and below its bottom line is measured from its layout
 // records, and the extra space above each staff line that this needs goes
 // into the piece's staff-line spacing. The importers call it through
-// model/NvLayoutAccess.h.
+// model/NvLayoutAccess.h. The verses under a staff are placed per system
+// once the pagination has placed it (LevelSystemVerses).
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -472,9 +473,8 @@ void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System)
     Move = std::max(Move, Lowest - R->Bounds.Top);
   }
   for (TNvCalcItem *R : Syllables)
-    if (const int Move = Moves[R->Line]; Move > 0) {
+    if (const int Move = Moves[R->Line]; Move > 0)
       MoveText(Score, *R, Move);
-    }
 }
 
 void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
