@@ -793,17 +793,32 @@ bool RestAtTheEnd(const TNvNote &End, bool Below)
   return false;
 }
 
+// Whether the staff of a staff-and-voice byte holds several voices in Measure.
+bool OnPolyphonicStaff(TNvMeasure &Measure, uint8_t StaffVoice)
+{
+  const size_t Staff = StaffOfByte(StaffVoice);
+  const std::vector<uint8_t> &Voices = Measure.StaffFlags();
+  return Staff < Voices.size() && (Voices[Staff] & 1);
+}
+
 // Without a placement of the file a slur bends away from its start note's
-// stem, or over the notes where its end's stem goes the other way.
-void FinishSlur(TXmlWalk &W, const TNvNote &Note, int Start, TNvLiga &Slur)
+// stem, or over the notes where its end's stem goes the other way. On a
+// staff of two voices each voice's slur keeps to its voice's side (the
+// upper voice's over its stems), clear of the other voice.
+void FinishSlur(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, int Start,
+                TNvLiga &Slur)
 {
   const int Space = W.LineSpaces(1);
   const auto It = W.SlurOfItem.find(&Slur);
   const TXmlSlur *Pair =
       It == W.SlurOfItem.end() ? nullptr : &W.Slurs[static_cast<size_t>(It->second)];
   const bool Down = Note.Flags() & TNvNote::nfStemDown;
-  if (Pair && !Pair->Placed)
-    Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, !Down && !StemsDiffer(Note, Pair->EndNote)));
+  if (Pair && !Pair->Placed) {
+    const bool Below = OnPolyphonicStaff(Measure, Note.StaffVoice())
+                           ? VoiceOfByte(Note.StaffVoice()) != 0
+                           : !Down && !StemsDiffer(Note, Pair->EndNote);
+    Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, Below));
+  }
   const bool Below = Slur.Flags() & TNvLiga::lfBelow;
   const int Stem = Note.StemLength() * 8;
   if (!Down && !Below)
@@ -888,7 +903,7 @@ void FinishTiesAndSlurs(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, i
       Liga.NormalizeShape();
       Liga.SetSpan(ClampTo<int16_t>(Note.Length()));
     } else {
-      FinishSlur(W, Note, Start, Liga);
+      FinishSlur(W, Measure, Note, Start, Liga);
     }
   }
 }
@@ -1013,9 +1028,7 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     if (!Note)
       continue;
     const bool StemDown = Note->Flags() & TNvNote::nfStemDown;
-    const size_t Staff = StaffOfByte(Mark.StaffVoice());
-    const std::vector<uint8_t> &Voices = Measure.StaffFlags();
-    const bool Polyphonic = Staff < Voices.size() && (Voices[Staff] & 1);
+    const bool Polyphonic = OnPolyphonicStaff(Measure, Mark.StaffVoice());
     // Of two voices on a staff, each keeps to its own side.
     bool Above = Polyphonic ? VoiceOfByte(Mark.StaffVoice()) == 0 : StemDown;
     // Fingerings and the playing signs (accent kinds 30 on) of one voice

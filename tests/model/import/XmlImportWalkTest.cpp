@@ -2,6 +2,8 @@
 // cursor, keys and times, rests, tuplets, voice and staff numbers, slurs,
 // tablature, directions, tempo, chord symbols, barlines, page layout, and
 // what is not MusicXML.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "model/import/XmlImportTestSupport.h"
@@ -395,6 +397,30 @@ TEST_F(XmlImportWalk, SlurSideFollowsItsPlacement)
   ASSERT_EQ(Slurs.size(), 1u);
   EXPECT_TRUE(NotesOf(MeasureOf(Across, 0, 1)).at(0)->Flags() & TNvNote::nfStemDown);
   EXPECT_FALSE(Slurs[0]->Flags() & TNvLiga::lfBelow);
+}
+
+// On a staff of two voices each voice's slur keeps to its side, whichever
+// way its stems go: the upper voice's over the notes, the lower's under
+// them, so the two never meet between the chords.
+TEST_F(XmlImportWalk, SlursOfTwoVoicesKeepToTheirVoicesSides)
+{
+  const auto Voice = [](int Number, const char *Step, int Octave, const char *Stem) {
+    const std::string Extra = "<voice>" + std::to_string(Number) + "</voice><stem>" + Stem +
+                              "</stem><notations><slur type=\"";
+    return Note(Step, Octave, 2, "half", Extra + "start\"/></notations>") +
+           Note(Step, Octave + 1, 2, "half", Extra + "stop\"/></notations>");
+  };
+  TNvScore Two;
+  ImportText(Two, OnePart(Measure(Voice(1, "B", 3, "up") +
+                                  "<backup><duration>4</duration></backup>" +
+                                  Voice(2, "G", 3, "down"))));
+  std::map<int, bool> BelowOfVoice;
+  for (TNvNote *Note : NotesOf(MeasureOf(Two, 0, 0)))
+    for (TNvLiga *Slur : AttachedOf<TNvLiga>(*Note, itLiga))
+      BelowOfVoice[VoiceOfByte(Note->StaffVoice())] = Slur->Flags() & TNvLiga::lfBelow;
+  ASSERT_EQ(BelowOfVoice.size(), 2u);
+  EXPECT_FALSE(BelowOfVoice.at(0));
+  EXPECT_TRUE(BelowOfVoice.at(1));
 }
 
 std::string StaffDetails(const std::string &Number, int Lines, const std::string &Extra = "")
