@@ -118,6 +118,7 @@ bool StandsAtTheNote(const TNvItem &Item)
   case itFermata:
   case itStaccato:
   case itPortamento:
+  case itNoteGlyphPair: // a bowing
     return true;
   case itAccent:
     return static_cast<const TNvMark &>(Item).Kind() < kFirstPlayingSign;

@@ -364,9 +364,12 @@ int TNvMarkLayout::NoteOffset(const TNvCalcItem &Chord, const TNvNote &Note) con
   }
   // A playing sign of one voice stands beyond the staff and the stem's end
   // on its side: its glyph reaches as far under its middle as over it and
-  // would sit on a line or the head where an accent does not.
-  if (Type == itAccent && Mark.Kind() >= kFirstPlayingSign && B.CurrentStaff->VoiceCount() < 2) {
-    if (StemSide != Down)
+  // would sit on a line or the head where an accent does not. A bowing
+  // (the glyph pair) stands over the note whichever way its stem goes.
+  const bool Bowing = Type == itNoteGlyphPair;
+  if (((Type == itAccent && Mark.Kind() >= kFirstPlayingSign) || Bowing) &&
+      B.CurrentStaff->VoiceCount() < 2) {
+    if (Bowing || StemSide != Down)
       return std::min(Down ? Ct - Y : Ct - L8 - E - Y, -Y);
     return std::max(Down ? Cb + L8 + E + Y : Cb + Y, 5 * Y);
   }

@@ -442,13 +442,13 @@ TEST_F(XmlImportTechniquesLayout, AccentsAndFermatasStandBeyondTheirStems)
 }
 
 // The playing signs (thumb position, tonguings, stopped, snap pizzicato,
-// heel and toe, fingernails) stand over the note and the staff: their
+// heel and toe, fingernails, bowings) stand over the note and the staff: their
 // glyph's middle a space over the top line and over the head or the stem's
 // end, so that the sign touches neither.
 TEST_F(XmlImportTechniquesLayout, PlayingSignsStandOverTheStaffAndTheStem)
 {
   const char *Signs[] = {"thumb-position", "double-tongue", "stopped", "snap-pizzicato", "heel",
-                         "fingernails"};
+                         "fingernails",    "up-bow",        "down-bow"};
   struct Case
   {
     const char *Step;
@@ -464,7 +464,8 @@ TEST_F(XmlImportTechniquesLayout, PlayingSignsStandOverTheStaffAndTheStem)
                                       "</stem><notations><technical><" + Sign +
                                       "/></technical></notations>") +
                              Note("C", 5, 2, "quarter") + Note("C", 5, 2, "quarter"));
-      const auto Marks = ItemsOf<TNvMark>(M, itAccent);
+      const bool Bowing = std::string(Sign).find("-bow") != std::string::npos;
+      const auto Marks = ItemsOf<TNvMark>(M, Bowing ? itNoteGlyphPair : itAccent);
       ASSERT_EQ(Marks.size(), 1u);
       const TNvCalcItem *Mark = Marks[0]->CalcItem();
       const TNvNote *Head = NotesOf(M)[0];
@@ -477,6 +478,18 @@ TEST_F(XmlImportTechniquesLayout, PlayingSignsStandOverTheStaffAndTheStem)
       EXPECT_LE(Middle, Highest - Space) << "clear of the line, the head and the stem";
       EXPECT_GE(Middle, Highest - 2 * Space) << "and near them";
     }
+  // A trill over a bowed note stands over the bowing.
+  TNvMeasure &M = Import(Note("G", 4, 2, "quarter",
+                              "<notations><ornaments><trill-mark/></ornaments><technical>"
+                              "<down-bow/></technical></notations>") +
+                         Note("C", 5, 2, "quarter") + Note("C", 5, 2, "quarter"));
+  const auto Trills = ItemsOf<TNvMark>(M, itTrill);
+  const auto Bowings = ItemsOf<TNvMark>(M, itNoteGlyphPair);
+  ASSERT_EQ(Trills.size(), 1u);
+  ASSERT_EQ(Bowings.size(), 1u);
+  ASSERT_TRUE(Trills[0]->CalcItem() && Bowings[0]->CalcItem());
+  const TRect Bow = Bowings[0]->CalcItem()->Bounds;
+  EXPECT_LE(Trills[0]->CalcItem()->Bounds.Bottom, (Bow.Top + Bow.Bottom) / 2 - Space / 2);
 }
 
 // An octave line over the staff stands over the trills, turns and mordents
