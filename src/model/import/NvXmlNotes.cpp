@@ -289,7 +289,7 @@ int LevelsBeyond128th(std::string_view Type)
 
 // Flags or beams beyond the first of a written value: 1 for a 16th ... 4
 // for a 128th, and of the types beyond it 5 for a 256th ... 7 for a 1024th.
-// From the fourth flag on, the stem grows by a flag's step per flag, so that
+// From the third flag on, the stem grows by a flag's step per flag, so that
 // the flags stay clear of the head.
 void SetFlagLevels(TNvNote &Note, int Value, std::string_view Type = {})
 {
@@ -299,7 +299,7 @@ void SetFlagLevels(TNvNote &Note, int Value, std::string_view Type = {})
   if (const int Beyond = LevelsBeyond128th(Type); Beyond > 0)
     Levels = 4 + Beyond;
   Note.SetBeamFlags(static_cast<uint8_t>((Note.BeamFlags() & 0x8F) | (Levels << 4)));
-  constexpr int kPlainFlags = 2, kFlagStep = 6;
+  constexpr int kPlainFlags = 1, kFlagStep = 8;
   if (Levels > kPlainFlags)
     Note.SetStemLength(static_cast<uint8_t>(
         std::min(Note.StemLength() + kFlagStep * (Levels - kPlainFlags), 255)));

@@ -72,10 +72,11 @@ TEST_F(XmlImportWalk, NoteTypesBeyondTheTable)
   TNvMeasure &M = Import(OnePart(
       Measure(Note("C", 4, 2, "128th") + Note("D", 4, 1, "256th") + Note("E", 4, 512, "breve") +
                   Note("G", 4, 512, "long") + Note("A", 4, 1024, "maxima") +
-                  Note("B", 4, 1, "1024th") + Note("F", 4, 32, "eighth") + Note("C", 5, 8, "32nd"),
+                  Note("B", 4, 1, "1024th") + Note("F", 4, 32, "eighth") + Note("C", 5, 8, "32nd") +
+                  Note("D", 5, 16, "16th"),
               64)));
   const auto Notes = NotesOf(M);
-  ASSERT_EQ(Notes.size(), 8u);
+  ASSERT_EQ(Notes.size(), 9u);
   const auto Flags = [](const TNvNote *Note) { return Note->BeamFlags() >> 4; };
   EXPECT_EQ(Notes[0]->Value(), 4);
   EXPECT_EQ(Flags(Notes[0]), 4);
@@ -89,8 +90,9 @@ TEST_F(XmlImportWalk, NoteTypesBeyondTheTable)
   EXPECT_EQ(Flags(Notes[5]), 7);
   EXPECT_EQ(Notes[6]->Start(), 4 + 2 + 1024 + 1024 + 2048 + 2);
   EXPECT_EQ(Notes[6]->Value(), 64);
-  EXPECT_EQ(Notes[7]->StemLength(), Notes[6]->StemLength()) << "two flags need no more stem";
-  EXPECT_GT(Notes[0]->StemLength(), Notes[6]->StemLength());
+  EXPECT_EQ(Notes[8]->StemLength(), Notes[6]->StemLength()) << "two flags need no more stem";
+  EXPECT_GT(Notes[7]->StemLength(), Notes[6]->StemLength()) << "a third flag does";
+  EXPECT_GT(Notes[0]->StemLength(), Notes[7]->StemLength());
   EXPECT_GT(Notes[5]->StemLength(), Notes[1]->StemLength());
 }
 
