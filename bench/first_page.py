@@ -71,10 +71,13 @@ def first_page_seconds(s, document):
 
 
 def run(s):
-    document, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    # The program runs in the session's own folder: a relative path would
+    # name no file there.
+    document = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     first = s.start(document)
     s.exit(first)
-    times = [first_page_seconds(s, os.path.abspath(document)) for _ in range(runs)]
+    times = [first_page_seconds(s, document) for _ in range(runs)]
     print("start to first page: median %.0f ms, min %.0f ms, max %.0f ms (%d runs)" % (
         1000 * statistics.median(times), 1000 * min(times), 1000 * max(times), runs))
 
