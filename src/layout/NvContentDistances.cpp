@@ -18,6 +18,7 @@
 #include "model/NvLayoutAccess.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "model/items/NvNotes.h"
 #include "model/score/NvPart.h"
 #include "model/score/NvPiece.h"
@@ -81,8 +82,6 @@ bool DrawsNothing(const TNvCalcItem &R)
 }
 
 constexpr int kWholeValue = 512;
-// Accent kinds from here on are playing signs, not articulations.
-constexpr int kFirstPlayingSign = 30;
 
 // The columns of the last build: one per measure index.
 int BuiltColumnCount(TNvPiece &Piece)

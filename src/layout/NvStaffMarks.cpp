@@ -87,9 +87,6 @@ bool IsOrnamentType(uint8_t Type)
   }
 }
 
-// Accent kinds from here on are playing signs (thumb position, tonguings,
-// stopped, heel and toe, ...) and ornaments in their own glyphs.
-constexpr uint8_t kFirstPlayingSign = 30;
 constexpr uint8_t kSchleiferAccent = 40;
 
 // Fermata kinds 1, 6 and 8 are the inverted ones.

@@ -72,13 +72,15 @@ int ChangeX(const PagePaintContext &Context, int Tick)
 }
 
 // A staff that changes the lines it shows draws the lines of its five-line
-// body in force in each stretch of the column; Y is the body's top line.
-void DrawChangingLines(PagePaintContext &Context, const TNvStaff &Staff, int Y, int Right)
+// body in force in each stretch of the column, from those Shown at its start;
+// Y is the body's top line.
+void DrawChangingLines(PagePaintContext &Context, const TNvStaff &Staff,
+                       const TNvStaffLines *Shown, int Y, int Right)
 {
   TCanvas &Canvas = *Context.Canvas;
   const int S = Context.LineSpacing;
   const int Measure = Context.Column->MeasureIndex;
-  const TNvStaffLines *InForce = Staff.LinesAt(Measure, 0);
+  const TNvStaffLines *InForce = Shown;
   int Left = Context.ColumnLeftX;
   const auto Stretch = [&](int To) {
     for (int Line = 1; InForce && Line <= TNvStaffLines::kBody; ++Line) {
@@ -124,7 +126,7 @@ void DrawStaffLine(PagePaintContext &Context, TNvCalcLine &Line, bool FirstOfSys
           : Context.ColumnRightX;
   const int LastY = Y + std::max(Lines - 1, 0) * S;
   if (Shown) {
-    DrawChangingLines(Context, *Staff, Y, Right);
+    DrawChangingLines(Context, *Staff, Shown, Y, Right);
   } else {
     for (int I = 0; I < Lines; ++I) {
       Canvas.MoveTo(Context.ColumnLeftX, Y + I * S);

@@ -250,7 +250,7 @@ bool OnWords(TXmlWalk &W, const TNvTag &Tag)
   Words->SetStart(static_cast<uint16_t>(W.Cursor));
   Words->SetFontName(W.WordFace);
   Words->Lines().Add(WithoutMusicSigns(TrimXmlText(Tag.Text)));
-  Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.LineSpaces(4) + 48));
+  Words->SetYOffset(Offset(W.PlacementAbove ? kWordsAboveY : W.BelowStaffShift()));
   Words->SetFlags(
       static_cast<uint8_t>(Words->Flags() | TextFrameOf(W.AttributeOf(W.Index, "enclosure"))));
   // Words after words of the same direction run on along their line.

@@ -20,8 +20,10 @@
 #include "model/items/NvChordText.h"
 #include "model/items/NvLyricItems.h"
 #include "model/items/NvMark.h"
+#include "model/items/NvMarkGlyphs.h"
 #include "model/items/NvNotes.h"
 #include "model/notation/NvNotation.h"
+#include "model/notation/NvNotationShared.h"
 #include "model/score/NvColumn.h"
 #include "model/score/NvMeasure.h"
 #include "model/score/NvPage.h"
@@ -558,14 +560,20 @@ bool HoldsNotes(TNvMeasure &Measure)
   });
 }
 
+// The measures of the piece's longest part.
+int MostMeasures(const TNvPiece &Piece)
+{
+  int Measures = 0;
+  for (int P = 0; P < Piece.PartCount(); ++P)
+    Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
+  return Measures;
+}
+
 // A piece ends with the final bar, as engravers end it, unless the file
 // gives its last measure an end barline of its own.
 void EndWithFinalBar(TXmlWalk &W)
 {
-  int Measures = 0;
-  for (int P = 0; P < W.Piece.PartCount(); ++P)
-    Measures = std::max(Measures, W.Piece.GetPart(P)->MeasureCount());
-  const int Last = Measures - 1;
+  const int Last = MostMeasures(W.Piece) - 1;
   if (Last < 0 || W.OwnEndBarlineMeasure == Last)
     return;
   auto *Bar = new TNvMark(W.ColumnAt(Last));
@@ -592,10 +600,7 @@ void CompressMultiRests(TXmlWalk &W)
     }();
     if (Marks.empty())
       continue;
-    int Measures = 0;
-    for (int P = 0; P < Piece.PartCount(); ++P)
-      Measures = std::max(Measures, Piece.GetPart(P)->MeasureCount());
-    const int Last = std::min(C + Marks[0]->Value() - 1, Measures - 1);
+    const int Last = std::min(C + Marks[0]->Value() - 1, MostMeasures(Piece) - 1);
     bool Empty = Last > C;
     for (int P = 0; P < Piece.PartCount() && Empty; ++P)
       for (int M = C; M <= Last && Empty; ++M)
@@ -793,19 +798,11 @@ bool RestAtTheEnd(const TNvNote &End, bool Below)
   return false;
 }
 
-// Whether the staff of a staff-and-voice byte holds several voices in Measure.
-bool OnPolyphonicStaff(TNvMeasure &Measure, uint8_t StaffVoice)
-{
-  const size_t Staff = StaffOfByte(StaffVoice);
-  const std::vector<uint8_t> &Voices = Measure.StaffFlags();
-  return Staff < Voices.size() && (Voices[Staff] & 1);
-}
-
 // Without a placement of the file a slur bends away from its start note's
 // stem, or over the notes where its end's stem goes the other way. On a
 // staff of two voices each voice's slur keeps to its voice's side (the
 // upper voice's over its stems), clear of the other voice.
-void FinishSlur(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, int Start,
+void FinishSlur(TXmlWalk &W, const TNvMeasure &Measure, const TNvNote &Note, int Start,
                 TNvLiga &Slur)
 {
   const int Space = W.LineSpaces(1);
@@ -814,7 +811,7 @@ void FinishSlur(TXmlWalk &W, TNvMeasure &Measure, const TNvNote &Note, int Start
       It == W.SlurOfItem.end() ? nullptr : &W.Slurs[static_cast<size_t>(It->second)];
   const bool Down = Note.Flags() & TNvNote::nfStemDown;
   if (Pair && !Pair->Placed) {
-    const bool Below = OnPolyphonicStaff(Measure, Note.StaffVoice())
+    const bool Below = notation::StaffHasVoices(Measure, StaffOfByte(Note.StaffVoice()))
                            ? VoiceOfByte(Note.StaffVoice()) != 0
                            : !Down && !StemsDiffer(Note, Pair->EndNote);
     Slur.SetFlags(WithFlag(Slur.Flags(), TNvLiga::lfBelow, Below));
@@ -979,9 +976,6 @@ void StackFingerings(TXmlWalk &W, const TSidedMarks &Fingerings)
 }
 
 constexpr uint8_t kTenutoKind = 9;
-// Accent kinds from here on are playing signs and accidentals of ornaments,
-// which have their places of their own.
-constexpr int kFirstPlayingSign = 30;
 
 // Dots and lines stand nearest the note, the accents beyond them.
 bool StandsNearest(const TNvMark *Mark)
@@ -1028,7 +1022,7 @@ void SideNoteMarks(TXmlWalk &W, TNvMeasure &Measure)
     if (!Note)
       continue;
     const bool StemDown = Note->Flags() & TNvNote::nfStemDown;
-    const bool Polyphonic = OnPolyphonicStaff(Measure, Mark.StaffVoice());
+    const bool Polyphonic = notation::StaffHasVoices(Measure, StaffOfByte(Mark.StaffVoice()));
     // Of two voices on a staff, each keeps to its own side.
     bool Above = Polyphonic ? VoiceOfByte(Mark.StaffVoice()) == 0 : StemDown;
     // Fingerings and the playing signs (accent kinds 30 on) of one voice

@@ -10,6 +10,11 @@
 
 namespace nv {
 
+// Accent kinds from here on are playing signs (thumb position, tonguings,
+// stopped, heel and toe, ...) and ornaments in glyphs of their own, placed
+// apart from the articulations.
+inline constexpr int kFirstPlayingSign = 30;
+
 // The glyph of a mark of item type ItemType and kind Kind:
 // - dynamics (110): kinds 0-12, "i" (p) to "u" (sforzando); hairpins and
 //   every other kind 0;
