@@ -679,6 +679,23 @@ TNvStaff *DetailsStaff(TXmlWalk &W)
                                                                  : nullptr;
 }
 
+// The reading point's tick in its measure.
+uint16_t ReadingTick(const TXmlWalk &W)
+{
+  return static_cast<uint16_t>(std::clamp(W.Cursor, 0, 0xFFFF));
+}
+
+// The lines a staff shows at the reading point: the change in force there
+// (answered in Change, nullptr for none), else the staff's own count.
+TNvStaffLines LinesInForce(const TXmlWalk &W, const TNvStaff &Staff,
+                           const TNvStaffLines **Change = nullptr)
+{
+  const TNvStaffLines *InForce = Staff.LinesAt(W.Measure->GetIndex(), ReadingTick(W));
+  if (Change)
+    *Change = InForce;
+  return InForce ? *InForce : TNvStaffLines{0, 0, Staff.LineCount(), 0};
+}
+
 // The lines a staff shows from the reading point on. The part's first
 // measure gives the staff its line count; a later change (or hidden lines)
 // becomes a change of the lines shown from there, where the model can
@@ -686,9 +703,9 @@ TNvStaff *DetailsStaff(TXmlWalk &W)
 void ShowLinesFrom(TXmlWalk &W, TNvStaff &Staff, TNvStaffLines Lines)
 {
   Lines.Measure = static_cast<uint16_t>(W.Measure->GetIndex());
-  Lines.Tick = static_cast<uint16_t>(std::clamp(W.Cursor, 0, 0xFFFF));
-  const TNvStaffLines *InForce = Staff.LinesAt(Lines.Measure, Lines.Tick);
-  const TNvStaffLines Before = InForce ? *InForce : TNvStaffLines{0, 0, Staff.LineCount(), 0};
+  Lines.Tick = ReadingTick(W);
+  const TNvStaffLines *InForce = nullptr;
+  const TNvStaffLines Before = LinesInForce(W, Staff, &InForce);
   if (Before.Lines == Lines.Lines && Before.Hidden == Lines.Hidden)
     return;
   // A staff holds at least one line; its changes may show none.
@@ -722,9 +739,7 @@ bool OnLineDetail(TXmlWalk &W, const TNvTag &Tag)
   const int Line = XmlInt(W.AttributeOf(W.Index, "line"), 0);
   if (!Staff || !W.Measure || Line < 1 || Line > TNvStaffLines::kBody)
     return true;
-  const int Point = std::clamp(W.Cursor, 0, 0xFFFF);
-  const TNvStaffLines *InForce = Staff->LinesAt(W.Measure->GetIndex(), Point);
-  TNvStaffLines Lines = InForce ? *InForce : TNvStaffLines{0, 0, Staff->LineCount(), 0};
+  TNvStaffLines Lines = LinesInForce(W, *Staff);
   const auto Bit = static_cast<uint8_t>(1 << (Line - 1));
   Lines.Hidden = XmlIs(W.AttributeOf(W.Index, "print-object"), "no") ? Lines.Hidden | Bit
                                                                      : Lines.Hidden & ~Bit;
