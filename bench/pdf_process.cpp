@@ -5,10 +5,11 @@
 // score (41c, when the shared corpus is there), a dense piano performance of
 // 10,000 notes and a small one of 1,000 as MIDI. The targets: at most one
 // eighth of MuseScore's time on an orchestral score and one tenth on a
-// piano file, and a PDF no larger than MuseScore's. Each iteration runs both; the iteration time is ours.
-// Counters: our and MuseScore's milliseconds (wall clock, and processor time,
-// which a busy machine disturbs less) and PDF kilobytes, and the ratios
-// (theirs / ours). MuseScore 3 is the Debian package musescore3;
+// piano file, and a PDF no larger than MuseScore's. After one untimed run of
+// each, every iteration runs both in turn; the iteration time is ours.
+// Counters: our and MuseScore's median milliseconds (wall clock, and processor
+// time, which a busy machine disturbs less) and PDF kilobytes, and the ratios
+// of the medians (theirs / ours). MuseScore 3 is the Debian package musescore3;
 // without it only our figures are given.
 #include <benchmark/benchmark.h>
 
@@ -113,39 +114,66 @@ double Kilobytes(const fs::path &File)
   return Error ? 0.0 : static_cast<double>(Size) / 1024;
 }
 
+// The middle value (the mean of the two middle ones for an even count).
+double Median(std::vector<double> Values)
+{
+  if (Values.empty())
+    return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Mid = Values.size() / 2;
+  return Values.size() % 2 ? Values[Mid] : (Values[Mid - 1] + Values[Mid]) / 2;
+}
+
+// Wall-clock and processor times of one program's runs.
+struct TRuns
+{
+  std::vector<double> Seconds, CpuSeconds;
+  void Add(const TRun &R)
+  {
+    Seconds.push_back(R.Seconds);
+    CpuSeconds.push_back(R.CpuSeconds);
+  }
+};
+
 void SideBySide(benchmark::State &State, const fs::path &Input)
 {
   const fs::path Ours = Inputs().Folder / "ours.pdf";
   const fs::path Theirs = Inputs().Folder / "theirs.pdf";
-  TRun OurTotal{0, 0}, TheirTotal{0, 0};
-  bool TheirsRan = true;
+  const std::vector<std::string> OurArgs{NV_TOOL_PATH, "pdf", Input.string(), Ours.string()};
+  const std::vector<std::string> TheirArgs{"mscore3", "-o", Theirs.string(), Input.string()};
+  // One untimed run of each first, so neither pays for a cold file cache.
+  Run(OurArgs);
+  bool TheirsRan = Run(TheirArgs).Seconds >= 0;
+  TRuns OurRuns, TheirRuns;
   for (auto _ : State) {
-    const TRun Our = Run({NV_TOOL_PATH, "pdf", Input.string(), Ours.string()});
+    const TRun Our = Run(OurArgs);
     if (Our.Seconds < 0) {
       State.SkipWithError("nvtool pdf failed");
       return;
     }
     State.SetIterationTime(Our.Seconds);
-    OurTotal.Seconds += Our.Seconds;
-    OurTotal.CpuSeconds += Our.CpuSeconds;
-    const TRun Their = Run({"mscore3", "-o", Theirs.string(), Input.string()});
+    OurRuns.Add(Our);
+    const TRun Their = Run(TheirArgs);
     TheirsRan = TheirsRan && Their.Seconds >= 0;
-    TheirTotal.Seconds += Their.Seconds;
-    TheirTotal.CpuSeconds += Their.CpuSeconds;
+    TheirRuns.Add(Their);
   }
-  const double Ms = 1000 / static_cast<double>(State.iterations());
-  State.counters["nv_ms"] = OurTotal.Seconds * Ms;
-  State.counters["nv_cpu_ms"] = OurTotal.CpuSeconds * Ms;
+  // Medians: one run disturbed by the machine moves a mean, not a median.
+  const double OurMs = 1000 * Median(OurRuns.Seconds);
+  const double OurCpuMs = 1000 * Median(OurRuns.CpuSeconds);
+  State.counters["nv_ms"] = OurMs;
+  State.counters["nv_cpu_ms"] = OurCpuMs;
   State.counters["nv_kB"] = Kilobytes(Ours);
   if (!TheirsRan) {
     State.SetLabel("mscore3 did not run");
     return;
   }
-  State.counters["mscore_ms"] = TheirTotal.Seconds * Ms;
-  State.counters["mscore_cpu_ms"] = TheirTotal.CpuSeconds * Ms;
+  const double TheirMs = 1000 * Median(TheirRuns.Seconds);
+  const double TheirCpuMs = 1000 * Median(TheirRuns.CpuSeconds);
+  State.counters["mscore_ms"] = TheirMs;
+  State.counters["mscore_cpu_ms"] = TheirCpuMs;
   State.counters["mscore_kB"] = Kilobytes(Theirs);
-  State.counters["time_ratio"] = TheirTotal.Seconds / OurTotal.Seconds;
-  State.counters["cpu_ratio"] = TheirTotal.CpuSeconds / std::max(OurTotal.CpuSeconds, 1e-9);
+  State.counters["time_ratio"] = TheirMs / std::max(OurMs, 1e-9);
+  State.counters["cpu_ratio"] = TheirCpuMs / std::max(OurCpuMs, 1e-9);
   State.counters["size_ratio"] = Kilobytes(Theirs) / std::max(Kilobytes(Ours), 1e-9);
 }
 
