@@ -3,7 +3,10 @@
 // standard output and its errors on standard error. It runs headless unless
 // QT_QPA_PLATFORM says otherwise, and with fontconfig set to the faces pages
 // use (FontConfiguration.h).
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -44,6 +47,21 @@ void Usage(std::ostream &Out)
         << '\n';
 }
 
+// A command runs once and exits, and the toolkit's PDF writer takes a block
+// of 16 MB for every page it compresses: with malloc's own thresholds each
+// block is mapped afresh and the heap's top handed back, so the next page
+// faults the same memory in again (a fifth of a large score's page faults).
+// Freed memory is kept for reuse instead, unless the user tunes malloc.
+void KeepFreedMemoryForReuse()
+{
+  const char *Tunables = std::getenv("GLIBC_TUNABLES");
+  if ((Tunables && std::strstr(Tunables, "glibc.malloc.")) ||
+      std::getenv("MALLOC_MMAP_THRESHOLD_") || std::getenv("MALLOC_TRIM_THRESHOLD_"))
+    return;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,6 +77,7 @@ int main(int argc, char **argv)
   }
   for (const TCommand &Command : kCommands)
     if (Name == Command.Name) {
+      KeepFreedMemoryForReuse();
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
       nv::UsePageFontConfiguration();
       nv::platform::EnsureGuiRuntime();
