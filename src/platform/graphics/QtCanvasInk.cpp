@@ -39,8 +39,16 @@ void TQtCanvas::Flush()
     P->drawRect(Box);
   if (!Ink.Ellipses.isEmpty())
     FillPath(*P, Ink.Ellipses, Ink.Color);
-  if (!Ink.Glyphs.isEmpty())
-    WriteGlyphRun(*P, Ink.Font, Ink.Glyphs, Ink.Positions, Ink.Color);
+  for (const TGlyphRunInk &Run : Ink.Runs)
+    WriteGlyphRun(*P, Run.Font, Run.Glyphs, Run.Positions, Ink.Color);
+}
+
+TGlyphRunInk &TQtCanvas::TPendingInk::RunIn(const QRawFont &Font)
+{
+  for (TGlyphRunInk &Run : Runs)
+    if (Run.Font == Font)
+      return Run;
+  return Runs.emplace_back(TGlyphRunInk{Font, {}, {}});
 }
 
 TQtCanvas::TPendingInk *TQtCanvas::InkFor(const QColor &Color)
@@ -110,16 +118,11 @@ bool TQtCanvas::GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout
     return false;
   const QColor Color = ToQColor(Data.Color);
   TPendingInk *Ink = InkFor(Color);
-  if (Ink && !Ink->Glyphs.isEmpty() && Ink->Font != *Document) {
-    Flush();
-    Ink = InkFor(Color);
-  }
   if (!Ink)
     return false;
-  if (Ink->Glyphs.isEmpty())
-    Ink->Font = *Document;
-  Ink->Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
-  AddPositions(Ink->Positions, Layout, Origin);
+  TGlyphRunInk &Run = Ink->RunIn(*Document);
+  Run.Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
+  AddPositions(Run.Positions, Layout, Origin);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace nv {
 
@@ -31,9 +32,18 @@ struct TRowEndHash
   }
 };
 
+// Glyphs to write in one font, in the order given.
+struct TGlyphRunInk
+{
+  QRawFont Font;
+  QList<quint32> Glyphs;
+  QList<QPointF> Positions;
+};
+
 // What a document is given to draw in one opaque colour under one device
-// state: boxes and ellipses to fill, and glyphs in one font. Being all of one
-// colour, they look the same in any order.
+// state: boxes and ellipses to fill, and glyphs by font. Being all of one
+// colour, they look the same in any order, so a change of font between
+// texts (music symbols, then a number) starts no new state in the document.
 struct TQtCanvas::TPendingInk
 {
   TCanvasState State;
@@ -45,10 +55,10 @@ struct TQtCanvas::TPendingInk
   // Ellipses (dots, heads drawn as figures), one path: being convex and
   // all turning one way, they fill as they would one by one.
   QPainterPath Ellipses;
-  QRawFont Font; // of the glyphs, when there are any
-  QList<quint32> Glyphs;
-  QList<QPointF> Positions;
-  bool Empty() const { return Boxes.isEmpty() && Ellipses.isEmpty() && Glyphs.isEmpty(); }
+  // One run per font (a page uses a handful).
+  std::vector<TGlyphRunInk> Runs;
+  TGlyphRunInk &RunIn(const QRawFont &Font);
+  bool Empty() const { return Boxes.isEmpty() && Ellipses.isEmpty() && Runs.empty(); }
 };
 
 } // namespace nv

@@ -258,6 +258,40 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
   EXPECT_NEAR(Plain->YMax - Plain->YMin, 20 * 1.15, 1.5); // the face's cell at 20 points
 }
 
+// Texts of one colour in faces taking turns are gathered by face before
+// they are written: each word still stands on its own line, in its face.
+TEST(TPrinterText, TextsInFacesTakingTurnsKeepTheirPlaces)
+{
+  if (!test::PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
+  const std::vector<TPrintedText> Texts = {
+      {"Arial", {}, "First", ""},          {MusicFaceName, {}, MusicText(3), ""},
+      {"Times New Roman", {}, "Second", ""}, {MusicFaceName, {}, MusicText(9), ""},
+      {"Arial", {}, "Third", ""},          {"Times New Roman", {}, "Fourth", ""},
+  };
+  test::TempDir Dir;
+  const std::string File = Dir / "turns.pdf";
+  const TTextPage Page = PrintTexts(File, Texts);
+  const double Point = 72.0 / Page.Ppi;
+  const std::vector<test::TPdfWord> Words = test::PdfWords(File);
+  for (std::size_t Line = 0; Line < Texts.size(); ++Line) {
+    if (Texts[Line].Face == std::string(MusicFaceName))
+      continue;
+    const auto Word = std::find_if(Words.begin(), Words.end(), [&](const test::TPdfWord &W) {
+      return W.Text == Texts[Line].Text;
+    });
+    ASSERT_NE(Word, Words.end()) << Texts[Line].Text;
+    EXPECT_NEAR(Word->XMin, 72, 0.5) << Texts[Line].Text;
+    EXPECT_NEAR(Word->YMin, (Page.FirstTop + int(Line) * Page.Ppi / 3) * Point, 1)
+        << Texts[Line].Text;
+  }
+  const std::vector<test::TPdfFont> Fonts = test::PdfFonts(File);
+  EXPECT_TRUE(Listed(Fonts, "LiberationSans"));
+  EXPECT_TRUE(Listed(Fonts, "LiberationSerif"));
+  EXPECT_TRUE(Listed(Fonts, "OrlenzaSymbols-Regular"));
+}
+
 // The music font with its licence bits set to forbid embedding, beside the
 // other, in a folder of its own; the program's fonts come back after.
 class RestrictedMusicFont : public ::testing::Test
