@@ -260,7 +260,8 @@ QByteArray DirectCharacterMap(const QByteArray &Cmap, int GlyphCount)
 
 // A table of a font to make anew from the one the font has. An empty result
 // fails the copy, or keeps the table as it is when the edit is optional;
-// the table must be there unless the edit is optional.
+// the table must be there unless the edit is optional. Without Make the
+// table is left with no bytes, which readers take as no table at all.
 struct TTableEdit
 {
   std::uint32_t Name;
@@ -268,11 +269,128 @@ struct TTableEdit
   bool Optional = false;
 };
 
+// The bytes of the font File's table Name, in place (empty when it has none
+// or the directory is malformed).
+QByteArray TableOf(const QByteArray &File, std::uint32_t Name)
+{
+  if (File.size() < 12)
+    return {};
+  const int Tables = U16(File, 4);
+  if (12 + 16 * qsizetype(Tables) > File.size())
+    return {};
+  for (int I = 0; I < Tables; ++I) {
+    const qsizetype Record = 12 + 16 * qsizetype(I);
+    if (U32(File, Record) != Name)
+      continue;
+    const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
+    if (Offset > File.size() || Length > File.size() - Offset)
+      return {};
+    return QByteArray::fromRawData(File.constData() + Offset, Length);
+  }
+  return {};
+}
+
+// Writes the TrueType glyph In (Length bytes) to Out with its instructions
+// left out (the glyph's own program; a composite's after its components),
+// its outline byte for byte as it was, and gives the bytes written: at most
+// Length; -1 when the glyph is malformed.
+qsizetype WriteWithoutInstructions(const QByteArray &In, qsizetype Length, char *Out)
+{
+  if (Length == 0)
+    return 0;
+  if (Length < 10)
+    return -1;
+  const int Contours = std::int16_t(U16(In, 0));
+  if (Contours >= 0) {
+    const qsizetype Count = 10 + 2 * qsizetype(Contours);
+    if (Count + 2 > Length || Count + 2 + U16(In, Count) > Length)
+      return -1;
+    const qsizetype Outline = Count + 2 + U16(In, Count);
+    std::memcpy(Out, In.constData(), std::size_t(Count));
+    Out[Count] = Out[Count + 1] = 0;
+    std::memcpy(Out + Count + 2, In.constData() + Outline, std::size_t(Length - Outline));
+    return Count + 2 + Length - Outline;
+  }
+  constexpr int WordArguments = 0x1, Scale = 0x8, MoreComponents = 0x20, XYScale = 0x40,
+                TwoByTwo = 0x80, HasInstructions = 0x100;
+  std::memcpy(Out, In.constData(), std::size_t(Length));
+  bool Instructed = false;
+  qsizetype At = 10;
+  for (bool More = true; More;) {
+    if (At + 4 > Length)
+      return -1;
+    const int Flags = U16(In, At);
+    Instructed = Instructed || (Flags & HasInstructions) != 0;
+    Out[At] = char((Flags & ~HasInstructions) >> 8);
+    At += 4 + ((Flags & WordArguments) ? 4 : 2) +
+          ((Flags & TwoByTwo) ? 8 : (Flags & XYScale) ? 4 : (Flags & Scale) ? 2 : 0);
+    More = (Flags & MoreComponents) != 0;
+  }
+  if (At > Length)
+    return -1;
+  return Instructed ? At : Length;
+}
+
+// The 'glyf' and 'loca' tables of a TrueType font without the glyphs'
+// instructions.
+struct TUninstructedGlyphs
+{
+  QByteArray Glyf, Loca; // empty when the font's are malformed or missing
+};
+
+TUninstructedGlyphs WithoutInstructions(const QByteArray &File, int GlyphCount)
+{
+  const QByteArray Head = TableOf(File, Tag("head")), Glyf = TableOf(File, Tag("glyf"));
+  const QByteArray Loca = TableOf(File, Tag("loca"));
+  if (Head.size() < 54 || Glyf.isEmpty() || GlyphCount <= 0)
+    return {};
+  const bool Short = U16(Head, 50) == 0; // offsets in words, else in bytes
+  const qsizetype Entry = Short ? 2 : 4;
+  const qsizetype Entries = qsizetype(GlyphCount) + 1;
+  if (Loca.size() < Entry * Entries)
+    return {};
+  const auto Offset = [&](int Glyph) -> qsizetype {
+    return Short ? 2 * qsizetype(U16(Loca, 2 * qsizetype(Glyph)))
+                 : qsizetype(U32(Loca, 4 * qsizetype(Glyph)));
+  };
+  // Both written in place: thousands of glyphs. Each glyph takes at most
+  // its old length and one byte of padding, which short offsets (in words)
+  // need.
+  TUninstructedGlyphs Out;
+  Out.Glyf = QByteArray(Glyf.size() + GlyphCount, Qt::Uninitialized);
+  Out.Loca = QByteArray(Entry * Entries, Qt::Uninitialized);
+  char *Glyphs = Out.Glyf.data();
+  char *Offsets = Out.Loca.data();
+  qsizetype At = 0;
+  const auto PutOffset = [&](int Glyph) {
+    const std::uint32_t V = Short ? std::uint32_t(At / 2) : std::uint32_t(At);
+    for (qsizetype I = 0; I < Entry; ++I)
+      Offsets[Entry * Glyph + I] = char(V >> (8 * (Entry - 1 - I)) & 0xFF);
+  };
+  for (int Glyph = 0; Glyph < GlyphCount; ++Glyph) {
+    const qsizetype Start = Offset(Glyph), End = Offset(Glyph + 1);
+    if (Start > End || End > Glyf.size())
+      return {};
+    PutOffset(Glyph);
+    const qsizetype Written = WriteWithoutInstructions(
+        QByteArray::fromRawData(Glyf.constData() + Start, End - Start), End - Start,
+        Glyphs + At);
+    if (Written < 0)
+      return {};
+    At += Written;
+    if (At % 2 != 0)
+      Glyphs[At++] = 0;
+  }
+  PutOffset(GlyphCount);
+  Out.Glyf.truncate(At);
+  return Out;
+}
+
 // The sfnt font File with the tables that Edits name made anew (empty: File
 // is malformed, not one sfnt font, or a required edit failed). The copy is
 // written once, into a block of its final size: fonts are large, and fresh
 // memory costs a page fault per page.
-QByteArray WithTables(const QByteArray &File, std::initializer_list<TTableEdit> Edits)
+QByteArray WithTables(const QByteArray &File, const std::vector<TTableEdit> &Edits)
 {
   if (File.size() < 12)
     return {};
@@ -298,6 +416,12 @@ QByteArray WithTables(const QByteArray &File, std::initializer_list<TTableEdit> 
       const TTableEdit &Edit = Edits.begin()[E];
       if (Edit.Name != U32(File, Record))
         continue;
+      if (!Edit.Make) {
+        Done[E] = true;
+        Written = 0;
+        Made[I] = QByteArray();
+        break;
+      }
       QByteArray Table = Edit.Make(QByteArray::fromRawData(File.constData() + Offset, Length));
       if (Table.isEmpty() && !Edit.Optional)
         return {};
@@ -343,6 +467,29 @@ TTableEdit FamilyNameEdit(const std::string &Family)
 TTableEdit SymbolMapEdit(const std::array<std::uint32_t, 256> &Glyphs)
 {
   return {Tag("cmap"), [&Glyphs](const QByteArray &) { return SymbolCharacterMap(Glyphs); }};
+}
+
+// A table given as made beforehand (empty: kept as it is).
+TTableEdit MadeEdit(std::uint32_t Name, const QByteArray &Table)
+{
+  return {Name, [&Table](const QByteArray &) { return Table; }, true};
+}
+
+// The edits that take a TrueType font's hinting out: the glyphs without
+// their instructions, and the programs and values those instructions use
+// left empty. The PDF writer takes each glyph's outline at one pixel per
+// font unit, where hinting moves no point and the interpreter runs for
+// nothing; the font keeps its maximum instruction size, so the rasteriser
+// does not hint the bare glyphs by its own rules instead. Nothing changes
+// when the glyphs cannot be read (Glyphs empty).
+std::vector<TTableEdit> UnhintedEdits(const TUninstructedGlyphs &Glyphs)
+{
+  if (Glyphs.Glyf.isEmpty())
+    return {};
+  return {MadeEdit(Tag("glyf"), Glyphs.Glyf), MadeEdit(Tag("loca"), Glyphs.Loca),
+          {Tag("fpgm"), nullptr, true},
+          {Tag("prep"), nullptr, true},
+          {Tag("cvt "), nullptr, true}};
 }
 
 TTableEdit DirectMapEdit(int GlyphCount, bool Optional)
@@ -394,11 +541,18 @@ QRawFont DocumentFont(const QRawFont &Loaded, const QByteArray &File,
     return {};
   static int Serial = 0;
   const std::string Family = "Notavio Document Face " + std::to_string(++Serial);
-  // A map of another form than the direct one's source stays as it is.
-  const QByteArray Copy =
-      ByteCodeGlyphs
-          ? WithTables(File, {FamilyNameEdit(Family), SymbolMapEdit(*ByteCodeGlyphs)})
-          : WithTables(File, {FamilyNameEdit(Family), DirectMapEdit(GlyphCount(Loaded), true)});
+  std::vector<TTableEdit> Edits = {FamilyNameEdit(Family)};
+  TUninstructedGlyphs Uninstructed;
+  if (ByteCodeGlyphs) {
+    Edits.push_back(SymbolMapEdit(*ByteCodeGlyphs));
+  } else {
+    // A map of another form than the direct one's source stays as it is.
+    Edits.push_back(DirectMapEdit(GlyphCount(Loaded), true));
+    Uninstructed = WithoutInstructions(File, GlyphCount(Loaded));
+    for (TTableEdit &Edit : UnhintedEdits(Uninstructed))
+      Edits.push_back(std::move(Edit));
+  }
+  const QByteArray Copy = WithTables(File, Edits);
   const int Id = QFontDatabase::addApplicationFontFromData(Copy);
   if (Id < 0)
     return {};

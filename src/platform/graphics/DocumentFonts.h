@@ -33,7 +33,8 @@ QByteArray WithSymbolCharacterMap(const QByteArray &File,
 QByteArray WithDirectCharacterMap(const QByteArray &File, int GlyphCount);
 
 // The font of File, which Loaded is loaded from, as documents embed it, at
-// one pixel per font unit; an invalid font when it cannot be embedded: File
+// one pixel per font unit, a TrueType text face without its hinting (see
+// DocumentFonts.cpp); an invalid font when it cannot be embedded: File
 // is malformed or a collection, its licence allows no embedding of outlines,
 // or the toolkit does not take it. A font drawn in byte codes
 // (ByteCodeGlyphs: the glyph of each) maps its glyphs to the private use

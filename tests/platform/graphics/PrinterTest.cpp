@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicFontSupport.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Printer.h"
 #include "platform/rtl/Exceptions.h"
@@ -256,6 +257,52 @@ TEST(TPrinterText, GoesIntoTheFileAsTextInEmbeddedFontsAtItsPlace)
   EXPECT_NEAR(Plain->YMin, Page.FirstTop * Point, 1);
   EXPECT_NEAR(PlainWords->XMax - Plain->XMin, Page.FirstWidth * Point, 0.5);
   EXPECT_NEAR(Plain->YMax - Plain->YMin, 20 * 1.15, 1.5); // the face's cell at 20 points
+}
+
+// The dark pixels of a text drawn on a bitmap at the screen's resolution.
+int BitmapInk(const TPrintedText &T, int Width, int Height)
+{
+  TBitmap B(Width, Height);
+  TCanvas &C = B.Canvas();
+  C.Font().SetName(T.Face);
+  C.Font().SetStyle(T.Style);
+  C.Font().SetSize(20);
+  C.Brush().SetStyle(bsClear);
+  C.TextOut(0, 0, T.Text);
+  int Dark = 0;
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X)
+      Dark += GetGValue(B.Pixel(X, Y)) < 128;
+  return Dark;
+}
+
+// The document embeds each face's outlines (taken from a copy of the face
+// without its hinting): its text has the ink of the same text on screen.
+TEST(TPrinterText, EmbeddedFacesHaveTheInkOfTheirOutlines)
+{
+  if (!test::PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  // Accented letters are composite glyphs.
+  const std::vector<TPrintedText> Texts = {
+      {"Arial", {}, "Hamburgefonts Gr\xc3\xbc\xc3\x9f" "e caf\xc3\xa9", ""},
+      {"Times New Roman", {fsItalic}, "Hamburgefonts \xc3\x80\xc3\xa6\xc3\xb8", ""},
+      {"Courier New", {fsBold}, "Hamburg \xc3\xa5\xc3\xb1", ""},
+      {"Modern No. 20", {}, "Hamburgefonts", ""},
+  };
+  test::TempDir Dir;
+  const std::string File = Dir / "ink.pdf";
+  PrintTexts(File, Texts);
+  const int Dpi = 96; // the bitmap's
+  const test::TGreyImage Page = test::PdfPageImage(File, 1, Dpi);
+  ASSERT_GT(Page.Width, 0);
+  for (std::size_t Line = 0; Line < Texts.size(); ++Line) {
+    // The lines stand a third of an inch apart from one inch down.
+    const int Top = Dpi + int(Line) * Dpi / 3;
+    const int Printed = Page.DarkPixels(0, Top, Page.Width, Top + Dpi / 3);
+    const int Drawn = BitmapInk(Texts[Line], Page.Width, Dpi / 3);
+    EXPECT_GT(Drawn, 300) << Texts[Line].Face;
+    EXPECT_NEAR(Printed, Drawn, Drawn / 10) << Texts[Line].Face;
+  }
 }
 
 // Texts of one colour in faces taking turns are gathered by face before
