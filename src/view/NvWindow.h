@@ -491,7 +491,8 @@ private:
   void PaintSpreadHalf(TCanvas &Canvas, const TRect &Clip, int Index, bool Outer);
   // Counts one show or hide; answers whether the caret's look changes.
   bool StepCaret(bool Visible);
-  void XorCaret(TBitmap &Bitmap) const;
+  // The caret's strips of what Paint laid under them, by exclusive-or.
+  void DrawXorCaret(TCanvas &Target);
   void InvalidateCaret();
   TNvCalcColumn *CursorColumn() const;
   // The placed column record of a measure; nullptr beyond the piece's columns.
@@ -623,7 +624,7 @@ private:
   uint64_t FCaretToggleTime = 0;
   TNvBookmark FBookmarks[10];
   bool FPainting = false;
-  TBitmap FBuffer;
+  int FViewWidth = 1, FViewHeight = 1; // the client size Paint last painted
   // What the picture of the pages shows; it stays valid while these stay.
   struct TPagesLook
   {

@@ -1,8 +1,8 @@
-// TNvWindow: painting through the off-screen bitmap, the pages chosen per
+// TNvWindow: painting from the picture of the pages, the pages chosen per
 // style, and the caret. The caret is a counted show/hide state; when shown
-// it is laid over the bitmap by exclusive-or of its pixels with the caret
-// colour, which looks exactly like an XOR pen on the window. A show or hide
-// outside Paint only invalidates the caret's strips.
+// its strips of the picture are laid over it by exclusive-or of their pixels
+// with the caret colour, which looks exactly like an XOR pen on the window.
+// A show or hide outside Paint only invalidates the caret's strips.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -45,25 +45,27 @@ void TNvWindow::Paint()
     Target.FillRect(Client);
     return;
   }
-  FBuffer.SetSize(std::max(Client.Width(), 1), std::max(Client.Height(), 1));
-  TCanvas &Buffer = FBuffer.Canvas();
+  // Straight onto the window, which the toolkit already buffers: a bitmap of
+  // the window's size in between cost a fault, a fill and a copy of every
+  // pixel at the first paint.
+  FViewWidth = std::max(Client.Width(), 1);
+  FViewHeight = std::max(Client.Height(), 1);
   if (FScore->Optimization()) {
     RefreshPagesPicture();
-    Buffer.Draw(0, 0, FPages);
+    Target.Draw(0, 0, FPages);
   } else {
     // Without the option the view paints only its rulers and page bar.
-    Buffer.Brush().SetColor(Color());
-    Buffer.FillRect(Client);
+    Target.Brush().SetColor(Color());
+    Target.FillRect(Client);
   }
   FPainting = true;
-  DrawCursor(Buffer, false);
-  DrawCursor(Buffer, true);
+  DrawCursor(Target, false);
+  DrawCursor(Target, true);
   FPainting = false;
   if (CaretShown())
-    XorCaret(FBuffer);
-  DrawRules(Buffer, GetClientArea());
-  DrawPageBar(Buffer);
-  Target.Draw(0, 0, FBuffer);
+    DrawXorCaret(Target);
+  DrawRules(Target, GetClientArea());
+  DrawPageBar(Target);
 }
 
 TNvWindow::TPagesLook TNvWindow::PagesLook() const
@@ -73,8 +75,8 @@ TNvWindow::TPagesLook TNvWindow::PagesLook() const
   L.Placements = FPlacements;
   L.Zoom = FZoom;
   L.PixelsPerInch = FScreenPPI;
-  L.Width = FBuffer.Width();
-  L.Height = FBuffer.Height();
+  L.Width = FViewWidth;
+  L.Height = FViewHeight;
   L.Style = FStyle;
   L.DataStyle = FDataStyle;
   L.NoteShow = FNoteShow;
@@ -92,8 +94,8 @@ TNvWindow::TPagesLook TNvWindow::PagesLook() const
 
 void TNvWindow::RefreshPagesPicture()
 {
-  const int W = FBuffer.Width();
-  const int H = FBuffer.Height();
+  const int W = FViewWidth;
+  const int H = FViewHeight;
   const TPagesLook Look = PagesLook();
   const int Horz = FHorzBar->Position();
   const int Vert = FVertBar->Position();
@@ -340,16 +342,38 @@ std::vector<TRect> TNvWindow::CaretStrips() const
   return Strips;
 }
 
-void TNvWindow::XorCaret(TBitmap &Bitmap) const
+void TNvWindow::DrawXorCaret(TCanvas &Target)
 {
   const TColor Pen = (FFocused ? FCursorColor : UnfocusedCursorColor) & 0xFFFFFF;
-  const TRect Bounds{0, 0, Bitmap.Width(), Bitmap.Height()};
+  const TRect Bounds{0, 0, FViewWidth, FViewHeight};
+  std::vector<TRect> Strips;
+  TRect Around{FViewWidth, FViewHeight, 0, 0};
   for (const TRect &Strip : CaretStrips()) {
     const TRect R = Intersect(Strip, Bounds);
-    for (int Y = R.Top; Y < R.Bottom; ++Y)
-      for (int X = R.Left; X < R.Right; ++X)
-        Bitmap.SetPixel(X, Y, (Bitmap.Pixel(X, Y) ^ Pen) & 0xFFFFFF);
+    if (R.IsEmpty())
+      continue;
+    Strips.push_back(R);
+    Around = TRect{std::min(Around.Left, R.Left), std::min(Around.Top, R.Top),
+                   std::max(Around.Right, R.Right), std::max(Around.Bottom, R.Bottom)};
   }
+  if (Strips.empty())
+    return;
+  // What Paint put under the strips, each strip's pixels turned by the pen in
+  // turn (where two strips cross, twice).
+  TBitmap Under(Around.Width(), Around.Height());
+  if (FScore->Optimization()) {
+    Under.Canvas().Draw(-Around.Left, -Around.Top, FPages);
+  } else {
+    Under.Canvas().Brush().SetColor(Color());
+    Under.Canvas().FillRect(TRect{0, 0, Around.Width(), Around.Height()});
+  }
+  for (const TRect &R : Strips)
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+      for (int X = R.Left; X < R.Right; ++X) {
+        const int UX = X - Around.Left, UY = Y - Around.Top;
+        Under.SetPixel(UX, UY, (Under.Pixel(UX, UY) ^ Pen) & 0xFFFFFF);
+      }
+  Target.Draw(Around.Left, Around.Top, Under);
 }
 
 } // namespace nv

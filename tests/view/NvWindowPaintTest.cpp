@@ -1,6 +1,6 @@
-// Painting of the score view: pages through the page painter into an
-// off-screen bitmap, the pages each style shows, and the caret laid over
-// them by exclusive-or, with its blink.
+// Painting of the score view: pages through the page painter, the pages
+// each style shows, and the caret laid over them by exclusive-or, with its
+// blink.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,6 +221,15 @@ TEST_F(Painting, TheCaretIsAnExclusiveOrOverlayThatBlinks)
   EXPECT_EQ(PixelAt(X, 24 + 260), clWhite); // below the staff
   Shot.SaveToFile((BuildFolder() / "score_view_caret.png").string());
   EXPECT_TRUE(View->CaretShown());
+  // Where the pitch tick crosses the line its pixels are turned twice, as
+  // under an XOR pen: the page shows through.
+  const std::vector<TRect> Strips = View->CaretStrips();
+  ASSERT_EQ(Strips.size(), 2u);
+  const TRect &Line = Strips[0], &Tick = Strips[1];
+  ASSERT_TRUE(Tick.Left < Line.Left && Line.Right < Tick.Right && Line.Top < Tick.Top &&
+              Tick.Bottom < Line.Bottom);
+  EXPECT_EQ(PixelAt(Line.Left, Tick.Top), clWhite);
+  EXPECT_EQ(PixelAt(Tick.Left, Tick.Top), Dark);
 
   // A blink hides it: only the caret's strips are invalidated.
   View->Invalidations.clear();
