@@ -32,7 +32,7 @@ constexpr uint8_t kTremoloOnNote = 0x10;
 // The staff-and-voice byte of the column-level items that carry one.
 template <typename T> T *As(TNvItem &Item)
 {
-  return dynamic_cast<T *>(&Item);
+  return ItemCast<T>(&Item);
 }
 
 bool ReadStaffVoice(TNvItem &Item, uint8_t &StaffVoice)
@@ -84,7 +84,7 @@ bool IsColumnLevel(const TNvItem &Item)
   case itUserSymbol:
     return true;
   case itTremolo: {
-    const auto *Mark = dynamic_cast<const TNvMark *>(&Item);
+    const auto *Mark = ItemCast<const TNvMark>(&Item);
     return Mark && (Mark->Flags() & kTremoloOnNote);
   }
   default:
@@ -101,7 +101,7 @@ bool IsStaffObject(uint8_t Type)
 const TNvNote *HeadNote(const TNvCalcItem &Record)
 {
   const TNvItem *Item = Record.Kind == kCalcSymbol ? Record.AsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<const TNvNote>(Item) : nullptr;
 }
 
 } // namespace
@@ -253,7 +253,7 @@ void TNvPartWalk::DispatchOnStaff(TNvItem &Item, int StaffNumber)
   };
   const auto OnStaff = [&](uint8_t StaffVoice) { return StaffOfByte(StaffVoice) == StaffNumber; };
   if (Type == itNote || Type == itNoteHead) {
-    auto *Note = dynamic_cast<TNvNote *>(&Item);
+    auto *Note = ItemCast<TNvNote>(&Item);
     if (!Note || !InVoice(Note->StaffVoice()))
       return;
     if (Type == itNoteHead)
@@ -263,13 +263,13 @@ void TNvPartWalk::DispatchOnStaff(TNvItem &Item, int StaffNumber)
     return;
   }
   if (Type == itRest) {
-    auto *Rest = dynamic_cast<TNvPause *>(&Item);
+    auto *Rest = ItemCast<TNvPause>(&Item);
     if (Rest && InVoice(Rest->StaffVoice()) && !Overflows(Rest->Start()))
       LayoutStaffRest(*Rest);
     return;
   }
   if (Type == itVorschlag) {
-    auto *Group = dynamic_cast<TNvVorschlag *>(&Item);
+    auto *Group = ItemCast<TNvVorschlag>(&Item);
     if (Group && OnStaff(Group->StaffVoice()) && !Overflows(Group->Start()))
       LayoutGraceGroupItem(*Group);
     return;
@@ -278,7 +278,7 @@ void TNvPartWalk::DispatchOnStaff(TNvItem &Item, int StaffNumber)
     LayoutStaffObject(Item);
     return;
   }
-  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  auto *Mark = ItemCast<TNvMark>(&Item);
   if (!Mark)
     return;
   const int Start = Mark->Start();

@@ -271,7 +271,7 @@ int TPlacer::MarkOffset(TNvCalcItem &R, const TNvCalcLine &L)
   if (!Part || Part->FirstLine >= Page.Lines.Count())
     return L.TopY;
   const int PartTop = Page.Lines.Items(Part->FirstLine)->TopY;
-  auto *Mark = dynamic_cast<TNvMark *>(R.AsItem());
+  auto *Mark = ItemCast<TNvMark>(R.AsItem());
   if (Mark && IsOwnRecord(R) && Score.Scale() != 0)
     Mark->SetYOffset(static_cast<int16_t>(
         WrapI16(Mark->YOffset() - int64_t{L.TopY - PartTop} * 100 / Score.Scale())));
@@ -504,11 +504,11 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
   }
   case itNote:
   case itNoteHead:
-    if (auto *Note = dynamic_cast<TNvNote *>(&Item))
+    if (auto *Note = ItemCast<TNvNote>(&Item))
       PlaceNote(R, *Note, L);
     break;
   case itRest:
-    if (auto *Rest = dynamic_cast<TNvPause *>(&Item))
+    if (auto *Rest = ItemCast<TNvPause>(&Item))
       PlaceRest(R, *Rest, L);
     break;
   case itMeasureNumber:
@@ -522,7 +522,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     WidthToRight(R);
     break;
   case itLiga:
-    if (auto *Liga = dynamic_cast<TNvLiga *>(&Item))
+    if (auto *Liga = ItemCast<TNvLiga>(&Item))
       PlaceCurve(R, *Liga, L);
     break;
   case itChord:
@@ -554,7 +554,7 @@ void TPlacer::PlaceItemRecord(TNvCalcItem &R, TNvItem &Item, TNvCalcLine &L)
     const int Size = StaffSizeOf(R.Staff);
     // The label (a text item, no mark) stands right-aligned before the
     // system by its own x offset, left of the braces there.
-    auto *Label = dynamic_cast<TNvLyric *>(&Item);
+    auto *Label = ItemCast<TNvLyric>(&Item);
     if (Label && Score.Scale() != 0) {
       if (IsOwnRecord(R) && Score.DocumentVersion < kLastOldDocumentVersion && !Score.LaidOut &&
           System->Piece && !System->Piece->Spacing().SystemIndent.empty())
@@ -939,7 +939,7 @@ void TPlacer::EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap)
 {
   const uint8_t Type = Mark.ItemType();
   auto Matches = [&](const TNvCalcItem *Q) {
-    const auto *Other = dynamic_cast<const TNvMark *>(Q->AsItem());
+    const auto *Other = ItemCast<const TNvMark>(Q->AsItem());
     return Q != &R && Q->Kind == kCalcSymbol && Other && Other->ItemType() == Type &&
            Other->StaffVoice() >> 4 == Mark.StaffVoice() >> 4 && Q->Staff == R.Staff &&
            Q->Bounds.Left < R.Bounds.Left;
@@ -963,7 +963,7 @@ void TPlacer::EndPreviousLine(TNvCalcItem &R, TNvMark &Mark, int Gap)
 
 void TPlacer::PlaceLyric(TNvCalcItem &R, TNvItem &Item)
 {
-  auto *Lyric = dynamic_cast<TNvLyric *>(&Item);
+  auto *Lyric = ItemCast<TNvLyric>(&Item);
   if (!Lyric || !(Lyric->Flags() & TNvLyric::kContinuesWord))
     return;
   const TNvMeasure *Measure = Lyric->OwnerMeasure();
@@ -975,7 +975,7 @@ void TPlacer::PlaceLyric(TNvCalcItem &R, TNvItem &Item)
       continue;
     for (auto It = C->Lyrics.rbegin(); It != C->Lyrics.rend() && !Found; ++It) {
       const TNvCalcItem *Q = *It;
-      const auto *Other = Q && Q->IsLive() ? dynamic_cast<const TNvLyric *>(Q->AsItem()) : nullptr;
+      const auto *Other = Q && Q->IsLive() ? ItemCast<const TNvLyric>(Q->AsItem()) : nullptr;
       if (!Other || Other == Lyric || (Q->Staff ? Q->Staff->Part() : nullptr) != Part ||
           Other->LyricLine() != Lyric->LyricLine() || Other->StaffVoice() != Lyric->StaffVoice())
         continue;
@@ -1025,7 +1025,7 @@ void TPlacer::PlaceExtenders()
     if (!From)
       continue;
     for (TNvCalcItem *R : From->Lyrics) {
-      const auto *Lyric = R && R->IsLive() ? dynamic_cast<const TNvLyric *>(R->AsItem()) : nullptr;
+      const auto *Lyric = R && R->IsLive() ? ItemCast<const TNvLyric>(R->AsItem()) : nullptr;
       if (!Lyric || !Lyric->Extender || !R->Line)
         continue;
       const TNvPart *Part = R->Staff ? R->Staff->Part() : nullptr;
@@ -1042,18 +1042,18 @@ void TPlacer::PlaceExtenders()
         const int After = J == I ? Lyric->Start() : -1;
         int Stop = 0x10000;
         for (const TNvCalcItem *Q : C->Lyrics) {
-          const auto *Other = Q && Q->IsLive() ? dynamic_cast<const TNvLyric *>(Q->AsItem()) : nullptr;
+          const auto *Other = Q && Q->IsLive() ? ItemCast<const TNvLyric>(Q->AsItem()) : nullptr;
           if (Other && Other->ItemType() == itLyric && Other->LyricLine() == Lyric->LyricLine() &&
               SameVoice(Q, Other->StaffVoice()) && Other->Start() > After)
             Stop = std::min<int>(Stop, Other->Start());
         }
         for (const TNvCalcItem *Q : C->Records.InUse())
-          if (const auto *Rest = dynamic_cast<const TNvPause *>(Q->AsItem());
+          if (const auto *Rest = ItemCast<const TNvPause>(Q->AsItem());
               Rest && Q->Kind == kCalcSymbol && SameVoice(Q, Rest->StaffVoice()) &&
               Rest->Start() > After)
             Stop = std::min<int>(Stop, Rest->Start());
         for (const TNvCalcItem *Q : C->Records.InUse()) {
-          const auto *Note = dynamic_cast<const TNvNote *>(Q->AsItem());
+          const auto *Note = ItemCast<const TNvNote>(Q->AsItem());
           if (!Note || Q->Kind != kCalcSymbol || Note->Hidden || !SameVoice(Q, Note->StaffVoice()) ||
               Note->Start() <= After || Note->Start() >= Stop)
             continue;
@@ -1109,7 +1109,7 @@ namespace {
 
 bool StemDown(const TNvCalcItem &Stem)
 {
-  const auto *Note = dynamic_cast<const TNvNote *>(Stem.AsItem());
+  const auto *Note = ItemCast<const TNvNote>(Stem.AsItem());
   return Note && (Note->Flags() & TNvNote::nfStemDown);
 }
 
@@ -1145,7 +1145,7 @@ void TPlacer::FinishBeam(TNvCalcItem &Beam, const std::vector<TNvCalcItem *> &St
   int Down = 1;
   int Up = 1;
   for (const TNvCalcItem *Stem : Stems) {
-    const auto *Note = dynamic_cast<const TNvNote *>(Stem->AsItem());
+    const auto *Note = ItemCast<const TNvNote>(Stem->AsItem());
     if (!Note)
       continue;
     const int Count = (Note->BeamFlags() >> 4) & 7;
@@ -1217,7 +1217,7 @@ int GroupedTick(const TNvItem *Item)
   if (!Item)
     return 0;
   if (TNvItemOwner *Owner = Item->Owner())
-    if (const auto *Group = dynamic_cast<const TNvVorschlag *>(Owner->OwnerAsItem()))
+    if (const auto *Group = ItemCast<const TNvVorschlag>(Owner->OwnerAsItem()))
       return Group->Start();
   return ItemStart(Item);
 }
@@ -1262,7 +1262,7 @@ int OctaveLineShift(const TNvCalcColumn &Column, const TNvStaff *Staff, int Tick
 {
   int Shift = 0;
   for (const TNvCalcItem *R : Column.OctaveLines) {
-    const auto *Line = R ? dynamic_cast<const TNvMark *>(R->AsItem()) : nullptr;
+    const auto *Line = R ? ItemCast<const TNvMark>(R->AsItem()) : nullptr;
     const TNvCalcColumn *Start = R ? R->OwnerColumn() : nullptr;
     if (!Line || !Start || R->Staff != Staff || Line->ItemType() != itOctaveLine)
       continue;
@@ -1319,7 +1319,7 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
                          int Offset, std::span<TNvCalcItem *const> Inner)
 {
   OffsetY(R.Anchors, Offset);
-  const auto *Tuplet = dynamic_cast<const TNvMark *>(R.AsItem());
+  const auto *Tuplet = ItemCast<const TNvMark>(R.AsItem());
   const TNvMeasure *Measure = Tuplet ? Tuplet->OwnerMeasure() : nullptr;
   if (!Tuplet || !Measure)
     return;
@@ -1343,8 +1343,8 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
   int Beam = 0;
   for (int I = 0; I < Measure->ItemCount(); ++I) {
     const TNvItem *Item = Measure->GetItem(I);
-    const auto *Note = dynamic_cast<const TNvNote *>(Item);
-    const auto *Rest = dynamic_cast<const TNvPause *>(Item);
+    const auto *Note = ItemCast<const TNvNote>(Item);
+    const auto *Rest = ItemCast<const TNvPause>(Item);
     if (!(Note && Item->ItemType() == itNote) && !Rest)
       continue;
     const int At = Note ? Note->Start() : Rest->Start();
@@ -1391,7 +1391,7 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
   if (Beam != 0)
     for (const TNvCalcItem *Q : Column.Records.InUse()) {
       const auto *First = Q->Kind == kCalcBeam && !Q->Points.empty()
-                              ? dynamic_cast<const TNvNote *>(Q->Points.front()->AsItem())
+                              ? ItemCast<const TNvNote>(Q->Points.front()->AsItem())
                               : nullptr;
       if (First && First->BeamGroup == Beam && First->OwnerMeasure() == Measure) {
         BeamRecord = Q;

@@ -145,13 +145,13 @@ void MarkOccupied(TNvPaginationRun &Run, TNvVoiceSpacing *Voice, int Tick)
 
 int ItemTick(const TNvItem &Item, int Fallback)
 {
-  if (const auto *Note = dynamic_cast<const TNvNote *>(&Item))
+  if (const auto *Note = ItemCast<const TNvNote>(&Item))
     return Note->Start();
-  if (const auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+  if (const auto *Rest = ItemCast<const TNvPause>(&Item))
     return Rest->Start();
-  if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item))
+  if (const auto *Mark = ItemCast<const TNvMark>(&Item))
     return Mark->Start();
-  if (const auto *Grace = dynamic_cast<const TNvVorschlag *>(&Item))
+  if (const auto *Grace = ItemCast<const TNvVorschlag>(&Item))
     return Grace->Start();
   return Fallback;
 }
@@ -299,7 +299,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   case itHalfBracket:
   case itTremolo:
   case itChordBracket: {
-    const auto *Mark = dynamic_cast<const TNvMark *>(Item);
+    const auto *Mark = ItemCast<const TNvMark>(Item);
     if (!Wide)
       StoreIntoStaffVoices(Record, Tick);
     else if (Mark)
@@ -317,7 +317,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
     break;
   }
   case itNote: {
-    auto *Note = dynamic_cast<TNvNote *>(Item);
+    auto *Note = ItemCast<TNvNote>(Item);
     if (!Note || InGraceGroup(*Item))
       break;
     if (Wide)
@@ -327,7 +327,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
     break;
   }
   case itRest: {
-    auto *Rest = dynamic_cast<TNvPause *>(Item);
+    auto *Rest = ItemCast<TNvPause>(Item);
     if (!Rest || InGraceGroup(*Item))
       break;
     if (Wide) {
@@ -350,7 +350,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
     break;
   }
   case itVorschlag: {
-    const auto *Grace = dynamic_cast<const TNvVorschlag *>(Item);
+    const auto *Grace = ItemCast<const TNvVorschlag>(Item);
     if (!Grace)
       break;
     if (Wide)
@@ -367,9 +367,9 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   case itSlashRepeat:
   case itNoteHead: {
     uint8_t StaffVoice = 0;
-    if (const auto *Mark = dynamic_cast<const TNvMark *>(Item))
+    if (const auto *Mark = ItemCast<const TNvMark>(Item))
       StaffVoice = Mark->StaffVoice();
-    else if (const auto *Head = dynamic_cast<const TNvNote *>(Item))
+    else if (const auto *Head = ItemCast<const TNvNote>(Item))
       StaffVoice = Head->StaffVoice();
     if (Wide)
       MarkOccupied(Run, VoiceOf(StaffVoice), Tick);
@@ -379,7 +379,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   }
   case itAccidental: {
     const TNvItem *Owner = Item->Owner() ? Item->Owner()->OwnerAsItem() : nullptr;
-    const auto *Note = dynamic_cast<const TNvNote *>(Owner);
+    const auto *Note = ItemCast<const TNvNote>(Owner);
     if (Wide || !Note || InGraceGroup(*Note))
       break;
     StoreTickExtent(Run, VoiceOf(Note->StaffVoice()), Note->Start(), Record.LeftExtent, 0);
