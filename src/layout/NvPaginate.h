@@ -113,6 +113,10 @@ struct TNvPaginationRun
   std::vector<TNvVoiceSpacing> VoiceSpacing;
   std::vector<int> PartVoiceBase; // per part: its first entry there
   const TNvPiece *VoiceSpacingPiece = nullptr;
+  // The ticks written into the voices' entries since they were last
+  // cleared (unsorted, repeats allowed): a column's spacing visits and
+  // clears only these, not every tick of every voice.
+  std::vector<int> VoiceSpacingTicks;
   // Stored tick spacing of the column being measured (none: empty).
   const std::vector<int16_t> *StoredSpacing = nullptr;
   // The largest right extent at the latest tick (MeasureColumnWidth).

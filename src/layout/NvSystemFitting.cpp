@@ -134,7 +134,31 @@ void StoreTickExtent(TNvPaginationRun &Run, TNvVoiceSpacing *Voice, int Tick, in
   uint32_t &Word = Voice->Extents[static_cast<size_t>(Tick)];
   Word = PackExtents(static_cast<uint32_t>(std::max(LeftOf(Word), Left)),
                      static_cast<uint32_t>(std::max(RightOf(Word), Right)));
-  Voice->Occupied[static_cast<size_t>(Tick)] = 1;
+  uint8_t &Occupied = Voice->Occupied[static_cast<size_t>(Tick)];
+  if (!Occupied)
+    Run.VoiceSpacingTicks.push_back(Tick);
+  Occupied = 1;
+}
+
+// Empties the voices' entries for a column of Capacity ticks: only the
+// ticks written since the last clearing when the entries already have that
+// size (every voice is sized alike).
+void ClearVoiceSpacing(TNvPaginationRun &Run, int Capacity)
+{
+  const size_t Size = static_cast<size_t>(Capacity) + 1;
+  for (TNvVoiceSpacing &Voice : Run.VoiceSpacing) {
+    if (Voice.Extents.size() != Size) {
+      Voice.Extents.assign(Size, 0);
+      Voice.Occupied.assign(Size, 0);
+    } else {
+      for (const int Tick : Run.VoiceSpacingTicks) {
+        Voice.Extents[static_cast<size_t>(Tick)] = 0;
+        Voice.Occupied[static_cast<size_t>(Tick)] = 0;
+      }
+    }
+    Voice.LastTick = 0;
+  }
+  Run.VoiceSpacingTicks.clear();
 }
 
 void MarkOccupied(TNvPaginationRun &Run, TNvVoiceSpacing *Voice, int Tick)
@@ -406,7 +430,13 @@ int TColumnMeasure::AlignedContent()
   std::vector<TNvAlignedEntry> &Table = Run.AlignedTable;
   Table.clear();
   Table.push_back({0, 0, ByDuration ? 0 : Score.FirstTickSpace()});
-  for (int T = 0; T <= Length; ++T)
+  // Only the ticks some voice was written at hold anything.
+  std::vector<int> &Ticks = Run.VoiceSpacingTicks;
+  std::sort(Ticks.begin(), Ticks.end());
+  Ticks.erase(std::unique(Ticks.begin(), Ticks.end()), Ticks.end());
+  for (const int T : Ticks) {
+    if (T > Length)
+      break;
     for (TNvVoiceSpacing &Voice : Run.VoiceSpacing) {
       const size_t Slot = static_cast<size_t>(T);
       if (Slot >= Voice.Extents.size())
@@ -422,6 +452,7 @@ int TColumnMeasure::AlignedContent()
       if (Voice.Extents[Slot] != 0)
         Voice.LastTick = T;
     }
+  }
   const int NoteInterval = ScaledBy(Score, Run.NoteInterval);
   const int Stored = StoredSpacingCount(Run);
   int Last = 0;
@@ -507,11 +538,7 @@ void TColumnMeasure::Measure()
   const int Capacity = Column.TickCapacity();
   if (Run.Aligned) {
     PrepareVoiceSpacing(Run);
-    for (TNvVoiceSpacing &Voice : Run.VoiceSpacing) {
-      Voice.Extents.assign(static_cast<size_t>(Capacity) + 1, 0);
-      Voice.Occupied.assign(static_cast<size_t>(Capacity) + 1, 0);
-      Voice.LastTick = 0;
-    }
+    ClearVoiceSpacing(Run, Capacity);
   }
   std::fill(Column.Ticks.begin(), Column.Ticks.end(), 0);
   StaffContent = CountStaffContent(Column, LaidOutStaffCount(Run));
