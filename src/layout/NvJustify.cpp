@@ -260,9 +260,9 @@ void DistributeColumnTicks(TNvPaginationRun &Run)
       if (XT == 0)
         continue;
       C.Onsets.push_back(T);
+      // The entries stay below 2^30, so the products below 2^47.
       for (int K = J + 1; K < T; ++K)
-        X[K] =
-            A + XJ + static_cast<int32_t>(Round(static_cast<double>(K - J) * (XT - XJ) / (T - J)));
+        X[K] = A + XJ + static_cast<int32_t>(RoundedDiv(int64_t{K - J} * (XT - XJ), T - J));
       X[T] = A + XT;
       J = T;
       XJ = XT;

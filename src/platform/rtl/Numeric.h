@@ -16,6 +16,23 @@ namespace nv {
 // -2.5 -> -2). NaN, infinities and values outside int64 raise EConvertError.
 int64_t Round(double value);
 
+// a / b to the nearest integer, halves to the even neighbour, for b > 0:
+// what Round(double(a) / b) answers while |a| stays below 2^52 (no double
+// quotient of such integers lands on or across a half it does not hold),
+// without the floating point.
+constexpr int64_t RoundedDiv(int64_t a, int64_t b)
+{
+  int64_t quotient = a / b;
+  int64_t remainder = a % b;
+  if (remainder < 0) {
+    remainder += b;
+    --quotient;
+  }
+  if (2 * remainder > b || (2 * remainder == b && (quotient & 1) != 0))
+    ++quotient;
+  return quotient;
+}
+
 // Truncating division and remainder (the remainder takes the dividend's
 // sign). C++'s / and % already truncate; these add what they lack: a zero
 // divisor and the one overflowing quotient (minimum / -1) raise an

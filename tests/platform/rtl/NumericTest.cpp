@@ -44,6 +44,18 @@ TEST(Numeric, RoundRefusesWhatHasNoInteger)
   EXPECT_EQ(Round(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
 }
 
+TEST(Numeric, RoundedDivAnswersAsRoundOfTheQuotient)
+{
+  // Halves both ways of zero, both parities, and quotients just off a half.
+  for (int64_t b = 1; b <= 12; ++b)
+    for (int64_t a = -60; a <= 60; ++a)
+      EXPECT_EQ(RoundedDiv(a, b), Round(static_cast<double>(a) / b)) << a << " / " << b;
+  const std::pair<int64_t, int64_t> large[] = {
+      {(int64_t{1} << 46) + 1, 2}, {-(int64_t{1} << 46) - 3, 2}, {(int64_t{1} << 46) + 7, 65536}};
+  for (const auto &[a, b] : large)
+    EXPECT_EQ(RoundedDiv(a, b), Round(static_cast<double>(a) / b)) << a << " / " << b;
+}
+
 TEST(Numeric, MulDivRoundsHalfAwayFromZero)
 {
   struct Case
