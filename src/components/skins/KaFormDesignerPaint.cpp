@@ -44,10 +44,7 @@ void TKaFormDesigner::PaintBorder(TCanvas &Canvas, int W, int H, bool ActiveLook
     Top.Draw(Canvas, X, Y);
     Y += Top.Height();
     const TSkinPicture &Piece = B.Look(Tile, ActiveLook);
-    if (Piece.Height() <= 0)
-      return;
-    for (; Y < H; Y += Piece.Height())
-      Piece.Draw(Canvas, X, Y);
+    Piece.DrawTiled(Canvas, X, Y, X + 1, H);
   };
   if (B.LeftWidth() > 0)
     Edge(0, P::bpLeftTop, P::bpLeft);
@@ -60,9 +57,7 @@ void TKaFormDesigner::PaintBorder(TCanvas &Canvas, int W, int H, bool ActiveLook
     const TSkinPicture &Piece = B.Look(P::bpBottom, ActiveLook);
     Left.Draw(Canvas, 0, Y);
     const int End = W - Right.Width();
-    if (Piece.Width() > 0)
-      for (int X = Left.Width(); X < End; X += Piece.Width())
-        Piece.Draw(Canvas, X, Y);
+    Piece.DrawTiled(Canvas, Left.Width(), Y, End, Y + 1);
     Right.Draw(Canvas, End, Y);
   }
 }
@@ -87,9 +82,7 @@ void TKaFormDesigner::PaintCaption(TCanvas &Canvas, int W, bool ActiveLook, TWin
     Right = &C.DeactiveRightPicture();
   Band.Right -= Right->Width();
   TSkinPicture &Center = Chosen(C.ActiveCenterPicture(), C.DeactiveCenterPicture());
-  if (Center.Width() > 0)
-    for (int X = Band.Left; X < Band.Right; X += Center.Width())
-      Center.Draw(Canvas, X, 0);
+  Center.DrawTiled(Canvas, Band.Left, 0, Band.Right, 1);
   Right->Draw(Canvas, Band.Right, 0);
 
   int TextStart = Band.Left;
@@ -131,9 +124,7 @@ bool TKaFormDesigner::PaintClient(TCanvas &Canvas)
   if (!InForce() || FWallPaper.Width() <= 0 || FWallPaper.Height() <= 0)
     return false;
   const int W = FForm->ClientWidth(), H = FForm->ClientHeight();
-  for (int Y = 0; Y < H; Y += FWallPaper.Height())
-    for (int X = 0; X < W; X += FWallPaper.Width())
-      FWallPaper.Draw(Canvas, X, Y);
+  FWallPaper.DrawTiled(Canvas, 0, 0, W, H);
   return true;
 }
 

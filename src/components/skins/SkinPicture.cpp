@@ -1,5 +1,7 @@
 #include "components/skins/SkinPicture.h"
 
+#include <algorithm>
+
 #include "components/controls/TransparentImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
@@ -66,6 +68,39 @@ void TSkinPicture::Draw(TCanvas &Canvas, int X, int Y) const
 {
   if (FBitmap)
     Canvas.Draw(X, Y, *FBitmap);
+}
+
+void TSkinPicture::DrawTiled(TCanvas &Canvas, int X, int Y, int Right, int Bottom) const
+{
+  if (!FBitmap || Right <= X || Bottom <= Y)
+    return;
+  const int W = FBitmap->Width(), H = FBitmap->Height();
+  const int Across = (Right - X + W - 1) / W, Down = (Bottom - Y + H - 1) / H;
+  // Few or large tiles are drawn one by one. Many small ones (an edge of a
+  // tall window is hundreds, each a draw with its own state and clip) are
+  // laid out once on a bitmap of their own, the copies doubling what is
+  // done, and drawn in one go.
+  if (Across * Down <= 4 || (long long)W * Across * H * Down > (1 << 20)) {
+    for (int J = 0; J < Down; ++J)
+      for (int I = 0; I < Across; ++I)
+        Canvas.Draw(X + I * W, Y + J * H, *FBitmap);
+    return;
+  }
+  TBitmap Tiles(W * Across, H * Down);
+  TCanvas &T = Tiles.Canvas();
+  T.Draw(0, 0, *FBitmap);
+  for (int Done = 1; Done < Across;) {
+    const int Part = std::min(Done, Across - Done);
+    T.CopyRect(TRect{Done * W, 0, (Done + Part) * W, H}, Tiles, TRect{0, 0, Part * W, H});
+    Done += Part;
+  }
+  for (int Done = 1; Done < Down;) {
+    const int Part = std::min(Done, Down - Done);
+    T.CopyRect(TRect{0, Done * H, Across * W, (Done + Part) * H}, Tiles,
+               TRect{0, 0, Across * W, Part * H});
+    Done += Part;
+  }
+  Canvas.Draw(X, Y, Tiles);
 }
 
 void TSkinPicture::DrawPart(TCanvas &Canvas, int X, int Y, int SourceX, int Width, int Height,

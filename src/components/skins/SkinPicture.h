@@ -1,5 +1,6 @@
 // A picture of a skin: a bitmap that may be empty, copied by value, drawn
-// whole, as one frame of a strip, or with its bottom-left colour left out.
+// whole, tiled, as one frame of a strip, or with its bottom-left colour left
+// out.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,9 @@ public:
 
   // The picture with its top-left at (X, Y).
   void Draw(TCanvas &Canvas, int X, int Y) const;
+  // Copies side by side from (X, Y) while they start left of Right and above
+  // Bottom, each whole (the last ones may reach past): as one Draw per copy.
+  void DrawTiled(TCanvas &Canvas, int X, int Y, int Right, int Bottom) const;
   // The part of width Width starting at SourceX, at (X, Y); with Transparent
   // the colour of the part's bottom-left pixel is left out.
   void DrawPart(TCanvas &Canvas, int X, int Y, int SourceX, int Width, int Height,
