@@ -19,7 +19,6 @@
 // which would make a dense measure's error look small).
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "model/import/NvMidiNotation.h"
 
@@ -358,16 +357,16 @@ public:
   }
 
 private:
-  // The notes of each key in the order they were played.
-  std::map<int, std::vector<TNvMidiRecord *>> ByKey() const
+  // The notes by key, and of each key in the order they were played (of
+  // two played at once, the first in the list first): one sorted list, a
+  // key's notes side by side.
+  std::vector<TNvMidiRecord *> ByKey() const
   {
-    std::map<int, std::vector<TNvMidiRecord *>> Keys;
-    for (TNvMidiRecord *Note : FNotes)
-      Keys[Note->Key].push_back(Note);
-    for (auto &[Key, Notes] : Keys)
-      std::stable_sort(Notes.begin(), Notes.end(),
-                       [](const auto *A, const auto *B) { return A->Played < B->Played; });
-    return Keys;
+    std::vector<TNvMidiRecord *> Notes = FNotes;
+    std::stable_sort(Notes.begin(), Notes.end(), [](const auto *A, const auto *B) {
+      return A->Key != B->Key ? A->Key < B->Key : A->Played < B->Played;
+    });
+    return Notes;
   }
 
   // A key struck again at or before the grid point of its previous note
@@ -375,19 +374,21 @@ private:
   // give it a place of its own).
   void SpreadRepeatedKeys(const TGrid &Grid)
   {
-    for (auto &[Key, Notes] : ByKey())
-      for (size_t I = 1; I < Notes.size(); ++I) {
-        TNvMidiRecord &Note = *Notes[I];
-        const int Previous = Notes[I - 1]->AlignedStart;
-        if (Note.AlignedStart > Previous)
-          continue;
-        bool InTriplet = false;
-        const int Next = Grid.After(Previous, InTriplet);
-        if (Next < 0)
-          continue;
-        Note.AlignedStart = Next;
-        Note.Triplet = InTriplet;
-      }
+    const std::vector<TNvMidiRecord *> Notes = ByKey();
+    for (size_t I = 1; I < Notes.size(); ++I) {
+      if (Notes[I]->Key != Notes[I - 1]->Key)
+        continue;
+      TNvMidiRecord &Note = *Notes[I];
+      const int Previous = Notes[I - 1]->AlignedStart;
+      if (Note.AlignedStart > Previous)
+        continue;
+      bool InTriplet = false;
+      const int Next = Grid.After(Previous, InTriplet);
+      if (Next < 0)
+        continue;
+      Note.AlignedStart = Next;
+      Note.Triplet = InTriplet;
+    }
   }
 
   std::vector<int> SortedStarts() const
@@ -429,14 +430,16 @@ private:
   // A note ends where its key is struck again.
   void EndBeforeRepeats()
   {
-    for (auto &[Key, Notes] : ByKey())
-      for (size_t I = 0; I + 1 < Notes.size(); ++I) {
-        TNvMidiRecord &Note = *Notes[I];
-        const int Next = Notes[I + 1]->AlignedStart;
-        if (!Note.Split && !Note.Triplet && Next > Note.AlignedStart &&
-            Note.AlignedStart + Note.AlignedLength > Next)
-          Note.AlignedLength = Next - Note.AlignedStart;
-      }
+    const std::vector<TNvMidiRecord *> Notes = ByKey();
+    for (size_t I = 0; I + 1 < Notes.size(); ++I) {
+      if (Notes[I]->Key != Notes[I + 1]->Key)
+        continue;
+      TNvMidiRecord &Note = *Notes[I];
+      const int Next = Notes[I + 1]->AlignedStart;
+      if (!Note.Split && !Note.Triplet && Next > Note.AlignedStart &&
+          Note.AlignedStart + Note.AlignedLength > Next)
+        Note.AlignedLength = Next - Note.AlignedStart;
+    }
   }
 
   // A note written much shorter than it was played is doubled where the
