@@ -10,7 +10,7 @@ namespace nv {
 
 namespace notation {
 
-void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward)
+void SetSecondOffsetsAlong(std::span<TNvNote *const> Chord, bool Upward)
 {
   TNvNote *Previous = nullptr;
   int PreviousIndex = 0;

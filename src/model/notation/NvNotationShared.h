@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/NvTypes.h"
@@ -61,7 +62,7 @@ uint8_t ClampByte(int Value);
 void SetSecondOffsetsIn(const TNvItemList &Items, const TNvVoiceAddress &Address, int Tick,
                         bool Upward);
 // The same over the notes of one start, voice and staff, in list order.
-void SetSecondOffsetsAlong(const std::vector<TNvNote *> &Chord, bool Upward);
+void SetSecondOffsetsAlong(std::span<TNvNote *const> Chord, bool Upward);
 
 // Puts the bracket of every tuplet mark of Address's voice (and staff, with
 // SameStaff) that covers Tick on the stem-down side, or takes it off.

@@ -4,8 +4,7 @@
 // otherwise the note farthest from the middle line decides.
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <set>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,14 +26,30 @@ constexpr int kStemReference = 40;
 
 // Where the notes of a stem rule live. A rule over many chords of a measure
 // looks its chords and tuplets up in indexes made once.
+using TChordKey = std::tuple<int, int, int, int>; // part, flat voice, staff, start
+
+// The notes of a measure by chord, sorted by key, each chord's notes side
+// by side in list order (a sorted list: a measure holds few notes, and a
+// map's node per chord cost more than the look-ups).
+struct TChordIndex
+{
+  std::vector<TChordKey> Keys;
+  std::vector<TNvNote *> Notes; // parallel to Keys
+
+  std::span<TNvNote *const> Find(const TChordKey &Key) const
+  {
+    const auto [From, To] = std::equal_range(Keys.begin(), Keys.end(), Key);
+    return {Notes.data() + (From - Keys.begin()), static_cast<size_t>(To - From)};
+  }
+};
+
 struct TStemScope
 {
   TNvMeasure &Measure;
   const TNvItemList &Items;
   TNvVorschlag *Group; // nullptr in the measure itself
   int ClefTick;
-  // (part, flat voice, staff, start) -> the notes there, in list order.
-  const std::map<std::tuple<int, int, int, int>, std::vector<TNvNote *>> *Chords = nullptr;
+  const TChordIndex *Chords = nullptr;
   const std::vector<TNvMark *> *Tuplets = nullptr;
   const TNvClefLookup *Clefs = nullptr;
 };
@@ -57,7 +72,7 @@ int ShownLinesShift(const TStemScope &Scope, int Staff)
   return Shown ? Shown->LinesAbove() : 0;
 }
 
-std::tuple<int, int, int, int> ChordKey(const TNvVoiceAddress &Address, int Start)
+TChordKey ChordKey(const TNvVoiceAddress &Address, int Start)
 {
   return {Address.Part, Address.Voice, Address.Staff, Start};
 }
@@ -89,15 +104,20 @@ void SetStemDown(TNvNote &Note, bool Down)
 // its own continued-beam bit.
 void ApplySeconds(const TStemScope &Scope, const std::vector<TNvNote *> &Notes)
 {
-  std::set<std::pair<int, int>> Done; // (staff, start): one walk per chord
-  for (TNvNote *Note : Notes) {
-    if (!Done.insert({Note->VoiceAddress.Staff, Note->Start()}).second)
+  for (size_t I = 0; I < Notes.size(); ++I) {
+    TNvNote *Note = Notes[I];
+    // One walk per chord (staff and start): a group holds few notes.
+    const auto SameChord = [Note](const TNvNote *Other) {
+      return Other->VoiceAddress.Staff == Note->VoiceAddress.Staff &&
+             Other->Start() == Note->Start();
+    };
+    if (std::any_of(Notes.begin(), Notes.begin() + static_cast<std::ptrdiff_t>(I), SameChord))
       continue;
     const bool Upward = Scope.Group || !(Note->Flags() & TNvNote::nfBeamFromPrevious);
     if (Scope.Chords) {
-      const auto Chord = Scope.Chords->find(ChordKey(Note->VoiceAddress, Note->Start()));
-      if (Chord != Scope.Chords->end())
-        SetSecondOffsetsAlong(Chord->second, Upward);
+      if (const auto Along = Scope.Chords->Find(ChordKey(Note->VoiceAddress, Note->Start()));
+          !Along.empty())
+        SetSecondOffsetsAlong(Along, Upward);
     } else {
       SetSecondOffsetsIn(Scope.Items, Note->VoiceAddress, Note->Start(), Upward);
     }
@@ -198,23 +218,27 @@ void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNo
 {
   // The notes of each beam group and of each chord of unbeamed notes (of a
   // voice on two staves, over both), in list order, and the addresses and
-  // starts of its notes on Staff: the first sets the stems, and every one
-  // the tuplets that cover it.
-  struct TGroup
+  // starts of its notes that Directs picks: the first sets the stems, and
+  // every one the tuplets that cover it. Groups, picks and chords are found
+  // by sorting the measure's notes (stable: list order within each).
+  struct TEntry
   {
-    std::vector<TNvNote *> Notes;
+    // part, flat voice, staff (-1 across two staves), beam group, start
+    // (-1 in a beam group)
+    std::tuple<int, int, int, int, int> Group;
+    std::tuple<int, int, int, int> Pick; // beam group, flat voice, staff, start
+    TNvNote *Note = nullptr;
     const TNvVoice *Voice = nullptr;
-    std::vector<std::pair<TNvVoiceAddress, int>> Calls;
+    bool Picked = false; // the first note of its pick that Directs accepts
   };
-  std::map<std::tuple<int, int, int, int, int>, size_t> Keys;
-  std::set<std::tuple<int, int, int, int>> Called;
-  std::vector<TGroup> Groups;
-  std::vector<size_t> Order;
-  std::map<std::tuple<int, int, int, int>, std::vector<TNvNote *>> Chords;
+  std::vector<TEntry> Entries;
+  std::vector<std::pair<TChordKey, TNvNote *>> ByChord;
   std::vector<TNvMark *> Tuplets;
+  Entries.reserve(static_cast<size_t>(Measure.Items().Count()));
+  ByChord.reserve(static_cast<size_t>(Measure.Items().Count()));
   for (TNvItem *Item : Measure.Items()) {
     if (Item->ItemType() == itTuplet) {
-      if (auto *Tuplet = dynamic_cast<TNvMark *>(Item))
+      if (auto *Tuplet = ItemCast<TNvMark>(Item))
         Tuplets.push_back(Tuplet);
       continue;
     }
@@ -222,34 +246,80 @@ void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNo
     if (!Note)
       continue;
     const TNvVoiceAddress &Address = Note->VoiceAddress;
-    Chords[ChordKey(Address, Note->Start())].push_back(Note);
+    ByChord.emplace_back(ChordKey(Address, Note->Start()), Note);
     const TNvVoice *Voice = VoiceOf(Measure, Address);
     if (!Voice)
       continue;
     const bool Cross = Voice->SecondStaff() != nullptr;
-    const auto Key =
-        std::make_tuple(int{Address.Part}, int{Address.Voice}, Cross ? -1 : int{Address.Staff},
-                        Note->BeamGroup, Note->BeamGroup ? -1 : Note->Start());
-    const auto [It, Made] = Keys.try_emplace(Key, Groups.size());
-    if (Made)
-      Groups.emplace_back().Voice = Voice;
-    TGroup &Group = Groups[It->second];
-    Group.Notes.push_back(Note);
-    if (!Directs(*Note) ||
-        !Called.insert({Note->BeamGroup, Address.Voice, Address.Staff, Note->Start()}).second)
-      continue;
-    if (Group.Calls.empty())
-      Order.push_back(It->second);
-    Group.Calls.emplace_back(Address, Note->Start());
+    Entries.push_back({{int{Address.Part}, int{Address.Voice}, Cross ? -1 : int{Address.Staff},
+                        Note->BeamGroup, Note->BeamGroup ? -1 : Note->Start()},
+                       {Note->BeamGroup, Address.Voice, Address.Staff, Note->Start()},
+                       Note,
+                       Voice,
+                       Directs(*Note)});
+  }
+  // Entries by a key, list order kept among equal keys.
+  const auto SortedBy = [&Entries](auto Key) {
+    std::vector<size_t> Order(Entries.size());
+    for (size_t I = 0; I < Order.size(); ++I)
+      Order[I] = I;
+    std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
+      const auto KeyA = Key(Entries[A]);
+      const auto KeyB = Key(Entries[B]);
+      return KeyA < KeyB || (KeyA == KeyB && A < B);
+    });
+    return Order;
+  };
+  // Only the first accepted note of a pick counts.
+  const std::vector<size_t> ByPick =
+      SortedBy([](const TEntry &E) { return std::pair(!E.Picked, E.Pick); });
+  for (size_t K = 1; K < ByPick.size(); ++K) {
+    TEntry &E = Entries[ByPick[K]];
+    if (E.Picked && E.Pick == Entries[ByPick[K - 1]].Pick)
+      E.Picked = false;
+  }
+  // Each group that holds a pick, in the order of its first pick.
+  const std::vector<size_t> ByGroup = SortedBy([](const TEntry &E) { return E.Group; });
+  struct TSpan
+  {
+    size_t FirstPick, From, To; // entry index; range of ByGroup
+  };
+  std::vector<TSpan> Spans;
+  for (size_t From = 0; From < ByGroup.size();) {
+    size_t To = From + 1;
+    while (To < ByGroup.size() && Entries[ByGroup[To]].Group == Entries[ByGroup[From]].Group)
+      ++To;
+    for (size_t K = From; K < To; ++K)
+      if (Entries[ByGroup[K]].Picked) {
+        Spans.push_back({ByGroup[K], From, To});
+        break;
+      }
+    From = To;
+  }
+  std::sort(Spans.begin(), Spans.end(),
+            [](const TSpan &A, const TSpan &B) { return A.FirstPick < B.FirstPick; });
+  TChordIndex Chords;
+  std::stable_sort(ByChord.begin(), ByChord.end(),
+                   [](const auto &A, const auto &B) { return A.first < B.first; });
+  Chords.Keys.reserve(ByChord.size());
+  Chords.Notes.reserve(ByChord.size());
+  for (const auto &[Key, Note] : ByChord) {
+    Chords.Keys.push_back(Key);
+    Chords.Notes.push_back(Note);
   }
   TStemScope Scope{Measure, Measure.Items(), nullptr, 0, &Chords, &Tuplets, &Clefs};
-  for (size_t Index : Order) {
-    const TGroup &Group = Groups[Index];
-    const auto &[Address, Tick] = Group.Calls.front();
-    Scope.ClefTick = Tick;
-    const TSides Sides = DirectStemsOf(Scope, *Group.Voice, Group.Notes, Address, Tick);
-    for (size_t C = 1; C < Group.Calls.size(); ++C)
-      SetSides(Scope, Group.Calls[C].first, Sides.SameStaff, Group.Calls[C].second, Sides.Below);
+  std::vector<TNvNote *> Notes;
+  for (const TSpan &Span : Spans) {
+    Notes.clear();
+    for (size_t K = Span.From; K < Span.To; ++K)
+      Notes.push_back(Entries[ByGroup[K]].Note);
+    const TNvNote &First = *Entries[Span.FirstPick].Note;
+    Scope.ClefTick = First.Start();
+    const TSides Sides = DirectStemsOf(Scope, *Entries[ByGroup[Span.From]].Voice, Notes,
+                                       First.VoiceAddress, First.Start());
+    for (size_t K = Span.From; K < Span.To; ++K)
+      if (const TEntry &E = Entries[ByGroup[K]]; E.Picked && ByGroup[K] != Span.FirstPick)
+        SetSides(Scope, E.Note->VoiceAddress, Sides.SameStaff, E.Note->Start(), Sides.Below);
   }
 }
 
