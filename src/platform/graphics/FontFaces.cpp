@@ -397,6 +397,22 @@ std::uint32_t TFontFace::GlyphFor(char32_t Code)
   return Glyph;
 }
 
+void TFontFace::LoadLowGlyphs()
+{
+  // One look-up for them all, where GlyphFor takes one each.
+  std::array<QChar, 256> Codes;
+  for (std::size_t Code = 0; Code < Codes.size(); ++Code)
+    Codes[Code] = QChar(char16_t(Code));
+  std::array<quint32, 256> Glyphs{};
+  int Count = int(Glyphs.size());
+  if (!FRaw.glyphIndexesForChars(Codes.data(), int(Codes.size()), Glyphs.data(), &Count) ||
+      Count != int(Glyphs.size()))
+    return;
+  for (std::size_t Code = 0; Code < Glyphs.size(); ++Code)
+    if (FLowGlyphs[Code] == NoGlyphYet)
+      FLowGlyphs[Code] = Glyphs[Code];
+}
+
 const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 {
   auto It = FPaths.find(Glyph);
@@ -410,6 +426,7 @@ const QRawFont *TFontFace::DocumentFont(double PixelSize)
   if (!FDocument && FFile.isEmpty())
     FDocument = FRaw;
   if (!FDocument && FByteCodes) {
+    LoadLowGlyphs();
     std::array<std::uint32_t, 256> Glyphs;
     for (char32_t Code = 0; Code < Glyphs.size(); ++Code)
       Glyphs[Code] = GlyphFor(Code);

@@ -78,6 +78,8 @@ private:
   // File: the font file's bytes; empty when Raw comes from the toolkit's
   // font database (which documents embed as it is).
   TFontFace(const QRawFont &Raw, const QByteArray &File);
+  // The glyphs of the first 256 codes, as GlyphFor gives them.
+  void LoadLowGlyphs();
   QRawFont FRaw; // at one pixel per font unit
   QByteArray FFile;
   bool FByteCodes = false;

@@ -555,8 +555,11 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
   if (!Resolved.Face)
     return;
   const TGlyphLayout Layout = LayoutText(Resolved, Text);
-  const TTextMetric Metric = GetTextMetrics(Font);
   const TFaceTables &Tables = Resolved.Face->Tables();
+  // The cell as the text metrics give it (taken from the face at hand: a
+  // page draws thousands of texts).
+  const int Ascent = Resolved.Vertical(Tables.WinAscent);
+  const int Descent = Resolved.Vertical(Tables.WinDescent);
 
   // From the reference point to the start of the baseline.
   const unsigned Align = TextAlign();
@@ -564,8 +567,8 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
                  : (Align & TA_CENTER) == TA_RIGHT ? -Layout.Width
                                                    : 0;
   const int Dy = (Align & TA_BASELINE) == TA_BASELINE ? 0
-                 : (Align & TA_BOTTOM) != 0           ? -Metric.tmDescent
-                                                      : Metric.tmAscent;
+                 : (Align & TA_BOTTOM) != 0           ? -Descent
+                                                      : Ascent;
 
   // Plain text for a document joins the ink being gathered.
   if (GatherText(Resolved, Layout, QPoint(X + Dx, Y + Dy)))
@@ -585,7 +588,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
     return QRectF(Origin.x(), Origin.y() + Top, Layout.Width, Height);
   };
   if (Brush().Style() != bsClear) {
-    FillArea(P, Bar(-Metric.tmAscent, Metric.tmHeight), ToQColor(Brush().Color()));
+    FillArea(P, Bar(-Ascent, Ascent + Descent), ToQColor(Brush().Color()));
     SetHint(P, QPainter::Antialiasing, true);
   }
   const QColor Color = ToQColor(Font.Color);

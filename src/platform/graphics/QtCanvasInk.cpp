@@ -6,6 +6,7 @@
 #include "platform/graphics/FontFaces.h"
 #include "platform/graphics/QtPainting.h"
 
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -121,7 +122,8 @@ bool TQtCanvas::GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout
   if (!Ink)
     return false;
   TGlyphRunInk &Run = Ink->RunIn(*Document);
-  Run.Glyphs.append(QList<quint32>(Layout.Glyphs.begin(), Layout.Glyphs.end()));
+  for (const std::uint32_t Glyph : Layout.Glyphs)
+    Run.Glyphs.append(Glyph);
   AddPositions(Run.Positions, Layout, Origin);
   return true;
 }
