@@ -65,7 +65,7 @@ void TextOutBaseline(TCanvas &Canvas, int X, int Y, const std::string &Text)
 {
   // Written upright in the canvas font's face, height and weight, whatever
   // rotation or stretch the font carries; the font is given back after.
-  const int Ascent = Canvas.TextMetrics().tmAscent;
+  const int Ascent = Canvas.TextAscent();
   const TFontKeeper Keeper(Canvas);
   Canvas.Font().SetOrientation(0);
   Canvas.Font().SetWidth(0);
@@ -132,7 +132,7 @@ void DrawStaffBracket(PagePaintContext &Context, const TNvMark &Item, const TRec
       static_cast<int>(int64_t(SizePercent) * Context.ScaleProduct * 30 / 1000000));
   Canvas.Font().SetOrientation(0);
   Canvas.Font().SetCharset(DEFAULT_CHARSET);
-  const int Ascent = Canvas.TextMetrics().tmAscent;
+  const int Ascent = Canvas.TextAscent();
   Canvas.TextOut(L + Context.Unit2, (B + T) / 2 - Ascent,
                  std::string(1, static_cast<char>(Context.GlyphSlot)));
 }

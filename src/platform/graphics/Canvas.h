@@ -236,6 +236,7 @@ public:
   int TextHeight(const std::string &Text) const { return TextExtent(Text).cy; }
   TSize TextExtent(const std::string &Text) const { return nv::TextExtent(FFont, Text); }
   TTextMetric TextMetrics() const { return GetTextMetrics(FFont); }
+  int TextAscent() const { return nv::TextAscent(FFont); }
 
 protected:
   virtual void DrawLine(TPoint From, TPoint To) = 0;

@@ -423,6 +423,9 @@ const QPainterPath &TFontFace::GlyphPath(std::uint32_t Glyph)
 
 const QRawFont *TFontFace::DocumentFont(double PixelSize)
 {
+  // Texts in a row mostly share their size (every note head of a page).
+  if (FLastDocumentSize && FLastDocumentSize->first == PixelSize)
+    return FLastDocumentSize->second;
   if (!FDocument && FFile.isEmpty())
     FDocument = FRaw;
   if (!FDocument && FByteCodes) {
@@ -445,7 +448,9 @@ const QRawFont *TFontFace::DocumentFont(double PixelSize)
     Sized.setPixelSize(PixelSize);
     It = FDocumentSizes.emplace(PixelSize, Sized).first;
   }
-  return It->second.isValid() ? &It->second : nullptr;
+  const QRawFont *Sized = It->second.isValid() ? &It->second : nullptr;
+  FLastDocumentSize = std::pair(PixelSize, Sized);
+  return Sized;
 }
 
 int TResolvedFont::Vertical(int Units) const

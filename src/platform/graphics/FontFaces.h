@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -86,6 +87,8 @@ private:
   bool FRegistered = false;
   std::optional<QRawFont> FDocument; // made on first use
   std::map<double, QRawFont> FDocumentSizes;
+  // The size asked for last and its font (nullptr: none).
+  std::optional<std::pair<double, const QRawFont *>> FLastDocumentSize;
   std::string FFamily;
   TFaceTables FTables;
   static constexpr std::uint32_t NoGlyphYet = ~std::uint32_t(0);

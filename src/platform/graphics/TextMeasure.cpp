@@ -33,6 +33,12 @@ TTextMetric GetTextMetrics(const TFontData &Font)
   return M;
 }
 
+int TextAscent(const TFontData &Font)
+{
+  const TResolvedFont R = ResolveFont(Font);
+  return R.Face ? R.Vertical(R.Face->Tables().WinAscent) : 0;
+}
+
 int CharWidth(const TFontData &Font, char32_t Code)
 {
   const TResolvedFont R = ResolveFont(Font);

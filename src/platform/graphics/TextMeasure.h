@@ -43,6 +43,9 @@ struct TTextMetric
 };
 
 TTextMetric GetTextMetrics(const TFontData &Font);
+// Its tmAscent alone (painters ask for it for every glyph they set on a
+// baseline).
+int TextAscent(const TFontData &Font);
 // Advance width of one character code (a byte code in a music face).
 int CharWidth(const TFontData &Font, char32_t Code);
 int TextWidth(const TFontData &Font, const std::string &Text);
@@ -52,6 +55,10 @@ TSize TextExtent(const TFontData &Font, const std::string &Text);
 inline TTextMetric GetTextMetrics(const TFont &Font)
 {
   return GetTextMetrics(Font.Data());
+}
+inline int TextAscent(const TFont &Font)
+{
+  return TextAscent(Font.Data());
 }
 inline int CharWidth(const TFont &Font, char32_t Code)
 {

@@ -50,6 +50,14 @@ TEST(TextMeasure, MetricsComeFromTheFaceTablesAsTheLayoutExpects)
   EXPECT_EQ(C.tmHeight, 215);
   EXPECT_EQ(C.tmAscent, 174);
   EXPECT_EQ(C.tmInternalLeading, 23);
+
+  // The ascent asked for alone is the metrics' one, stretched or not, in a
+  // text face or a music face.
+  TFontData Wide = FontOf("Arial", 20);
+  Wide.Width = 40;
+  for (const TFontData &F : {FontOf("Arial", 144), Cell, Wide, FontOf("Times New Roman", 7),
+                             FontOf(MusicFaceName, 30)})
+    EXPECT_EQ(TextAscent(F), GetTextMetrics(F).tmAscent) << F.Name;
 }
 
 TEST(TextMeasure, HelloInArialTenPointIsAsWideAsItsGlyphs)
