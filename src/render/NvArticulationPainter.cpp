@@ -288,7 +288,7 @@ bool OfHiddenVoice(const TNvMark &Mark)
 
 void PaintArticulation(PagePaintContext &Context, const TNvCalcItem &Record)
 {
-  const TNvMark *Mark = dynamic_cast<const TNvMark *>(Record.AsItem());
+  const TNvMark *Mark = ItemCast<const TNvMark>(Record.AsItem());
   if (!Mark || !Context.Canvas || OfHiddenVoice(*Mark))
     return;
   const uint8_t Type = Mark->ItemType();

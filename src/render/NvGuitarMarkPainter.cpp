@@ -206,11 +206,11 @@ void PaintGuitarMark(PagePaintContext &Context, const TNvCalcItem &Record)
   TNvItem *Item = Record.AsItem();
   if (!Item || !Context.Canvas)
     return;
-  if (const TNvBend *Bend = dynamic_cast<const TNvBend *>(Item)) {
+  if (const TNvBend *Bend = ItemCast<const TNvBend>(Item)) {
     PaintBend(Context, Record, *Bend);
     return;
   }
-  const TNvMark *Mark = dynamic_cast<const TNvMark *>(Item);
+  const TNvMark *Mark = ItemCast<const TNvMark>(Item);
   if (!Mark)
     return;
   TMarkPaint P(Context, Record, *Mark, ActiveVoiceColor(Context, *Mark));

@@ -127,7 +127,7 @@ void PaintWavyLine(TMarkPaint &P)
 
 void PaintLineMark(PagePaintContext &Context, const TNvCalcItem &Record)
 {
-  const TNvMark *Mark = dynamic_cast<const TNvMark *>(Record.AsItem());
+  const TNvMark *Mark = ItemCast<const TNvMark>(Record.AsItem());
   if (!Mark || !Context.Canvas)
     return;
   TMarkPaint P(Context, Record, *Mark, ActiveVoiceColor(Context, *Mark));

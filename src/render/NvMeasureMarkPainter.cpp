@@ -401,7 +401,7 @@ void PaintVolta(TMarkPaint &P)
 
 void PaintMeasureMark(PagePaintContext &Context, const TNvCalcItem &Record)
 {
-  const TNvMark *Mark = dynamic_cast<const TNvMark *>(Record.AsItem());
+  const TNvMark *Mark = ItemCast<const TNvMark>(Record.AsItem());
   if (!Mark || !Context.Canvas)
     return;
   const uint8_t Type = Mark->ItemType();

@@ -42,7 +42,7 @@ constexpr int kBeamLevels = 4;
 const TNvNote *NoteOf(const TNvCalcItem *Record)
 {
   const TNvItem *Item = Record ? Record->AsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<const TNvNote>(Item) : nullptr;
 }
 
 bool IsStem(const TNvCalcItem *Record)

@@ -535,29 +535,29 @@ void PaintNoteSymbol(PagePaintContext &Context, const TNvCalcItem &Record)
     return;
   switch (Item->ItemType()) {
   case itNote:
-    if (auto *Note = dynamic_cast<const TNvNote *>(Item))
+    if (auto *Note = ItemCast<const TNvNote>(Item))
       PaintNote(Context, Record, *Note);
     break;
   case itNoteHead:
-    if (auto *Note = dynamic_cast<const TNvNote *>(Item))
+    if (auto *Note = ItemCast<const TNvNote>(Item))
       PaintSecondHead(Context, Record, *Note);
     break;
   case itRest:
-    if (auto *Rest = dynamic_cast<const TNvPause *>(Item))
+    if (auto *Rest = ItemCast<const TNvPause>(Item))
       PaintRest(Context, Record, *Rest);
     break;
   case itAccidental:
-    if (auto *Mark = dynamic_cast<const TNvMark *>(Item))
+    if (auto *Mark = ItemCast<const TNvMark>(Item))
       PaintAccidental(Context, Record, *Mark);
     break;
   case itDots:
-    if (auto *Mark = dynamic_cast<const TNvMark *>(Item))
+    if (auto *Mark = ItemCast<const TNvMark>(Item))
       PaintDots(Context, Record, *Mark);
     break;
   case itJazzMark1:
   case itJazzMark2:
   case itJazzMark3:
-    if (auto *Mark = dynamic_cast<const TNvMark *>(Item))
+    if (auto *Mark = ItemCast<const TNvMark>(Item))
       PaintSign(Context, Record, *Mark);
     break;
   default:

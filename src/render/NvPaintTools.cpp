@@ -218,7 +218,7 @@ TNvNote *OwnerNote(const TNvItem &Item)
   TNvItem *Host = Owner ? Owner->OwnerAsItem() : nullptr;
   if (!Host || (Host->ItemType() != itNote && Host->ItemType() != itNoteHead))
     return nullptr;
-  return dynamic_cast<TNvNote *>(Host);
+  return ItemCast<TNvNote>(Host);
 }
 
 bool InGraceGroup(const TNvNote &Note)

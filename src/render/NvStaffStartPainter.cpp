@@ -638,7 +638,7 @@ void PaintTime(PagePaintContext &Context, const TNvCalcItem &Record, const TNvMa
 
 void PaintStaffStartSymbol(PagePaintContext &Context, const TNvCalcItem &Record)
 {
-  const auto *Item = dynamic_cast<const TNvMark *>(Record.AsItem());
+  const auto *Item = ItemCast<const TNvMark>(Record.AsItem());
   if (!Item)
     return;
   const TNvMark &Mark = *Item;

@@ -241,7 +241,7 @@ void PaintUserSymbol(PagePaintContext &Context, const TNvCalcItem &Record, const
 void PaintTempoSymbol(PagePaintContext &Context, const TNvCalcItem &Record)
 {
   const TNvItem *Item = Record.AsItem();
-  const auto *Mark = dynamic_cast<const TNvMark *>(Item);
+  const auto *Mark = ItemCast<const TNvMark>(Item);
   if (!Mark)
     return;
   switch (Mark->ItemType()) {
