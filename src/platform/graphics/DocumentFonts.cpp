@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -46,7 +47,13 @@ std::uint32_t TableChecksum(const QByteArray &Table)
 {
   const qsizetype Whole = Table.size() & ~qsizetype(3);
   std::uint32_t Sum = 0;
-  for (qsizetype At = 0; At < Whole; At += 4)
+  qsizetype At = 0;
+  // Two words a step (a copy's tables come to hundreds of kilobytes).
+  for (; At + 8 <= Whole; At += 8) {
+    const quint64 Pair = qFromBigEndian<quint64>(Table.constData() + At);
+    Sum += std::uint32_t(Pair >> 32) + std::uint32_t(Pair);
+  }
+  for (; At < Whole; At += 4)
     Sum += U32(Table, At);
   for (qsizetype At = Whole; At < Table.size(); ++At)
     Sum += std::uint32_t(std::uint8_t(Table[At])) << (24 - 8 * (At - Whole));
@@ -229,14 +236,13 @@ QByteArray DirectCharacterMap(const QByteArray &Cmap, int GlyphCount)
       return {};
     Unicode = Subtable;
   }
-  std::vector<std::uint16_t> Glyphs = Format4Glyphs(Unicode);
-  for (std::uint16_t &Glyph : Glyphs)
-    if (Glyph >= GlyphCount)
-      Glyph = 0; // as the rasteriser reads a glyph the font lacks
-  const auto First = std::find_if(Glyphs.begin(), Glyphs.end(), [](int G) { return G != 0; });
+  const std::vector<std::uint16_t> Glyphs = Format4Glyphs(Unicode);
+  // A glyph the font lacks is none, as the rasteriser reads it.
+  const auto Mapped = [GlyphCount](int G) { return G != 0 && G < GlyphCount; };
+  const auto First = std::find_if(Glyphs.begin(), Glyphs.end(), Mapped);
   if (First == Glyphs.end())
     return {};
-  const auto Last = std::find_if(Glyphs.rbegin(), Glyphs.rend(), [](int G) { return G != 0; });
+  const auto Last = std::find_if(Glyphs.rbegin(), Glyphs.rend(), Mapped);
   const std::uint32_t Start = std::uint32_t(First - Glyphs.begin());
   const std::uint32_t Codes = std::uint32_t(Last.base() - First);
   QByteArray Table;
@@ -252,8 +258,9 @@ QByteArray DirectCharacterMap(const QByteArray &Cmap, int GlyphCount)
   Table.resize(Header + 2 * qsizetype(Codes));
   char *Out = Table.data() + Header;
   for (auto G = First; G != Last.base(); ++G) {
-    *Out++ = char(*G >> 8);
-    *Out++ = char(*G & 0xFF);
+    const int Glyph = *G < GlyphCount ? *G : 0;
+    *Out++ = char(Glyph >> 8);
+    *Out++ = char(Glyph & 0xFF);
   }
   return Table;
 }
