@@ -1,8 +1,7 @@
 // Voices on a staff: whether a staff holds several voices in a measure (and
 // what follows from it: stems by voice, rests moved up and down), the
 // staff's remembered single voice, and heads of two voices a second apart.
-#include <map>
-#include <set>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -29,14 +28,15 @@ void ApplyVoiceSecondRule(const TNvMeasure &Measure, int Staff,
 {
   bool Shift = false;
   if (StaffHasVoices(Measure, Staff)) {
-    std::set<int> FirstVoice;
-    for (const TNvNote *Note : NotesAtTick)
-      if (Note->VoiceAddress.StaffVoice == 0)
-        FirstVoice.insert(DiatonicIndex(Note->Pitch()));
+    const auto InFirstVoice = [&NotesAtTick](int Index) {
+      return std::any_of(NotesAtTick.begin(), NotesAtTick.end(), [Index](const TNvNote *Note) {
+        return Note->VoiceAddress.StaffVoice == 0 && DiatonicIndex(Note->Pitch()) == Index;
+      });
+    };
     for (const TNvNote *Note : NotesAtTick) {
       const int Index = DiatonicIndex(Note->Pitch());
       if (Note->VoiceAddress.StaffVoice != 0 &&
-          (FirstVoice.count(Index - 1) || FirstVoice.count(Index + 1))) {
+          (InFirstVoice(Index - 1) || InFirstVoice(Index + 1))) {
         Shift = true;
         break;
       }
@@ -50,13 +50,23 @@ void ApplyVoiceSecondRule(const TNvMeasure &Measure, int Staff,
 // The rule at every tick of Staff (-1: every staff).
 void ApplyVoiceSeconds(TNvMeasure &Measure, int Staff)
 {
-  std::map<std::pair<int, int>, std::vector<TNvNote *>> ByTick;
+  // The notes by staff and tick, each tick's in list order.
+  std::vector<std::pair<std::pair<int, int>, TNvNote *>> ByTick;
   for (TNvItem *Item : Measure.Items())
     if (TNvNote *Note = AsNote(Item))
       if (Staff < 0 || Note->VoiceAddress.Staff == Staff)
-        ByTick[{Note->VoiceAddress.Staff, Note->Start()}].push_back(Note);
-  for (const auto &[Key, Notes] : ByTick)
-    ApplyVoiceSecondRule(Measure, Key.first, Notes);
+        ByTick.push_back({{Note->VoiceAddress.Staff, Note->Start()}, Note});
+  std::stable_sort(ByTick.begin(), ByTick.end(),
+                   [](const auto &A, const auto &B) { return A.first < B.first; });
+  std::vector<TNvNote *> Notes;
+  for (size_t From = 0; From < ByTick.size();) {
+    Notes.clear();
+    size_t To = From;
+    for (; To < ByTick.size() && ByTick[To].first == ByTick[From].first; ++To)
+      Notes.push_back(ByTick[To].second);
+    ApplyVoiceSecondRule(Measure, ByTick[From].first.first, Notes);
+    From = To;
+  }
 }
 
 // Calls Visit with the voice address of every note, rest and slash repeat
@@ -67,7 +77,7 @@ template <typename Fn> void ForEachVoiceItem(TNvMeasure &Measure, Fn Visit)
     const uint8_t Type = Item->ItemType();
     if (Type == itNote || Type == itRest || Type == itSlashRepeat)
       Visit(ItemVoiceAddress(*Item));
-    else if (auto *Group = dynamic_cast<TNvVorschlag *>(Item))
+    else if (auto *Group = ItemCast<TNvVorschlag>(Item))
       for (TNvItem *Grace : Group->Items())
         if (Grace->ItemType() == itNote || Grace->ItemType() == itRest)
           Visit(ItemVoiceAddress(*Grace));
@@ -86,12 +96,12 @@ void RestyleStaff(TNvMeasure &Measure, int Staff)
     TNvItem *Item = Measure.GetItem(I);
     if (AsNote(Item)) {
       continue;
-    } else if (auto *Rest = dynamic_cast<TNvPause *>(Item)) {
+    } else if (auto *Rest = ItemCast<TNvPause>(Item)) {
       if (Rest->VoiceAddress.Staff == Staff)
         Rest->SetVerticalOffset(!Several                             ? int16_t(0)
                                 : Rest->VoiceAddress.StaffVoice == 0 ? int16_t(-kVoiceRestOffset)
                                                                      : kVoiceRestOffset);
-    } else if (auto *Group = dynamic_cast<TNvVorschlag *>(Item)) {
+    } else if (auto *Group = ItemCast<TNvVorschlag>(Item)) {
       for (TNvItem *Grace : Group->Items())
         if (TNvNote *Note = AsNote(Grace); Note && Note->VoiceAddress.Staff == Staff)
           GraceNotes.push_back({Group, Note});
