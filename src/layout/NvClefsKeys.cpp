@@ -32,7 +32,7 @@ bool HasMarkOfType(const TNvCalcColumn &Column, uint8_t Type)
 
 const TNvMark *KeyOfRecord(PNvCalcItem Record)
 {
-  return Record && Record->IsLive() ? dynamic_cast<const TNvMark *>(Record->AsItem()) : nullptr;
+  return Record && Record->IsLive() ? ItemCast<const TNvMark>(Record->AsItem()) : nullptr;
 }
 
 // The staff a clef or key stands on: its staff number, 0 when the part has

@@ -55,13 +55,13 @@ const TNvPart *PartOfItem(const TNvItem &Item)
 // The staff-and-voice byte of the items that carry one; -1 for the others.
 int StaffVoiceOf(const TNvItem &Item)
 {
-  if (const auto *Note = dynamic_cast<const TNvNote *>(&Item))
+  if (const auto *Note = ItemCast<const TNvNote>(&Item))
     return Note->StaffVoice();
-  if (const auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+  if (const auto *Rest = ItemCast<const TNvPause>(&Item))
     return Rest->StaffVoice();
-  if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item))
+  if (const auto *Mark = ItemCast<const TNvMark>(&Item))
     return Mark->StaffVoice();
-  if (const auto *Lyric = dynamic_cast<const TNvLyric *>(&Item))
+  if (const auto *Lyric = ItemCast<const TNvLyric>(&Item))
     return Lyric->StaffVoice();
   return -1;
 }
@@ -166,7 +166,7 @@ bool TNvColumnBuild::Run()
     const TNvItem *Item = Column->Carried[I]->AsItem();
     if (!Item || Item->ItemType() != itMeasureRepeat)
       continue;
-    if (const auto *Repeat = dynamic_cast<const TNvMark *>(Item))
+    if (const auto *Repeat = ItemCast<const TNvMark>(Item))
       CopyRepeatedSlots(MeasureIndex - 2, PartOfItem(*Repeat), Repeat->StaffVoice());
   }
   LayoutColumnMarks();
@@ -258,7 +258,7 @@ void TNvColumnBuild::InitCalcColumn()
     C.Tempo = static_cast<int16_t>(SafeTempo(P.Tempo, SafeTempo(Piece.Tempo(), 60)));
     for (PNvCalcItem R : P.OctaveLines) {
       const TNvCalcColumn *Start = R->OwnerColumn();
-      const auto *Line = dynamic_cast<const TNvMark *>(R->AsItem());
+      const auto *Line = ItemCast<const TNvMark>(R->AsItem());
       if (Start && Line && Start->StartTick + Line->Start() + Line->Value() > C.StartTick)
         C.OctaveLines.push_back(R);
     }
@@ -402,7 +402,7 @@ void TNvColumnBuild::CopyRepeatedNoteSlots(const TNvCalcColumn &Source, int Coun
   const size_t Limit = std::min(static_cast<size_t>(std::max(Count, 0)), Source.TimeSlots.size());
   for (size_t I = 0; I < Limit; ++I) {
     TNvTimeSlot Slot = Source.TimeSlots[I];
-    const auto *Note = dynamic_cast<const TNvNote *>(Slot.Item);
+    const auto *Note = ItemCast<const TNvNote>(Slot.Item);
     if (!Note || Note->ItemType() != itNote || Note->StaffVoice() != StaffVoice)
       continue;
     if (Slot.Tick >= WindowStart && Slot.Tick + Note->Length() <= WindowEnd) {

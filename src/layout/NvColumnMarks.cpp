@@ -114,7 +114,7 @@ bool IsBarlineType(uint8_t Type)
 bool IsEndBarline(const TNvItem &Item, int ColumnLength)
 {
   const uint8_t Type = Item.ItemType();
-  const auto *Mark = dynamic_cast<const TNvMark *>(&Item);
+  const auto *Mark = ItemCast<const TNvMark>(&Item);
   return Mark && (Type == itRepeatEnd || Type == itDoubleBar || Type == itFinalBar) &&
          Mark->Start() >= ColumnLength;
 }
@@ -161,16 +161,16 @@ void TNvColumnBuild::LayoutColumnMarks()
   for (TNvItem *Item : ModelColumn->Items()) {
     const uint8_t Type = Item->ItemType();
     if (Type == itMIDIEvent) {
-      if (const auto *Data = dynamic_cast<const TNvMIDIEvent *>(Item))
+      if (const auto *Data = ItemCast<const TNvMIDIEvent>(Item))
         InsertTimeSlot(Item, Data->Tick(), true);
       continue;
     }
     if (Type == itSound) {
-      if (const auto *Sound = dynamic_cast<const TNvSound *>(Item))
+      if (const auto *Sound = ItemCast<const TNvSound>(Item))
         InsertTimeSlot(Item, Sound->Start(), true);
       continue;
     }
-    auto *Mark = dynamic_cast<TNvMark *>(Item);
+    auto *Mark = ItemCast<TNvMark>(Item);
     if (!Mark)
       continue;
     const int Start = Mark->Start();
@@ -335,7 +335,7 @@ void TNvColumnBuild::LayoutColumnMarks()
 
 void TNvColumnBuild::LayoutColumnItem(TNvItem &Item)
 {
-  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  auto *Mark = ItemCast<TNvMark>(&Item);
   if (!Mark)
     return;
   const uint8_t Type = Item.ItemType();

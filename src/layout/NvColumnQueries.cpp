@@ -34,7 +34,7 @@ const TNvMark *ColumnClef(const TNvCalcColumn &Column, int Part, int Staff, int 
   if (!StaffRecord || Index < 0 || Index >= static_cast<int>(StaffRecord->Clefs.size()))
     return nullptr;
   const PNvCalcItem Clef = StaffRecord->Clefs[static_cast<size_t>(Index)];
-  return Clef ? dynamic_cast<const TNvMark *>(Clef->AsItem()) : nullptr;
+  return Clef ? ItemCast<const TNvMark>(Clef->AsItem()) : nullptr;
 }
 
 } // namespace nv

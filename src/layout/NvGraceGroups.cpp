@@ -48,13 +48,13 @@ int MemberTickOf(const TNvCalcItem &Record, bool &Anchored)
   const TNvItem *Item = Record.AsItem();
   if (!Item)
     return -1;
-  if (const auto *Rest = dynamic_cast<const TNvPause *>(Item))
+  if (const auto *Rest = ItemCast<const TNvPause>(Item))
     return Rest->Start();
   if (Item->ItemType() == itAccidental || Item->ItemType() == itLiga) {
     Anchored = Item->ItemType() == itLiga;
     Item = Item->Owner() ? Item->Owner()->OwnerAsItem() : nullptr;
   }
-  const auto *Note = dynamic_cast<const TNvNote *>(Item);
+  const auto *Note = ItemCast<const TNvNote>(Item);
   return Note ? Note->Start() : -1;
 }
 
@@ -78,7 +78,7 @@ void PickTabString(TNvNote &Note, const TNvStaff &Staff, int Key)
 
 int TNvColumnBuild::LayoutGraceGroup(TNvCalcItem &Record, int D, int R)
 {
-  auto *Group = dynamic_cast<TNvVorschlag *>(Record.AsItem());
+  auto *Group = ItemCast<TNvVorschlag>(Record.AsItem());
   if (!Group || !CurrentStaff)
     return 0;
   TNvVoice *Voice = CurrentStaff->GetVoice(VoiceOfByte(Group->StaffVoice()));
@@ -104,9 +104,9 @@ int TNvColumnBuild::LayoutGraceGroup(TNvCalcItem &Record, int D, int R)
   const int FirstRecord = Column->Records.Count();
 
   for (TNvItem *Member : Group->Items()) {
-    if (auto *Note = dynamic_cast<TNvNote *>(Member))
+    if (auto *Note = ItemCast<TNvNote>(Member))
       LayoutNote(*Note, Grace);
-    else if (auto *Rest = dynamic_cast<TNvPause *>(Member))
+    else if (auto *Rest = ItemCast<TNvPause>(Member))
       LayoutRest(*Rest, Grace);
   }
 
@@ -224,7 +224,7 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
   // Attached ties, slurs and accidentals.
   int Alteration = 0;
   for (TNvItem *Attached : Note.Items()) {
-    if (auto *Curve = dynamic_cast<TNvLiga *>(Attached)) {
+    if (auto *Curve = ItemCast<TNvLiga>(Attached)) {
       TNvCalcItem &Record = NewCalcItem(Curve);
       Curve->SetCalcItem(&Record);
       const int End = Grace.Tick + Curve->Span();
@@ -254,7 +254,7 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
           TRect{Scaled(Group.XShift() + Curve->StartX()) + Inset, Y1, Scaled(Curve->EndX()), Y2};
       continue;
     }
-    auto *Accidental = dynamic_cast<TNvMark *>(Attached);
+    auto *Accidental = ItemCast<TNvMark>(Attached);
     if (!Accidental || Accidental->ItemType() != itAccidental || Tablature)
       continue;
     const TNvAccidentalForm Form = AccidentalForm(Accidental->Kind());
@@ -282,7 +282,7 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
   if (Note.Value() < 512) {
     const int Centre = Vertical + ByStaff(24);
     const TNvNote *ChordNote =
-        Grace.ChordStem ? dynamic_cast<const TNvNote *>(Grace.ChordStem->AsItem()) : nullptr;
+        Grace.ChordStem ? ItemCast<const TNvNote>(Grace.ChordStem->AsItem()) : nullptr;
     if (!(Note.Flags() & TNvNote::nfChord) || !ChordNote || ChordNote->Start() != Note.Start())
       Grace.ChordStem = nullptr;
     if (Grace.ChordStem) {
@@ -342,7 +342,7 @@ void TNvColumnBuild::LayoutNote(TNvNote &Note, TNvGraceState &Grace)
     Note.Play.Channel = 9;
     Note.Play.Program = 0;
     for (TNvItem *Attached : Note.Items())
-      if (auto *Effect = dynamic_cast<TNvEffect *>(Attached)) {
+      if (auto *Effect = ItemCast<TNvEffect>(Attached)) {
         Effect->Play.Channel = 9;
         Effect->Play.Program = 0;
         Effect->Play.Key = static_cast<uint8_t>(Key);

@@ -18,9 +18,8 @@ void LayoutUserSymbol(TNvPartWalk &Walk, TNvMark &Mark)
   TNvColumnBuild &B = Walk.B;
   const TStringList &Symbols = B.Score.UserSymbols();
   const int Index = Mark.Value();
-  const auto *Symbol = Index < Symbols.Count()
-                           ? dynamic_cast<const TNvUserSymbol *>(Symbols.Objects(Index))
-                           : nullptr;
+  const auto *Symbol =
+      Index < Symbols.Count() ? ItemCast<const TNvUserSymbol>(Symbols.Objects(Index)) : nullptr;
   Mark.SetCalcItem(nullptr);
   Mark.MIDIData.clear();
   if (!Symbol)

@@ -164,7 +164,7 @@ void TNvPartWalk::LayoutSpanningHead(TNvNoteLayout &N)
     LayoutStem(N);
   // No accidentals, dots or jazz marks; only ties hang on these heads.
   for (int I = 0; I < Note.ItemCount(); ++I)
-    if (auto *Tie = dynamic_cast<TNvLiga *>(Note.GetItem(I)); Tie && Tie->ItemType() == itLiga)
+    if (auto *Tie = ItemCast<TNvLiga>(Note.GetItem(I)); Tie && Tie->ItemType() == itLiga)
       LayoutNoteTie(*Tie, N);
   N.Alteration.A = PitchAlteration(B.PitchState, N.Index);
   SetSoundingKey(N);
@@ -273,21 +273,21 @@ void TNvPartWalk::LayoutAttachedItems(TNvNoteLayout &N)
     TNvItem *Item = Note.GetItem(I);
     switch (Item->ItemType()) {
     case itLiga:
-      if (auto *Tie = dynamic_cast<TNvLiga *>(Item))
+      if (auto *Tie = ItemCast<TNvLiga>(Item))
         LayoutNoteTie(*Tie, N);
       break;
     case itDots:
-      if (auto *Dots = dynamic_cast<TNvMark *>(Item); Dots && !N.Tablature)
+      if (auto *Dots = ItemCast<TNvMark>(Item); Dots && !N.Tablature)
         LayoutDots(*Dots, N);
       break;
     case itAccidental:
-      if (auto *Accidental = dynamic_cast<TNvMark *>(Item))
+      if (auto *Accidental = ItemCast<TNvMark>(Item))
         LayoutAccidental(*Accidental, N);
       break;
     case itJazzMark1:
     case itJazzMark2:
     case itJazzMark3:
-      if (auto *Mark = dynamic_cast<TNvMark *>(Item); Mark && !N.Tablature)
+      if (auto *Mark = ItemCast<TNvMark>(Item); Mark && !N.Tablature)
         LayoutJazzMark(*Mark, N);
       break;
     default: // effects sound with the note's playback data

@@ -34,7 +34,7 @@ const TNvNote *TieOwner(const TNvCalcItem &Record)
   const TNvItem *Tie = Record.IsLive() ? Record.AsItem() : nullptr;
   TNvItemOwner *Owner = Tie ? Tie->Owner() : nullptr;
   TNvItem *Item = Owner ? Owner->OwnerAsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<const TNvNote>(Item) : nullptr;
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void TNvPartWalk::SetNotePlayback(TNvNoteLayout &N)
   // Effects sound with the note: its channel, program and voice, and one
   // time slot each at their own tick.
   for (int I = 0; I < Note.ItemCount(); ++I) {
-    auto *Effect = dynamic_cast<TNvEffect *>(Note.GetItem(I));
+    auto *Effect = ItemCast<TNvEffect>(Note.GetItem(I));
     if (!Effect || Effect->ItemType() != itEffect)
       continue;
     if (Effect->Origin() == kMarkingEffect)

@@ -272,15 +272,15 @@ void LayoutPageObject(TNvPaginationRun &Run, TNvCalcItem &R)
     return;
   switch (Item->ItemType()) {
   case itOleObject:
-    if (auto *Ole = dynamic_cast<TNvOleObject *>(Item))
+    if (auto *Ole = ItemCast<TNvOleObject>(Item))
       LayoutBoxObject(Run, *Ole, R);
     break;
   case itText:
-    if (auto *Text = dynamic_cast<TNvText *>(Item))
+    if (auto *Text = ItemCast<TNvText>(Item))
       LayoutText(Run, *Text, R);
     break;
   case itImage:
-    if (auto *Image = dynamic_cast<TNvImage *>(Item)) {
+    if (auto *Image = ItemCast<TNvImage>(Item)) {
       Clamp(*Image);
       Fit(*Image, Image->Width(), Image->Height(), Run.PageWidthUnits, Run.PageHeightUnits);
       const TPicture &Picture = Image->Picture();
@@ -292,7 +292,7 @@ void LayoutPageObject(TNvPaginationRun &Run, TNvCalcItem &R)
     }
     break;
   case itLine:
-    if (auto *Line = dynamic_cast<TNvLine *>(Item)) {
+    if (auto *Line = ItemCast<TNvLine>(Item)) {
       TRect B = NormalizeRect(TRect{Line->X1() - kObjectMargin, Line->Y1() - kObjectMargin,
                                     Line->X2() + kObjectMargin, Line->Y2() + kObjectMargin});
       R.Bounds = TRect{B.Left - kLineMargin, B.Top - kLineMargin, B.Right + kLineMargin,
@@ -301,17 +301,17 @@ void LayoutPageObject(TNvPaginationRun &Run, TNvCalcItem &R)
     break;
   case itRectangle:
   case itEllipse:
-    if (auto *Box = dynamic_cast<TNvRectangle *>(Item))
+    if (auto *Box = ItemCast<TNvRectangle>(Item))
       LayoutBoxObject(Run, *Box, R);
     break;
   case itArc:
   case itPie:
   case itChordArc:
-    if (auto *Arc = dynamic_cast<TNvArc *>(Item))
+    if (auto *Arc = ItemCast<TNvArc>(Item))
       LayoutArc(Run, *Arc, R);
     break;
   case itPageMark:
-    if (auto *Mark = dynamic_cast<TNvPageMark *>(Item))
+    if (auto *Mark = ItemCast<TNvPageMark>(Item))
       LayoutPageMark(Run, *Mark, R);
     break;
   default:

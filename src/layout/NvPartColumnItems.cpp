@@ -111,27 +111,27 @@ void TNvPartWalk::LayoutColumnLevelItem(TNvItem &Item)
 {
   switch (Item.ItemType()) {
   case itChord:
-    if (auto *Chord = dynamic_cast<TNvChord *>(&Item))
+    if (auto *Chord = ItemCast<TNvChord>(&Item))
       LayoutChordSymbol(*this, *Chord);
     return;
   case itLyric:
   case itWords:
   case itPartLabel:
-    if (auto *Text = dynamic_cast<TNvLyric *>(&Item))
+    if (auto *Text = ItemCast<TNvLyric>(&Item))
       LayoutTextItem(*this, *Text);
     return;
   case itFrame:
-    if (auto *Frame = dynamic_cast<TNvFrame *>(&Item))
+    if (auto *Frame = ItemCast<TNvFrame>(&Item))
       LayoutChordDiagram(*this, *Frame);
     return;
   case itBend:
-    if (auto *Bend = dynamic_cast<TNvBend *>(&Item))
+    if (auto *Bend = ItemCast<TNvBend>(&Item))
       LayoutBend(*this, *Bend);
     return;
   default:
     break;
   }
-  auto *Mark = dynamic_cast<TNvMark *>(&Item);
+  auto *Mark = ItemCast<TNvMark>(&Item);
   if (!Mark)
     return;
   if (Item.ItemType() == itTremolo)

@@ -185,11 +185,11 @@ void AdjustSpacing(TNvScore &Score, std::vector<int16_t> TNvSpacingArrays::*Arra
 int ItemEnd(const TNvItem &Item)
 {
   const uint8_t Type = Item.ItemType();
-  if (const auto *Note = dynamic_cast<const TNvNote *>(&Item))
+  if (const auto *Note = ItemCast<const TNvNote>(&Item))
     return Type == itNote ? Note->Start() + Note->Length() : 0;
-  if (const auto *Rest = dynamic_cast<const TNvPause *>(&Item))
+  if (const auto *Rest = ItemCast<const TNvPause>(&Item))
     return Rest->Start() + Rest->Length();
-  if (const auto *Mark = dynamic_cast<const TNvMark *>(&Item)) {
+  if (const auto *Mark = ItemCast<const TNvMark>(&Item)) {
     if (Type == itSlashRepeat)
       return Mark->Start() + Mark->Value();
     if (Type == itTuplet)

@@ -126,7 +126,7 @@ void TNvPartWalk::LayoutStaffRest(TNvPause &Rest)
 
   // Dots: beside a whole or half rest at its height, else around its middle.
   for (int I = 0; I < Rest.ItemCount(); ++I) {
-    auto *Dots = dynamic_cast<TNvMark *>(Rest.GetItem(I));
+    auto *Dots = ItemCast<TNvMark>(Rest.GetItem(I));
     if (!Dots || Dots->ItemType() != itDots)
       continue;
     Dots->SetCalcItem(nullptr);

@@ -298,7 +298,7 @@ void TNvMarkLayout::PlaceAtNote(TNvCalcItem &Record, TRect Box)
     const bool StemEnd = IsOrnamentType(Type) && (Mark.Flags() & kOnStemSide);
     Chord = B.FindChordRecord(Walk.Part.GetIndex(), Mark.StaffVoice(), Mark.Start(), false,
                               StemEnd ? kStemEndBit : 0);
-    FoundNote = Chord ? dynamic_cast<const TNvNote *>(Chord->AsItem()) : nullptr;
+    FoundNote = Chord ? ItemCast<const TNvNote>(Chord->AsItem()) : nullptr;
   }
   int Down = B.Scaled(Mark.YOffset());
   if (FoundNote) {
@@ -458,7 +458,7 @@ void TNvMarkLayout::Effects(const TNvCalcItem &Record)
     if (!Percussion)
       return;
     for (TNvItem *Item : B.Measure->Items()) {
-      auto *Note = dynamic_cast<TNvNote *>(Item);
+      auto *Note = ItemCast<TNvNote>(Item);
       if (Note && Note->ItemType() == itNote && Note->Start() == Start &&
           StaffOfByte(Note->StaffVoice()) == StaffOfByte(Mark.StaffVoice()) && Note->Play.Key == 42)
         Note->Play.Key = 46;

@@ -22,7 +22,7 @@ namespace {
 const TNvNote *NoteOfRecord(const TNvCalcItem *Record)
 {
   const TNvItem *Item = Record ? Record->AsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? dynamic_cast<const TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<const TNvNote>(Item) : nullptr;
 }
 
 // The note whose stem opened a beam.

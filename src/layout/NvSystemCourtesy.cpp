@@ -209,7 +209,7 @@ void LayoutSystemEnd(TNvPaginationRun &Run)
         continue;
       for (PNvCalcItem R : NextPart.Keys)
         if (R && R->IsLive() && R->OwnerColumn() == Next && R->Tick == 0)
-          if (auto *Key = dynamic_cast<TNvMark *>(R->AsItem())) {
+          if (auto *Key = ItemCast<TNvMark>(R->AsItem())) {
             CourtesyKey(Run, Last, W, Part, NextPart, *Key, Left);
             break;
           }
@@ -233,7 +233,7 @@ void DropShownNaturals(TNvPaginationRun &Run, TNvCalcColumn &Column)
     return;
   Column.StartKeyWidth = Column.StartKeyOnlyWidth;
   for (TNvCalcItem *R : Column.Records.InUse()) {
-    const auto *Key = R->Kind == kCalcSymbol ? dynamic_cast<const TNvMark *>(R->AsItem()) : nullptr;
+    const auto *Key = R->Kind == kCalcSymbol ? ItemCast<const TNvMark>(R->AsItem()) : nullptr;
     if (!Key || Key->ItemType() != itKeySignature || R->Tick != 0 || R->Marker != kMarkerInColumn)
       continue;
     if (!R->Points.empty() || Key->Kind() == 0)

@@ -142,8 +142,7 @@ void LayoutCurve(TSpanContext &Ctx, TNvCalcColumn &C, TNvCalcItem &R, TNvLiga &L
   const uint8_t Flags = Liga.Flags();
   const bool Tie = Flags & TNvLiga::lfTie;
   const bool Below = Flags & TNvLiga::lfBelow;
-  const auto *Note =
-      dynamic_cast<const TNvNote *>(Liga.Owner() ? Liga.Owner()->OwnerAsItem() : nullptr);
+  const auto *Note = ItemCast<const TNvNote>(Liga.Owner() ? Liga.Owner()->OwnerAsItem() : nullptr);
 
   if (Flags & TNvLiga::lfTwoPieces) {
     TNvCalcItem &N = NewContinuation(C, R, Staff, R.StaffIndex);
@@ -303,7 +302,7 @@ void LayoutSpanningItems(TNvPaginationRun &Run)
         continue;
       const TNvCalcColumn &B = *R.OwnerColumn();
       if (X->ItemType() == itVolta) {
-        if (auto *Volta = dynamic_cast<TNvMark *>(X))
+        if (auto *Volta = ItemCast<TNvMark>(X))
           LayoutVolta(Ctx, *C, R, *Volta);
         continue;
       }
@@ -312,11 +311,11 @@ void LayoutSpanningItems(TNvPaginationRun &Run)
       if (GoesOn && C != &Ctx.Last)
         continue;
       const int E = static_cast<int>(std::clamp<int64_t>(EndTick - C->StartTick, 0, C->Length));
-      if (auto *Liga = dynamic_cast<TNvLiga *>(X)) {
+      if (auto *Liga = ItemCast<TNvLiga>(X)) {
         LayoutCurve(Ctx, *C, R, *Liga, E, GoesOn);
         continue;
       }
-      auto *Mark = dynamic_cast<TNvMark *>(X);
+      auto *Mark = ItemCast<TNvMark>(X);
       if (!Mark)
         continue;
       // A line that ends at this system's start (an octave line stopped

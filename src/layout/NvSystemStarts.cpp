@@ -66,7 +66,7 @@ void ApplyItemSize(TNvCalcItem &Record, uint8_t ItemSize)
 // The live mark of a record, nullptr for none.
 TNvMark *MarkOf(PNvCalcItem Record)
 {
-  return Record && Record->IsLive() ? dynamic_cast<TNvMark *>(Record->AsItem()) : nullptr;
+  return Record && Record->IsLive() ? ItemCast<TNvMark>(Record->AsItem()) : nullptr;
 }
 
 bool IsShown(const TNvMark *Mark)
@@ -190,7 +190,7 @@ void ForEachStartLabel(const TNvPaginationRun &Run, const TNvCalcColumn &Column,
     return;
   const bool Short = !IsPieceFirst(Column);
   for (TNvCalcItem *Record : Records.front()->PartLabels) {
-    const auto *Label = Record ? dynamic_cast<const TNvLyric *>(Record->AsItem()) : nullptr;
+    const auto *Label = Record ? ItemCast<const TNvLyric>(Record->AsItem()) : nullptr;
     if (Label && ((Label->Flags() & kShortLabel) != 0) == Short)
       Visit(*Record);
   }

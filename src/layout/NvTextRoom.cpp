@@ -40,8 +40,8 @@ struct TSyllable
 TSyllable SyllableOf(TNvCalcColumn &Column, TNvCalcItem *Record)
 {
   const TNvItem *Item = Record->AsItem();
-  TSyllable S{&Column, Record, dynamic_cast<const TNvLyric *>(Item),
-              dynamic_cast<const TNvChord *>(Item), nullptr};
+  TSyllable S{&Column, Record, ItemCast<const TNvLyric>(Item), ItemCast<const TNvChord>(Item),
+              nullptr};
   if (S.Lyric || S.Chord)
     if (const TNvMeasure *Measure = Item->OwnerMeasure())
       S.Part = Measure->Part();

@@ -24,7 +24,7 @@ constexpr int kStemClearance = 32;
 int DotsRoom(const TNvNote &Note, int Space)
 {
   for (int I = 0; I < Note.ItemCount(); ++I)
-    if (const auto *Dots = dynamic_cast<const TNvMark *>(Note.GetItem(I));
+    if (const auto *Dots = ItemCast<const TNvMark>(Note.GetItem(I));
         Dots && Dots->ItemType() == itDots)
       return (Dots->Value() + 1) * Space * 3 / 4;
   return 0;
@@ -86,15 +86,15 @@ void LayoutNoteTremolo(TNvPartWalk &Walk, TNvMark &Mark)
   const int Dy = B.Scaled(Mark.YOffset());
   const PNvCalcItem Chord =
       B.FindChordRecord(Walk.Part.GetIndex(), Mark.StaffVoice(), Mark.Start(), false, kStemDownBit);
-  const auto *Note = Chord ? dynamic_cast<const TNvNote *>(Chord->AsItem()) : nullptr;
+  const auto *Note = Chord ? ItemCast<const TNvNote>(Chord->AsItem()) : nullptr;
   if (Note && IsTwoNoteTremolo(Mark)) {
     const int End = Mark.Start() + Mark.RightExtension();
     const PNvCalcItem SecondChord =
         B.FindChordRecord(Walk.Part.GetIndex(), Mark.StaffVoice(), End, false, kStemDownBit);
-    LayoutTremoloBetweenNotes(
-        B, Record, *Chord, *Note,
-        SecondChord ? dynamic_cast<const TNvNote *>(SecondChord->AsItem()) : nullptr,
-        std::max<int>(Mark.Value(), 1));
+    LayoutTremoloBetweenNotes(B, Record, *Chord, *Note,
+                              SecondChord ? ItemCast<const TNvNote>(SecondChord->AsItem())
+                                          : nullptr,
+                              std::max<int>(Mark.Value(), 1));
     Record.Tick = Mark.Start() + Mark.RightExtension();
     return;
   }

@@ -79,7 +79,7 @@ void PlaceTempos(TNvMidiBuildContext &Context)
     TNvColumn &Column = ColumnAt(Piece, Measure);
     TNvMark *Same = nullptr;
     for (TNvItem *Item : Column.Items())
-      if (auto *Mark = dynamic_cast<TNvMark *>(Item);
+      if (auto *Mark = ItemCast<TNvMark>(Item);
           Mark && Mark->ItemType() == itTempo && Mark->Start() == At)
         Same = Mark;
     if (Same) {
@@ -226,7 +226,7 @@ void AddPageNumber(TNvScore &Score)
 
 TNvNote *NoteOf(TNvItem *Item)
 {
-  return Item && Item->ItemType() == itNote ? dynamic_cast<TNvNote *>(Item) : nullptr;
+  return Item && Item->ItemType() == itNote ? ItemCast<TNvNote>(Item) : nullptr;
 }
 
 int NaturalKey(uint8_t Pitch)

@@ -35,7 +35,7 @@ uint8_t ClefFor(uint8_t Clef, int Average)
 bool Tied(const TNvNote &Note)
 {
   return std::any_of(Note.Items().begin(), Note.Items().end(), [](const TNvItem *Item) {
-    auto *Tie = dynamic_cast<const TNvLiga *>(Item);
+    auto *Tie = ItemCast<const TNvLiga>(Item);
     return Tie && (Tie->Flags() & TNvLiga::lfTie);
   });
 }
@@ -83,7 +83,7 @@ void TNvMidiPartBuilder::InsertAutoClefs()
   TNvMeasure &First = *FPart.GetMeasure(0);
   TNvMark *FirstClef = nullptr;
   for (TNvItem *Item : First.Items())
-    if (auto *Mark = dynamic_cast<TNvMark *>(Item); Mark && Mark->ItemType() == itClef) {
+    if (auto *Mark = ItemCast<TNvMark>(Item); Mark && Mark->ItemType() == itClef) {
       FirstClef = Mark;
       break;
     }
@@ -104,8 +104,8 @@ void TNvMidiPartBuilder::InsertAutoClefs()
     int Index = Measure.ItemCount();
     for (int I = 0; I < Measure.ItemCount(); ++I) {
       const TNvItem *Item = Measure.GetItem(I);
-      const auto *Note = dynamic_cast<const TNvNote *>(Item);
-      const auto *Rest = dynamic_cast<const TNvPause *>(Item);
+      const auto *Note = ItemCast<const TNvNote>(Item);
+      const auto *Rest = ItemCast<const TNvPause>(Item);
       if ((Note && Note->Start() >= Group.Start) || (Rest && Rest->Start() >= Group.Start)) {
         Index = I;
         break;

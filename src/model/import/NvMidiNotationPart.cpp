@@ -368,7 +368,7 @@ void TNvMidiPartBuilder::CopyFirstPartKeys(int Index)
     return;
   const TNvMeasure &Source = *FFirst->GetMeasure(Index);
   for (int I = 0; I < Source.ItemCount(); ++I) {
-    const auto *Key = dynamic_cast<const TNvMark *>(Source.GetItem(I));
+    const auto *Key = ItemCast<const TNvMark>(Source.GetItem(I));
     if (!Key || Key->ItemType() != itKeySignature || LastKeyKind() == Key->Kind())
       continue;
     TNvMeasure &Measure = MeasureAt(Index);
@@ -494,7 +494,7 @@ void TNvMidiPartBuilder::FinishMeasures()
       const uint8_t StaffVoice = MakeStaffVoice(static_cast<uint8_t>(Staff), 0);
       const bool HasRest = std::any_of(Measure.Items().begin(), Measure.Items().end(),
                                        [StaffVoice](const TNvItem *Item) {
-                                         auto *Rest = dynamic_cast<const TNvPause *>(Item);
+                                         auto *Rest = ItemCast<const TNvPause>(Item);
                                          return Rest && Rest->StaffVoice() == StaffVoice;
                                        });
       if (HasRest)
@@ -530,13 +530,13 @@ void TNvMidiPartBuilder::RefreshVoiceAddresses()
   for (int I = 0; I < FPart.MeasureCount(); ++I) {
     TNvMeasure &Measure = *FPart.GetMeasure(I);
     for (TNvItem *Item : Measure.Items()) {
-      if (auto *Note = dynamic_cast<TNvNote *>(Item))
+      if (auto *Note = ItemCast<TNvNote>(Item))
         Note->VoiceAddress = Measure.VoiceAddressOf(Note->StaffVoice());
-      else if (auto *Rest = dynamic_cast<TNvPause *>(Item))
+      else if (auto *Rest = ItemCast<TNvPause>(Item))
         Rest->VoiceAddress = Measure.VoiceAddressOf(Rest->StaffVoice());
-      else if (auto *Mark = dynamic_cast<TNvMark *>(Item))
+      else if (auto *Mark = ItemCast<TNvMark>(Item))
         Mark->VoiceAddress = Measure.VoiceAddressOf(Mark->StaffVoice());
-      else if (auto *Text = dynamic_cast<TNvLyric *>(Item))
+      else if (auto *Text = ItemCast<TNvLyric>(Item))
         Text->VoiceAddress = Measure.VoiceAddressOf(Text->StaffVoice());
     }
   }

@@ -422,7 +422,7 @@ void TNvMidiPartBuilder::SpellMeasure(int Index)
   std::vector<const TNvMark *> Keys;
   for (TNvItem *Item : Measure.Items())
     if (Item->ItemType() == itKeySignature)
-      Keys.push_back(dynamic_cast<const TNvMark *>(Item));
+      Keys.push_back(ItemCast<const TNvMark>(Item));
   std::stable_sort(Keys.begin(), Keys.end(),
                    [](const TNvMark *A, const TNvMark *B) { return A->Start() < B->Start(); });
   for (int Staff = 0; Staff < FPart.StaffCount(); ++Staff) {

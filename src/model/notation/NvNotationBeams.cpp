@@ -303,7 +303,7 @@ void BuildBeamGroups(TNvMeasure &Measure, int Group, bool Shape, TNvNote *Note)
       if (TNvNote *Own = AsNote(Item)) {
         if (Own->VoiceAddress.Voice == V && !IsCarriedIn(Own))
           Builder.AddBeamNote(*Own, Items, I, 0);
-      } else if (auto *Grace = dynamic_cast<TNvVorschlag *>(Item)) {
+      } else if (auto *Grace = ItemCast<TNvVorschlag>(Item)) {
         if (Grace->VoiceAddress.Voice == V)
           GraceGroups.push_back(Grace);
       }
@@ -340,12 +340,12 @@ std::vector<TNvBeamGroupRange> BeamGroupRanges(const TNvMeasure &Measure)
   const std::vector<TNvItem *> &List = Measure.BeamList();
   int Highest = 0;
   for (const TNvItem *Item : List)
-    if (const TNvNote *Note = dynamic_cast<const TNvNote *>(Item))
+    if (const TNvNote *Note = ItemCast<const TNvNote>(Item))
       Highest = std::max<int>(Highest, Note->BeamGroup);
   std::vector<TNvBeamGroupRange> Ranges(static_cast<size_t>(Highest) + 1);
   int Previous = 0;
   for (int I = 0; I < static_cast<int>(List.size()); ++I) {
-    const TNvNote *Note = dynamic_cast<const TNvNote *>(List[static_cast<size_t>(I)]);
+    const TNvNote *Note = ItemCast<const TNvNote>(List[static_cast<size_t>(I)]);
     const int Number = Note ? Note->BeamGroup : 0;
     if (Number != 0) {
       TNvBeamGroupRange &Range = Ranges[static_cast<size_t>(Number)];

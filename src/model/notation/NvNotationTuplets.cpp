@@ -20,7 +20,7 @@ bool Covers(const TNvMark &Tuplet, int Tick)
 
 TNvMark *AsTuplet(TNvItem *Item)
 {
-  return Item->ItemType() == itTuplet ? dynamic_cast<TNvMark *>(Item) : nullptr;
+  return Item->ItemType() == itTuplet ? ItemCast<TNvMark>(Item) : nullptr;
 }
 
 } // namespace
