@@ -183,8 +183,24 @@ double JustifyByDurations(TNvPaginationRun &Run, const std::vector<TNvCalcColumn
       const int64_t S0 = Before - ColumnShift;
       Before = ShiftAfter(I);
       const int64_t S1 = Before - ColumnShift;
-      for (int T = G.From + 1; T <= G.To; ++T)
-        X[T] = ToX(X[T] + S0 + (S1 - S0) * (T - G.From) / (G.To - G.From));
+      // Each tick of the gap moves by S0 and its share of S1 - S0, rounded
+      // toward zero: the share is stepped on tick by tick (a gap spans
+      // hundreds of ticks) rather than divided out for each.
+      const int64_t Span = G.To - G.From;
+      const int64_t Sign = S1 < S0 ? -1 : 1;
+      const int64_t Whole = Sign * (S1 - S0) / Span;
+      const int64_t Part = Sign * (S1 - S0) % Span;
+      int64_t Share = 0;
+      int64_t Rest = 0;
+      for (int T = G.From + 1; T <= G.To; ++T) {
+        Share += Whole;
+        Rest += Part;
+        if (Rest >= Span) {
+          ++Share;
+          Rest -= Span;
+        }
+        X[T] = ToX(X[T] + S0 + Sign * Share);
+      }
     }
     C->Width = ToX(C->Width + Before - ColumnShift);
   }
