@@ -9,7 +9,6 @@
 // note tied over the barline, the longer note of a chord), so no rest ever
 // stands under a note that is still sounding in its voice.
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,43 +33,45 @@ constexpr int kShortestGap = 4;
 constexpr int kLargestBeatShift = 8;
 constexpr int kLargestOffBeatShift = 9;
 
-// The gaps of a voice: disjoint half-open tick ranges, by start.
+// The gaps of a voice: disjoint half-open tick ranges, by start (a short
+// sorted list: a voice's gaps are few).
 class TGaps
 {
 public:
   explicit TGaps(int Length)
   {
     if (Length > 0)
-      FGaps[0] = Length;
+      FGaps.push_back({0, Length});
   }
 
   int Count() const { return static_cast<int>(FGaps.size()); }
   void Clear() { FGaps.clear(); }
-  const std::map<int, int> &Ranges() const { return FGaps; }
+  const std::vector<std::pair<int, int>> &Ranges() const { return FGaps; }
 
-  // Removes every tick of [Start, End).
+  // Removes every tick of [Start, End): the gaps it meets give way to what
+  // is left of the first before Start and of the last after End.
   void Remove(int Start, int End)
   {
     if (Start >= End)
       return;
-    auto It = FGaps.upper_bound(Start);
-    if (It != FGaps.begin() && std::prev(It)->second > Start)
-      --It;
-    while (It != FGaps.end() && It->first < End) {
-      const int GapStart = It->first;
-      const int GapEnd = It->second;
-      It = FGaps.erase(It);
-      if (GapStart < Start)
-        FGaps[GapStart] = Start;
-      if (GapEnd > End) {
-        FGaps[End] = GapEnd;
-        break;
-      }
-    }
+    const auto First = std::upper_bound(FGaps.begin(), FGaps.end(), Start,
+                                        [](int Tick, const auto &Gap) { return Tick < Gap.second; });
+    auto Last = First;
+    while (Last != FGaps.end() && Last->first < End)
+      ++Last;
+    if (First == Last)
+      return;
+    const std::pair<int, int> Before{First->first, Start};
+    const std::pair<int, int> After{End, std::prev(Last)->second};
+    auto At = FGaps.erase(First, Last);
+    if (After.first < After.second)
+      At = FGaps.insert(At, After);
+    if (Before.first < Before.second)
+      FGaps.insert(At, Before);
   }
 
 private:
-  std::map<int, int> FGaps; // start -> end
+  std::vector<std::pair<int, int>> FGaps; // start, end
 };
 
 // What a note, rest or slash repeat of a voice takes out of its gaps. A
@@ -308,8 +309,7 @@ void FillVoiceGaps(TNvMeasure &Measure, const TNvVoiceAddress &Address, const TG
   }
   if (Request.Time.HasRecord && Request.Time.Signature == 0)
     return; // no time signature: no measure to fill
-  const std::map<int, int> Ranges = Gaps.Ranges();
-  for (const auto &[A, B] : Ranges)
+  for (const auto &[A, B] : Gaps.Ranges())
     FillGap(Measure, Address, A, B, Request.Length, Request.Time);
 }
 
