@@ -330,8 +330,9 @@ void TNvMidiPartBuilder::WriteChord(int Index, const TNvMidiChord &Chord, int St
   const TNvVoiceAddress Address = AddressOf(StaffVoice);
   const TNvStaff &OwnStaff = *FPart.GetStaff(Staff);
 
+  std::vector<std::pair<const TPiece *, bool>> Pieces; // with whether in a chord
   for (TNvMidiRecord *Record : Chord.Notes) {
-    std::vector<std::pair<const TPiece *, bool>> Pieces; // with whether in a chord
+    Pieces.clear();
     for (const TSegment &Segment : Segments)
       if (Segment.End <= OwnEnd(*Record))
         for (const TPiece &Piece : Segment.Pieces)
