@@ -23,11 +23,21 @@ namespace nv {
 template <typename T, typename ClassFn, typename KeyFn>
 void OrderBySwapRounds(std::vector<T> &Items, ClassFn ClassOf, KeyFn KeyOf)
 {
+  // Most lists hold no two items of a class (a tick's accidentals are few):
+  // those keep their order without the look-ups.
+  size_t Classed = 0;
+  for (const T &Item : Items)
+    if (ClassOf(Item) >= 0 && ++Classed == 2)
+      break;
+  if (Classed < 2)
+    return;
   std::map<int, std::vector<size_t>> Positions;
   for (size_t I = 0; I < Items.size(); ++I)
     if (const int Class = ClassOf(Items[I]); Class >= 0)
       Positions[Class].push_back(I);
   for (const auto &[Class, At] : Positions) {
+    if (At.size() < 2)
+      continue; // nothing to trade places with
     std::vector<int> Keys;
     Keys.reserve(At.size());
     for (const size_t I : At)
