@@ -156,14 +156,17 @@ def first_page_seconds(s, screen, document, page_box):
 
 
 def run(s):
-    document, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    # The program runs in the session's own folder: a relative path would
+    # name no file there.
+    document = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     first = s.start(document)
     x, y, w, h = s.geometry(s.main_window)
     page_box = (x + w // 4, y + 120, w // 2, h // 2)
     s.exit(first)
     screen = Screen(s.display)
     try:
-        results = [first_page_seconds(s, screen, os.path.abspath(document), page_box)
+        results = [first_page_seconds(s, screen, document, page_box)
                    for _ in range(runs)]
     finally:
         screen.close()
