@@ -88,8 +88,9 @@ void TNvCalcColumn::PrepareTicks(uint16_t ALength)
 {
   const size_t Needed = static_cast<size_t>(ALength) + 1;
   if (Ticks.size() < Needed)
-    Ticks.resize(Needed);
-  std::fill(Ticks.begin(), Ticks.end(), 0);
+    Ticks.assign(Needed, 0); // zero-filled once, not grown and then filled
+  else
+    std::fill(Ticks.begin(), Ticks.end(), 0);
 }
 
 void TNvCalcSystemPart::Reset()
