@@ -30,9 +30,11 @@ constexpr int kChordTolerance = 4;
 class TVoiceAllocation
 {
 public:
-  explicit TVoiceAllocation(int MaxVoices)
+  // Notes: how many will be placed (no more chords than notes).
+  TVoiceAllocation(int MaxVoices, size_t Notes)
       : FMaxVoices(std::clamp(MaxVoices, 1, kMaxMidiStaffVoices))
   {
+    FChords.reserve(Notes);
   }
 
   void Place(TNvMidiRecord &Note)
@@ -224,7 +226,7 @@ std::vector<TNvMidiChord> AllocateMidiVoices(const std::vector<TNvMidiRecord *> 
       return A->Voice >= 0;
     return DiatonicPosition(A->Pitch) > DiatonicPosition(B->Pitch);
   });
-  TVoiceAllocation Allocation(MaxVoices);
+  TVoiceAllocation Allocation(MaxVoices, Order.size());
   for (TNvMidiRecord *Note : Order)
     Allocation.Place(*Note);
   return Allocation.Chords();
