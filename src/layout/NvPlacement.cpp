@@ -209,6 +209,12 @@ private:
   TNvScore &Score;
   TNvCalcPage &Page;
   const bool OldDocument;
+  // The staff space SpaceOf worked out last, and what it was worked out of:
+  // every record of a page asks for it, mostly of one staff size.
+  mutable double SpaceLine = -1;
+  mutable int SpaceScale = -1;
+  mutable int SpaceSize = -1;
+  mutable int Space = 0;
   TNvCalcSystem *System = nullptr;
   TNvCalcColumn *Column = nullptr;
   int ColumnPosition = 0; // the column's index in the system
@@ -234,9 +240,14 @@ TNvCalcLine *TPlacer::LineAt(int StaffIndex) const
 
 int TPlacer::SpaceOf(const TNvStaff *Staff) const
 {
-  const double Space = Run.LineSpace * 96.0 * Score.Scale() * StaffSizeOf(Staff) / 2540000.0;
-  const int S = static_cast<int>(Round(Space)) * 8;
-  return IsTab(Staff) ? S * 13 / 10 : S;
+  const int Size = StaffSizeOf(Staff);
+  if (Size != SpaceSize || Score.Scale() != SpaceScale || Run.LineSpace != SpaceLine) {
+    SpaceLine = Run.LineSpace;
+    SpaceScale = Score.Scale();
+    SpaceSize = Size;
+    Space = static_cast<int>(Round(Run.LineSpace * 96.0 * SpaceScale * Size / 2540000.0)) * 8;
+  }
+  return IsTab(Staff) ? Space * 13 / 10 : Space;
 }
 
 int TPlacer::HalfSpaceShift(const TNvStaff *Staff) const
