@@ -12,6 +12,7 @@
 
 #include "nvtool/Commands.h"
 #include "platform/graphics/FontConfiguration.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/GuiRuntime.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
       nv::UsePageFontConfiguration();
       nv::platform::EnsureGuiRuntime();
+      nv::SetWidgetFonts(false);
       return Command.Run(TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
     }
   std::cerr << "nvtool: unknown command \"" << Name << "\"\n";

@@ -29,6 +29,9 @@ constexpr Qt::WindowFlags DropDownFlags =
 // The property that names a widget's control.
 constexpr const char *ControlProperty = "nvControl";
 
+// Whether widgets take their controls' fonts (SetWidgetFonts).
+bool GWidgetFonts = true;
+
 QWidget *NewControlWidget(TControl *Control)
 {
   platform::EnsureGuiRuntime();
@@ -43,6 +46,11 @@ TControl *ControlOf(QWidget *W)
     if (void *C = W->property(ControlProperty).value<void *>())
       return static_cast<TControl *>(C);
   return nullptr;
+}
+
+void SetWidgetFonts(bool Given)
+{
+  GWidgetFonts = Given;
 }
 
 QFont QFontOf(const TFont &Font)
@@ -72,7 +80,8 @@ TControl::TControl(TComponent *AOwner, QWidget *Widget) : TComponent(AOwner), FW
 {
   FWidget->setProperty(ControlProperty, QVariant::fromValue<void *>(this));
   FWidget->hide();
-  FWidget->setFont(QFontOf(FFont));
+  if (GWidgetFonts)
+    FWidget->setFont(QFontOf(FFont));
   FFont.OnChange = [this](TObject *) { FontChanged(); };
 }
 
@@ -230,7 +239,8 @@ void TControl::TextChanged()
 
 void TControl::FontChanged()
 {
-  FWidget->setFont(QFontOf(FFont));
+  if (GWidgetFonts)
+    FWidget->setFont(QFontOf(FFont));
   QPalette Colors = FWidget->palette();
   const QColor Ink = ToQColor(FFont.Color());
   for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

@@ -400,4 +400,11 @@ private:
 // control's size (a screenshot; the control need not be on the screen).
 void GrabControl(TControl &Control, TBitmap &Bitmap);
 
+// Whether the controls made from now on, and those whose font changes, give
+// their toolkit widgets the font (true at the start). A process that shows
+// no window and paints only through its own canvases (nvtool) turns it off:
+// a widget's font registers its face with the toolkit's font database, which
+// reads the whole face, for text no widget of such a process ever draws.
+void SetWidgetFonts(bool Given);
+
 } // namespace nv
