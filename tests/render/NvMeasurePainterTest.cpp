@@ -382,11 +382,11 @@ TEST_F(MeasurePainting, RecordsWithoutASymbolDrawNothing)
 class TFailingCanvas : public TRecordingCanvas
 {
 protected:
-  void DrawText(int X, int Y, const std::string &Text) override
+  int DrawText(int X, int Y, const std::string &Text) override
   {
     if (Text == "*")
       throw Exception("Whole heads cannot be drawn");
-    TRecordingCanvas::DrawText(X, Y, Text);
+    return TRecordingCanvas::DrawText(X, Y, Text);
   }
 };
 

@@ -313,8 +313,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 
 void TCanvas::TextOut(int X, int Y, const std::string &Text)
 {
-  DrawText(X, Y, Text);
-  FPenPos = TPoint{X + TextWidth(Text), Y};
+  FPenPos = TPoint{X + DrawText(X, Y, Text), Y};
 }
 
 void TCanvas::Draw(int X, int Y, TBitmap &Source)

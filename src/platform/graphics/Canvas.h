@@ -241,7 +241,8 @@ public:
 protected:
   virtual void DrawLine(TPoint From, TPoint To) = 0;
   virtual void DrawFillRect(const TRect &Rect) = 0;
-  virtual void DrawText(int X, int Y, const std::string &Text) = 0;
+  // Gives the text's width as drawn, which the pen moves by.
+  virtual int DrawText(int X, int Y, const std::string &Text) = 0;
   // A figure to outline with the pen (when PenVisible) and, when closed, to
   // fill with the brush (when BrushVisible); at least one of them is set.
   virtual void DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible) = 0;
@@ -282,7 +283,7 @@ class TMeasureCanvas : public TCanvas
 protected:
   void DrawLine(TPoint, TPoint) override {}
   void DrawFillRect(const TRect &) override {}
-  void DrawText(int, int, const std::string &) override {}
+  int DrawText(int, int, const std::string &Text) override { return TextWidth(Text); }
   void DrawShape(const TCanvasShape &, bool, bool) override {}
   void DrawPixel(TPoint, TColor) override {}
   void DrawBitmap(const TRect &, TBitmap &, const TRect &) override {}

@@ -544,16 +544,16 @@ void TQtCanvas::DrawGraphic(const TRect &Dest, const TGraphic &Graphic)
   P->drawImage(QRectF(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), Image);
 }
 
-void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
+int TQtCanvas::DrawText(int X, int Y, const std::string &Text)
 {
   QPainter *Active = Painter();
   if (!Active)
-    return;
+    return TextWidth(Text);
   QPainter &P = *Active;
   const TFontData &Font = this->Font().Data();
   const TResolvedFont Resolved = ResolveFont(Font);
   if (!Resolved.Face)
-    return;
+    return 0;
   const TGlyphLayout Layout = LayoutText(Resolved, Text);
   const TFaceTables &Tables = Resolved.Face->Tables();
   // The cell as the text metrics give it (taken from the face at hand: a
@@ -572,7 +572,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
 
   // Plain text for a document joins the ink being gathered.
   if (GatherText(Resolved, Layout, QPoint(X + Dx, Y + Dy)))
-    return;
+    return Layout.Width;
   Flush();
   TStateScope Scope(P, State(), true, Kept());
   // The start of the baseline; turned text is drawn in a turned frame.
@@ -603,6 +603,7 @@ void TQtCanvas::DrawText(int X, int Y, const std::string &Text)
              Bar(-Resolved.Vertical(Tables.StrikeoutPosition),
                  std::max(1, Resolved.Vertical(Tables.StrikeoutSize))),
              Color);
+  return Layout.Width;
 }
 
 } // namespace nv

@@ -39,10 +39,11 @@ void TRecordingCanvas::DrawFillRect(const TRect &Rect)
   AddRect(TCanvasRecordKind::FillRect, Brush().Color(), Rect);
 }
 
-void TRecordingCanvas::DrawText(int X, int Y, const std::string &Text)
+int TRecordingCanvas::DrawText(int X, int Y, const std::string &Text)
 {
   TCanvasRecord &R = AddRect(TCanvasRecordKind::Text, Font().Color(), TRect{X, Y, 0, 0});
   R.Text = Text;
+  return TextWidth(Text);
 }
 
 void TRecordingCanvas::DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible)

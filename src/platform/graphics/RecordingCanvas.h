@@ -67,7 +67,7 @@ public:
 protected:
   void DrawLine(TPoint From, TPoint To) override;
   void DrawFillRect(const TRect &Rect) override;
-  void DrawText(int X, int Y, const std::string &Text) override;
+  int DrawText(int X, int Y, const std::string &Text) override;
   void DrawShape(const TCanvasShape &Shape, bool PenVisible, bool BrushVisible) override;
   void DrawPixel(TPoint P, TColor Color) override;
   void DrawBitmap(const TRect &Dest, TBitmap &Source, const TRect &SourceRect) override;
