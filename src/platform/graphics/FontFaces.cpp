@@ -592,11 +592,13 @@ TResolvedFont ResolveFont(const TFontData &Font)
   return Recent.Resolve(Font);
 }
 
-TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
+void LayoutText(const TResolvedFont &Font, const std::string &Text, TGlyphLayout &L)
 {
-  TGlyphLayout L;
+  L.Glyphs.clear();
+  L.X.clear();
+  L.Width = 0;
   if (!Font.Face)
-    return L;
+    return;
   L.Glyphs.reserve(Text.size());
   L.X.reserve(Text.size());
   ForEachCode(Text, Font.ByteCodes, [&](char32_t Code) {
@@ -605,6 +607,12 @@ TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
     L.X.push_back(L.Width);
     L.Width += Font.Horizontal(Font.Face->Tables().Advance(Glyph));
   });
+}
+
+TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text)
+{
+  TGlyphLayout L;
+  LayoutText(Font, Text, L);
   return L;
 }
 

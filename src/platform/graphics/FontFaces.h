@@ -136,6 +136,9 @@ struct TGlyphLayout
 };
 
 TGlyphLayout LayoutText(const TResolvedFont &Font, const std::string &Text);
+// The same into Layout, whose storage is kept (a canvas lays out thousands
+// of texts a page).
+void LayoutText(const TResolvedFont &Font, const std::string &Text, TGlyphLayout &Layout);
 // Its Width alone (measuring asks for it thousands of times a page).
 int LayoutWidth(const TResolvedFont &Font, const std::string &Text);
 

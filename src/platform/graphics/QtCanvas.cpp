@@ -554,7 +554,10 @@ int TQtCanvas::DrawText(int X, int Y, const std::string &Text)
   const TResolvedFont Resolved = ResolveFont(Font);
   if (!Resolved.Face)
     return 0;
-  const TGlyphLayout Layout = LayoutText(Resolved, Text);
+  if (!FTextLayout)
+    FTextLayout = std::make_unique<TGlyphLayout>();
+  LayoutText(Resolved, Text, *FTextLayout);
+  const TGlyphLayout &Layout = *FTextLayout;
   const TFaceTables &Tables = Resolved.Face->Tables();
   // The cell as the text metrics give it (taken from the face at hand: a
   // page draws thousands of texts).

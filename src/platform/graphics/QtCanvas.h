@@ -84,6 +84,7 @@ private:
   bool GatherEllipse(const TRect &Bounds, TColor Color);
   bool GatherText(const TResolvedFont &Font, const TGlyphLayout &Layout, QPoint Origin);
   std::unique_ptr<TPendingInk> FPending;
+  std::unique_ptr<TGlyphLayout> FTextLayout; // DrawText's, kept for its storage
   QPaintDevice *FDevice = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
   QPainter *FPainter = nullptr;
