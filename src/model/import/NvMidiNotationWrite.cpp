@@ -495,6 +495,8 @@ std::vector<int> TNvMidiPartBuilder::OctaveLineShifts(TNvMeasure &Measure, int S
 {
   std::vector<const TNvNote *> Own;
   std::vector<int> Above;
+  Own.reserve(FMeasureNotes.size());
+  Above.reserve(FMeasureNotes.size());
   for (const TMeasureNote &Written : FMeasureNotes)
     if (StaffOfByte(Written.Note->StaffVoice()) == Staff) {
       Own.push_back(Written.Note.get());
