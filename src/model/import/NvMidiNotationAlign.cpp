@@ -394,6 +394,7 @@ private:
   std::vector<int> SortedStarts() const
   {
     std::vector<int> Starts;
+    Starts.reserve(FNotes.size());
     for (const TNvMidiRecord *Note : FNotes)
       Starts.push_back(Note->AlignedStart);
     std::sort(Starts.begin(), Starts.end());
