@@ -104,15 +104,10 @@ void SetStemDown(TNvNote &Note, bool Down)
 // its own continued-beam bit.
 void ApplySeconds(const TStemScope &Scope, const std::vector<TNvNote *> &Notes)
 {
-  for (size_t I = 0; I < Notes.size(); ++I) {
-    TNvNote *Note = Notes[I];
-    // One walk per chord (staff and start): a group holds few notes.
-    const auto SameChord = [Note](const TNvNote *Other) {
-      return Other->VoiceAddress.Staff == Note->VoiceAddress.Staff &&
-             Other->Start() == Note->Start();
-    };
-    if (std::any_of(Notes.begin(), Notes.begin() + static_cast<std::ptrdiff_t>(I), SameChord))
-      continue;
+  const auto ChordOf = [](const TNvNote *Note) {
+    return std::pair<int, int>(Note->VoiceAddress.Staff, Note->Start());
+  };
+  const auto Walk = [&Scope](const TNvNote *Note) {
     const bool Upward = Scope.Group || !(Note->Flags() & TNvNote::nfBeamFromPrevious);
     if (Scope.Chords) {
       if (const auto Along = Scope.Chords->Find(ChordKey(Note->VoiceAddress, Note->Start()));
@@ -121,7 +116,24 @@ void ApplySeconds(const TStemScope &Scope, const std::vector<TNvNote *> &Notes)
     } else {
       SetSecondOffsetsIn(Scope.Items, Note->VoiceAddress, Note->Start(), Upward);
     }
+  };
+  // One walk per chord (staff and start), by its first note in the list;
+  // the chords touch only their own notes, so their order does not matter.
+  // A few notes look back at those before them, many are sorted by chord.
+  constexpr size_t kFewNotes = 16;
+  if (Notes.size() <= kFewNotes) {
+    for (size_t I = 0; I < Notes.size(); ++I)
+      if (std::none_of(Notes.begin(), Notes.begin() + static_cast<std::ptrdiff_t>(I),
+                       [&](const TNvNote *Other) { return ChordOf(Other) == ChordOf(Notes[I]); }))
+        Walk(Notes[I]);
+    return;
   }
+  std::vector<TNvNote *> ByChord = Notes;
+  std::stable_sort(ByChord.begin(), ByChord.end(),
+                   [&](const TNvNote *A, const TNvNote *B) { return ChordOf(A) < ChordOf(B); });
+  for (size_t I = 0; I < ByChord.size(); ++I)
+    if (I == 0 || ChordOf(ByChord[I]) != ChordOf(ByChord[I - 1]))
+      Walk(ByChord[I]);
 }
 
 void SetSides(const TStemScope &Scope, const TNvVoiceAddress &Address, bool SameStaff, int Tick,
@@ -260,14 +272,15 @@ void SetStemDirections(TNvMeasure &Measure, const std::function<bool(const TNvNo
   }
   // Entries by a key, list order kept among equal keys.
   const auto SortedBy = [&Entries](auto Key) {
-    std::vector<size_t> Order(Entries.size());
-    for (size_t I = 0; I < Order.size(); ++I)
-      Order[I] = I;
-    std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
-      const auto KeyA = Key(Entries[A]);
-      const auto KeyB = Key(Entries[B]);
-      return KeyA < KeyB || (KeyA == KeyB && A < B);
-    });
+    std::vector<std::pair<decltype(Key(Entries.front())), size_t>> Keyed;
+    Keyed.reserve(Entries.size());
+    for (size_t I = 0; I < Entries.size(); ++I)
+      Keyed.emplace_back(Key(Entries[I]), I);
+    std::sort(Keyed.begin(), Keyed.end()); // by key, then by list position
+    std::vector<size_t> Order;
+    Order.reserve(Keyed.size());
+    for (const auto &Entry : Keyed)
+      Order.push_back(Entry.second);
     return Order;
   };
   // Only the first accepted note of a pick counts.

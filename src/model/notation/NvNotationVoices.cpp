@@ -28,10 +28,14 @@ void ApplyVoiceSecondRule(const TNvMeasure &Measure, int Staff,
 {
   bool Shift = false;
   if (StaffHasVoices(Measure, Staff)) {
-    const auto InFirstVoice = [&NotesAtTick](int Index) {
-      return std::any_of(NotesAtTick.begin(), NotesAtTick.end(), [Index](const TNvNote *Note) {
-        return Note->VoiceAddress.StaffVoice == 0 && DiatonicIndex(Note->Pitch()) == Index;
-      });
+    // Voice 0's steps, sorted (a tick may hold a great many notes).
+    std::vector<int> FirstVoice;
+    for (const TNvNote *Note : NotesAtTick)
+      if (Note->VoiceAddress.StaffVoice == 0)
+        FirstVoice.push_back(DiatonicIndex(Note->Pitch()));
+    std::sort(FirstVoice.begin(), FirstVoice.end());
+    const auto InFirstVoice = [&FirstVoice](int Index) {
+      return std::binary_search(FirstVoice.begin(), FirstVoice.end(), Index);
     };
     for (const TNvNote *Note : NotesAtTick) {
       const int Index = DiatonicIndex(Note->Pitch());
