@@ -11,7 +11,9 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 #include <unordered_map>
@@ -26,9 +28,14 @@ struct TRowEndHash
   std::size_t operator()(const TRowEnd &E) const
   {
     const auto [Top, Bottom, Right] = E;
-    const std::hash<double> H;
-    // Zero added so that -0.0 hashes as 0.0, which it equals.
-    return H(Top + 0.0) ^ (H(Bottom + 0.0) * 31) ^ (H(Right + 0.0) * 1000003);
+    // The edges' bits mixed by multiplication (the library's hash of a
+    // double hashes its bytes, a call a box); zero added so that -0.0
+    // hashes as 0.0, which it equals.
+    const auto Bits = [](double V) { return std::bit_cast<std::uint64_t>(V + 0.0); };
+    const std::uint64_t H = (Bits(Top) * 0x9E3779B97F4A7C15ULL ^ Bits(Bottom)) *
+                                0xC2B2AE3D27D4EB4FULL ^
+                            Bits(Right);
+    return std::size_t(H * 0x165667B19E3779F9ULL >> 16);
   }
 };
 
