@@ -345,16 +345,26 @@ TFontFace::TFontFace(const QRawFont &Raw, const QByteArray &File)
 std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
 {
   RequireApplication();
-  QFile File(QString::fromStdString(Path));
-  if (!File.open(QIODevice::ReadOnly))
+  auto File = std::make_unique<QFile>(QString::fromStdString(Path));
+  if (!File->open(QIODevice::ReadOnly))
     return nullptr;
-  const QByteArray Data = File.readAll();
+  // The file mapped, not read: only the tables the faces read come into
+  // memory, from the page cache, and they cost no fresh pages. (A file
+  // replaced on disk keeps its mapping; one that cannot be mapped is read.)
+  const qint64 Size = File->size();
+  const uchar *Mapped = Size > 0 ? File->map(0, Size) : nullptr;
+  const QByteArray Data =
+      Mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(Mapped), Size)
+             : File->readAll();
   if (Data.isEmpty())
     return nullptr;
   QRawFont Raw(Data, 16.0, QFont::PreferNoHinting);
   if (!Raw.isValid() || Raw.fontTable("head").size() < 20)
     return nullptr;
-  return std::unique_ptr<TFontFace>(new TFontFace(Raw, Data));
+  std::unique_ptr<TFontFace> Face(new TFontFace(Raw, Data));
+  if (Mapped)
+    Face->FMappedFile = std::move(File);
+  return Face;
 }
 
 void TFontFace::RegisterWithToolkit()

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Fonts.h"
 
+#include <QFile>
 #include <QFont>
 #include <QPainterPath>
 #include <QRawFont>
@@ -81,6 +82,9 @@ private:
   TFontFace(const QRawFont &Raw, const QByteArray &File);
   // The glyphs of the first 256 codes, as GlyphFor gives them.
   void LoadLowGlyphs();
+  // Holds FFile's bytes when they are the file's mapping; first, so that it
+  // goes last, after every font made of them.
+  std::unique_ptr<QFile> FMappedFile;
   QRawFont FRaw; // at one pixel per font unit
   QByteArray FFile;
   bool FByteCodes = false;
