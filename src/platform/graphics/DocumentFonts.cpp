@@ -558,6 +558,11 @@ QRawFont DocumentFont(const QRawFont &Loaded, const QByteArray &File,
     Uninstructed = WithoutInstructions(File, GlyphCount(Loaded));
     for (TTableEdit &Edit : UnhintedEdits(Uninstructed))
       Edits.push_back(std::move(Edit));
+    // A document draws glyphs by number at positions of our own: the
+    // substitution, positioning and kerning tables go unread, and the copy
+    // is the shorter without them (a text face's are a fifth of its file).
+    for (const std::uint32_t Layout : {Tag("GPOS"), Tag("GSUB"), Tag("GDEF"), Tag("kern")})
+      Edits.push_back({Layout, nullptr, true});
   }
   const QByteArray Copy = WithTables(File, Edits);
   const int Id = QFontDatabase::addApplicationFontFromData(Copy);
