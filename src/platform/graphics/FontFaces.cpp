@@ -202,11 +202,13 @@ private:
     return *FMusicFolder;
   }
 
-  TFontFace *Load(const std::string &Path)
+  // The music fonts are read whole (RegisterMusic reads them again, as they
+  // may be rebuilt in place); the text faces, the machine's, are mapped.
+  TFontFace *Load(const std::string &Path, bool MapFile = false)
   {
     auto It = FFaces.find(Path);
     if (It == FFaces.end())
-      It = FFaces.emplace(Path, TFontFace::LoadFile(Path)).first;
+      It = FFaces.emplace(Path, TFontFace::LoadFile(Path, MapFile)).first;
     return It->second.get();
   }
 
@@ -214,9 +216,9 @@ private:
   {
     const char *File = Family.Files[StyleIndex(Style)];
     if (*File)
-      if (TFontFace *Face = Load(std::string(Family.Folder) + File))
+      if (TFontFace *Face = Load(std::string(Family.Folder) + File, true))
         return Face;
-    return Load(std::string(Family.Folder) + Family.Files[0]);
+    return Load(std::string(Family.Folder) + Family.Files[0], true);
   }
 
   TFontFace *Default(TFontStyles Style)
@@ -342,17 +344,18 @@ TFontFace::TFontFace(const QRawFont &Raw, const QByteArray &File)
   FRaw.setPixelSize(T.UnitsPerEm);
 }
 
-std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path)
+std::unique_ptr<TFontFace> TFontFace::LoadFile(const std::string &Path, bool MapFile)
 {
   RequireApplication();
   auto File = std::make_unique<QFile>(QString::fromStdString(Path));
   if (!File->open(QIODevice::ReadOnly))
     return nullptr;
-  // The file mapped, not read: only the tables the faces read come into
-  // memory, from the page cache, and they cost no fresh pages. (A file
-  // replaced on disk keeps its mapping; one that cannot be mapped is read.)
+  // Mapped, not read: only the tables the faces read come into memory, from
+  // the page cache, and they cost no fresh pages. (A file replaced on disk
+  // keeps its mapping, but one rewritten in place would change under the
+  // face; one that cannot be mapped is read.)
   const qint64 Size = File->size();
-  const uchar *Mapped = Size > 0 ? File->map(0, Size) : nullptr;
+  const uchar *Mapped = MapFile && Size > 0 ? File->map(0, Size) : nullptr;
   const QByteArray Data =
       Mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(Mapped), Size)
              : File->readAll();

@@ -50,8 +50,10 @@ struct TFaceTables
 class TFontFace
 {
 public:
-  // nullptr when the file is missing or is not a usable font.
-  static std::unique_ptr<TFontFace> LoadFile(const std::string &Path);
+  // nullptr when the file is missing or is not a usable font. With MapFile
+  // the file is mapped, not read (see LoadFile): only for files that stay as
+  // they are while the program runs, since its faces live as long.
+  static std::unique_ptr<TFontFace> LoadFile(const std::string &Path, bool MapFile = false);
   // The toolkit's default face: the last resort when no file of ours loads.
   static std::unique_ptr<TFontFace> SystemDefault();
 

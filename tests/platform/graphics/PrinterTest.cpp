@@ -413,5 +413,27 @@ TEST_F(RestrictedMusicFont, IsDrawnAsOutlinesAndLooksTheSame)
   EXPECT_NEAR(InkA, InkB, InkB / 10);
 }
 
+// A rebuild writes the music fonts again where they are while the program
+// runs: a face loaded before holds bytes of its own, and a document printed
+// after still embeds it.
+TEST(MusicFontRebuiltInPlace, AFaceLoadedBeforeStillPrints)
+{
+  ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
+  if (!test::PdfToolsInstalled())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  namespace fs = std::filesystem;
+  test::TempDir Dir;
+  for (const char *File : {MusicFontFile, JazzMusicFontFile})
+    fs::copy_file(fs::path(test::ProgramDir()) / File, Dir.Path() / File);
+  ASSERT_TRUE(RegisterMusicFonts(Dir.Path().string()));
+  ASSERT_EQ(ResolveFontFamily(MusicFaceName), MusicFaceName);
+  for (const char *File : {MusicFontFile, JazzMusicFontFile})
+    std::ofstream(Dir.Path() / File, std::ios::binary | std::ios::trunc) << "rebuilt";
+  const std::string Pdf = Dir / "after.pdf";
+  PrintTexts(Pdf, {{MusicFaceName, {}, MusicText(3), ""}});
+  EXPECT_TRUE(Listed(test::PdfFonts(Pdf), "OrlenzaSymbols-Regular"));
+  ASSERT_TRUE(RegisterMusicFonts(test::ProgramDir()));
+}
+
 } // namespace
 } // namespace nv
