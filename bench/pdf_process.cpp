@@ -3,7 +3,7 @@
 // same file in the same run: generated orchestral MusicXML scores of 20
 // parts over 200 measures and of 30 parts over 100, the corpus's 25-staff
 // score (41c, when the shared corpus is there), a dense piano performance of
-// 10,000 notes and a small one of 1,000 as MIDI. The targets: at most one
+// 10,000 notes and small ones of 1,000 and 1,700 (14 KB) as MIDI. The targets: at most one
 // eighth of MuseScore's time on an orchestral score and one tenth on a
 // piano file, and a PDF no larger than MuseScore's. After one untimed run of
 // each, every iteration runs both in turn; the iteration time is ours.
@@ -48,6 +48,8 @@ struct TInputs
     std::ofstream(Orchestral30, std::ios::binary) << nv::bench::OrchestralMusicXml(30, 100);
     Piano = WriteMidi("piano.mid", 10'000);
     SmallPiano = WriteMidi("small-piano.mid", 1'000);
+    // The size of the small piano file the targets were first measured on.
+    Piano14k = WriteMidi("piano-14k.mid", 1'700);
   }
   ~TInputs() { fs::remove_all(Folder); }
   fs::path WriteMidi(const char *Name, int Notes)
@@ -59,7 +61,7 @@ struct TInputs
                static_cast<std::streamsize>(Midi.size()));
     return Path;
   }
-  fs::path Folder, Orchestral, Orchestral30, Piano, SmallPiano;
+  fs::path Folder, Orchestral, Orchestral30, Piano, SmallPiano, Piano14k;
 };
 
 TInputs &Inputs()
@@ -211,5 +213,11 @@ void BM_PdfSmallPianoMidi(benchmark::State &State)
   SideBySide(State, Inputs().SmallPiano);
 }
 BENCHMARK(BM_PdfSmallPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_PdfPiano14kMidi(benchmark::State &State)
+{
+  SideBySide(State, Inputs().Piano14k);
+}
+BENCHMARK(BM_PdfPiano14kMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
