@@ -119,15 +119,6 @@ void ApplySeconds(const TStemScope &Scope, const std::vector<TNvNote *> &Notes)
   };
   // One walk per chord (staff and start), by its first note in the list;
   // the chords touch only their own notes, so their order does not matter.
-  // A few notes look back at those before them, many are sorted by chord.
-  constexpr size_t kFewNotes = 16;
-  if (Notes.size() <= kFewNotes) {
-    for (size_t I = 0; I < Notes.size(); ++I)
-      if (std::none_of(Notes.begin(), Notes.begin() + static_cast<std::ptrdiff_t>(I),
-                       [&](const TNvNote *Other) { return ChordOf(Other) == ChordOf(Notes[I]); }))
-        Walk(Notes[I]);
-    return;
-  }
   std::vector<TNvNote *> ByChord = Notes;
   std::stable_sort(ByChord.begin(), ByChord.end(),
                    [&](const TNvNote *A, const TNvNote *B) { return ChordOf(A) < ChordOf(B); });
