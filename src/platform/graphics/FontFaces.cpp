@@ -374,7 +374,10 @@ void TFontFace::RegisterWithToolkit()
 {
   if (FRegistered || FFile.isEmpty())
     return;
-  QFontDatabase::addApplicationFontFromData(FFile);
+  // The toolkit keeps the bytes for as long as the application lives, longer
+  // than a face: a mapped file's are handed over as a copy of their own.
+  QFontDatabase::addApplicationFontFromData(
+      FMappedFile ? QByteArray(FFile.constData(), FFile.size()) : FFile);
   FRegistered = true;
 }
 
