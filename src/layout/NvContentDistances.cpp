@@ -490,22 +490,33 @@ void KeepMarksClearOfNotes(TNvScore &Score, TNvPiece &Piece)
   std::vector<TMarkReach> Below; // the marks under the staves, for the lyrics
   // The octave lines last: over the ornaments the others leave in place
   // (an 8va line over a trill, as engravers stack them).
-  std::vector<std::vector<TNoteReach>> Ornamented;
-  for (const bool OctaveLines : {false, true}) {
-    if (OctaveLines)
-      Ornamented = WithOrnaments(Piece, Reaches);
-    for (int C = 0; C < Built; ++C) {
-      TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
-      if (!Column)
+  struct TOctaveLine
+  {
+    int C;
+    TNvCalcItem *R;
+    TNvMark *Mark;
+  };
+  std::vector<TOctaveLine> OctaveLines;
+  for (int C = 0; C < Built; ++C) {
+    TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
+    if (!Column)
+      continue;
+    for (TNvCalcItem *R : Column->Records.InUse()) {
+      auto *Mark = ItemCast<TNvMark>(R->AsItem());
+      if (!Mark || R->Kind != kCalcSymbol || !StandsBesideTheStaff(*Mark))
         continue;
-      for (TNvCalcItem *R : Column->Records.InUse()) {
-        auto *Mark = ItemCast<TNvMark>(R->AsItem());
-        if (Mark && R->Kind == kCalcSymbol && StandsBesideTheStaff(*Mark) &&
-            (Mark->ItemType() == itOctaveLine) == OctaveLines)
-          MoveMarkClearOfNotes(Score, Piece, OctaveLines ? Ornamented : Reaches, C, *Column, *R,
-                               *Mark, Clearance, Below);
-      }
+      if (Mark->ItemType() == itOctaveLine)
+        OctaveLines.push_back({C, R, Mark});
+      else
+        MoveMarkClearOfNotes(Score, Piece, Reaches, C, *Column, *R, *Mark, Clearance, Below);
     }
+  }
+  if (!OctaveLines.empty()) {
+    const std::vector<std::vector<TNoteReach>> Ornamented = WithOrnaments(Piece, Reaches);
+    for (const TOctaveLine &Line : OctaveLines)
+      MoveMarkClearOfNotes(Score, Piece, Ornamented, Line.C,
+                           *Piece.ColumnRecords()[static_cast<size_t>(Line.C)], *Line.R,
+                           *Line.Mark, Clearance, Below);
   }
   KeepWordsClearOfNotes(Score, Piece, Reaches, Clearance, Below);
   KeepLyricsClearOfNotes(Score, Piece, Reaches, Below, Clearance);
