@@ -285,7 +285,6 @@ void KeepWordsClearOfNotes(const TNvScore &Score, TNvPiece &Piece,
 // Left to Right, down to Bottom and a clearance.
 struct TUnderReach
 {
-  const TNvCalcLine *Line;
   int Left;
   int Right;
   int Bottom;
@@ -343,7 +342,7 @@ void AddCurveReaches(const TNvScore &Score, const TNvCalcItem &R, const TNvLiga 
     const double T0 = double(I) / kStretches, T1 = double(I + 1) / kStretches;
     const double X0 = At(X, T0), X1 = At(X, T1);
     const double Low = std::max({At(Y, T0), At(Y, T1), At(Y, (T0 + T1) / 2)});
-    Reaches.push_back({R.Line, static_cast<int>(std::min(X0, X1)),
+    Reaches.push_back({static_cast<int>(std::min(X0, X1)),
                        static_cast<int>(std::max(X0, X1)), static_cast<int>(Low) + Clearance});
   }
 }
@@ -444,7 +443,14 @@ std::vector<std::vector<TNoteReach>> WithOrnaments(TNvPiece &Piece,
 void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System)
 {
   const int Space = StaffSpaceOf(Score, 100);
-  std::vector<TUnderReach> Reaches;
+  // Per staff line: what its syllables keep clear of, and how far they all
+  // move.
+  struct TLineVerses
+  {
+    std::vector<TUnderReach> Reaches;
+    int Move = 0;
+  };
+  std::map<const TNvCalcLine *, TLineVerses> Lines;
   std::vector<TNvCalcItem *> Syllables;
   for (TNvCalcColumn *Column : System.Columns) {
     if (!Column)
@@ -457,23 +463,23 @@ void LevelSystemVerses(const TNvScore &Score, TNvCalcSystem &System)
       const int Clearance = R->Line ? ClearanceUnder(*R, Space) : -1;
       if (Clearance < 0)
         continue;
+      std::vector<TUnderReach> &Reaches = Lines[R->Line].Reaches;
       if (const auto *Curve = ItemCast<const TNvLiga>(R->AsItem()))
         AddCurveReaches(Score, *R, *Curve, Clearance, Reaches);
       else
-        Reaches.push_back({R->Line, R->Bounds.Left, R->Bounds.Right, R->Bounds.Bottom + Clearance});
+        Reaches.push_back({R->Bounds.Left, R->Bounds.Right, R->Bounds.Bottom + Clearance});
     }
   }
-  std::map<const TNvCalcLine *, int> Moves;
   for (const TNvCalcItem *R : Syllables) {
+    TLineVerses &Line = Lines[R->Line];
     int Lowest = R->Bounds.Top;
-    for (const TUnderReach &Under : Reaches)
-      if (Under.Line == R->Line && Under.Left < R->Bounds.Right && Under.Right > R->Bounds.Left)
+    for (const TUnderReach &Under : Line.Reaches)
+      if (Under.Left < R->Bounds.Right && Under.Right > R->Bounds.Left)
         Lowest = std::max(Lowest, Under.Bottom);
-    int &Move = Moves[R->Line];
-    Move = std::max(Move, Lowest - R->Bounds.Top);
+    Line.Move = std::max(Line.Move, Lowest - R->Bounds.Top);
   }
   for (TNvCalcItem *R : Syllables)
-    if (const int Move = Moves[R->Line]; Move > 0)
+    if (const int Move = Lines[R->Line].Move; Move > 0)
       MoveText(Score, *R, Move);
 }
 
