@@ -374,10 +374,9 @@ void TFontFace::RegisterWithToolkit()
 {
   if (FRegistered || FFile.isEmpty())
     return;
-  // The toolkit keeps the bytes for as long as the application lives, longer
-  // than a face: a mapped file's are handed over as a copy of their own.
-  QFontDatabase::addApplicationFontFromData(
-      FMappedFile ? QByteArray(FFile.constData(), FFile.size()) : FFile);
+  // The toolkit keeps a view of the bytes, a mapped file's too: faces (and
+  // so their mappings) are never freed while the program runs (the registry).
+  QFontDatabase::addApplicationFontFromData(FFile);
   FRegistered = true;
 }
 
