@@ -273,15 +273,22 @@ void TLyricRoom::KeepInItsBar(const TSyllable &S)
     C.Width += static_cast<int>(std::min<int64_t>(W, INT32_MAX / 4));
 }
 
+// Moves the placed ticks of Column from From on W to the right, and its end
+// with them.
+void ShiftPlacedTicks(TNvCalcColumn &Column, int From, int W)
+{
+  for (int T = From; T <= Column.TickCapacity(); ++T)
+    if (const int32_t X = Column.TickX(T); X != 0)
+      Column.SetTickX(T, X + W);
+  Column.Width += W;
+}
+
 void TLyricRoom::Widen(const TRoomEnd &E, const TRoomEnd &R, int W, int K, int Margins)
 {
   TNvCalcColumn &C = *R.Column;
   const int RTick = R.Tick;
   if (Run.Aligned) {
-    for (int T = RTick; T <= C.TickCapacity(); ++T)
-      if (const int32_t X = C.TickX(T); X != 0)
-        C.SetTickX(T, X + W);
-    C.Width += W;
+    ShiftPlacedTicks(C, RTick, W);
     return;
   }
   if (K <= 0 || int64_t{Run.X} + Margins >= Run.RightX)
@@ -447,17 +454,15 @@ void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
 // right as far as it reaches out.
 void KeepTextsInsideTheSystem(TNvCalcColumn &Column)
 {
+  int64_t Out = 0; // the furthest any text reaches out
   for (const std::vector<PNvCalcItem> *List : {&Column.Lyrics, &Column.ChordSymbols})
-    for (const TNvCalcItem *Record : *List) {
-      const int64_t Out = -(int64_t{FindTickX(Column, Record->Tick)} + Record->Bounds.Left);
-      if (Out <= 0)
-        continue;
-      const int W = static_cast<int>(std::min<int64_t>(Out, INT32_MAX / 4));
-      for (int T = 0; T <= Column.TickCapacity(); ++T)
-        if (const int32_t X = Column.TickX(T); X != 0 || T == 0)
-          Column.SetTickX(T, X + W);
-      Column.Width += W;
-    }
+    for (const TNvCalcItem *Record : *List)
+      Out = std::max(Out, -(int64_t{FindTickX(Column, Record->Tick)} + Record->Bounds.Left));
+  if (Out <= 0)
+    return;
+  const int W = static_cast<int>(std::min<int64_t>(Out, INT32_MAX / 4));
+  Column.SetTickX(0, Column.TickX(0) + W);
+  ShiftPlacedTicks(Column, 1, W);
 }
 
 } // namespace
