@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -377,17 +379,33 @@ std::vector<TRoomEnd> HeadOnsets(TNvCalcColumn &Column, const TNvStaff *Staff)
   return Onsets;
 }
 
-// Whether a syllable of S's part and line stands at the onset.
-bool CarriesSyllable(const TRoomEnd &Onset, const TSyllable &S)
+// The head onsets and the syllables' places of the system's columns, each
+// gathered once per column (and staff) while a column is fitted.
+class TOnsetCache
 {
-  for (TNvCalcItem *Record : Onset.Column->Lyrics) {
-    const TSyllable Other = SyllableOf(*Onset.Column, Record);
-    if (Other.Lyric && Record->Tick == Onset.Tick && Other.Part == S.Part &&
-        Other.Lyric->LyricLine() == S.Lyric->LyricLine())
-      return true;
+public:
+  const std::vector<TRoomEnd> &Onsets(TNvCalcColumn &Column, const TNvStaff *Staff)
+  {
+    auto [It, New] = OnsetsBy.try_emplace({&Column, Staff});
+    if (New)
+      It->second = HeadOnsets(Column, Staff);
+    return It->second;
   }
-  return false;
-}
+  // Whether a syllable of S's part and line stands at the onset.
+  bool CarriesSyllable(const TRoomEnd &Onset, const TSyllable &S)
+  {
+    auto [It, New] = SyllablesBy.try_emplace(Onset.Column);
+    if (New)
+      for (TNvCalcItem *Record : Onset.Column->Lyrics)
+        if (const TSyllable Other = SyllableOf(*Onset.Column, Record); Other.Lyric)
+          It->second.emplace(Record->Tick, Other.Part, Other.Lyric->LyricLine());
+    return It->second.count({Onset.Tick, S.Part, S.Lyric->LyricLine()}) != 0;
+  }
+
+private:
+  std::map<std::pair<const TNvCalcColumn *, const TNvStaff *>, std::vector<TRoomEnd>> OnsetsBy;
+  std::map<const TNvCalcColumn *, std::set<std::tuple<int, const TNvPart *, int>>> SyllablesBy;
+};
 
 // Syllables keep clear of the heads beside them that carry no syllable of
 // their line, as they keep clear of a neighbouring syllable: a long one
@@ -409,12 +427,9 @@ void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
   if (Syllables.empty())
     return;
   TLyricRoom Room(Run);
-  std::map<const TNvStaff *, std::vector<TRoomEnd>> Onsets; // of the column
+  TOnsetCache Cache;
   const auto OnsetsOf = [&](const TNvStaff *Staff) -> const std::vector<TRoomEnd> & {
-    auto [It, New] = Onsets.try_emplace(Staff);
-    if (New)
-      It->second = HeadOnsets(Column, Staff);
-    return It->second;
+    return Cache.Onsets(Column, Staff);
   };
   const auto Before = [](const TRoomEnd &A, const TRoomEnd &B) {
     return A.Column->MeasureIndex < B.Column->MeasureIndex ||
@@ -430,11 +445,11 @@ void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
         if (Onset.Tick < Own.Tick)
           Previous = Onset;
       for (int I = Run.ColumnIndex - 1; !Previous && I >= Run.FirstColumn; --I)
-        if (const std::vector<TRoomEnd> Earlier =
-                HeadOnsets(*Records[static_cast<size_t>(I)], Staff);
+        if (const std::vector<TRoomEnd> &Earlier =
+                Cache.Onsets(*Records[static_cast<size_t>(I)], Staff);
             !Earlier.empty())
           Previous = Earlier.back();
-      if (Previous && !CarriesSyllable(*Previous, S))
+      if (Previous && !Cache.CarriesSyllable(*Previous, S))
         Room.MakeRoom(*Previous, Own, Room.SpaceWidth(S, true));
     }
     // The column's first onset after the syllable, when bare; later ones
@@ -442,7 +457,7 @@ void FitSyllablesBesideBareHeads(TNvPaginationRun &Run)
     const std::vector<TRoomEnd> &Later = OnsetsOf(Staff);
     const auto Next = std::find_if(Later.begin(), Later.end(),
                                    [&](const TRoomEnd &Onset) { return Before(Own, Onset); });
-    if (Next != Later.end() && !CarriesSyllable(*Next, S))
+    if (Next != Later.end() && !Cache.CarriesSyllable(*Next, S))
       Room.MakeRoom(Own, *Next, Room.SpaceWidth(S, true));
     else if (Next == Later.end() && S.Column == &Column)
       Room.KeepInItsBar(S);
