@@ -2,6 +2,7 @@
 // back, and what Test sends on the MIDI output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -183,7 +184,14 @@ TEST_F(ChooseTembrTest, TestingTheNoneRowSendsNoProgramChange)
     for (uint8_t B : M)
       EXPECT_NE(B, 0xFF);
   }
-  EXPECT_EQ(Sent().back(), (TBytes{0x90, 64, 64}));
+  // The note-off thread may already have ended the test note after it.
+  const std::vector<TBytes> All = Sent();
+  const auto NoteOn = std::find_if(All.begin(), All.end(),
+                                   [](const TBytes &M) { return (M[0] & 0xF0) == 0x90; });
+  ASSERT_NE(NoteOn, All.end());
+  EXPECT_EQ(*NoteOn, (TBytes{0x90, 64, 64}));
+  for (auto After = NoteOn + 1; After != All.end(); ++After)
+    EXPECT_EQ((*After)[0] & 0xF0, 0x80) << "only the note-off may follow the test note";
 }
 
 TEST_F(ChooseTembrTest, TheNoneRowTakesItsCaptionFromTheLanguageFile)
