@@ -38,6 +38,10 @@ protected:
   ~ChooseTembrTest() override
   {
     Form.reset();
+    WaitForTheNoteOff();
+  }
+  void WaitForTheNoteOff()
+  {
     for (int I = 0; I < 20000 && Handling.NoteOffThreadRunning(); ++I)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -163,6 +167,7 @@ TEST_F(ChooseTembrTest, TestSendsTheBanksTheProgramAndANoteOnChannelZero)
   EXPECT_EQ(First, Expected);
   EXPECT_TRUE(Handling.OutputOpen()) << "opened for the test";
 
+  WaitForTheNoteOff(); // the first test note's end belongs to the first click
   Sink->Clear();
   Form->CBBankMSB->SetChecked(false);
   Form->CBBankLSB->SetChecked(false);
