@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/items/NvItem.h"
+#include "model/items/NvNotes.h"
 #include "model/score/NvMeasure.h"
 #include "model/score/NvStaff.h"
 #include "platform/rtl/Exceptions.h"
@@ -28,6 +29,14 @@ TNvItem *TNvCalcItem::AsItem() const
   if (Kind == kCalcConnector || Kind == kCalcStaffMarker)
     return nullptr;
   return static_cast<TNvItem *>(Item);
+}
+
+const TNvNote *TNvCalcItem::MainHead() const
+{
+  const TNvItem *Symbol = Kind == kCalcSymbol ? AsItem() : nullptr;
+  if (!Symbol || Symbol->ItemType() != itNote || !Symbol->Owner() || Symbol->InGraceGroup())
+    return nullptr;
+  return ItemCast<const TNvNote>(Symbol);
 }
 
 TNvStaff *TNvCalcItem::AsStaff() const

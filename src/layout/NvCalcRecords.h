@@ -30,6 +30,7 @@ class TObject;
 class TNvItem;
 class TNvMark;
 class TNvMeasure;
+class TNvNote;
 class TNvPart;
 class TNvPiece;
 class TNvStaff;
@@ -225,6 +226,9 @@ struct TNvCalcItem
   TNvItem *AsItem() const;
   TNvStaff *AsStaff() const;     // connectors
   TNvMeasure *AsMeasure() const; // staff markers
+  // The note whose head this symbol stands for, unless it is a grace note;
+  // nullptr for every other record.
+  const TNvNote *MainHead() const;
   TNvCalcColumn *OwnerColumn() const;
   TNvCalcPage *OwnerPage() const;
 

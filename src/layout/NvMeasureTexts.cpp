@@ -135,11 +135,8 @@ int HeadsLeftAt(TNvPartWalk &Walk, int Tick, int Size)
   TNvColumnBuild &B = Walk.B;
   int Left = INT32_MAX;
   for (const TNvCalcItem *Record : Walk.Column.Records.InUse()) {
-    if (Record->Kind != kCalcSymbol || Record->Staff != B.CurrentStaff)
-      continue;
-    const auto *Note = ItemCast<const TNvNote>(Record->AsItem());
-    if (Note && Note->Start() == Tick && Note->ItemType() == itNote && Note->Owner() &&
-        Note->Owner()->OwnerType() != itVorschlag)
+    const TNvNote *Note = Record->Staff == B.CurrentStaff ? Record->MainHead() : nullptr;
+    if (Note && Note->Start() == Tick)
       Left = std::min(Left, Record->Bounds.Left);
   }
   if (Left != INT32_MAX)

@@ -358,7 +358,7 @@ void TNvPartWalk::MarkSharedHeads()
           Other->Start() != Own->Start() ||
           StaffOfByte(Other->StaffVoice()) != StaffOfByte(Own->StaffVoice()) ||
           VoiceOfByte(Other->StaffVoice()) == VoiceOfByte(Own->StaffVoice()) ||
-          Other->Owner()->OwnerType() == itVorschlag)
+          Other->InGraceGroup())
         continue;
       Record->Flags |= kCalcHidden;
     }

@@ -180,11 +180,6 @@ int ItemTick(const TNvItem &Item, int Fallback)
   return Fallback;
 }
 
-bool InGraceGroup(const TNvItem &Item)
-{
-  return Item.Owner() && Item.Owner()->OwnerType() == itVorschlag;
-}
-
 // The minimum right extent of a note or rest of Length ticks under a
 // duration-proportional align.
 int DurationExtent(int Align, int Length)
@@ -214,7 +209,7 @@ std::vector<int> CountStaffContent(const TNvCalcColumn &Column, size_t Staves)
     if (!Item || Record->StaffIndex < 0 || static_cast<size_t>(Record->StaffIndex) >= Staves)
       continue;
     const uint8_t Type = Item->ItemType();
-    if (((Type == itNote || Type == itRest) && !InGraceGroup(*Item)) || Type == itSlashRepeat ||
+    if (((Type == itNote || Type == itRest) && !Item->InGraceGroup()) || Type == itSlashRepeat ||
         Type == itMeasureRepeat)
       ++Counts[static_cast<size_t>(Record->StaffIndex)];
   }
@@ -342,7 +337,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   }
   case itNote: {
     auto *Note = ItemCast<TNvNote>(Item);
-    if (!Note || InGraceGroup(*Item))
+    if (!Note || Item->InGraceGroup())
       break;
     if (Wide)
       MarkOccupied(Run, VoiceOf(Note->StaffVoice()), Tick);
@@ -352,7 +347,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   }
   case itRest: {
     auto *Rest = ItemCast<TNvPause>(Item);
-    if (!Rest || InGraceGroup(*Item))
+    if (!Rest || Item->InGraceGroup())
       break;
     if (Wide) {
       MarkOccupied(Run, VoiceOf(Rest->StaffVoice()), Tick);
@@ -404,7 +399,7 @@ void TColumnMeasure::StoreRecord(TNvCalcItem &Record)
   case itAccidental: {
     const TNvItem *Owner = Item->Owner() ? Item->Owner()->OwnerAsItem() : nullptr;
     const auto *Note = ItemCast<const TNvNote>(Owner);
-    if (Wide || !Note || InGraceGroup(*Note))
+    if (Wide || !Note || Note->InGraceGroup())
       break;
     StoreTickExtent(Run, VoiceOf(Note->StaffVoice()), Note->Start(), Record.LeftExtent, 0);
     break;

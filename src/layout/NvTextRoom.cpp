@@ -359,11 +359,7 @@ std::vector<TRoomEnd> HeadOnsets(TNvCalcColumn &Column, const TNvStaff *Staff)
 {
   std::map<int, TRect> ByTick; // left and right edges
   for (const TNvCalcItem *Record : Column.Records.InUse()) {
-    if (Record->Kind != kCalcSymbol || Record->Staff != Staff)
-      continue;
-    const TNvItem *Item = Record->AsItem();
-    if (!Item || Item->ItemType() != itNote || !Item->Owner() ||
-        Item->Owner()->OwnerType() == itVorschlag)
+    if (Record->Staff != Staff || !Record->MainHead())
       continue;
     const int Left = Record->Bounds.Left;
     const int Right = Left + Record->Bounds.Right;

@@ -83,11 +83,6 @@ int ExtraLevels(int Value)
   }
 }
 
-bool SmallOrGrace(const TNvNote &Note)
-{
-  return (Note.Flags() & TNvNote::nfSmall) || InGraceGroup(Note);
-}
-
 // Whether the stem keeps its end at the head: the bottom of an up-stem and
 // the top of a down-stem are moved by one unit onto the head otherwise.
 bool StemEndAtHead(const PagePaintContext &Context, const TNvNote &Note)
@@ -267,7 +262,7 @@ private:
   {
     const int Count = Value == 64 ? 1 : Value == 32 ? 2 : Value == 16 ? 3 : 4;
     const int Height = SizedUnit(C, 4, Size);
-    const int Length = SizedUnit(C, InGraceGroup(Note) ? 8 : 10, Size);
+    const int Length = SizedUnit(C, Note.InGraceGroup() ? 8 : 10, Size);
     const int Pitch = SizedUnit(C, 6, Size);
     SetFillOnly(Canvas);
     for (int K = 0; K < Count; ++K) {
@@ -383,7 +378,7 @@ private:
     A3 = SizedUnit(C, 6, Size);
     A6 = SizedUnit(C, 12, Size);
     Width = StemWidthAt(C, Size, SizedUnit(C, 1, Size));
-    const bool Grace = InGraceGroup(First);
+    const bool Grace = First.InGraceGroup();
     const int64_t B = C.Score->BeamWidth();
     if (B != 0)
       Thickness = static_cast<int>(Grace ? RoundRatio(2 * B * C.ScaleProduct * Size, 24000000)

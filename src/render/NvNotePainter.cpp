@@ -75,11 +75,6 @@ TRect HeadRect(const PagePaintContext &C, const TNvCalcItem &Record, const TNvNo
   return R;
 }
 
-bool SmallOrGrace(const TNvNote &Note)
-{
-  return (Note.Flags() & TNvNote::nfSmall) || InGraceGroup(Note);
-}
-
 bool StemUp(const TNvNote &Note)
 {
   return !(Note.Flags() & TNvNote::nfStemDown);
@@ -171,7 +166,7 @@ void DrawFretNumber(PagePaintContext &C, const TNvCalcItem &Record, const TNvNot
   Canvas.Brush().SetColor(C.Score->Page().Brush().Color());
   Canvas.FillRect(R);
   Canvas.Brush().SetStyle(bsClear);
-  const bool Grace = InGraceGroup(Note);
+  const bool Grace = Note.InGraceGroup();
   const int Points = SymbolFontSize(C, Grace ? 5 : 7, Size);
   if (Points > 0) {
     Canvas.Font().SetSize(Points);
@@ -382,8 +377,7 @@ void PaintRest(PagePaintContext &C, const TNvCalcItem &Record, const TNvPause &R
     }
     return;
   }
-  const TNvItemOwner *Owner = Rest.Owner();
-  const bool Grace = Owner && Owner->OwnerType() == itVorschlag;
+  const bool Grace = Rest.InGraceGroup();
   Canvas.Font().SetStyle(TFontStyles{});
   DrawSizedGlyph(C, Rest.FontIndex(), Grace ? 14 : 18, Size, Color, R.Left, R.Top + 2 * S + S / 2,
                  RestGlyph(Value, Rest.HooksBeyond128th()));
@@ -440,7 +434,7 @@ void PaintAccidental(PagePaintContext &C, const TNvCalcItem &Record, const TNvMa
   if (Glyph) {
     const bool Greyed = Note && GreyedNote(C, *Note);
     C.Canvas->Font().SetStyle(TFontStyles::FromBits(Mark.FontStyle()));
-    DrawSizedGlyph(C, Mark.FontIndex(), Note && InGraceGroup(*Note) ? 14 : 18, Size,
+    DrawSizedGlyph(C, Mark.FontIndex(), Note && Note->InGraceGroup() ? 14 : 18, Size,
                    VoiceColor(Greyed, Mark.Color()), R.Left, R.Top + Dy, Glyph);
   }
   const int Y = R.Top + Dy - C.Unit6 - C.Unit1;

@@ -221,10 +221,9 @@ TNvNote *OwnerNote(const TNvItem &Item)
   return ItemCast<TNvNote>(Host);
 }
 
-bool InGraceGroup(const TNvNote &Note)
+bool SmallOrGrace(const TNvNote &Note)
 {
-  const TNvItemOwner *Owner = Note.Owner();
-  return Owner && Owner->OwnerType() == itVorschlag;
+  return (Note.Flags() & TNvNote::nfSmall) || Note.InGraceGroup();
 }
 
 int NoteStaffStep(const TNvNote &Note)

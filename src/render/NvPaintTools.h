@@ -85,8 +85,8 @@ bool VoiceHidden(const TNvItem &Item, const TNvVoiceAddress &Address);
 TNvStaff *StaffOf(const TNvItem &Item, const TNvVoiceAddress &Address);
 // The note an attached item hangs on, nullptr when it hangs on none.
 TNvNote *OwnerNote(const TNvItem &Item);
-// Whether a note belongs to a grace-note group.
-bool InGraceGroup(const TNvNote &Note);
+// Whether a note is drawn at the small size: marked small or a grace note.
+bool SmallOrGrace(const TNvNote &Note);
 // A note's staff step: signed half spacings below the top line.
 int NoteStaffStep(const TNvNote &Note);
 

@@ -491,6 +491,9 @@ private:
   void PaintSpreadHalf(TCanvas &Canvas, const TRect &Clip, int Index, bool Outer);
   // Counts one show or hide; answers whether the caret's look changes.
   bool StepCaret(bool Visible);
+  // What lies under the caret, rulers and cursors: the pages picture drawn
+  // at X, Y, or Area filled with the window's colour without the option.
+  void DrawPagesGround(TCanvas &Target, int X, int Y, const TRect &Area);
   // The caret's strips of what Paint laid under them, by exclusive-or.
   void DrawXorCaret(TCanvas &Target);
   void InvalidateCaret();

@@ -50,14 +50,9 @@ void TNvWindow::Paint()
   // pixel at the first paint.
   FViewWidth = std::max(Client.Width(), 1);
   FViewHeight = std::max(Client.Height(), 1);
-  if (FScore->Optimization()) {
+  if (FScore->Optimization())
     RefreshPagesPicture();
-    Target.Draw(0, 0, FPages);
-  } else {
-    // Without the option the view paints only its rulers and page bar.
-    Target.Brush().SetColor(Color());
-    Target.FillRect(Client);
-  }
+  DrawPagesGround(Target, 0, 0, Client);
   FPainting = true;
   DrawCursor(Target, false);
   DrawCursor(Target, true);
@@ -342,6 +337,17 @@ std::vector<TRect> TNvWindow::CaretStrips() const
   return Strips;
 }
 
+void TNvWindow::DrawPagesGround(TCanvas &Target, int X, int Y, const TRect &Area)
+{
+  if (FScore->Optimization()) {
+    Target.Draw(X, Y, FPages);
+  } else {
+    // Without the option the view paints only its rulers and page bar.
+    Target.Brush().SetColor(Color());
+    Target.FillRect(Area);
+  }
+}
+
 void TNvWindow::DrawXorCaret(TCanvas &Target)
 {
   const TColor Pen = (FFocused ? FCursorColor : UnfocusedCursorColor) & 0xFFFFFF;
@@ -361,12 +367,8 @@ void TNvWindow::DrawXorCaret(TCanvas &Target)
   // What Paint put under the strips, each strip's pixels turned by the pen in
   // turn (where two strips cross, twice).
   TBitmap Under(Around.Width(), Around.Height());
-  if (FScore->Optimization()) {
-    Under.Canvas().Draw(-Around.Left, -Around.Top, FPages);
-  } else {
-    Under.Canvas().Brush().SetColor(Color());
-    Under.Canvas().FillRect(TRect{0, 0, Around.Width(), Around.Height()});
-  }
+  DrawPagesGround(Under.Canvas(), -Around.Left, -Around.Top,
+                  TRect{0, 0, Around.Width(), Around.Height()});
   for (const TRect &R : Strips)
     for (int Y = R.Top; Y < R.Bottom; ++Y)
       for (int X = R.Left; X < R.Right; ++X) {

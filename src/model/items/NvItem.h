@@ -257,6 +257,8 @@ public:
   TNvMeasure *OwnerMeasure() const;
   // The owner that OwnerMeasure answers as the measure, or nullptr.
   TNvItemOwner *MeasureOwner() const;
+  // Whether the item stands in a grace-note group (the group owns it).
+  bool InGraceGroup() const;
   // The voice address of a staff and voice byte as the owning measure
   // answers it (VoiceAddressOfByte without a measure).
   TNvVoiceAddress LoadedVoiceAddress(uint8_t StaffVoice) const;

@@ -276,24 +276,42 @@ struct TTableEdit
   bool Optional = false;
 };
 
-// The bytes of the font File's table Name, in place (empty when it has none
-// or the directory is malformed).
-QByteArray TableOf(const QByteArray &File, std::uint32_t Name)
+// One record of a font's table directory, where the record stands in the
+// file and where its table does.
+struct TTableRecord
+{
+  std::uint32_t Name;
+  qsizetype Record, Offset, Length;
+};
+
+// The table records of the font File in their order; none when the
+// directory or any table it places lies outside the file.
+std::vector<TTableRecord> TableDirectory(const QByteArray &File)
 {
   if (File.size() < 12)
     return {};
   const int Tables = U16(File, 4);
   if (12 + 16 * qsizetype(Tables) > File.size())
     return {};
+  std::vector<TTableRecord> Records;
+  Records.reserve(std::size_t(Tables));
   for (int I = 0; I < Tables; ++I) {
     const qsizetype Record = 12 + 16 * qsizetype(I);
-    if (U32(File, Record) != Name)
-      continue;
     const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
     if (Offset > File.size() || Length > File.size() - Offset)
       return {};
-    return QByteArray::fromRawData(File.constData() + Offset, Length);
+    Records.push_back({U32(File, Record), Record, Offset, Length});
   }
+  return Records;
+}
+
+// The bytes of the font File's table Name, in place (empty when it has none
+// or the directory is malformed).
+QByteArray TableOf(const QByteArray &File, std::uint32_t Name)
+{
+  for (const TTableRecord &Table : TableDirectory(File))
+    if (Table.Name == Name)
+      return QByteArray::fromRawData(File.constData() + Table.Offset, Table.Length);
   return {};
 }
 
@@ -404,24 +422,21 @@ QByteArray WithTables(const QByteArray &File, const std::vector<TTableEdit> &Edi
   const std::uint32_t Version = U32(File, 0);
   if (Version != 0x00010000 && Version != Tag("OTTO") && Version != Tag("true"))
     return {};
-  const int Tables = U16(File, 4);
-  const qsizetype Directory = 12 + 16 * qsizetype(Tables);
-  if (Tables == 0 || Directory > File.size())
+  const std::vector<TTableRecord> Tables = TableDirectory(File);
+  if (Tables.empty())
     return {};
+  const qsizetype Directory = 12 + 16 * qsizetype(Tables.size());
   // Each table in its order, the ones made anew, every table on a 4-byte
   // boundary; the directory as it was, with their places and sizes.
-  std::vector<std::optional<QByteArray>> Made(Tables);
+  std::vector<std::optional<QByteArray>> Made(Tables.size());
   std::vector<bool> Done(Edits.size(), false);
   qsizetype Size = Directory;
-  for (int I = 0; I < Tables; ++I) {
-    const qsizetype Record = 12 + 16 * qsizetype(I);
-    const qsizetype Offset = U32(File, Record + 8), Length = U32(File, Record + 12);
-    if (Offset > File.size() || Length > File.size() - Offset)
-      return {};
+  for (std::size_t I = 0; I < Tables.size(); ++I) {
+    const qsizetype Offset = Tables[I].Offset, Length = Tables[I].Length;
     qsizetype Written = Length;
     for (std::size_t E = 0; E < Edits.size(); ++E) {
       const TTableEdit &Edit = Edits.begin()[E];
-      if (Edit.Name != U32(File, Record))
+      if (Edit.Name != Tables[I].Name)
         continue;
       if (!Edit.Make) {
         Done[E] = true;
@@ -447,10 +462,10 @@ QByteArray WithTables(const QByteArray &File, const std::vector<TTableEdit> &Edi
   QByteArray Out(Size, Qt::Uninitialized);
   std::memcpy(Out.data(), File.constData(), std::size_t(Directory));
   qsizetype At = Directory;
-  for (int I = 0; I < Tables; ++I) {
-    const qsizetype Record = 12 + 16 * qsizetype(I);
-    const char *Table = File.constData() + U32(File, Record + 8);
-    qsizetype Length = U32(File, Record + 12);
+  for (std::size_t I = 0; I < Tables.size(); ++I) {
+    const qsizetype Record = Tables[I].Record;
+    const char *Table = File.constData() + Tables[I].Offset;
+    qsizetype Length = Tables[I].Length;
     if (const std::optional<QByteArray> &New = Made[I]) {
       Table = New->constData();
       Length = New->size();
