@@ -95,7 +95,8 @@ TEST(NvtoolProcessTest, DumpPrintsTheModelOfTheLoadedDocument)
 }
 
 // The sound libraries are the sound modules' alone: a run that does not
-// sound maps none of them.
+// sound maps none of them. The tool's front, which prints the usage, links
+// no toolkit either.
 TEST(NvtoolProcessTest, TheToolAndTheProgramLinkNoSoundLibrary)
 {
   nv::test::TempDir Dir;
@@ -107,7 +108,9 @@ TEST(NvtoolProcessTest, TheToolAndTheProgramLinkNoSoundLibrary)
   const char *const SoundLibraries[] = {"libasound", "libfluidsynth", "libavcodec",
                                         "libavformat", "libswresample", "libsndfile",
                                         "libpulse", "libjack", "libSDL2"};
-  for (const std::string File : {NV_NVTOOL_PATH, NV_PROGRAM_PATH}) {
+  const std::string Front = Libraries(NV_NVTOOL_PATH);
+  EXPECT_EQ(Front.find("libQt"), std::string::npos) << Front;
+  for (const std::string File : {NV_NVTOOL_PATH, NV_NVTOOL_RUN_PATH, NV_PROGRAM_PATH}) {
     const std::string Linked = Libraries(File);
     for (const char *Library : SoundLibraries)
       EXPECT_EQ(Linked.find(Library), std::string::npos) << File << " links " << Library;
@@ -136,6 +139,13 @@ TEST(NvtoolProcessTest, WithoutTheSoundModuleOnlyWhatSoundsFailsAndSaysWhy)
 
   TRun Run = RunProgram(Tool, Dir, {"--help"});
   EXPECT_EQ(Run.Status, 0) << Run.Err;
+  // The front alone prints the usage but cannot run a command.
+  Run = RunProgram(Tool, Dir, {"perform", Path});
+  EXPECT_EQ(Run.Status, 1);
+  EXPECT_NE(Run.Err.find("nvtool: cannot start \"" + Dir.Path().string() + "/nvtool-run\": "),
+            std::string::npos)
+      << Run.Err;
+  std::filesystem::copy_file(NV_NVTOOL_RUN_PATH, Dir / "nvtool-run");
   Run = RunProgram(Tool, Dir, {"perform", Path});
   EXPECT_EQ(Run.Status, 0) << "what only records messages needs no sound: " << Run.Err;
   EXPECT_NE(Run.Out.find("\"bytes\""), std::string::npos) << Run.Out;

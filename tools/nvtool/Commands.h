@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "nvtool/CommandList.h"
 #include "platform/gui/Controls.h"
 
 namespace nv {
@@ -18,10 +19,6 @@ class TNvWindow;
 } // namespace nv
 
 namespace nv::tool {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
 using TToolArgs = std::vector<std::string>;
 using TToolCommand = int (*)(const TToolArgs &Args, std::ostream &Out, std::ostream &Err);

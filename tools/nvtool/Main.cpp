@@ -1,66 +1,44 @@
 // nvtool: the developer tool that tests and benchmarks use to look into the
 // engine. `nvtool COMMAND ARGS...` runs one subcommand; each prints JSON on
-// standard output and its errors on standard error. It runs headless unless
-// QT_QPA_PLATFORM says otherwise, and with fontconfig set to the faces pages
-// use (FontConfiguration.h).
-#include <malloc.h>
+// standard output and its errors on standard error.
+//
+// This front knows the commands and prints the usage; a command runs in
+// nvtool-run beside it, which this process becomes (exec, same process,
+// same arguments). The front links the C library alone, so a run that only
+// asks for the usage, or names no command, never starts the toolkit, whose
+// libraries take most of a process's start.
+#include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <string_view>
 
-#include "nvtool/Commands.h"
-#include "platform/graphics/FontConfiguration.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/GuiRuntime.h"
+#include "nvtool/CommandList.h"
 
 namespace {
 
 using namespace nv::tool;
 
-struct TCommand
+void Usage(std::FILE *Out)
 {
-  const char *Name;
-  const char *Arguments;
-  const char *Purpose;
-  TToolCommand Run;
-};
-
-const TCommand kCommands[] = {
-    {"dump", "FILE", "print the model of a document as JSON", RunDump},
-    {"layout", "FILE", "print the measure columns of a laid-out document as JSON", RunLayout},
-    {"play", "FILE", "print the play order of every piece as JSON", RunPlay},
-    {"perform", "FILE [--wav OUT.wav] [--seconds N]",
-     "play the document on a virtual clock and print every MIDI message as a JSON line; "
-     "with --wav also render it through the built-in synthesizer",
-     RunPerform},
-    {"render", "FILE [--page N] [--zoom Z] OUT.png", "paint a laid-out page into a PNG picture",
-     RunRender},
-    {"pdf", "FILE OUT.pdf", "print every laid-out page into a PDF file", RunPdf},
-};
-
-void Usage(std::ostream &Out)
-{
-  Out << "usage: nvtool COMMAND ARGS...\ncommands:\n";
-  for (const TCommand &Command : kCommands)
-    Out << "  " << Command.Name << ' ' << Command.Arguments << "\n      " << Command.Purpose
-        << '\n';
+  std::fputs("usage: nvtool COMMAND ARGS...\ncommands:\n", Out);
+  for (const TCommandInfo &Command : kCommandList)
+    std::fprintf(Out, "  %s %s\n      %s\n", Command.Name, Command.Arguments, Command.Purpose);
 }
 
-// A command runs once and exits, and the toolkit's PDF writer takes a block
-// of 16 MB for every page it compresses: with malloc's own thresholds each
-// block is mapped afresh and the heap's top handed back, so the next page
-// faults the same memory in again (a fifth of a large score's page faults).
-// Freed memory is kept for reuse instead, unless the user tunes malloc.
-void KeepFreedMemoryForReuse()
+// The runner's path: beside this executable, wherever it was started from.
+bool RunnerPath(char (&Path)[4096])
 {
-  const char *Tunables = std::getenv("GLIBC_TUNABLES");
-  if ((Tunables && std::strstr(Tunables, "glibc.malloc.")) ||
-      std::getenv("MALLOC_MMAP_THRESHOLD_") || std::getenv("MALLOC_TRIM_THRESHOLD_"))
-    return;
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  if (Length <= 0)
+    return false;
+  Path[Length] = '\0';
+  char *Slash = std::strrchr(Path, '/');
+  constexpr char kRunner[] = "nvtool-run";
+  if (!Slash || static_cast<std::size_t>(Slash + 1 - Path) + sizeof kRunner > sizeof Path)
+    return false;
+  std::memcpy(Slash + 1, kRunner, sizeof kRunner);
+  return true;
 }
 
 } // namespace
@@ -68,24 +46,25 @@ void KeepFreedMemoryForReuse()
 int main(int argc, char **argv)
 {
   if (argc < 2) {
-    Usage(std::cerr);
+    Usage(stderr);
     return kExitUsage;
   }
-  const std::string_view Name = argv[1];
-  if (Name == "help" || Name == "--help") {
-    Usage(std::cout);
+  const char *Name = argv[1];
+  if (std::strcmp(Name, "help") == 0 || std::strcmp(Name, "--help") == 0) {
+    Usage(stdout);
     return kExitOk;
   }
-  for (const TCommand &Command : kCommands)
-    if (Name == Command.Name) {
-      KeepFreedMemoryForReuse();
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      nv::UsePageFontConfiguration();
-      nv::platform::EnsureGuiRuntime();
-      nv::SetWidgetFonts(false);
-      return Command.Run(TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
-    }
-  std::cerr << "nvtool: unknown command \"" << Name << "\"\n";
-  Usage(std::cerr);
-  return kExitUsage;
+  if (CommandIndex(Name) < 0) {
+    std::fprintf(stderr, "nvtool: unknown command \"%s\"\n", Name);
+    Usage(stderr);
+    return kExitUsage;
+  }
+  char Runner[4096];
+  if (!RunnerPath(Runner)) {
+    std::fprintf(stderr, "nvtool: cannot find its own folder: %s\n", std::strerror(errno));
+    return kExitFailed;
+  }
+  execv(Runner, argv);
+  std::fprintf(stderr, "nvtool: cannot start \"%s\": %s\n", Runner, std::strerror(errno));
+  return kExitFailed;
 }
