@@ -16,6 +16,9 @@ namespace nv {
 namespace {
 
 constexpr int64_t kChunk = 64 * 1024;
+// The first chunk of a read of unknown length: most are of small files, and
+// each chunk is zero-filled before the read fills it.
+constexpr int64_t kFirstChunk = 4 * 1024;
 
 } // namespace
 
@@ -203,8 +206,9 @@ std::vector<uint8_t> TStream::ReadChunked(int64_t count)
 {
   std::vector<uint8_t> result;
   int64_t left = std::max<int64_t>(count, 0);
-  while (left > 0) {
-    const int64_t want = std::min(left, kChunk);
+  // Chunks double up to kChunk.
+  for (int64_t chunk = kFirstChunk; left > 0; chunk = std::min(2 * chunk, kChunk)) {
+    const int64_t want = std::min(left, chunk);
     const size_t have = result.size();
     result.resize(have + static_cast<size_t>(want));
     const int64_t got = Read(result.data() + have, want);

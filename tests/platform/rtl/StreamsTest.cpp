@@ -128,6 +128,23 @@ TEST_P(StreamKinds, HugeCountsReadOnlyWhatIsThere)
   EXPECT_THROW(s.ReadBytes(int64_t{1} << 60), EReadError);
 }
 
+TEST_P(StreamKinds, ReadsOfEveryLengthGetEveryByte)
+{
+  // Reads of unknown length take chunks that grow as they go: lengths on and
+  // beside the chunks' ends, and one of many chunks.
+  for (const size_t size : {4095, 4096, 4097, 12288, 12289, 200000}) {
+    std::vector<uint8_t> content(size);
+    for (size_t i = 0; i < size; ++i)
+      content[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    TStream &s = Make(content);
+    EXPECT_EQ(s.ReadAtMost(int64_t{1} << 40), content) << size;
+    s.SetPosition(1);
+    EXPECT_EQ(s.ReadBytes(static_cast<int64_t>(size) - 1),
+              std::vector<uint8_t>(content.begin() + 1, content.end()))
+        << size;
+  }
+}
+
 TEST_P(StreamKinds, WritingBeyondTheEndFillsTheGapWithZeros)
 {
   TStream &s = Make({});
