@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -44,13 +45,17 @@ struct TNvCalcPage;
 // value-initialised (every field zero or its default); a record released for
 // reuse comes back through T::Reset(). Each new block holds a quarter of the
 // records made so far, so at most a fifth of a large store lies unused
-// (doubling the blocks could leave half of it idle).
+// (doubling the blocks could leave half of it idle). A block's records are
+// made as they are handed out: the rest of the block stays untouched memory,
+// which the system does not even map (a page fault costs microseconds, and
+// most stores of a small score never fill their last block).
 template <typename T, size_t FirstBlock = 16, size_t MaxBlock = 1024> class TNvBlockStore
 {
 public:
   TNvBlockStore() = default;
   TNvBlockStore(const TNvBlockStore &) = delete;
   TNvBlockStore &operator=(const TNvBlockStore &) = delete;
+  ~TNvBlockStore() { Clear(); }
 
   T *New()
   {
@@ -62,11 +67,13 @@ public:
     }
     if (FBlocks.empty() || FUsedInLast == FBlocks.back().Size) {
       const size_t Size = std::clamp(FCreated / 4, FirstBlock, MaxBlock);
-      FBlocks.push_back(TBlock{std::make_unique<T[]>(Size), Size});
+      FBlocks.push_back(TBlock{std::make_unique_for_overwrite<TSlot[]>(Size), Size});
       FUsedInLast = 0;
     }
+    T *Record = ::new (static_cast<void *>(&FBlocks.back().Slots[FUsedInLast])) T();
+    ++FUsedInLast;
     ++FCreated;
-    return &FBlocks.back().Records[FUsedInLast++];
+    return Record;
   }
 
   // Records ever created (released ones included).
@@ -91,7 +98,7 @@ public:
     for (size_t B = 0; B < FBlocks.size(); ++B) {
       const size_t Used = B + 1 == FBlocks.size() ? FUsedInLast : FBlocks[B].Size;
       for (size_t I = 0; I < Used; ++I)
-        Visit(FBlocks[B].Records[I]);
+        Visit(FBlocks[B].At(I));
     }
   }
 
@@ -99,16 +106,23 @@ public:
   void Clear() noexcept
   {
     FReleased.clear();
+    ForEach([](T &Record) { std::destroy_at(&Record); });
     FBlocks.clear();
     FUsedInLast = 0;
     FCreated = 0;
   }
 
 private:
+  // Storage for one record, made only when it is handed out.
+  struct alignas(T) TSlot
+  {
+    std::byte Bytes[sizeof(T)];
+  };
   struct TBlock
   {
-    std::unique_ptr<T[]> Records;
+    std::unique_ptr<TSlot[]> Slots;
     size_t Size;
+    T &At(size_t I) { return *std::launder(reinterpret_cast<T *>(&Slots[I])); }
   };
   std::vector<TBlock> FBlocks;
   size_t FUsedInLast = 0;
