@@ -4,6 +4,7 @@
 // (FontConfiguration.h).
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -51,5 +52,14 @@ int main(int argc, char **argv)
   nv::UsePageFontConfiguration();
   nv::platform::EnsureGuiRuntime();
   nv::SetWidgetFonts(false);
-  return kRunners[Index](TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
+  const int Status = kRunners[Index](TToolArgs(argv + 2, argv + argc), std::cout, std::cerr);
+  // The command has closed what it wrote: the toolkit's and the libraries'
+  // teardown at exit would only hand memory back that the system takes back
+  // anyway. Sanitized builds end normally, so leaks are still reported.
+#if !defined(__SANITIZE_ADDRESS__)
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(Status);
+#endif
+  return Status;
 }
