@@ -191,6 +191,10 @@ void BM_PdfOrchestral30MusicXml(benchmark::State &State)
 }
 BENCHMARK(BM_PdfOrchestral30MusicXml)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// A short run swings with the host's load far more than MuseScore's long one:
+// more rounds for a steady median.
+constexpr int kShortRounds = 9;
+
 void BM_PdfCorpusStaffGroups(benchmark::State &State)
 {
   const fs::path File = fs::path(NV_BENCH_CORPUS_DIR) / "musicxml-suite/41c-StaffGroups.xml";
@@ -200,7 +204,7 @@ void BM_PdfCorpusStaffGroups(benchmark::State &State)
   }
   SideBySide(State, File);
 }
-BENCHMARK(BM_PdfCorpusStaffGroups)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PdfCorpusStaffGroups)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShortRounds);
 
 void BM_PdfPianoMidi(benchmark::State &State)
 {
@@ -212,12 +216,12 @@ void BM_PdfSmallPianoMidi(benchmark::State &State)
 {
   SideBySide(State, Inputs().SmallPiano);
 }
-BENCHMARK(BM_PdfSmallPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PdfSmallPianoMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShortRounds);
 
 void BM_PdfPiano14kMidi(benchmark::State &State)
 {
   SideBySide(State, Inputs().Piano14k);
 }
-BENCHMARK(BM_PdfPiano14kMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PdfPiano14kMidi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShortRounds);
 
 } // namespace
