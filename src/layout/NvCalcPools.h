@@ -46,9 +46,9 @@ struct TNvCalcPage;
 // reuse comes back through T::Reset(). Each new block holds a quarter of the
 // records made so far, so at most a fifth of a large store lies unused
 // (doubling the blocks could leave half of it idle). A block's records are
-// made as they are handed out: the rest of the block stays untouched memory,
-// which the system does not even map (a page fault costs microseconds, and
-// most stores of a small score never fill their last block).
+// made as they are handed out: the rest of the block stays untouched, so a
+// large block's unused pages are never faulted in (a page fault costs
+// microseconds, and most stores of a small score never fill their last block).
 template <typename T, size_t FirstBlock = 16, size_t MaxBlock = 1024> class TNvBlockStore
 {
 public:

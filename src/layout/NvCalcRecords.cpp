@@ -31,12 +31,16 @@ TNvItem *TNvCalcItem::AsItem() const
   return static_cast<TNvItem *>(Item);
 }
 
-const TNvNote *TNvCalcItem::MainHead() const
+const TNvNote *TNvCalcItem::HeadNote() const
 {
   const TNvItem *Symbol = Kind == kCalcSymbol ? AsItem() : nullptr;
-  if (!Symbol || Symbol->ItemType() != itNote || !Symbol->Owner() || Symbol->InGraceGroup())
-    return nullptr;
-  return ItemCast<const TNvNote>(Symbol);
+  return Symbol && Symbol->ItemType() == itNote ? ItemCast<const TNvNote>(Symbol) : nullptr;
+}
+
+const TNvNote *TNvCalcItem::MainHead() const
+{
+  const TNvNote *Note = HeadNote();
+  return Note && Note->Owner() && !Note->InGraceGroup() ? Note : nullptr;
 }
 
 TNvStaff *TNvCalcItem::AsStaff() const

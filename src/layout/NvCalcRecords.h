@@ -226,8 +226,10 @@ struct TNvCalcItem
   TNvItem *AsItem() const;
   TNvStaff *AsStaff() const;     // connectors
   TNvMeasure *AsMeasure() const; // staff markers
-  // The note whose head this symbol stands for, unless it is a grace note;
-  // nullptr for every other record.
+  // The note whose head this symbol stands for; nullptr for every other
+  // record.
+  const TNvNote *HeadNote() const;
+  // The same unless the note is a grace note.
   const TNvNote *MainHead() const;
   TNvCalcColumn *OwnerColumn() const;
   TNvCalcPage *OwnerPage() const;

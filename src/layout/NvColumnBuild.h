@@ -123,9 +123,12 @@ void SetNoteStaffPosition(TNvNote &Note, int Position);
 // note sits on the line (a rhythm or percussion staff), whatever its pitch.
 int PositionOnStaff(const TNvStaff &Staff, int Position);
 
-// The staff space of a staff of SizePercent on Score's page: round(LineSpace
-// x 96 x Scale x size / 2540000) x 8; the tablature line distance is 13/10
-// of it before rounding.
+// The staff space of a staff of SizePercent (0: 100) at a page's LineSpace
+// (tenths of a millimetre) and a score's Scale: round(LineSpace x 96 x Scale
+// x size / 2540000) x 8.
+int StaffSpaceAt(double LineSpace, int Scale, int SizePercent);
+// The same on Score's page; the tablature line distance is 13/10 of it
+// before rounding.
 int StaffSpaceOf(const TNvScore &Score, int SizePercent);
 int TablatureLineDistanceOf(const TNvScore &Score, int SizePercent);
 

@@ -114,12 +114,15 @@ void SetNoteStaffPosition(TNvNote &Note, int Position)
   Note.StaffStep = static_cast<uint8_t>(static_cast<int8_t>(std::clamp(Position, -128, 127)));
 }
 
-int StaffSpaceOf(const TNvScore &Score, int SizePercent)
+int StaffSpaceAt(double LineSpace, int Scale, int SizePercent)
 {
   const int Size = SizePercent ? SizePercent : 100;
-  return static_cast<int>(Round(Score.Page().Tenths(TNvPageLength::LineSpace) * 96.0 *
-                                Score.Scale() * Size / 2540000.0) *
-                          8);
+  return static_cast<int>(Round(LineSpace * 96.0 * Scale * Size / 2540000.0)) * 8;
+}
+
+int StaffSpaceOf(const TNvScore &Score, int SizePercent)
+{
+  return StaffSpaceAt(Score.Page().Tenths(TNvPageLength::LineSpace), Score.Scale(), SizePercent);
 }
 
 int TablatureLineDistanceOf(const TNvScore &Score, int SizePercent)

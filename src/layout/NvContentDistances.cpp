@@ -541,10 +541,8 @@ int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
     return 0;
   std::vector<TReach> Reach(static_cast<size_t>(Count));
   const int Built = BuiltColumnCount(Piece);
-  // The body of a staff of the last size met (the staves are mostly of one
-  // size; the page's line space is read once per size, not per record).
-  int BodySize = -1;
-  int Body = 0;
+  // The page's line space is read once, not per record.
+  const double LineSpace = Score.Page().Tenths(TNvPageLength::LineSpace);
   for (int C = 0; C < Built; ++C) {
     const TNvCalcColumn *Column = Piece.ColumnRecords()[static_cast<size_t>(C)];
     if (!Column)
@@ -555,10 +553,7 @@ int FitStaffDistancesToContent(TNvScore &Score, TNvPiece &Piece)
         continue;
       int Top = 0, Bottom = 0;
       Extent(Score, *R, Top, Bottom);
-      if (const int Size = StaffSizeOf(*R->Staff); Size != BodySize) {
-        BodySize = Size;
-        Body = 4 * StaffSpaceOf(Score, Size);
-      }
+      const int Body = 4 * StaffSpaceAt(LineSpace, Score.Scale(), StaffSizeOf(*R->Staff));
       TReach &Own = Reach[static_cast<size_t>(R->StaffIndex)];
       Own.Above = std::max(Own.Above, -Top);
       Own.Below = std::max(Own.Below, Bottom - Body);

@@ -187,6 +187,8 @@ double JustifyByDurations(TNvPaginationRun &Run, const std::vector<TNvCalcColumn
       // toward zero: the share is stepped on tick by tick (a gap spans
       // hundreds of ticks) rather than divided out for each.
       const int64_t Span = G.To - G.From;
+      if (Span <= 0) // DurationGaps makes none; the division below needs it
+        continue;
       const int64_t Sign = S1 < S0 ? -1 : 1;
       const int64_t Whole = Sign * (S1 - S0) / Span;
       const int64_t Part = Sign * (S1 - S0) % Span;

@@ -98,12 +98,6 @@ bool IsStaffObject(uint8_t Type)
   return Type == itOleObject || (Type >= itText && Type <= itChordArc);
 }
 
-const TNvNote *HeadNote(const TNvCalcItem &Record)
-{
-  const TNvItem *Item = Record.Kind == kCalcSymbol ? Record.AsItem() : nullptr;
-  return Item && Item->ItemType() == itNote ? ItemCast<const TNvNote>(Item) : nullptr;
-}
-
 } // namespace
 
 void TNvColumnBuild::LayoutPartColumn()
@@ -347,12 +341,12 @@ void TNvPartWalk::ColumnLevelPass()
 void TNvPartWalk::MarkSharedHeads()
 {
   for (TNvCalcItem *Long : LongNotes) {
-    const TNvNote *Own = HeadNote(*Long);
+    const TNvNote *Own = Long->HeadNote();
     if (!Own)
       continue;
     const bool OwnShifted = Own->Flags() & TNvNote::nfShifted;
     for (TNvCalcItem *Record : Column.Records.InUse()) {
-      const TNvNote *Other = Record == Long ? nullptr : HeadNote(*Record);
+      const TNvNote *Other = Record == Long ? nullptr : Record->HeadNote();
       if (!Other || Other == Own || OwnShifted || (Other->Flags() & TNvNote::nfShifted) ||
           Other->Owner() != Own->Owner() || Other->Pitch() != Own->Pitch() ||
           Other->Start() != Own->Start() ||

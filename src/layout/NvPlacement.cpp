@@ -209,12 +209,6 @@ private:
   TNvScore &Score;
   TNvCalcPage &Page;
   const bool OldDocument;
-  // The staff space SpaceOf worked out last, and what it was worked out of:
-  // every record of a page asks for it, mostly of one staff size.
-  mutable double SpaceLine = -1;
-  mutable int SpaceScale = -1;
-  mutable int SpaceSize = -1;
-  mutable int Space = 0;
   TNvCalcSystem *System = nullptr;
   TNvCalcColumn *Column = nullptr;
   int ColumnPosition = 0; // the column's index in the system
@@ -240,13 +234,7 @@ TNvCalcLine *TPlacer::LineAt(int StaffIndex) const
 
 int TPlacer::SpaceOf(const TNvStaff *Staff) const
 {
-  const int Size = StaffSizeOf(Staff);
-  if (Size != SpaceSize || Score.Scale() != SpaceScale || Run.LineSpace != SpaceLine) {
-    SpaceLine = Run.LineSpace;
-    SpaceScale = Score.Scale();
-    SpaceSize = Size;
-    Space = static_cast<int>(Round(Run.LineSpace * 96.0 * SpaceScale * Size / 2540000.0)) * 8;
-  }
+  const int Space = StaffSpaceAt(Run.LineSpace, Score.Scale(), StaffSizeOf(Staff));
   return IsTab(Staff) ? Space * 13 / 10 : Space;
 }
 
@@ -1338,7 +1326,7 @@ void LayoutTupletBracket(TNvPaginationRun &Run, TNvCalcItem &R, const TNvCalcCol
   const TNvStaff *Staff = R.Line ? R.Line->Staff : R.Staff;
   const int64_t Z = StaffSizeOf(Staff);
   const int64_t Scale = Score.Scale();
-  const int S = static_cast<int>(Round(Run.LineSpace * 96.0 * Scale * Z / 2540000.0)) * 8;
+  const int S = StaffSpaceAt(Run.LineSpace, static_cast<int>(Scale), static_cast<int>(Z));
   const bool Below = Tuplet->Flags() & 0x10;
   const int Start = Tuplet->Start();
   const int Span = TupletSpan(Tuplet->Kind(), Tuplet->Value());

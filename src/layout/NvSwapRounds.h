@@ -23,7 +23,7 @@ namespace nv {
 template <typename T, typename ClassFn, typename KeyFn>
 void OrderBySwapRounds(std::vector<T> &Items, ClassFn ClassOf, KeyFn KeyOf)
 {
-  // Most lists hold no two items of a class (a tick's accidentals are few):
+  // Most lists hold at most one classed item (a tick's accidentals are few):
   // those keep their order without the look-ups.
   size_t Classed = 0;
   for (const T &Item : Items)

@@ -46,8 +46,7 @@ int SizeOf(const TNvStaff *Staff)
 
 int SpaceOfStaff(const TNvPaginationRun &Run, const TNvStaff *Staff, bool Tablature)
 {
-  const double Space = Run.LineSpace * 96.0 * Run.Score.Scale() * SizeOf(Staff) / 2540000.0;
-  const int S = static_cast<int>(Round(Space)) * 8;
+  const int S = StaffSpaceAt(Run.LineSpace, Run.Score.Scale(), SizeOf(Staff));
   return Tablature ? S * 13 / 10 : S;
 }
 

@@ -340,11 +340,14 @@ public:
     const TGrid Grid(FLength, FQuantize, Triplets);
     for (TNvMidiRecord *Note : FNotes)
       Note->AlignedStart = Grid.Nearest(Note->AlignedStart, Note->Triplet);
-    SpreadRepeatedKeys(Grid);
+    // Key and played time stay as they are while the notes move: one order
+    // serves both passes.
+    const std::vector<TNvMidiRecord *> Keyed = ByKey();
+    SpreadRepeatedKeys(Keyed, Grid);
     const std::vector<int> Starts = SortedStarts();
     for (TNvMidiRecord *Note : FNotes)
       SetLength(*Note, Grid, Starts);
-    EndBeforeRepeats();
+    EndBeforeRepeats(Keyed);
     Lengthen();
     // Only the triplet blocks that notes use.
     std::vector<TNvMidiTriplet> Used;
@@ -372,9 +375,8 @@ private:
   // A key struck again at or before the grid point of its previous note
   // moves to the next point; where none is left it stays (and the voices
   // give it a place of its own).
-  void SpreadRepeatedKeys(const TGrid &Grid)
+  void SpreadRepeatedKeys(const std::vector<TNvMidiRecord *> &Notes, const TGrid &Grid)
   {
-    const std::vector<TNvMidiRecord *> Notes = ByKey();
     for (size_t I = 1; I < Notes.size(); ++I) {
       if (Notes[I]->Key != Notes[I - 1]->Key)
         continue;
@@ -429,9 +431,8 @@ private:
   }
 
   // A note ends where its key is struck again.
-  void EndBeforeRepeats()
+  void EndBeforeRepeats(const std::vector<TNvMidiRecord *> &Notes)
   {
-    const std::vector<TNvMidiRecord *> Notes = ByKey();
     for (size_t I = 0; I + 1 < Notes.size(); ++I) {
       if (Notes[I]->Key != Notes[I + 1]->Key)
         continue;

@@ -143,11 +143,6 @@ TNvMeasure *TNvItem::OwnerMeasure() const
   return Owner ? Owner->OwnerAsMeasure() : nullptr;
 }
 
-bool TNvItem::InGraceGroup() const
-{
-  return FOwner && FOwner->OwnerType() == itVorschlag;
-}
-
 TNvItemOwner *TNvItem::MeasureOwner() const
 {
   TNvItemOwner *Up = FOwner;

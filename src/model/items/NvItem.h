@@ -258,7 +258,7 @@ public:
   // The owner that OwnerMeasure answers as the measure, or nullptr.
   TNvItemOwner *MeasureOwner() const;
   // Whether the item stands in a grace-note group (the group owns it).
-  bool InGraceGroup() const;
+  bool InGraceGroup() const { return FOwner && FOwner->OwnerType() == itVorschlag; }
   // The voice address of a staff and voice byte as the owning measure
   // answers it (VoiceAddressOfByte without a measure).
   TNvVoiceAddress LoadedVoiceAddress(uint8_t StaffVoice) const;

@@ -305,11 +305,12 @@ std::vector<TTableRecord> TableDirectory(const QByteArray &File)
   return Records;
 }
 
-// The bytes of the font File's table Name, in place (empty when it has none
-// or the directory is malformed).
-QByteArray TableOf(const QByteArray &File, std::uint32_t Name)
+// The bytes of the font File's table Name, in place, through its read
+// directory Tables (empty when it has none).
+QByteArray TableOf(const QByteArray &File, const std::vector<TTableRecord> &Tables,
+                   std::uint32_t Name)
 {
-  for (const TTableRecord &Table : TableDirectory(File))
+  for (const TTableRecord &Table : Tables)
     if (Table.Name == Name)
       return QByteArray::fromRawData(File.constData() + Table.Offset, Table.Length);
   return {};
@@ -365,8 +366,10 @@ struct TUninstructedGlyphs
 
 TUninstructedGlyphs WithoutInstructions(const QByteArray &File, int GlyphCount)
 {
-  const QByteArray Head = TableOf(File, Tag("head")), Glyf = TableOf(File, Tag("glyf"));
-  const QByteArray Loca = TableOf(File, Tag("loca"));
+  const std::vector<TTableRecord> Tables = TableDirectory(File);
+  const QByteArray Head = TableOf(File, Tables, Tag("head"));
+  const QByteArray Glyf = TableOf(File, Tables, Tag("glyf"));
+  const QByteArray Loca = TableOf(File, Tables, Tag("loca"));
   if (Head.size() < 54 || Glyf.isEmpty() || GlyphCount <= 0)
     return {};
   const bool Short = U16(Head, 50) == 0; // offsets in words, else in bytes

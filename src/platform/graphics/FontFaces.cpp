@@ -468,6 +468,16 @@ const QRawFont *TFontFace::DocumentFont(double PixelSize)
   return Sized;
 }
 
+int TResolvedFont::Ascent() const
+{
+  return Face ? Vertical(Face->Tables().WinAscent) : 0;
+}
+
+int TResolvedFont::Descent() const
+{
+  return Face ? Vertical(Face->Tables().WinDescent) : 0;
+}
+
 int TResolvedFont::Vertical(int Units) const
 {
   return MulDiv(Units, ScaleNum, ScaleDen);

@@ -117,6 +117,9 @@ struct TResolvedFont
 
   int Vertical(int Units) const;
   int Horizontal(int Units) const;
+  // The face's ascent and descent (its Windows metrics), 0 without a face.
+  int Ascent() const;
+  int Descent() const;
   double PixelSize() const; // the em, in pixels
   double HorizontalStretch() const;
 };

@@ -558,11 +558,10 @@ int TQtCanvas::DrawText(int X, int Y, const std::string &Text)
     FTextLayout = std::make_unique<TGlyphLayout>();
   LayoutText(Resolved, Text, *FTextLayout);
   const TGlyphLayout &Layout = *FTextLayout;
-  const TFaceTables &Tables = Resolved.Face->Tables();
   // The cell as the text metrics give it (taken from the face at hand: a
   // page draws thousands of texts).
-  const int Ascent = Resolved.Vertical(Tables.WinAscent);
-  const int Descent = Resolved.Vertical(Tables.WinDescent);
+  const int Ascent = Resolved.Ascent();
+  const int Descent = Resolved.Descent();
 
   // From the reference point to the start of the baseline.
   const unsigned Align = TextAlign();
@@ -596,6 +595,7 @@ int TQtCanvas::DrawText(int X, int Y, const std::string &Text)
   }
   const QColor Color = ToQColor(Font.Color);
   DrawGlyphs(P, Resolved, Layout, Origin, Color);
+  const TFaceTables &Tables = Resolved.Face->Tables();
   if (Font.Style.Contains(fsUnderline))
     FillArea(P,
              Bar(-Resolved.Vertical(Tables.UnderlinePosition),

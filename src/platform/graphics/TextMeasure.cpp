@@ -22,8 +22,8 @@ TTextMetric GetTextMetrics(const TFontData &Font)
   if (!R.Face)
     return M;
   const TFaceTables &T = R.Face->Tables();
-  M.tmAscent = R.Vertical(T.WinAscent);
-  M.tmDescent = R.Vertical(T.WinDescent);
+  M.tmAscent = R.Ascent();
+  M.tmDescent = R.Descent();
   M.tmHeight = M.tmAscent + M.tmDescent;
   M.tmInternalLeading = M.tmHeight - R.Vertical(T.UnitsPerEm);
   const int Box = T.WinAscent + T.WinDescent - (T.HheaAscender - T.HheaDescender);
@@ -35,8 +35,7 @@ TTextMetric GetTextMetrics(const TFontData &Font)
 
 int TextAscent(const TFontData &Font)
 {
-  const TResolvedFont R = ResolveFont(Font);
-  return R.Face ? R.Vertical(R.Face->Tables().WinAscent) : 0;
+  return ResolveFont(Font).Ascent();
 }
 
 int CharWidth(const TFontData &Font, char32_t Code)

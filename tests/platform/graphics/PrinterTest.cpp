@@ -413,10 +413,17 @@ TEST_F(RestrictedMusicFont, IsDrawnAsOutlinesAndLooksTheSame)
   EXPECT_NEAR(InkA, InkB, InkB / 10);
 }
 
+// The program's music fonts come back after each test, whatever it did.
+class MusicFontRebuiltInPlace : public ::testing::Test
+{
+protected:
+  void TearDown() override { EXPECT_TRUE(RegisterMusicFonts(test::ProgramDir())); }
+};
+
 // A rebuild writes the music fonts again where they are while the program
 // runs: a face loaded before holds bytes of its own, and a document printed
 // after still embeds it.
-TEST(MusicFontRebuiltInPlace, AFaceLoadedBeforeStillPrints)
+TEST_F(MusicFontRebuiltInPlace, AFaceLoadedBeforeStillPrints)
 {
   ASSERT_TRUE(test::MusicFontsLoaded()) << test::MusicFontsProblem();
   if (!test::PdfToolsInstalled())
@@ -432,7 +439,6 @@ TEST(MusicFontRebuiltInPlace, AFaceLoadedBeforeStillPrints)
   const std::string Pdf = Dir / "after.pdf";
   PrintTexts(Pdf, {{MusicFaceName, {}, MusicText(3), ""}});
   EXPECT_TRUE(Listed(test::PdfFonts(Pdf), "OrlenzaSymbols-Regular"));
-  ASSERT_TRUE(RegisterMusicFonts(test::ProgramDir()));
 }
 
 } // namespace
